@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Runtime.h"
+
+// The whole game booted on a runtime: the desktop executable, the scenario runner and the
+// end-to-end tests all start it this way, headless or in a window.
+namespace engine {
+class SdlWindow;
+}
+
+namespace app {
+
+struct GameConfig {
+    bool headless = true;
+    std::string dataDir;
+    uint64_t seed = 1;
+    // Headless runs start the device clock here (UTC ms) unless a script sets it.
+    int64_t deviceClockStartMs = 1767225600000;  // 2026-01-01 00:00:00 UTC
+};
+
+class Game {
+public:
+    // Boots the game; throws std::runtime_error when the data folder or window cannot be made.
+    explicit Game(GameConfig config);
+    ~Game();
+
+    engine::Runtime& runtime() { return *runtime_; }
+    const GameConfig& config() const { return config_; }
+
+private:
+    GameConfig config_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::SdlWindow> window_;
+};
+
+}  // namespace app

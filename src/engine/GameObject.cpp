@@ -1,0 +1,227 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+struct GameObject::Affine {
+    float a = 1, b = 0, c = 0, d = 1;  // [a c; b d]
+    float tx = 0, ty = 0, tz = 0;
+    Affine Then(const Affine& local) const {
+        Affine r;
+        r.a = a * local.a + c * local.b;
+        r.b = b * local.a + d * local.b;
+        r.c = a * local.c + c * local.d;
+        r.d = b * local.c + d * local.d;
+        r.tx = a * local.tx + c * local.ty + tx;
+        r.ty = b * local.tx + d * local.ty + ty;
+        r.tz = tz + local.tz;
+        return r;
+    }
+    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, tz + p.z}; }
+    Vec3 Invert(Vec3 p) const {
+        float det = a * d - b * c;
+        if (std::fabs(det) < 1e-12f) return {p.x - tx, p.y - ty, p.z - tz};
+        float x = p.x - tx, y = p.y - ty;
+        return {(d * x - c * y) / det, (-b * x + a * y) / det, p.z - tz};
+    }
+};
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children and components go first, while this object is still whole.
+    children_.clear();
+    components_.clear();
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!inScene_) return;
+    auto* core = detail::SceneCore::Current();
+    bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+    if (active && parentActive && !activeInHierarchy_)
+        core->Activate(*this);
+    else if (!active && activeInHierarchy_)
+        core->Deactivate(*this);
+}
+
+std::vector<GameObject*> GameObject::Children() const {
+    std::vector<GameObject*> out;
+    out.reserve(children_.size());
+    for (const auto& c : children_) out.push_back(c.get());
+    return out;
+}
+
+GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    assert(child && !child->parent_ && !child->inScene_);
+    GameObject& c = *child;
+    c.parent_ = this;
+    children_.push_back(std::move(child));
+    if (inScene_) {
+        auto* core = detail::SceneCore::Current();
+        core->OnEnteredScene(c);
+        if (activeInHierarchy_ && c.activeSelf_) core->Activate(c);
+    }
+    return c;
+}
+
+GameObject& GameObject::CreateChild(std::string name) { return AddChild(std::make_unique<GameObject>(std::move(name))); }
+
+std::unique_ptr<GameObject> GameObject::Detach() {
+    if (!parent_) return nullptr;
+    if (inScene_) {
+        auto* core = detail::SceneCore::Current();
+        if (activeInHierarchy_) core->Deactivate(*this);
+        core->OnLeftScene(*this);
+    }
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
+    assert(it != siblings.end());
+    std::unique_ptr<GameObject> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = nullptr;
+    return self;
+}
+
+bool GameObject::IsChildOf(const GameObject& ancestor) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+void GameObject::SetParent(GameObject& newParent, bool keepWorld) {
+    if (newParent.IsChildOf(*this)) {
+        LogError("SetParent refused: '" + newParent.Path() + "' lies inside '" + Path() + "'");
+        return;
+    }
+    if (parent_ == &newParent) {
+        SetAsLastSibling();
+        return;
+    }
+    Vec3 wp = position();
+    float wr = rotation();
+    Vec3 ws = lossyScale();
+    bool wasInScene = inScene_;
+    bool wasActive = activeInHierarchy_;
+    bool willBeInScene = newParent.inScene_;
+    bool willBeActive = willBeInScene && newParent.activeInHierarchy_ && activeSelf_;
+    auto* core = detail::SceneCore::Current();
+
+    if (wasInScene && (!willBeInScene || (wasActive && !willBeActive))) core->Deactivate(*this);
+    if (wasInScene && !willBeInScene) core->OnLeftScene(*this);
+
+    std::unique_ptr<GameObject> self;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
+        self = std::move(*it);
+        siblings.erase(it);
+    } else {
+        assert(false && "SetParent on an object nobody owns");
+        return;
+    }
+    parent_ = &newParent;
+    newParent.children_.push_back(std::move(self));
+
+    if (keepWorld) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = newParent.lossyScale();
+        auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
+        localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    }
+    if (!wasInScene && willBeInScene) core->OnEnteredScene(*this);
+    if (willBeActive && !activeInHierarchy_) core->Activate(*this);
+}
+
+int GameObject::SiblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    int from = SiblingIndex();
+    int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+    if (from == to) return;
+    auto self = std::move(s[from]);
+    s.erase(s.begin() + from);
+    s.insert(s.begin() + to, std::move(self));
+}
+
+void GameObject::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
+}
+
+std::string GameObject::Path() const {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = this; o && o->parent_; o = o->parent_) chain.push_back(o);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->name_;
+    }
+    return out;
+}
+
+GameObject::Affine GameObject::WorldMatrix() const {
+    Affine local;
+    float r = localRotation_ * kDegToRad;
+    float cs = std::cos(r), sn = std::sin(r);
+    local.a = cs * localScale_.x;
+    local.b = sn * localScale_.x;
+    local.c = -sn * localScale_.y;
+    local.d = cs * localScale_.y;
+    local.tx = localPosition_.x;
+    local.ty = localPosition_.y;
+    local.tz = localPosition_.z;
+    return parent_ ? parent_->WorldMatrix().Then(local) : local;
+}
+
+Vec3 GameObject::position() const { return WorldMatrix().Apply({0, 0, 0}); }
+
+void GameObject::SetPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->WorldMatrix().Invert(world) : world;
+}
+
+float GameObject::rotation() const {
+    float r = 0;
+    for (const GameObject* o = this; o; o = o->parent_) r += o->localRotation_;
+    return r;
+}
+
+void GameObject::SetRotation(float worldDegrees) {
+    localRotation_ = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale_;
+    for (const GameObject* o = parent_; o; o = o->parent_) s = Vec3::Scale(s, o->localScale_);
+    return s;
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const { return WorldMatrix().Invert(world); }
+
+Component& GameObject::AttachComponent(std::unique_ptr<Component> c,
+                                       std::unique_ptr<Component> (*cloner)(const Component&)) {
+    Component& ref = *c;
+    ref.owner_ = this;
+    ref.cloner_ = cloner;
+    components_.push_back(std::move(c));
+    if (inScene_) detail::SceneCore::Current()->OnComponentAdded(ref);
+    return ref;
+}
+
+}  // namespace engine

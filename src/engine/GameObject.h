@@ -1,0 +1,201 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+// A named node of the one scene tree. Objects own their children and components; children
+// keep their order (new ones go last). An object is in the scene when its parent chain
+// reaches the scene root; objects outside it (templates, fresh objects not yet parented)
+// run no hooks.
+//
+// Transform: local position, rotation about z in degrees and scale, relative to the parent;
+// world values are derived from the parent chain.
+namespace engine {
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // --- activity ---
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Takes effect at once: OnEnable/OnDisable run now on the subtree, and deactivation
+    // stops the routines of its components.
+    void SetActive(bool active);
+    // Destroy has been called and takes effect at the end of this frame.
+    bool IsBeingDestroyed() const { return destroying_; }
+    bool InScene() const { return inScene_; }
+
+    // --- tree ---
+    GameObject* parent() const { return parent_; }
+    size_t childCount() const { return children_.size(); }
+    GameObject& child(size_t i) const { return *children_[i]; }
+    // A snapshot of the children, safe to hold while the tree changes during the call.
+    std::vector<GameObject*> Children() const;
+    // Adds a detached object as the last child and answers it.
+    GameObject& AddChild(std::unique_ptr<GameObject> child);
+    // Creates a new active object as the last child.
+    GameObject& CreateChild(std::string name);
+    // Moves this object under a new parent as its last child. With keepWorld the world
+    // position, rotation and scale stay as they were; otherwise the local values stay.
+    void SetParent(GameObject& newParent, bool keepWorld = true);
+    // Takes this object out of its parent and hands it over; its hooks see a deactivation.
+    std::unique_ptr<GameObject> Detach();
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const GameObject& ancestor) const;  // true for itself as well
+    // Slash path from the scene root ("canvas/ui_new/window").
+    std::string Path() const;
+
+    // --- transform ---
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    float localRotation() const { return localRotation_; }  // degrees about z
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 position() const;  // world
+    void SetPosition(Vec3 world);
+    float rotation() const;  // world degrees about z
+    void SetRotation(float worldDegrees);
+    Vec3 lossyScale() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    // --- components ---
+    // Components pending a destroy are still found until the end of the frame.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // Depth first from this object; inactive objects only with includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    size_t componentCount() const { return components_.size(); }
+    Component& component(size_t i) const { return *components_[i]; }
+
+    // Visits this object and its descendants depth first, parents before children.
+    template <class F>
+    void Walk(F&& visit, bool includeInactive = true);
+
+private:
+    friend class detail::SceneCore;
+    Component& AttachComponent(std::unique_ptr<Component> c,
+                               std::unique_ptr<Component> (*cloner)(const Component&));
+    template <class F>
+    void WalkImpl(F& visit, bool includeInactive);
+    struct Affine;
+    Affine WorldMatrix() const;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;  // true only while in the scene
+    bool inScene_ = false;
+    bool destroying_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+};
+
+// --- template members ---
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent takes Component types");
+    std::unique_ptr<Component> (*cloner)(const Component&) = nullptr;
+    if constexpr (std::is_copy_constructible_v<T>) {
+        cloner = [](const Component& c) -> std::unique_ptr<Component> {
+            return std::make_unique<T>(static_cast<const T&>(c));
+        };
+    }
+    return static_cast<T&>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...), cloner));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_ && inScene_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& c : children_) {
+        if (!includeInactive && !c->activeSelf_) continue;
+        if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    const_cast<GameObject*>(this)->Walk(
+        [&](GameObject& o) {
+            for (T* t : o.GetComponents<T>()) out.push_back(t);
+        },
+        includeInactive);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class F>
+void GameObject::Walk(F&& visit, bool includeInactive) {
+    WalkImpl(visit, includeInactive);
+}
+
+template <class F>
+void GameObject::WalkImpl(F& visit, bool includeInactive) {
+    if (!includeInactive && !activeSelf_) return;
+    visit(*this);
+    for (GameObject* c : Children()) c->WalkImpl(visit, includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,579 @@
+#include "engine/Scene.h"
+
+#include <cassert>
+#include <exception>
+#include <map>
+#include <typeinfo>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace detail {
+namespace {
+
+SceneCore* gCore = nullptr;
+
+template <class Fn>
+void Call(Component& c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogError(std::string("Unhandled exception in ") + hook + " of '" + c.gameObject().Path() + "': " + e.what());
+    } catch (...) {
+        LogError(std::string("Unhandled exception in ") + hook + " of '" + c.gameObject().Path() + "'");
+    }
+}
+
+// Objects of a subtree, parents before children.
+void Collect(GameObject& obj, std::vector<GameObject*>& out) {
+    out.push_back(&obj);
+    for (GameObject* c : obj.Children()) Collect(*c, out);
+}
+
+std::vector<Component*> ComponentsOf(const GameObject& obj) {
+    std::vector<Component*> out;
+    for (size_t i = 0; i < obj.componentCount(); ++i) out.push_back(&obj.component(i));
+    return out;
+}
+
+}  // namespace
+
+SceneCore::SceneCore() {
+    assert(!gCore && "one scene at a time");
+    gCore = this;
+    root_ = std::make_unique<GameObject>("");
+    root_->inScene_ = true;
+    root_->activeInHierarchy_ = true;
+}
+
+SceneCore::~SceneCore() {
+    DestroyAllNow();
+    root_.reset();
+    gCore = nullptr;
+}
+
+SceneCore* SceneCore::Current() {
+    assert(gCore && "no scene: create an engine::Runtime first");
+    return gCore;
+}
+
+void SceneCore::Register(Component& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    c.creationIndex_ = nextCreation_++;
+    c.updateSlot_ = updateList_.size();
+    c.addedFrame_ = frame_;
+    updateList_.push_back(&c);
+    ++liveComponents_;
+    if (!c.started_) pendingStart_.emplace_back(c);
+}
+
+void SceneCore::Unregister(Component& c) {
+    if (!c.registered_) return;
+    c.registered_ = false;
+    updateList_[c.updateSlot_] = nullptr;
+    --liveComponents_;
+}
+
+void SceneCore::OnComponentAdded(Component& c) {
+    Register(c);
+    GameObject& obj = c.gameObject();
+    if (!obj.activeInHierarchy_) return;
+    c.awoken_ = true;
+    Call(c, "Awake", [&] { c.Awake(); });
+    if (c.enabled_ && obj.activeInHierarchy_ && c.owner_ == &obj) EnableComponent(c);
+}
+
+void SceneCore::EnableComponent(Component& c) {
+    if (c.enabledCalled_) return;
+    c.enabledCalled_ = true;
+    Call(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void SceneCore::DisableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    Call(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void SceneCore::OnEnteredScene(GameObject& obj) {
+    std::vector<GameObject*> all;
+    Collect(obj, all);
+    for (GameObject* o : all) {
+        o->inScene_ = true;
+        o->activeInHierarchy_ = false;
+        for (Component* c : ComponentsOf(*o)) Register(*c);
+    }
+}
+
+void SceneCore::OnLeftScene(GameObject& obj) {
+    std::vector<GameObject*> all;
+    Collect(obj, all);
+    for (GameObject* o : all) {
+        o->inScene_ = false;
+        o->activeInHierarchy_ = false;
+        for (Component* c : ComponentsOf(*o)) {
+            c->StopAllRoutines();
+            Unregister(*c);
+        }
+    }
+}
+
+void SceneCore::Activate(GameObject& obj) {
+    // Mark the newly active part of the subtree first, then run the hooks parents first.
+    std::vector<GameObject*> woken;
+    std::vector<GameObject*> stack{&obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->activeInHierarchy_ = true;
+        woken.push_back(o);
+        auto kids = o->Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if ((*it)->activeSelf_ && !(*it)->activeInHierarchy_) stack.push_back(*it);
+    }
+    std::vector<Ref<GameObject>> refs(woken.begin(), woken.end());
+    for (auto& r : refs) {
+        GameObject* o = r.Get();
+        if (!o || !o->activeInHierarchy_) continue;
+        for (Component* c : ComponentsOf(*o)) {
+            if (!o->activeInHierarchy_) break;
+            if (c->owner_ != o) continue;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                Call(*c, "Awake", [&] { c->Awake(); });
+            }
+            if (c->enabled_ && o->activeInHierarchy_) EnableComponent(*c);
+        }
+    }
+}
+
+void SceneCore::Deactivate(GameObject& obj) {
+    std::vector<GameObject*> sleeping;
+    std::vector<GameObject*> stack{&obj};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = false;
+        sleeping.push_back(o);
+        auto kids = o->Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    std::vector<Ref<GameObject>> refs(sleeping.begin(), sleeping.end());
+    for (auto& r : refs) {
+        GameObject* o = r.Get();
+        if (!o) continue;
+        for (Component* c : ComponentsOf(*o)) {
+            DisableComponent(*c);
+            c->StopAllRoutines();
+        }
+    }
+}
+
+void SceneCore::SetComponentEnabled(Component& c, bool on) {
+    c.enabled_ = on;
+    if (!c.owner_->activeInHierarchy_) return;
+    if (on)
+        EnableComponent(c);
+    else
+        DisableComponent(c);
+}
+
+void SceneCore::RunStarts(uint64_t frame) {
+    frame_ = frame;
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    std::vector<Ref<Component>> keep;
+    for (auto& r : pending) {
+        Component* c = r.Get();
+        if (!c || c->started_ || !c->registered_) continue;
+        if (c->addedFrame_ >= frame || !c->isActiveAndEnabled()) {
+            keep.push_back(r);
+            continue;
+        }
+        c->started_ = true;
+        Call(*c, "Start", [&] { c->Start(); });
+    }
+    keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_ = std::move(keep);
+}
+
+template <class F>
+void SceneCore::EachUpdating(F&& f) {
+    size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) f(*c);
+    }
+}
+
+void SceneCore::RunFixedUpdate() {
+    EachUpdating([](Component& c) { Call(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+}
+
+void SceneCore::RunUpdate() {
+    EachUpdating([](Component& c) { Call(c, "Update", [&] { c.Update(); }); });
+}
+
+void SceneCore::RunLateUpdate() {
+    EachUpdating([](Component& c) { Call(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+}
+
+template <class Fn>
+static void SendToActive(std::vector<Component*>& list, Fn&& fn) {
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (c && c->owner() && c->owner()->activeInHierarchy()) fn(*c);
+    }
+}
+
+void SceneCore::SendApplicationPause(bool paused) {
+    SendToActive(updateList_, [&](Component& c) { Call(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+}
+
+void SceneCore::SendApplicationFocus(bool focused) {
+    SendToActive(updateList_, [&](Component& c) { Call(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
+}
+
+void SceneCore::SendApplicationQuit() {
+    SendToActive(updateList_, [&](Component& c) { Call(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+}
+
+void SceneCore::ScheduleDestroy(GameObject& obj, double delay, double gameTime) {
+    if (&obj == root_.get()) {
+        LogError("Destroy refused: the scene root cannot be destroyed");
+        return;
+    }
+    if (obj.destroying_) return;
+    if (delay <= 0) obj.destroying_ = true;
+    pendingDestroy_.push_back({Ref<GameObject>(obj), {}, gameTime + std::max(0.0, delay)});
+}
+
+void SceneCore::ScheduleDestroy(Component& c, double delay, double gameTime) {
+    if (c.destroying_) return;
+    if (delay <= 0) c.destroying_ = true;
+    pendingDestroy_.push_back({{}, Ref<Component>(c), gameTime + std::max(0.0, delay)});
+}
+
+void SceneCore::ProcessDestroys(double gameTime) {
+    // Destroy hooks may destroy more; those made due now are handled in the same pass.
+    for (int round = 0; round < 64 && !pendingDestroy_.empty(); ++round) {
+        std::vector<PendingDestroy> due, later;
+        for (auto& p : pendingDestroy_) (p.due <= gameTime ? due : later).push_back(p);
+        if (due.empty()) break;
+        pendingDestroy_ = std::move(later);
+        for (auto& p : due) {
+            if (GameObject* o = p.obj.Get())
+                DestroyNow(*o);
+            else if (Component* c = p.comp.Get())
+                DestroyComponentNow(*c);
+        }
+    }
+    // Compact the update list once it is mostly holes; slots are renumbered, order kept.
+    if (updateList_.size() > 64 && liveComponents_ * 2 < updateList_.size()) {
+        std::vector<Component*> compact;
+        compact.reserve(liveComponents_);
+        for (Component* c : updateList_)
+            if (c) {
+                c->updateSlot_ = compact.size();
+                compact.push_back(c);
+            }
+        updateList_ = std::move(compact);
+    }
+}
+
+void SceneCore::DestroyNow(GameObject& obj) {
+    obj.destroying_ = true;
+    Ref<GameObject> self(obj);
+    if (obj.activeInHierarchy_) Deactivate(obj);
+    if (!self) return;
+    std::vector<GameObject*> all;
+    Collect(obj, all);
+    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
+    for (auto& r : refs) {
+        GameObject* o = r.Get();
+        if (!o) continue;
+        o->destroying_ = true;
+        for (Component* c : ComponentsOf(*o)) {
+            c->destroying_ = true;
+            c->StopAllRoutines();
+            if (c->awoken_) Call(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    if (!self) return;
+    if (obj.inScene_) OnLeftScene(obj);
+    if (obj.parent_) {
+        auto& siblings = obj.parent_->children_;
+        for (auto it = siblings.begin(); it != siblings.end(); ++it)
+            if (it->get() == &obj) {
+                auto doomed = std::move(*it);
+                siblings.erase(it);
+                doomed->parent_ = nullptr;
+                doomed.reset();
+                break;
+            }
+    }
+}
+
+void SceneCore::DestroyComponentNow(Component& c) {
+    c.destroying_ = true;
+    DisableComponent(c);
+    c.StopAllRoutines();
+    if (c.awoken_) Call(c, "OnDestroy", [&] { c.OnDestroy(); });
+    Unregister(c);
+    GameObject* owner = c.owner_;
+    if (!owner) return;
+    auto& list = owner->components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            auto doomed = std::move(*it);
+            list.erase(it);
+            doomed.reset();
+            break;
+        }
+}
+
+void SceneCore::DestroyAllNow() {
+    if (!root_) return;
+    for (GameObject* top : root_->Children()) {
+        Ref<GameObject> r(top);
+        if (r) DestroyNow(*top);
+    }
+    pendingDestroy_.clear();
+    pendingStart_.clear();
+}
+
+std::unique_ptr<GameObject> SceneCore::CloneTree(const GameObject& o, CloneMap& map, bool& failed) {
+    auto n = std::make_unique<GameObject>(o.name_);
+    n->tag_ = o.tag_;
+    n->layer_ = o.layer_;
+    n->activeSelf_ = o.activeSelf_;
+    n->localPosition_ = o.localPosition_;
+    n->localRotation_ = o.localRotation_;
+    n->localScale_ = o.localScale_;
+    map.objects_[&o] = n.get();
+    for (const auto& c : o.components_) {
+        if (!c->cloner_) {
+            LogError(std::string("Instantiate: a component of type ") + typeid(*c).name() + " on '" + o.Path() +
+                     "' cannot be copied and was left out");
+            failed = true;
+            continue;
+        }
+        auto copy = c->cloner_(*c);
+        copy->owner_ = n.get();
+        copy->cloner_ = c->cloner_;
+        map.components_[c.get()] = copy.get();
+        n->components_.push_back(std::move(copy));
+    }
+    for (const auto& child : o.children_) {
+        auto cc = CloneTree(*child, map, failed);
+        cc->parent_ = n.get();
+        n->children_.push_back(std::move(cc));
+    }
+    return n;
+}
+
+GameObject& SceneCore::Clone(const GameObject& original, GameObject& parent, const Vec3* worldPosition,
+                             float worldRotation) {
+    CloneMap map;
+    bool failed = false;
+    auto copy = CloneTree(original, map, failed);
+    if (worldPosition) {
+        // Placed before it wakes, so Awake already sees its final position.
+        copy->localPosition_ = parent.InverseTransformPoint(*worldPosition);
+        copy->localRotation_ = worldRotation - parent.rotation();
+    }
+    std::vector<GameObject*> all;
+    Collect(*copy, all);
+    for (GameObject* o : all)
+        for (Component* c : ComponentsOf(*o)) Call(*c, "OnCloned", [&] { c->OnCloned(map); });
+    return parent.AddChild(std::move(copy));
+}
+
+}  // namespace detail
+
+// --- lookups ---
+
+GameObject& SceneRoot() { return detail::SceneCore::Current()->Root(); }
+
+namespace {
+
+std::vector<std::string_view> Split(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        if (slash > start) parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+GameObject* ChildNamed(const GameObject& parent, std::string_view name, bool activeOnly) {
+    for (size_t i = 0; i < parent.childCount(); ++i) {
+        GameObject& c = parent.child(i);
+        if (c.name() == name && (!activeOnly || c.activeInHierarchy())) return &c;
+    }
+    return nullptr;
+}
+
+// Walks the path; on failure reports how far it got.
+GameObject* Walk(const GameObject& from, std::string_view path, bool activeOnly, std::string* failedAt,
+                 std::string* reached) {
+    const GameObject* cur = &from;
+    for (std::string_view seg : Split(path)) {
+        GameObject* next = ChildNamed(*cur, seg, activeOnly);
+        if (!next) {
+            if (failedAt) *failedAt = std::string(seg);
+            if (reached) *reached = cur->Path();
+            return nullptr;
+        }
+        cur = next;
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+GameObject* FindByName(const GameObject& root, std::string_view name) {
+    for (size_t i = 0; i < root.childCount(); ++i) {
+        GameObject& c = root.child(i);
+        if (!c.activeInHierarchy()) continue;
+        if (c.name() == name) return &c;
+        if (GameObject* d = FindByName(c, name)) return d;
+    }
+    return nullptr;
+}
+
+std::string Joined(const GameObject& from, std::string_view path) {
+    std::string base = from.Path();
+    return base.empty() ? std::string(path) : base + "/" + std::string(path);
+}
+
+}  // namespace
+
+GameObject* FindActive(std::string_view nameOrPath) {
+    GameObject& root = SceneRoot();
+    if (nameOrPath.find('/') == std::string_view::npos) return FindByName(root, nameOrPath);
+    return Walk(root, nameOrPath, true, nullptr, nullptr);
+}
+
+GameObject* GetActive(std::string_view nameOrPath) {
+    GameObject* found = FindActive(nameOrPath);
+    if (!found) LogError("No active object '" + std::string(nameOrPath) + "' in the scene");
+    return found;
+}
+
+GameObject* Find(const GameObject& from, std::string_view path) { return Walk(from, path, false, nullptr, nullptr); }
+
+GameObject* Get(const GameObject& from, std::string_view path) {
+    std::string failedAt, reached;
+    GameObject* found = Walk(from, path, false, &failedAt, &reached);
+    if (!found)
+        LogError("Missing object '" + Joined(from, path) + "': no '" + failedAt + "' under '" +
+                 (reached.empty() ? std::string("(scene root)") : reached) + "'");
+    return found;
+}
+
+GameObject* FindPath(std::string_view path) { return Find(SceneRoot(), path); }
+
+GameObject* FindWithTag(std::string_view tag) {
+    GameObject* found = nullptr;
+    SceneRoot().Walk(
+        [&](GameObject& o) {
+            if (!found && o.parent() && o.activeInHierarchy() && o.tag() == tag) found = &o;
+        },
+        false);
+    return found;
+}
+
+std::vector<GameObject*> FindAllWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    SceneRoot().Walk(
+        [&](GameObject& o) {
+            if (o.parent() && o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+        },
+        false);
+    return out;
+}
+
+GameObject& CreateObject(std::string name, GameObject* parent) {
+    return (parent ? *parent : SceneRoot()).CreateChild(std::move(name));
+}
+
+void Destroy(GameObject& obj, double delay) { detail::SceneCore::Current()->ScheduleDestroy(obj, delay, Time::time()); }
+
+void Destroy(Component& component, double delay) {
+    detail::SceneCore::Current()->ScheduleDestroy(component, delay, Time::time());
+}
+
+GameObject* CloneMap::Map(const GameObject* original) const {
+    auto it = objects_.find(original);
+    return it == objects_.end() ? nullptr : it->second;
+}
+
+GameObject& Instantiate(const GameObject& original, GameObject* parent) {
+    return detail::SceneCore::Current()->Clone(original, parent ? *parent : SceneRoot());
+}
+
+GameObject& Instantiate(const GameObject& original, GameObject* parent, Vec3 worldPosition, float worldRotation) {
+    return detail::SceneCore::Current()->Clone(original, parent ? *parent : SceneRoot(), &worldPosition, worldRotation);
+}
+
+// --- templates ---
+
+namespace Templates {
+namespace {
+struct Registry {
+    std::map<std::string, std::unique_ptr<GameObject>, std::less<>> prototypes;
+    Loader loader;
+};
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+void Register(std::string path, std::unique_ptr<GameObject> prototype) {
+    Reg().prototypes[std::move(path)] = std::move(prototype);
+}
+
+void SetLoader(Loader loader) { Reg().loader = std::move(loader); }
+
+const GameObject* Get(std::string_view path) {
+    auto& r = Reg();
+    if (auto it = r.prototypes.find(path); it != r.prototypes.end()) return it->second.get();
+    if (r.loader) {
+        if (auto built = r.loader(path)) {
+            auto* raw = built.get();
+            r.prototypes.emplace(std::string(path), std::move(built));
+            return raw;
+        }
+    }
+    LogError("No template '" + std::string(path) + "'");
+    return nullptr;
+}
+
+bool Exists(std::string_view path) {
+    auto& r = Reg();
+    if (r.prototypes.count(path)) return true;
+    if (!r.loader) return false;
+    auto built = r.loader(path);
+    if (!built) return false;
+    r.prototypes.emplace(std::string(path), std::move(built));
+    return true;
+}
+
+void Clear() { Reg().prototypes.clear(); }
+
+}  // namespace Templates
+
+GameObject* Instantiate(std::string_view templatePath, GameObject* parent, Vec3 worldPosition, float worldRotation) {
+    const GameObject* proto = Templates::Get(templatePath);
+    if (!proto) return nullptr;
+    return &Instantiate(*proto, parent, worldPosition, worldRotation);
+}
+
+}  // namespace engine
