@@ -89,7 +89,8 @@ Result Driver::ExpectInactive(const std::string& path) {
 }
 
 Result Driver::ExpectLog(const std::string& text) {
-    return engine::LogContains(text) ? Result::Ok() : Result::Fail("expected a log line containing '" + text + "'");
+    return engine::LogContains(text) ? Result::Ok()
+                                     : Result::Fail("expected a log line containing '" + text + "'");
 }
 
 Result Driver::SetClock(const std::string& stamp) {
@@ -125,8 +126,8 @@ Result Driver::WaitText(const std::string& path, const std::string& text, double
     if (held) return Result::Ok();
     if (!last) return last;
     if (rt_.quitRequested()) return Result::Fail("the game quit while waiting");
-    return Result::Fail("'" + path + "' did not show '" + text + "' within " + Seconds(seconds) + " (it shows '" +
-                        shown + "')");
+    return Result::Fail("'" + path + "' did not show '" + text + "' within " + Seconds(seconds) +
+                        " (it shows '" + shown + "')");
 }
 
 Result Driver::ExpectText(const std::string& path, const std::string& text) {
@@ -136,9 +137,17 @@ Result Driver::ExpectText(const std::string& path, const std::string& text) {
     return Result::Fail("expected '" + path + "' to show '" + text + "', it shows '" + shown + "'");
 }
 
-Result Driver::Press(const std::string&) { return NeedsInterface("press"); }
-Result Driver::Drag(const std::string&, float, float) { return NeedsInterface("drag"); }
-Result Driver::Type(const std::string&, const std::string&) { return NeedsInterface("type"); }
-Result Driver::Screenshot(const std::string&) { return NeedsInterface("screenshot"); }
+Result Driver::Press(const std::string&) {
+    return NeedsInterface("press");
+}
+Result Driver::Drag(const std::string&, float, float) {
+    return NeedsInterface("drag");
+}
+Result Driver::Type(const std::string&, const std::string&) {
+    return NeedsInterface("type");
+}
+Result Driver::Screenshot(const std::string&) {
+    return NeedsInterface("screenshot");
+}
 
 }  // namespace app

@@ -22,7 +22,7 @@ struct Result {
 };
 
 class Driver {
-public:
+  public:
     static constexpr double kDefaultWaitSeconds = 10.0;
     // A game-time wait ends with a failure after this much real time (the game may be paused).
     static constexpr double kGameWaitRealLimit = 3600.0;
@@ -51,7 +51,7 @@ public:
     // The text a label shows, or empty with ok=false when the path has no label.
     Result ReadText(const std::string& path, std::string& out) const;
 
-private:
+  private:
     Result StepUntil(const std::function<bool()>& condition, double realSeconds);
     Result NeedsInterface(const char* verb) const;
 

@@ -23,7 +23,7 @@ struct GameConfig {
 };
 
 class Game {
-public:
+  public:
     // Boots the game; throws std::runtime_error when the data folder or window cannot be made.
     explicit Game(GameConfig config);
     ~Game();
@@ -31,7 +31,7 @@ public:
     engine::Runtime& runtime() { return *runtime_; }
     const GameConfig& config() const { return config_; }
 
-private:
+  private:
     GameConfig config_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::SdlWindow> window_;

@@ -13,7 +13,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: quillmarch [--headless] [--data-dir DIR] [--seed N] [--script FILE] [--exit-after-frames N]\n"
+    return "usage: quillmarch [--headless] [--data-dir DIR] [--seed N] [--script FILE] [--exit-after-frames "
+           "N]\n"
            "  --headless             no window, no audio device, virtual clock\n"
            "  --data-dir DIR         the player's data folder (default $XDG_DATA_HOME/quillmarch)\n"
            "  --seed N               seed of the game's random source\n"
@@ -67,7 +68,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
 
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/quillmarch";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quillmarch";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/quillmarch";
     return "./quillmarch-data";
 }
 

@@ -10,9 +10,9 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string dataDir;                  // empty: $XDG_DATA_HOME/quillmarch
-    std::optional<uint64_t> seed;         // empty: a fresh seed each run
-    std::string script;                   // scenario file to play
+    std::string dataDir;           // empty: $XDG_DATA_HOME/quillmarch
+    std::optional<uint64_t> seed;  // empty: a fresh seed each run
+    std::string script;            // scenario file to play
     std::optional<int64_t> exitAfterFrames;
     bool help = false;
 };

@@ -62,18 +62,38 @@ bool Text(std::string& rest, std::string& text, bool& quoted, std::string& error
     return false;
 }
 
-enum class Shape { Seconds, Frames, Path, PathSeconds, PathTextSeconds, PathText, Text, PathXY, Stamp, File, None };
+enum class Shape {
+    Seconds,
+    Frames,
+    Path,
+    PathSeconds,
+    PathTextSeconds,
+    PathText,
+    Text,
+    PathXY,
+    Stamp,
+    File,
+    None
+};
 
 const std::map<std::string, Shape>& Verbs() {
     static const std::map<std::string, Shape> verbs = {
-        {"wait-real", Shape::Seconds},          {"wait-game", Shape::Seconds},
-        {"wait-frames", Shape::Frames},         {"wait-active", Shape::PathSeconds},
-        {"wait-inactive", Shape::PathSeconds},  {"wait-text", Shape::PathTextSeconds},
-        {"expect-active", Shape::Path},         {"expect-inactive", Shape::Path},
-        {"expect-text", Shape::PathText},       {"expect-log", Shape::Text},
-        {"press", Shape::Path},                 {"drag", Shape::PathXY},
-        {"type", Shape::PathText},              {"set-clock", Shape::Stamp},
-        {"screenshot", Shape::File},            {"quit", Shape::None},
+        {"wait-real", Shape::Seconds},
+        {"wait-game", Shape::Seconds},
+        {"wait-frames", Shape::Frames},
+        {"wait-active", Shape::PathSeconds},
+        {"wait-inactive", Shape::PathSeconds},
+        {"wait-text", Shape::PathTextSeconds},
+        {"expect-active", Shape::Path},
+        {"expect-inactive", Shape::Path},
+        {"expect-text", Shape::PathText},
+        {"expect-log", Shape::Text},
+        {"press", Shape::Path},
+        {"drag", Shape::PathXY},
+        {"type", Shape::PathText},
+        {"set-clock", Shape::Stamp},
+        {"screenshot", Shape::File},
+        {"quit", Shape::None},
     };
     return verbs;
 }
@@ -224,27 +244,43 @@ ScriptOutcome RunScript(const std::vector<ScriptLine>& lines, const std::string&
     for (const ScriptLine& l : lines) {
         const auto& a = l.args;
         Result r;
-        if (l.verb == "wait-real") r = d.WaitReal(std::stod(a[0]));
-        else if (l.verb == "wait-game") r = d.WaitGame(std::stod(a[0]));
-        else if (l.verb == "wait-frames") r = d.WaitFrames(std::stoll(a[0]));
-        else if (l.verb == "wait-active") r = d.WaitActive(a[0], Secs(l, 1));
-        else if (l.verb == "wait-inactive") r = d.WaitInactive(a[0], Secs(l, 1));
-        else if (l.verb == "wait-text") r = d.WaitText(a[0], a[1], Secs(l, 2));
-        else if (l.verb == "expect-active") r = d.ExpectActive(a[0]);
-        else if (l.verb == "expect-inactive") r = d.ExpectInactive(a[0]);
-        else if (l.verb == "expect-text") r = d.ExpectText(a[0], a[1]);
-        else if (l.verb == "expect-log") r = d.ExpectLog(a[0]);
-        else if (l.verb == "press") r = d.Press(a[0]);
-        else if (l.verb == "drag") r = d.Drag(a[0], std::stof(a[1]), std::stof(a[2]));
-        else if (l.verb == "type") r = d.Type(a[0], a[1]);
-        else if (l.verb == "set-clock") r = d.SetClock(a[0]);
-        else if (l.verb == "screenshot") r = d.Screenshot(a[0]);
+        if (l.verb == "wait-real")
+            r = d.WaitReal(std::stod(a[0]));
+        else if (l.verb == "wait-game")
+            r = d.WaitGame(std::stod(a[0]));
+        else if (l.verb == "wait-frames")
+            r = d.WaitFrames(std::stoll(a[0]));
+        else if (l.verb == "wait-active")
+            r = d.WaitActive(a[0], Secs(l, 1));
+        else if (l.verb == "wait-inactive")
+            r = d.WaitInactive(a[0], Secs(l, 1));
+        else if (l.verb == "wait-text")
+            r = d.WaitText(a[0], a[1], Secs(l, 2));
+        else if (l.verb == "expect-active")
+            r = d.ExpectActive(a[0]);
+        else if (l.verb == "expect-inactive")
+            r = d.ExpectInactive(a[0]);
+        else if (l.verb == "expect-text")
+            r = d.ExpectText(a[0], a[1]);
+        else if (l.verb == "expect-log")
+            r = d.ExpectLog(a[0]);
+        else if (l.verb == "press")
+            r = d.Press(a[0]);
+        else if (l.verb == "drag")
+            r = d.Drag(a[0], std::stof(a[1]), std::stof(a[2]));
+        else if (l.verb == "type")
+            r = d.Type(a[0], a[1]);
+        else if (l.verb == "set-clock")
+            r = d.SetClock(a[0]);
+        else if (l.verb == "screenshot")
+            r = d.Screenshot(a[0]);
         else if (l.verb == "quit") {
             d.Quit();
             return {true, true, ""};
         }
         if (!r) {
-            return {false, false, fileName + ":" + std::to_string(l.number) + ": " + l.verb + ": " + r.message};
+            return {false, false,
+                    fileName + ":" + std::to_string(l.number) + ": " + l.verb + ": " + r.message};
         }
     }
     return {};

@@ -26,7 +26,7 @@ struct ScriptLine {
 
 struct ScriptOutcome {
     bool ok = true;
-    bool quit = false;  // the script (or the game) asked to quit
+    bool quit = false;    // the script (or the game) asked to quit
     std::string message;  // "FILE:LINE: what failed"
 };
 

@@ -11,7 +11,9 @@ namespace engine {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
-Component::~Component() { StopAllRoutines(); }
+Component::~Component() {
+    StopAllRoutines();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -21,7 +23,9 @@ void Component::SetEnabled(bool on) {
         enabled_ = on;
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 std::weak_ptr<detail::StepState> Component::StartRoutine(Task<void>&& step) {
     std::shared_ptr<detail::StepState> st = step.state();
@@ -33,8 +37,8 @@ std::weak_ptr<detail::StepState> Component::StartRoutine(Task<void>&& step) {
         return {};
     }
     if (!owner_ || !owner_->activeInHierarchy()) {
-        LogError("A routine cannot run on the inactive object '" + (owner_ ? owner_->Path() : std::string("?")) +
-                 "'; it was stopped");
+        LogError("A routine cannot run on the inactive object '" +
+                 (owner_ ? owner_->Path() : std::string("?")) + "'; it was stopped");
         detail::CancelStep(st.get());
         return {};
     }
@@ -59,8 +63,8 @@ void Component::StopAllRoutines() {
 }
 
 size_t Component::RunningRoutineCount() const {
-    return static_cast<size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->done && !r->cancelled; }));
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                             [](const auto& r) { return !r->done && !r->cancelled; }));
 }
 
 }  // namespace engine

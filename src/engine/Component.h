@@ -29,12 +29,12 @@ class Collision;
 namespace detail {
 struct StepState;
 class SceneCore;
-}
+}  // namespace detail
 template <class T>
 class Task;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     // Copies keep only the enabled flag and the derived class's own fields; Instantiate
     // uses this to clone components.
@@ -89,7 +89,7 @@ public:
 
     uint64_t creationIndex() const { return creationIndex_; }
 
-private:
+  private:
     friend class GameObject;
     friend class detail::SceneCore;
 

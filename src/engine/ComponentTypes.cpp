@@ -10,7 +10,9 @@ std::map<std::string, Builder, std::less<>>& Table() {
 }
 }  // namespace
 
-void Register(std::string typeName, Builder builder) { Table()[std::move(typeName)] = std::move(builder); }
+void Register(std::string typeName, Builder builder) {
+    Table()[std::move(typeName)] = std::move(builder);
+}
 
 const Builder* Find(std::string_view typeName) {
     auto it = Table().find(typeName);

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-DelayedAction& DelayedAction::Run(GameObject& host, double seconds, TimeKind kind, std::function<void()> action) {
+DelayedAction& DelayedAction::Run(GameObject& host, double seconds, TimeKind kind,
+                                  std::function<void()> action) {
     auto& d = host.AddComponent<DelayedAction>();
     d.seconds_ = seconds;
     d.kind_ = kind;

@@ -13,7 +13,7 @@ namespace engine {
 enum class TimeKind { Game, Real };
 
 class DelayedAction : public Component {
-public:
+  public:
     // Attaches a delayed action to `host` and answers it.
     static DelayedAction& Run(GameObject& host, double seconds, TimeKind kind, std::function<void()> action);
 
@@ -22,7 +22,7 @@ public:
 
     void OnEnable() override;
 
-private:
+  private:
     Task<void> Wait();
 
     double seconds_ = 0;

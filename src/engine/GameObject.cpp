@@ -72,7 +72,9 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     return c;
 }
 
-GameObject& GameObject::CreateChild(std::string name) { return AddChild(std::make_unique<GameObject>(std::move(name))); }
+GameObject& GameObject::CreateChild(std::string name) {
+    return AddChild(std::make_unique<GameObject>(std::move(name)));
+}
 
 std::unique_ptr<GameObject> GameObject::Detach() {
     if (!parent_) return nullptr;
@@ -189,7 +191,9 @@ GameObject::Affine GameObject::WorldMatrix() const {
     return parent_ ? parent_->WorldMatrix().Then(local) : local;
 }
 
-Vec3 GameObject::position() const { return WorldMatrix().Apply({0, 0, 0}); }
+Vec3 GameObject::position() const {
+    return WorldMatrix().Apply({0, 0, 0});
+}
 
 void GameObject::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->WorldMatrix().Invert(world) : world;
@@ -211,8 +215,12 @@ Vec3 GameObject::lossyScale() const {
     return s;
 }
 
-Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
-Vec3 GameObject::InverseTransformPoint(Vec3 world) const { return WorldMatrix().Invert(world); }
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    return WorldMatrix().Apply(local);
+}
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    return WorldMatrix().Invert(world);
+}
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> c,
                                        std::unique_ptr<Component> (*cloner)(const Component&)) {

@@ -21,7 +21,7 @@
 namespace engine {
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -104,7 +104,7 @@ public:
     template <class F>
     void Walk(F&& visit, bool includeInactive = true);
 
-private:
+  private:
     friend class detail::SceneCore;
     Component& AttachComponent(std::unique_ptr<Component> c,
                                std::unique_ptr<Component> (*cloner)(const Component&));

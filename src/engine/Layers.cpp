@@ -33,7 +33,9 @@ int Id(std::string_view name) {
     return -1;
 }
 
-std::string Name(int id) { return id >= 0 && id < kCount ? Table()[id] : std::string(); }
+std::string Name(int id) {
+    return id >= 0 && id < kCount ? Table()[id] : std::string();
+}
 
 int Add(std::string_view name) {
     if (int id = Id(name); id >= 0) return id;

@@ -44,8 +44,12 @@ void Log(LogLevel level, std::string_view text) {
     for (auto& l : listeners) l(line);
 }
 
-void LogInfo(std::string_view text) { Log(LogLevel::Info, text); }
-void LogError(std::string_view text) { Log(LogLevel::Error, text); }
+void LogInfo(std::string_view text) {
+    Log(LogLevel::Info, text);
+}
+void LogError(std::string_view text) {
+    Log(LogLevel::Error, text);
+}
 
 std::vector<LogLine> LogLines() {
     LogState& s = State();

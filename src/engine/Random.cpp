@@ -8,7 +8,9 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
@@ -50,7 +52,9 @@ int Random::RangeInclusive(int minInclusive, int maxInclusive) {
     return static_cast<int>(minInclusive + static_cast<int64_t>(Below(*this, span)));
 }
 
-double Random::Value01() { return static_cast<double>(NextU64() >> 11) * 0x1.0p-53; }
+double Random::Value01() {
+    return static_cast<double>(NextU64() >> 11) * 0x1.0p-53;
+}
 
 float Random::Value() {
     return static_cast<float>(NextU64() >> 40) * 0x1.0p-24f;
@@ -62,7 +66,9 @@ float Random::Range(float min, float max) {
     return min + (max - min) * t;
 }
 
-bool Random::Chance(double probability) { return Value01() < probability; }
+bool Random::Chance(double probability) {
+    return Value01() < probability;
+}
 
 Random& Random::Game() {
     static Random game(1);

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
 
@@ -26,7 +26,7 @@ public:
     // The game's shared source; seeded by the runtime (--seed).
     static Random& Game();
 
-private:
+  private:
     uint64_t s_[4];
 };
 

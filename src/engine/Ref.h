@@ -17,7 +17,7 @@ struct LifeToken {
 
 // Base of everything a Ref can point at.
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<LifeToken>()) {}
     // A copy is a new object with a life of its own.
     Object(const Object&) : life_(std::make_shared<LifeToken>()) {}
@@ -27,16 +27,16 @@ public:
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
     bool IsAlive() const { return life_->alive; }
 
-protected:
+  protected:
     void MarkDead() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target), life_(target ? target->Life() : nullptr) {}
@@ -63,7 +63,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> life_;
 };

@@ -12,7 +12,9 @@ Runtime* gRuntime = nullptr;
 }
 
 Runtime::Runtime(RuntimeOptions options)
-    : headless_(options.headless), targetFrameRate_(options.targetFrameRate), clock_(std::move(options.clock)) {
+    : headless_(options.headless),
+      targetFrameRate_(options.targetFrameRate),
+      clock_(std::move(options.clock)) {
     assert(!gRuntime && "one runtime at a time");
     gRuntime = this;
     if (!clock_) {
@@ -40,11 +42,17 @@ Runtime::~Runtime() {
     gRuntime = nullptr;
 }
 
-Runtime* Runtime::Current() { return gRuntime; }
+Runtime* Runtime::Current() {
+    return gRuntime;
+}
 
-uint64_t Runtime::frame() const { return detail::Clocks().frame; }
+uint64_t Runtime::frame() const {
+    return detail::Clocks().frame;
+}
 
-void Runtime::SetTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
+void Runtime::SetTargetFrameRate(int fps) {
+    targetFrameRate_ = fps > 0 ? fps : 60;
+}
 
 int Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
     int id = nextHook_++;
@@ -52,7 +60,9 @@ int Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
     return id;
 }
 
-void Runtime::RemoveHook(int id) { hooks_.erase(id); }
+void Runtime::RemoveHook(int id) {
+    hooks_.erase(id);
+}
 
 void Runtime::RunHooks(FramePhase phase) {
     std::vector<int> ids;
@@ -127,9 +137,15 @@ bool Runtime::RunUntil(const std::function<bool()>& condition, double maxRealSec
     }
 }
 
-void Runtime::SendPause(bool paused) { scene_->SendApplicationPause(paused); }
-void Runtime::SendFocus(bool focused) { scene_->SendApplicationFocus(focused); }
-void Runtime::RequestQuit() { quitRequested_ = true; }
+void Runtime::SendPause(bool paused) {
+    scene_->SendApplicationPause(paused);
+}
+void Runtime::SendFocus(bool focused) {
+    scene_->SendApplicationFocus(focused);
+}
+void Runtime::RequestQuit() {
+    quitRequested_ = true;
+}
 
 void Runtime::FinishQuit() {
     if (quitSent_) return;
@@ -149,8 +165,12 @@ void Quit() {
 void SetTargetFrameRate(int fps) {
     if (gRuntime) gRuntime->SetTargetFrameRate(fps);
 }
-int targetFrameRate() { return gRuntime ? gRuntime->targetFrameRate() : 60; }
-bool isHeadless() { return gRuntime ? gRuntime->headless() : true; }
+int targetFrameRate() {
+    return gRuntime ? gRuntime->targetFrameRate() : 60;
+}
+bool isHeadless() {
+    return gRuntime ? gRuntime->headless() : true;
+}
 }  // namespace Application
 
 }  // namespace engine

@@ -35,7 +35,7 @@ struct RuntimeOptions {
 enum class FramePhase { BeginFrame, FixedStep, Render, EndFrame };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -76,7 +76,7 @@ public:
     void SetSceneBuilder(std::function<void()> builder);
     void ReloadScene() { reloadRequested_ = true; }
 
-private:
+  private:
     void RunHooks(FramePhase phase);
 
     bool headless_;

@@ -19,7 +19,8 @@ void Call(Component& c, const char* hook, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        LogError(std::string("Unhandled exception in ") + hook + " of '" + c.gameObject().Path() + "': " + e.what());
+        LogError(std::string("Unhandled exception in ") + hook + " of '" + c.gameObject().Path() +
+                 "': " + e.what());
     } catch (...) {
         LogError(std::string("Unhandled exception in ") + hook + " of '" + c.gameObject().Path() + "'");
     }
@@ -231,15 +232,19 @@ static void SendToActive(std::vector<Component*>& list, Fn&& fn) {
 }
 
 void SceneCore::SendApplicationPause(bool paused) {
-    SendToActive(updateList_, [&](Component& c) { Call(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    SendToActive(updateList_,
+                 [&](Component& c) { Call(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
 }
 
 void SceneCore::SendApplicationFocus(bool focused) {
-    SendToActive(updateList_, [&](Component& c) { Call(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
+    SendToActive(updateList_, [&](Component& c) {
+        Call(c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); });
+    });
 }
 
 void SceneCore::SendApplicationQuit() {
-    SendToActive(updateList_, [&](Component& c) { Call(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+    SendToActive(updateList_,
+                 [&](Component& c) { Call(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
 }
 
 void SceneCore::ScheduleDestroy(GameObject& obj, double delay, double gameTime) {
@@ -357,8 +362,8 @@ std::unique_ptr<GameObject> SceneCore::CloneTree(const GameObject& o, CloneMap& 
     map.objects_[&o] = n.get();
     for (const auto& c : o.components_) {
         if (!c->cloner_) {
-            LogError(std::string("Instantiate: a component of type ") + typeid(*c).name() + " on '" + o.Path() +
-                     "' cannot be copied and was left out");
+            LogError(std::string("Instantiate: a component of type ") + typeid(*c).name() + " on '" +
+                     o.Path() + "' cannot be copied and was left out");
             failed = true;
             continue;
         }
@@ -397,7 +402,9 @@ GameObject& SceneCore::Clone(const GameObject& original, GameObject& parent, con
 
 // --- lookups ---
 
-GameObject& SceneRoot() { return detail::SceneCore::Current()->Root(); }
+GameObject& SceneRoot() {
+    return detail::SceneCore::Current()->Root();
+}
 
 namespace {
 
@@ -466,7 +473,9 @@ GameObject* GetActive(std::string_view nameOrPath) {
     return found;
 }
 
-GameObject* Find(const GameObject& from, std::string_view path) { return Walk(from, path, false, nullptr, nullptr); }
+GameObject* Find(const GameObject& from, std::string_view path) {
+    return Walk(from, path, false, nullptr, nullptr);
+}
 
 GameObject* Get(const GameObject& from, std::string_view path) {
     std::string failedAt, reached;
@@ -477,7 +486,9 @@ GameObject* Get(const GameObject& from, std::string_view path) {
     return found;
 }
 
-GameObject* FindPath(std::string_view path) { return Find(SceneRoot(), path); }
+GameObject* FindPath(std::string_view path) {
+    return Find(SceneRoot(), path);
+}
 
 GameObject* FindWithTag(std::string_view tag) {
     GameObject* found = nullptr;
@@ -503,7 +514,9 @@ GameObject& CreateObject(std::string name, GameObject* parent) {
     return (parent ? *parent : SceneRoot()).CreateChild(std::move(name));
 }
 
-void Destroy(GameObject& obj, double delay) { detail::SceneCore::Current()->ScheduleDestroy(obj, delay, Time::time()); }
+void Destroy(GameObject& obj, double delay) {
+    detail::SceneCore::Current()->ScheduleDestroy(obj, delay, Time::time());
+}
 
 void Destroy(Component& component, double delay) {
     detail::SceneCore::Current()->ScheduleDestroy(component, delay, Time::time());
@@ -518,8 +531,10 @@ GameObject& Instantiate(const GameObject& original, GameObject* parent) {
     return detail::SceneCore::Current()->Clone(original, parent ? *parent : SceneRoot());
 }
 
-GameObject& Instantiate(const GameObject& original, GameObject* parent, Vec3 worldPosition, float worldRotation) {
-    return detail::SceneCore::Current()->Clone(original, parent ? *parent : SceneRoot(), &worldPosition, worldRotation);
+GameObject& Instantiate(const GameObject& original, GameObject* parent, Vec3 worldPosition,
+                        float worldRotation) {
+    return detail::SceneCore::Current()->Clone(original, parent ? *parent : SceneRoot(), &worldPosition,
+                                               worldRotation);
 }
 
 // --- templates ---
@@ -540,7 +555,9 @@ void Register(std::string path, std::unique_ptr<GameObject> prototype) {
     Reg().prototypes[std::move(path)] = std::move(prototype);
 }
 
-void SetLoader(Loader loader) { Reg().loader = std::move(loader); }
+void SetLoader(Loader loader) {
+    Reg().loader = std::move(loader);
+}
 
 const GameObject* Get(std::string_view path) {
     auto& r = Reg();
@@ -566,11 +583,14 @@ bool Exists(std::string_view path) {
     return true;
 }
 
-void Clear() { Reg().prototypes.clear(); }
+void Clear() {
+    Reg().prototypes.clear();
+}
 
 }  // namespace Templates
 
-GameObject* Instantiate(std::string_view templatePath, GameObject* parent, Vec3 worldPosition, float worldRotation) {
+GameObject* Instantiate(std::string_view templatePath, GameObject* parent, Vec3 worldPosition,
+                        float worldRotation) {
     const GameObject* proto = Templates::Get(templatePath);
     if (!proto) return nullptr;
     return &Instantiate(*proto, parent, worldPosition, worldRotation);

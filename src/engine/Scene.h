@@ -41,7 +41,7 @@ void Destroy(Component& component, double delay = 0);
 
 // Maps objects of an original subtree to their copies, for Component::OnCloned.
 class CloneMap {
-public:
+  public:
     GameObject* Map(const GameObject* original) const;
     template <class T>
     T* Map(const T* originalComponent) const {
@@ -61,7 +61,7 @@ public:
         }
     }
 
-private:
+  private:
     friend class detail::SceneCore;
     std::unordered_map<const GameObject*, GameObject*> objects_;
     std::unordered_map<const Component*, Component*> components_;
@@ -96,7 +96,7 @@ namespace detail {
 // The scene's bookkeeping, owned by the runtime: lifecycle of components, the update list
 // in creation order and the pending destroys.
 class SceneCore {
-public:
+  public:
     SceneCore();
     ~SceneCore();
     static SceneCore* Current();
@@ -130,7 +130,7 @@ public:
     GameObject& Clone(const GameObject& original, GameObject& parent, const Vec3* worldPosition = nullptr,
                       float worldRotation = 0);
 
-private:
+  private:
     template <class F>
     void EachUpdating(F&& f);
     void Register(Component& c);

@@ -37,7 +37,9 @@ Scheduler::~Scheduler() {
     gCurrent = nullptr;
 }
 
-Scheduler* Scheduler::Current() { return gCurrent; }
+Scheduler* Scheduler::Current() {
+    return gCurrent;
+}
 
 uint64_t Scheduler::Register(detail::StepState* s) {
     uint64_t t = nextTicket_++;
@@ -221,8 +223,12 @@ void UntrackStep(StepState* s) {
     if (gCurrent) gCurrent->Untrack(s);
 }
 
-uint64_t RegisterReady(StepState* s) { return Need().AddReady(s); }
-uint64_t NewTicket() { return Need().NewTicket(); }
+uint64_t RegisterReady(StepState* s) {
+    return Need().AddReady(s);
+}
+uint64_t NewTicket() {
+    return Need().NewTicket();
+}
 void HandOverTicket(StepState* s, uint64_t ticket) {
     if (gCurrent) gCurrent->HandOver(s, ticket);
 }
@@ -236,9 +242,15 @@ WaitAwaiter::~WaitAwaiter() {
 
 }  // namespace detail
 
-uint64_t wait_game::RegisterGame(detail::StepState* s, double seconds) { return Need().AddTimer(true, s, seconds); }
-uint64_t wait_real::RegisterReal(detail::StepState* s, double seconds) { return Need().AddTimer(false, s, seconds); }
-uint64_t next_frame::RegisterFrame(detail::StepState* s) { return Need().AddNextFrame(s); }
+uint64_t wait_game::RegisterGame(detail::StepState* s, double seconds) {
+    return Need().AddTimer(true, s, seconds);
+}
+uint64_t wait_real::RegisterReal(detail::StepState* s, double seconds) {
+    return Need().AddTimer(false, s, seconds);
+}
+uint64_t next_frame::RegisterFrame(detail::StepState* s) {
+    return Need().AddNextFrame(s);
+}
 uint64_t wait_until::RegisterUntil(detail::StepState* s, std::function<bool()>* pred) {
     return Need().AddUntil(s, pred);
 }

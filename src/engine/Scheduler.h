@@ -16,7 +16,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     Scheduler();
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -43,7 +43,7 @@ public:
     void Track(detail::StepState* s) { steps_.insert(s); }
     void Untrack(detail::StepState* s) { steps_.erase(s); }
 
-private:
+  private:
     struct Live {
         detail::StepState* step;
         uint64_t frame;

@@ -111,7 +111,7 @@ struct FinalAwaiter {
 
 template <class T = void>
 class Task {
-public:
+  public:
     using promise_type = detail::TaskPromise<T>;
     using State = detail::ValueState<T>;
 
@@ -157,7 +157,7 @@ public:
 
     std::shared_ptr<State> state() const { return state_; }
 
-private:
+  private:
     struct Awaiter {
         std::shared_ptr<State> st;
         bool owning;
@@ -213,7 +213,8 @@ struct TaskPromiseCommon : PromiseBase {
     std::shared_ptr<ValueState<T>> keep = std::make_shared<ValueState<T>>();
     TaskPromiseCommon() { state = keep.get(); }
     Task<T> get_return_object() {
-        keep->frame = std::coroutine_handle<TaskPromise<T>>::from_promise(static_cast<TaskPromise<T>&>(*this));
+        keep->frame =
+            std::coroutine_handle<TaskPromise<T>>::from_promise(static_cast<TaskPromise<T>&>(*this));
         TrackStep(keep.get());
         return Task<T>(keep);
     }
@@ -309,7 +310,7 @@ uint64_t RegisterReady(StepState* s);  // resume at the next scheduler point
 // may await it; the value is set once (later sets are ignored and answer false).
 template <class T = void>
 class Promise {
-public:
+  public:
     Promise() : shared_(std::make_shared<SharedState>()) {}
 
     bool IsSet() const { return shared_->set; }
@@ -341,7 +342,7 @@ public:
     // A step that waits for the promise and answers its value.
     Task<T> AsTask() const { co_return co_await *this; }
 
-private:
+  private:
     struct SharedState {
         std::conditional_t<std::is_void_v<T>, bool, std::optional<T>> value{};
         bool set = false;

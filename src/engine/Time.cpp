@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 
@@ -18,21 +19,40 @@ FrameClocks& Clocks() {
 }
 }  // namespace detail
 
-double Time::deltaTime() { return detail::Clocks().delta; }
-double Time::unscaledDeltaTime() { return detail::Clocks().unscaledDelta; }
-double Time::time() { return detail::Clocks().time; }
-double Time::realtimeSinceStartup() { return detail::Clocks().realTime; }
-double Time::timeScale() { return detail::Clocks().timeScale; }
-void Time::SetTimeScale(double scale) { detail::Clocks().timeScale = std::max(0.0, scale); }
-double Time::fixedDeltaTime() { return detail::Clocks().fixedDelta; }
-double Time::maximumDeltaTime() { return detail::Clocks().maxDelta; }
-uint64_t Time::frameCount() { return detail::Clocks().frame; }
-bool Time::inFixedStep() { return detail::Clocks().inFixedStep; }
+double Time::deltaTime() {
+    return detail::Clocks().delta;
+}
+double Time::unscaledDeltaTime() {
+    return detail::Clocks().unscaledDelta;
+}
+double Time::time() {
+    return detail::Clocks().time;
+}
+double Time::realtimeSinceStartup() {
+    return detail::Clocks().realTime;
+}
+double Time::timeScale() {
+    return detail::Clocks().timeScale;
+}
+void Time::SetTimeScale(double scale) {
+    detail::Clocks().timeScale = std::max(0.0, scale);
+}
+double Time::fixedDeltaTime() {
+    return detail::Clocks().fixedDelta;
+}
+double Time::maximumDeltaTime() {
+    return detail::Clocks().maxDelta;
+}
+uint64_t Time::frameCount() {
+    return detail::Clocks().frame;
+}
+bool Time::inFixedStep() {
+    return detail::Clocks().inFixedStep;
+}
 
 int64_t DeviceClock::UtcNowMs() {
     auto& c = detail::Clocks();
-    if (c.deviceVirtual)
-        return c.deviceBaseMs + static_cast<int64_t>((c.realTime - c.deviceRealAtBase) * 1000.0);
+    if (c.deviceVirtual) return c.deviceBaseMs + std::llround((c.realTime - c.deviceRealAtBase) * 1000.0);
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -44,6 +64,8 @@ void DeviceClock::Set(int64_t utcMs) {
     c.deviceRealAtBase = c.realTime;
 }
 
-void DeviceClock::UseSystemClock() { detail::Clocks().deviceVirtual = false; }
+void DeviceClock::UseSystemClock() {
+    detail::Clocks().deviceVirtual = false;
+}
 
 }  // namespace engine

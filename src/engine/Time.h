@@ -11,7 +11,7 @@ namespace engine {
 
 // A monotonic source of seconds.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double Now() = 0;
     // Called once per frame by the runtime before it reads Now(); a virtual clock moves on
@@ -20,32 +20,32 @@ public:
 };
 
 class SteadyClock : public Clock {
-public:
+  public:
     double Now() override;
 };
 
 // Advances by exactly the target frame time each frame, plus whatever Advance adds.
 class VirtualClock : public Clock {
-public:
+  public:
     double Now() override { return now_; }
     void BeginFrame(double targetFrameSeconds) override { now_ += targetFrameSeconds; }
     void Advance(double seconds) { now_ += seconds; }
 
-private:
+  private:
     double now_ = 0;
 };
 
 // Read access to the current frame's times (static; answers zeros before the runtime runs).
 class Time {
-public:
-    static double deltaTime();           // game seconds of this frame
-    static double unscaledDeltaTime();   // real seconds of this frame (not capped)
-    static double time();                // game seconds since start
+  public:
+    static double deltaTime();          // game seconds of this frame
+    static double unscaledDeltaTime();  // real seconds of this frame (not capped)
+    static double time();               // game seconds since start
     static double realtimeSinceStartup();
     static double timeScale();
     static void SetTimeScale(double scale);  // takes effect from the next frame; below 0 reads as 0
-    static double fixedDeltaTime();      // game seconds of one fixed step (0.02)
-    static double maximumDeltaTime();    // the cap on one frame's game delta (1/3 s)
+    static double fixedDeltaTime();          // game seconds of one fixed step (0.02)
+    static double maximumDeltaTime();        // the cap on one frame's game delta (1/3 s)
     static uint64_t frameCount();
     static bool inFixedStep();
 };
@@ -54,7 +54,7 @@ public:
 // fixed instant (or the one `set-clock` gives) and move it with real frame time; desktop
 // runs read the system clock unless a test set it.
 class DeviceClock {
-public:
+  public:
     static int64_t UtcNowMs();
     static void Set(int64_t utcMs);  // from now on, counts on from this instant
     static void UseSystemClock();

@@ -28,7 +28,7 @@ struct Fixture {
 };
 
 class TestGame {
-public:
+  public:
     explicit TestGame(Fixture fixture = Fixture::NewDevice());
     ~TestGame();
     TestGame(const TestGame&) = delete;
@@ -64,7 +64,7 @@ public:
     bool Type(const std::string& p, const std::string& t) { return Check(driver_->Type(p, t)); }
     bool Screenshot(const std::string& f) { return Check(driver_->Screenshot(f)); }
 
-private:
+  private:
     bool Check(const app::Result& r);
     void OnLog(const engine::LogLine& line);
 
@@ -78,12 +78,12 @@ private:
 
 // A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

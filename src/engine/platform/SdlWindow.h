@@ -14,7 +14,7 @@ namespace engine {
 class Runtime;
 
 class SdlWindow {
-public:
+  public:
     // Opens the window and hooks it into the runtime's frame; null with `error` set when
     // there is no display or SDL cannot start.
     static std::unique_ptr<SdlWindow> Open(Runtime& runtime, const std::string& title, int width, int height,
@@ -24,7 +24,7 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
-private:
+  private:
     SdlWindow() = default;
     void PumpEvents();
     void Present();

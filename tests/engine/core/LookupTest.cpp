@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+// canvas/ui_new/window/hud (window inactive), canvas/ui_new/dialog
+struct Tree {
+    Runtime rt;
+    GameObject& canvas = CreateObject("canvas");
+    GameObject& ui = canvas.CreateChild("ui_new");
+    GameObject& window = ui.CreateChild("window");
+    GameObject& hud = window.CreateChild("hud");
+    GameObject& dialog = ui.CreateChild("dialog");
+    Tree() { window.SetActive(false); }
+};
+
+TEST(Lookup, SceneLookupFindsOnlyActiveObjects) {
+    Tree t;
+    struct Case {
+        const char* query;
+        GameObject* expected;
+    } cases[] = {
+        {"canvas/ui_new/dialog", &t.dialog},
+        {"dialog", &t.dialog},              // by name anywhere
+        {"canvas/ui_new/window", nullptr},  // inactive
+        {"hud", nullptr},                   // below an inactive parent
+        {"canvas/nope", nullptr},
+    };
+    for (auto& c : cases) EXPECT_EQ(FindActive(c.query), c.expected) << c.query;
+}
+
+TEST(Lookup, ChildLookupFindsInactiveObjects) {
+    Tree t;
+    EXPECT_EQ(Find(t.canvas, "ui_new/window/hud"), &t.hud);
+    EXPECT_EQ(FindPath("canvas/ui_new/window"), &t.window);
+    EXPECT_EQ(Find(t.ui, ""), &t.ui);
+    EXPECT_EQ(Find(t.ui, "window/missing"), nullptr);
+}
+
+TEST(Lookup, CheckedLookupNamesThePathAndTheFailingSegment) {
+    Tree t;
+    size_t before = LogLineCount();
+    EXPECT_EQ(Get(t.ui, "window/btns/btn_ok"), nullptr);
+    ASSERT_GT(LogLineCount(), before);
+    auto lines = LogLines();
+    const std::string& last = lines.back().text;
+    EXPECT_NE(last.find("canvas/ui_new/window/btns/btn_ok"), std::string::npos) << last;
+    EXPECT_NE(last.find("no 'btns' under 'canvas/ui_new/window'"), std::string::npos) << last;
+    EXPECT_EQ(lines.back().level, LogLevel::Error);
+    EXPECT_EQ(Find(t.ui, "window/btns"), nullptr);
+    EXPECT_EQ(LogLines().size(), lines.size()) << "the silent form logs nothing";
+}
+
+TEST(Lookup, SiblingOrderAndReparenting) {
+    Tree t;
+    auto& extra = t.ui.CreateChild("extra");
+    EXPECT_EQ(extra.SiblingIndex(), 2);
+    extra.SetAsFirstSibling();
+    EXPECT_EQ(&t.ui.child(0), &extra);
+    t.hud.SetLocalPosition({1, 2, 0});
+    t.window.SetLocalPosition({10, 0, 0});
+    t.hud.SetParent(t.dialog, /*keepWorld=*/true);
+    EXPECT_FLOAT_EQ(t.hud.position().x, 11);
+    EXPECT_TRUE(t.hud.activeInHierarchy()) << "moved out of the inactive window";
+    t.hud.SetParent(t.window, /*keepWorld=*/false);
+    EXPECT_FLOAT_EQ(t.hud.localPosition().x, 11);
+    EXPECT_FALSE(t.hud.activeInHierarchy());
+}
+
+TEST(Lookup, WorldTransformFollowsRotationAndScale) {
+    Runtime rt;
+    auto& parent = CreateObject("p");
+    parent.SetLocalPosition({5, 0, 0});
+    parent.SetLocalRotation(90);
+    parent.SetLocalScale({2, 2, 1});
+    auto& child = parent.CreateChild("c");
+    child.SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(child.position().x, 5, 1e-5);
+    EXPECT_NEAR(child.position().y, 2, 1e-5);
+    child.SetPosition({0, 0, 0});
+    EXPECT_NEAR(child.localPosition().x, 0, 1e-5);
+    EXPECT_NEAR(child.localPosition().y, 2.5, 1e-5);
+    EXPECT_FLOAT_EQ(child.rotation(), 90);
+}
+
+}  // namespace
