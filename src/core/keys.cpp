@@ -19,6 +19,19 @@ const std::string& STRS_OF(std::string_view languageCode) {
     throw std::out_of_range("no language column for the code '" + std::string(languageCode) + "'");
 }
 
+namespace {
+std::function<std::string()>& Source() {
+    static std::function<std::string()> source;
+    return source;
+}
+}  // namespace
+
+void SetLanguageSource(std::function<std::string()> source) { Source() = std::move(source); }
+
+std::string CurrentLanguage() { return Source() ? Source()() : std::string("en"); }
+
+const std::string& STRS() { return STRS_OF(CurrentLanguage()); }
+
 }  // namespace qm::keys
 
 namespace qm::keys_class {

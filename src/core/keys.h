@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -387,6 +388,12 @@ inline constexpr std::string_view STRS_TH = "LTH";
 const std::vector<std::pair<std::string, std::string>>& STRS_LANGUAGE();
 // The column of a language code; throws std::out_of_range for a code outside the thirteen.
 const std::string& STRS_OF(std::string_view languageCode);
+// The column of the current interface language; throws like STRS_OF. The language comes
+// from the player's device settings (userData.language), which register themselves as
+// the source when they load; until then it is "en".
+const std::string& STRS();
+void SetLanguageSource(std::function<std::string()> source);
+std::string CurrentLanguage();
 
 }  // namespace qm::keys
 
