@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/platform/SdlWindow.h"
 
 namespace app {
@@ -18,6 +20,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     opts.headless = config_.headless;
     opts.seed = config_.seed;
     runtime_ = std::make_unique<engine::Runtime>(std::move(opts));
+    engine::AudioSource::RegisterType();
     if (config_.headless) engine::DeviceClock::Set(config_.deviceClockStartMs);
 
     if (!config_.headless) {
@@ -37,6 +40,8 @@ Game::~Game() {
     runtime_->FinishQuit();
     window_.reset();
     runtime_.reset();
+    // After the scene: its sources hold clips of the device.
+    engine::Audio::Shutdown();
 }
 
 }  // namespace app
