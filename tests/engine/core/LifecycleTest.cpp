@@ -181,3 +181,33 @@ TEST(Lifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lifecycle, ApplicationHooksReachComponentsOfActiveObjects) {
+    struct Listener : Component {
+        std::vector<std::string>* seen;
+        explicit Listener(std::vector<std::string>* s) : seen(s) {}
+        void OnApplicationPause(bool p) override { seen->push_back(p ? "pause" : "resume"); }
+        void OnApplicationFocus(bool f) override { seen->push_back(f ? "focus" : "blur"); }
+        void OnApplicationQuit() override { seen->push_back("quit"); }
+    };
+    std::vector<std::string> seen, asleep;
+    {
+        Runtime rt;
+        CreateObject("on").AddComponent<Listener>(&seen);
+        auto& off = CreateObject("off");
+        off.AddComponent<Listener>(&asleep);
+        off.SetActive(false);
+        rt.SendPause(true);
+        rt.SendFocus(false);
+        Application::Quit();
+        EXPECT_TRUE(rt.quitRequested());
+        rt.RunFrames(3);
+        EXPECT_EQ(Time::frameCount(), 0u) << "no frame runs once quit was asked";
+    }  // the runtime sends the quit hook once when it ends
+    EXPECT_EQ(seen, (std::vector<std::string>{"pause", "blur", "quit"}));
+    EXPECT_TRUE(asleep.empty());
+}
+
+}  // namespace
