@@ -32,7 +32,8 @@ std::string FirstLine(const char* path) {
     std::ifstream in(path);
     std::string line;
     if (in) std::getline(in, line);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' || line.back() == '\0'))
+    while (!line.empty() &&
+           (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' || line.back() == '\0'))
         line.pop_back();
     return line;
 }
@@ -60,7 +61,8 @@ std::string ReadOperatingSystem() {
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
         pretty = line.substr(12);
-        if (pretty.size() >= 2 && (pretty.front() == '"' || pretty.front() == '\'')) pretty = pretty.substr(1, pretty.size() - 2);
+        if (pretty.size() >= 2 && (pretty.front() == '"' || pretty.front() == '\''))
+            pretty = pretty.substr(1, pretty.size() - 2);
     }
     utsname u{};
     ::uname(&u);
@@ -80,7 +82,7 @@ std::string ReadDeviceId() {
 }
 
 int ReadMemoryMb() {
-    struct sysinfo si{};
+    struct sysinfo si {};
     if (::sysinfo(&si) != 0) return 0;
     return static_cast<int>(static_cast<unsigned long long>(si.totalram) * si.mem_unit / (1024 * 1024));
 }
@@ -96,13 +98,20 @@ std::optional<int> gMemory;
 
 }  // namespace
 
-void SetOverrides(DeviceOverrides overrides) { gOverrides = std::move(overrides); }
-const DeviceOverrides& overrides() { return gOverrides; }
-void UseWindow(SDL_Window* window) { gWindow = window; }
+void SetOverrides(DeviceOverrides overrides) {
+    gOverrides = std::move(overrides);
+}
+const DeviceOverrides& overrides() {
+    return gOverrides;
+}
+void UseWindow(SDL_Window* window) {
+    gWindow = window;
+}
 
 NetworkReachability Reachability() {
     if (gOverrides.online)
-        return *gOverrides.online ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
+        return *gOverrides.online ? NetworkReachability::ReachableViaLocalArea
+                                  : NetworkReachability::NotReachable;
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool found = false;
@@ -116,9 +125,13 @@ NetworkReachability Reachability() {
     return found ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable;
 }
 
-std::string LanguageCode() { return gOverrides.language ? *gOverrides.language : EnvLocale(); }
+std::string LanguageCode() {
+    return gOverrides.language ? *gOverrides.language : EnvLocale();
+}
 
-SystemLanguage Language() { return SystemLanguageFromLocale(LanguageCode()); }
+SystemLanguage Language() {
+    return SystemLanguageFromLocale(LanguageCode());
+}
 
 ScreenSize Screen() {
     if (gOverrides.screen) return *gOverrides.screen;
@@ -136,16 +149,24 @@ ScreenRect SafeArea() {
     return {0, 0, s.width, s.height};
 }
 
-std::string AppVersion() { return gOverrides.appVersion ? *gOverrides.appVersion : QM_APP_VERSION; }
+std::string AppVersion() {
+    return gOverrides.appVersion ? *gOverrides.appVersion : QM_APP_VERSION;
+}
 
-std::string DeviceId() { return gOverrides.deviceId ? *gOverrides.deviceId : Once(gDeviceId, ReadDeviceId); }
+std::string DeviceId() {
+    return gOverrides.deviceId ? *gOverrides.deviceId : Once(gDeviceId, ReadDeviceId);
+}
 
-std::string Model() { return gOverrides.model ? *gOverrides.model : Once(gModel, ReadModel); }
+std::string Model() {
+    return gOverrides.model ? *gOverrides.model : Once(gModel, ReadModel);
+}
 
 std::string OperatingSystem() {
     return gOverrides.operatingSystem ? *gOverrides.operatingSystem : Once(gOs, ReadOperatingSystem);
 }
 
-int SystemMemoryMb() { return gOverrides.systemMemoryMb ? *gOverrides.systemMemoryMb : Once(gMemory, ReadMemoryMb); }
+int SystemMemoryMb() {
+    return gOverrides.systemMemoryMb ? *gOverrides.systemMemoryMb : Once(gMemory, ReadMemoryMb);
+}
 
 }  // namespace engine::Device

@@ -87,8 +87,12 @@ bool Open(std::string_view url) {
     return true;
 }
 
-void SetDesktop(bool handToDesktop) { gDesktop = handToDesktop; }
+void SetDesktop(bool handToDesktop) {
+    gDesktop = handToDesktop;
+}
 
-const std::vector<std::string>& Opened() { return gOpened; }
+const std::vector<std::string>& Opened() {
+    return gOpened;
+}
 
 }  // namespace engine::UrlOpener

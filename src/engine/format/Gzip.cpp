@@ -44,7 +44,8 @@ bool Decompress(std::string_view stream, std::string& out, std::string* error) {
         return Fail(error, "not a gzip stream (no gzip header)", out);
 
     z_stream zs{};
-    if (inflateInit2(&zs, kGzipWindowBits) != Z_OK) return Fail(error, "gzip: cannot start the decompressor", out);
+    if (inflateInit2(&zs, kGzipWindowBits) != Z_OK)
+        return Fail(error, "gzip: cannot start the decompressor", out);
     const auto* in = reinterpret_cast<const Bytef*>(stream.data());
     size_t offset = 0;
     std::string chunk(kChunk, '\0');

@@ -63,7 +63,9 @@ JsonWriter& JsonWriter::Key(std::string_view name) {
     return *this;
 }
 
-JsonWriter& JsonWriter::Key(int64_t id) { return Key(std::string_view(std::to_string(id))); }
+JsonWriter& JsonWriter::Key(int64_t id) {
+    return Key(std::string_view(std::to_string(id)));
+}
 
 JsonWriter& JsonWriter::Null() {
     BeforeValue();
@@ -195,40 +197,57 @@ size_t Utf8Length(std::string_view s, size_t i) {
         if ((b(i + k) & 0xc0) != 0x80) return 0;
         cp = cp << 6 | (b(i + k) & 0x3f);
     }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) || (cp >= 0xd800 && cp <= 0xdfff))
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
+        (cp >= 0xd800 && cp <= 0xdfff))
         return 0;  // overlong, out of range or a surrogate
     return n;
 }
 
+// JSON's two-character escapes, or null.
+const char* ShortEscape(unsigned char c) {
+    switch (c) {
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        case '\b':
+            return "\\b";
+        case '\f':
+            return "\\f";
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
 
-std::string JsonWriter::ShortestText(float v) { return Shortest(v); }
-std::string JsonWriter::ShortestText(double v) { return Shortest(v); }
+std::string JsonWriter::ShortestText(float v) {
+    return Shortest(v);
+}
+std::string JsonWriter::ShortestText(double v) {
+    return Shortest(v);
+}
 
 void JsonWriter::Quoted(std::string_view s) {
+    static const char hex[] = "0123456789abcdef";
     out_ += '"';
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        switch (c) {
-            case '"': out_ += "\\\""; ++i; continue;
-            case '\\': out_ += "\\\\"; ++i; continue;
-            case '\n': out_ += "\\n"; ++i; continue;
-            case '\r': out_ += "\\r"; ++i; continue;
-            case '\t': out_ += "\\t"; ++i; continue;
-            case '\b': out_ += "\\b"; ++i; continue;
-            case '\f': out_ += "\\f"; ++i; continue;
-            default: break;
-        }
-        if (c < 0x20) {
-            static const char hex[] = "0123456789abcdef";
+        if (const char* escape = ShortEscape(c)) {
+            out_ += escape;
+            ++i;
+        } else if (c < 0x20) {
             out_ += "\\u00";
             out_ += hex[c >> 4];
             out_ += hex[c & 15];
             ++i;
-            continue;
-        }
-        size_t n = Utf8Length(s, i);
-        if (n == 0) {
+        } else if (size_t n = Utf8Length(s, i); n == 0) {
             out_ += "\xef\xbf\xbd";  // U+FFFD for a byte that starts no UTF-8 character
             ++i;
         } else {

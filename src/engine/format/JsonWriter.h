@@ -13,6 +13,9 @@
 // container's order is the text's order. Single-precision floats are written in the
 // shortest form that reads back to the same float (0.52f is "0.52", not
 // "0.5199999809265137"), doubles in the shortest form that reads back to the same double.
+// Read such a float back as a float (std::from_chars into a float, from LiteralJson's text),
+// not through a double: for a few values (7.038531e-26) rounding first to double and then to
+// float lands on the neighbouring float.
 // Integer map keys become their decimal text. Strings keep their UTF-8 as it is; quotes,
 // backslashes and control characters are escaped, and bytes that are not UTF-8 are written
 // as U+FFFD, so the text is always valid JSON. Not-a-number and infinities are written as
@@ -23,7 +26,7 @@
 namespace engine {
 
 class JsonWriter {
-public:
+  public:
     JsonWriter& BeginObject();
     JsonWriter& EndObject();
     JsonWriter& BeginArray();
@@ -66,7 +69,7 @@ public:
     static std::string ShortestText(float v);
     static std::string ShortestText(double v);
 
-private:
+  private:
     enum class Frame : uint8_t { ObjectKey, ObjectValue, Array };
     void BeforeValue();
     void Quoted(std::string_view s);

@@ -7,7 +7,7 @@ namespace engine {
 // Builds the tree from the SAX events of nlohmann's parser; numbers arrive with their
 // literal text only as floats, so integers are written back as decimal.
 class LiteralJsonBuilder {
-public:
+  public:
     using number_integer_t = nlohmann::json::number_integer_t;
     using number_unsigned_t = nlohmann::json::number_unsigned_t;
     using number_float_t = nlohmann::json::number_float_t;
@@ -47,7 +47,7 @@ public:
         return false;
     }
 
-private:
+  private:
     bool Number(std::string literal) {
         LiteralJson j;
         j.kind_ = LiteralJson::Kind::Number;
@@ -98,12 +98,16 @@ std::optional<LiteralJson> LiteralJson::Parse(std::string_view text, std::string
 
 std::string LiteralJson::CellText() const {
     switch (kind_) {
-        case Kind::Null: return "";
-        case Kind::Bool: return flag_ ? "True" : "False";
+        case Kind::Null:
+            return "";
+        case Kind::Bool:
+            return flag_ ? "True" : "False";
         case Kind::Number:
-        case Kind::String: return text_;
+        case Kind::String:
+            return text_;
         case Kind::Array:
-        case Kind::Object: break;
+        case Kind::Object:
+            break;
     }
     assert(false && "LiteralJson::CellText of a container");
     return "";

@@ -15,7 +15,7 @@
 namespace engine {
 
 class LiteralJson {
-public:
+  public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
 
     // The document in `text`; nothing, with the parser's message in `error`, when it is not
@@ -61,7 +61,7 @@ public:
     // The member of an object with this name (the last one when a name repeats), or null.
     const LiteralJson* Find(std::string_view key) const;
 
-private:
+  private:
     friend class LiteralJsonBuilder;
     Kind kind_ = Kind::Null;
     bool flag_ = false;

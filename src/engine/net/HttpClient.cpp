@@ -23,7 +23,9 @@ std::string Trim(std::string_view s) {
     return std::string(s);
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
 
 std::string SecondsText(double s) {
     char buf[32];
@@ -84,7 +86,9 @@ HttpClient::~HttpClient() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-HttpClient* HttpClient::Current() { return gCurrent; }
+HttpClient* HttpClient::Current() {
+    return gCurrent;
+}
 
 Promise<HttpResponse> HttpClient::Get(std::string url, double timeoutSeconds, HttpFields headers) {
     return Send({HttpMethod::Get, std::move(url), std::move(headers), {}, timeoutSeconds});
@@ -107,7 +111,8 @@ Promise<HttpResponse> HttpClient::Send(HttpRequest request) {
     if (!easy) refusal = "cannot start a request";
 
     for (const auto& [name, value] : request.headers) {
-        if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
+        if (name.empty() || HasLineBreak(name) || HasLineBreak(value) ||
+            name.find(':') != std::string::npos) {
             refusal = "a request header with a line break or without a name";
             break;
         }
@@ -141,7 +146,8 @@ Promise<HttpResponse> HttpClient::Send(HttpRequest request) {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
             curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.c_str());
         }
-        if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) refusal = "cannot queue a request";
+        if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK)
+            refusal = "cannot queue a request";
     }
 
     t->timeout = request.timeoutSeconds;

@@ -24,7 +24,7 @@ namespace engine {
 class Runtime;
 
 class HttpClient {
-public:
+  public:
     explicit HttpClient(Runtime& runtime);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -43,7 +43,7 @@ public:
     // Requests sent and not yet answered.
     size_t inFlight() const { return transfers_.size(); }
 
-private:
+  private:
     struct Transfer;
     void Poll();
     void Drain();

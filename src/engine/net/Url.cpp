@@ -1,11 +1,14 @@
 #include "engine/net/Url.h"
 
-
 namespace engine::Url {
 namespace {
 // Plain ASCII tests: the C library's ones follow the locale.
-bool IsAlpha(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsAlnum(unsigned char c) { return IsAlpha(c) || (c >= '0' && c <= '9'); }
+bool IsAlpha(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsAlnum(unsigned char c) {
+    return IsAlpha(c) || (c >= '0' && c <= '9');
+}
 }  // namespace
 
 std::string Escape(std::string_view text) {

@@ -19,13 +19,15 @@ namespace {
 constexpr unsigned kMode = 0600;
 
 bool FileExists(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(p.c_str(), &st) == 0;
 }
 
 }  // namespace
 
-Credentials::Credentials(std::string folder) : path_(std::move(folder) + "/" + kFileName) { Load(); }
+Credentials::Credentials(std::string folder) : path_(std::move(folder) + "/" + kFileName) {
+    Load();
+}
 
 void Credentials::Load() {
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -33,7 +35,7 @@ void Credentials::Load() {
         if (errno != ENOENT) LogError("credentials: cannot open " + path_ + ": " + std::strerror(errno));
         return;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && (st.st_mode & 0777) != kMode) {
         if (::fchmod(fd, kMode) == 0)
             LogInfo("credentials: " + path_ + " could be read by others; narrowed it to owner only");
@@ -83,7 +85,9 @@ std::optional<std::string> Credentials::Get(std::string_view key) const {
     return it->second;
 }
 
-bool Credentials::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Credentials::Has(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 bool Credentials::Set(std::string_view key, std::string_view value) {
     auto next = values_;

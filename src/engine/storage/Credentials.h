@@ -14,7 +14,7 @@
 namespace engine {
 
 class Credentials {
-public:
+  public:
     static constexpr const char* kFileName = "credentials.json";
 
     // Reads the store from `folder` (which must exist).
@@ -32,7 +32,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void Load();
     bool Save(const std::map<std::string, std::string, std::less<>>& values);
 

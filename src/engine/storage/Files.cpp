@@ -73,7 +73,7 @@ std::optional<std::string> Files::ReadText(std::string_view path, std::string* e
         FailErrno(error, "cannot open", path, errno);
         return std::nullopt;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         Fail(error, "'" + std::string(path) + "' is a folder");
@@ -129,7 +129,7 @@ bool Files::ReplaceText(std::string_view path, std::string_view text, std::strin
 bool Files::Exists(std::string_view path) const {
     std::string full;
     if (!Resolve(path, full, nullptr)) return false;
-    struct stat st{};
+    struct stat st {};
     return ::stat(full.c_str(), &st) == 0;
 }
 
@@ -145,8 +145,9 @@ bool Files::Move(std::string_view from, std::string_view to, std::string* error)
     if (!Resolve(from, a, error) || !Resolve(to, b, error)) return false;
     // renameat2 with RENAME_NOREPLACE would make the test and the rename one step, but not
     // every file system has it; the main thread is the only writer of the data folder.
-    struct stat st{};
-    if (::lstat(b.c_str(), &st) == 0) return Fail(error, "cannot move onto '" + std::string(to) + "': it exists");
+    struct stat st {};
+    if (::lstat(b.c_str(), &st) == 0)
+        return Fail(error, "cannot move onto '" + std::string(to) + "': it exists");
     if (::rename(a.c_str(), b.c_str()) != 0) return FailErrno(error, "cannot move", from, errno);
     return true;
 }

@@ -16,7 +16,7 @@
 namespace engine {
 
 class Files {
-public:
+  public:
     // `root` is the data folder (made by the caller).
     explicit Files(std::string root);
 
@@ -43,7 +43,7 @@ public:
     // Makes a folder and any missing parents; true when it exists afterwards.
     bool CreateFolder(std::string_view path, std::string* error = nullptr);
 
-private:
+  private:
     bool Resolve(std::string_view path, std::string& full, std::string* error) const;
 
     std::string root_;

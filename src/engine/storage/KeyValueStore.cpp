@@ -18,7 +18,7 @@ constexpr const char* kSetup =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;";
 
 bool FileExists(const std::string& p) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(p.c_str(), &st) == 0;
 }
 
@@ -51,7 +51,9 @@ KeyValueStore::KeyValueStore(const std::string& folder) : path_(folder + "/" + k
     throw std::runtime_error("cannot open the key-value store " + path_ + ": " + error);
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+    Close();
+}
 
 void KeyValueStore::Close() {
     for (sqlite3_stmt** st : {&get_, &set_, &delete_, &deleteAll_}) {
@@ -64,7 +66,8 @@ void KeyValueStore::Close() {
 
 sqlite3_stmt* KeyValueStore::Prepare(const char* sql) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) return nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        return nullptr;
     return st;
 }
 
@@ -83,13 +86,16 @@ int KeyValueStore::OpenAt(std::string* error) {
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(check);
             const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-            rc = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+            rc = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok" ? SQLITE_OK
+                                                                                        : SQLITE_CORRUPT;
         }
         sqlite3_finalize(check);
     }
     if (rc == SQLITE_OK) {
         get_ = Prepare("SELECT value FROM kv WHERE key = ?1");
-        set_ = Prepare("INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        set_ = Prepare(
+            "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+            "excluded.value");
         delete_ = Prepare("DELETE FROM kv WHERE key = ?1");
         deleteAll_ = Prepare("DELETE FROM kv");
         if (!get_ || !set_ || !delete_ || !deleteAll_) rc = SQLITE_ERROR;
@@ -112,7 +118,8 @@ bool KeyValueStore::Run(sqlite3_stmt* st, std::string_view key, const std::strin
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) {
-        LogError(std::string("key-value store: cannot ") + what + " '" + std::string(key) + "': " + sqlite3_errmsg(db_));
+        LogError(std::string("key-value store: cannot ") + what + " '" + std::string(key) +
+                 "': " + sqlite3_errmsg(db_));
         return false;
     }
     return true;
@@ -140,13 +147,17 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view fall
     return v ? std::move(*v) : std::string(fallback);
 }
 
-bool KeyValueStore::Has(std::string_view key) const { return Get(key).has_value(); }
+bool KeyValueStore::Has(std::string_view key) const {
+    return Get(key).has_value();
+}
 
 bool KeyValueStore::Set(std::string_view key, std::string_view value) {
     return db_ && Run(set_, key, &value, "write");
 }
 
-bool KeyValueStore::Delete(std::string_view key) { return db_ && Run(delete_, key, nullptr, "delete"); }
+bool KeyValueStore::Delete(std::string_view key) {
+    return db_ && Run(delete_, key, nullptr, "delete");
+}
 
 bool KeyValueStore::DeleteAll() {
     if (!db_) return false;

@@ -20,7 +20,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
     // Opens or makes the store in `folder` (which must exist); throws std::runtime_error
@@ -44,7 +44,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     int OpenAt(std::string* error);  // an SQLite result code
     void Close();
     sqlite3_stmt* Prepare(const char* sql);

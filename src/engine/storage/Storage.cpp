@@ -29,6 +29,8 @@ Storage::~Storage() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-Storage* Storage::Current() { return gCurrent; }
+Storage* Storage::Current() {
+    return gCurrent;
+}
 
 }  // namespace engine

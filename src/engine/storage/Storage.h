@@ -13,7 +13,7 @@
 namespace engine {
 
 class Storage {
-public:
+  public:
     // Makes the folder when missing and opens the stores in it; throws std::runtime_error
     // when the folder cannot be made or no key-value store can be opened there.
     explicit Storage(std::string dataFolder);
@@ -29,7 +29,7 @@ public:
     KeyValueStore& prefs() { return *prefs_; }
     Credentials& credentials() { return *credentials_; }
 
-private:
+  private:
     std::string folder_;
     Files files_;
     std::unique_ptr<KeyValueStore> prefs_;
