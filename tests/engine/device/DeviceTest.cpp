@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/format/Sha256.h"
+#include "support/TestGame.h"
 
 namespace {
 
@@ -151,6 +155,39 @@ TEST(UrlOpener, AcceptsOnlyHttpsAndMailto) {
         EXPECT_EQ(line.text.find("SERVICE"), std::string::npos) << "no query text in the log: " << line.text;
     }
     EXPECT_TRUE(LogContains("recorded a https page on Example.com"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UrlOpener, HandsTheAddressToTheDesktopWithoutAShell) {
+    qmtest::TempDir dir;
+    // A stand-in xdg-open first on the PATH that writes down the arguments it was given.
+    const std::string log = dir.path() + "/args.txt";
+    {
+        std::ofstream script(dir.path() + "/xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << log << ".part' && mv '" << log
+               << ".part' '" << log << "'\n";
+    }
+    std::filesystem::permissions(dir.path() + "/xdg-open", std::filesystem::perms::owner_all);
+    setenv("PATH", (dir.path() + ":" + std::getenv("PATH")).c_str(), 1);
+
+    // Text a shell would act on: a command separator, a substitution and a glob.
+    const std::string url = "https://example.com/?q=1;touch${IFS}" + dir.path() + "/pwned&x=$(id)*";
+    engine::UrlOpener::SetDesktop(true);
+    ASSERT_TRUE(engine::UrlOpener::Open(url));
+    engine::UrlOpener::SetDesktop(false);
+
+    // The opener runs on its own; wait (a bounded while) for what it wrote.
+    for (int i = 0; i < 500 && !std::filesystem::exists(log); ++i) usleep(10000);
+    std::ifstream in(log);
+    std::string count, arg;
+    std::getline(in, count);
+    std::getline(in, arg);
+    EXPECT_EQ(count, "1") << "the address is the one argument";
+    EXPECT_EQ(arg, url) << "passed on unchanged";
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/pwned")) << "no shell read the address";
 }
 
 }  // namespace
