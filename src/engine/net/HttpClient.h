@@ -18,7 +18,8 @@
 // ahead of the answers it is waiting for.
 //
 // Nothing here is logged: addresses and answers may carry tokens, and the caller knows what
-// to say. Requests still in flight when the client goes are dropped unanswered.
+// to say. Requests still in flight when the client goes are dropped unanswered; the client
+// must go before its runtime.
 namespace engine {
 
 class Runtime;
@@ -36,6 +37,8 @@ class HttpClient {
     // Sends the request now; the answer comes from a later poll, in the next frame at the
     // earliest.
     Promise<HttpResponse> Send(HttpRequest request);
+    // Send for a GET, a HEAD and a URL-encoded form POST; time-outs in seconds of real time
+    // (0: none).
     Promise<HttpResponse> Get(std::string url, double timeoutSeconds = 0, HttpFields headers = {});
     Promise<HttpResponse> Head(std::string url, HttpFields headers = {}, double timeoutSeconds = 0);
     Promise<HttpResponse> PostForm(std::string url, HttpFields form, double timeoutSeconds = 0);

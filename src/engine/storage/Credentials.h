@@ -10,7 +10,9 @@
 // may read or write (mode 0600; a wider mode found at start is narrowed). Every change
 // rewrites the file atomically. Values never reach a log or an error text: lines about this
 // store name keys at most. An unreadable file is moved aside ("credentials.json.broken",
-// still 0600) and the store starts empty. Main thread only.
+// still 0600) and the store starts empty. The protection is the file's mode: the values are
+// plain JSON inside it, since a desktop without a key ring has nowhere safer to keep a key.
+// Main thread only.
 namespace engine {
 
 class Credentials {
@@ -20,6 +22,7 @@ class Credentials {
     // Reads the store from `folder` (which must exist).
     explicit Credentials(std::string folder);
 
+    // The secret under the key, or nothing.
     std::optional<std::string> Get(std::string_view key) const;
     bool Has(std::string_view key) const;
     // Stores the secret under the key, on disk before it returns; false when it could not

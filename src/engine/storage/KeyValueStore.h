@@ -34,6 +34,7 @@ class KeyValueStore {
     std::optional<std::string> Get(std::string_view key) const;
     // The value under the key, or `fallback` when the store lacks it.
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    // Whether the store holds the key (an empty value counts).
     bool Has(std::string_view key) const;
     // Stores the value under the key, replacing what it held; committed before it returns.
     bool Set(std::string_view key, std::string_view value);
