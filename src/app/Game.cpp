@@ -6,15 +6,21 @@
 #include "engine/Log.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/device/Device.h"
+#include "engine/device/UrlOpener.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/storage/Storage.h"
 
 namespace app {
 
 Game::Game(GameConfig config) : config_(std::move(config)) {
     std::error_code ec;
     std::filesystem::create_directories(config_.dataDir, ec);
-    if (ec)
-        throw std::runtime_error("cannot make the data folder '" + config_.dataDir + "': " + ec.message());
+    if (ec) throw std::runtime_error("cannot make the data folder '" + config_.dataDir + "': " + ec.message());
+    storage_ = std::make_unique<engine::Storage>(config_.dataDir);
+    engine::Device::SetOverrides(config_.device);
+    engine::UrlOpener::SetDesktop(!config_.headless);
 
     engine::RuntimeOptions opts;
     opts.headless = config_.headless;
@@ -22,11 +28,14 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     runtime_ = std::make_unique<engine::Runtime>(std::move(opts));
     engine::AudioSource::RegisterType();
     if (config_.headless) engine::DeviceClock::Set(config_.deviceClockStartMs);
+    http_ = std::make_unique<engine::HttpClient>(*runtime_);
 
     if (!config_.headless) {
         std::string error;
-        window_ = engine::SdlWindow::Open(*runtime_, "Quillmarch", 540, 960, &error);
+        engine::ScreenSize size = config_.device.screen.value_or(engine::Device::kDefaultScreen);
+        window_ = engine::SdlWindow::Open(*runtime_, "Quillmarch", size.width, size.height, &error);
         if (!window_) throw std::runtime_error(error);
+        engine::Device::UseWindow(window_->window());
     }
 
     runtime_->SetSceneBuilder([] {
@@ -38,8 +47,11 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
 
 Game::~Game() {
     runtime_->FinishQuit();
+    http_.reset();
+    engine::Device::UseWindow(nullptr);
     window_.reset();
     runtime_.reset();
+    storage_.reset();
     // After the scene: its sources hold clips of the device.
     engine::Audio::Shutdown();
 }

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "engine/Runtime.h"
+#include "engine/device/DeviceOverrides.h"
 
 // The whole game booted on a runtime: the desktop executable, the scenario runner and the
 // end-to-end tests all start it this way, headless or in a window.
 namespace engine {
+class HttpClient;
 class SdlWindow;
-}
+class Storage;
+}  // namespace engine
 
 namespace app {
 
@@ -20,6 +23,8 @@ struct GameConfig {
     uint64_t seed = 1;
     // Headless runs start the device clock here (UTC ms) unless a script sets it.
     int64_t deviceClockStartMs = 1767225600000;  // 2026-01-01 00:00:00 UTC
+    // Device facts fixed instead of read from the machine.
+    engine::DeviceOverrides device;
 };
 
 class Game {
@@ -30,10 +35,14 @@ class Game {
 
     engine::Runtime& runtime() { return *runtime_; }
     const GameConfig& config() const { return config_; }
+    engine::Storage& storage() { return *storage_; }
+    engine::HttpClient& http() { return *http_; }
 
   private:
     GameConfig config_;
+    std::unique_ptr<engine::Storage> storage_;  // outlives the runtime: quit hooks save
     std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::HttpClient> http_;
     std::unique_ptr<engine::SdlWindow> window_;
 };
 

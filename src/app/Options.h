@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/DeviceOverrides.h"
+
 // The executable's command line.
 namespace app {
 
@@ -15,6 +17,8 @@ struct Options {
     std::string script;            // scenario file to play
     std::optional<int64_t> exitAfterFrames;
     bool help = false;
+    // --language, --app-version, --offline, --screen
+    engine::DeviceOverrides device;
 };
 
 // Parses argv; answers false with a message for an unknown or malformed flag.

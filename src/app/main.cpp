@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     config.headless = opts.headless;
     config.dataDir = opts.dataDir.empty() ? app::DefaultDataDir() : opts.dataDir;
     config.seed = opts.seed ? *opts.seed : std::random_device{}();
+    config.device = opts.device;
 
     int code = 0;
     try {

@@ -8,6 +8,7 @@
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "engine/Log.h"
+#include "engine/device/DeviceOverrides.h"
 
 // Boots the whole game headless for an end-to-end test: a fresh temporary data folder
 // with the fixture's files in it, a fixed random seed and the virtual clock. It offers the
@@ -19,6 +20,18 @@ struct Fixture {
     // Files written into the data folder before the game boots: relative path, contents.
     std::vector<std::pair<std::string, std::string>> files;
     uint64_t seed = 1234;
+    // Device facts of the test device: online, English, a phone-sized screen, fixed id.
+    engine::DeviceOverrides device = DefaultDevice();
+
+    static engine::DeviceOverrides DefaultDevice() {
+        engine::DeviceOverrides d;
+        d.online = true;
+        d.language = "en";
+        d.screen = engine::ScreenSize{540, 960};
+        d.deviceId = "test-device";
+        d.model = "test-model";
+        return d;
+    }
 
     static Fixture NewDevice() { return {}; }
     Fixture& With(std::string path, std::string contents) {
