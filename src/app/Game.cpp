@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/platform/SdlWindow.h"
+#include "services/Services.h"
 
 namespace app {
 
@@ -18,6 +19,9 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     opts.seed = config_.seed;
     runtime_ = std::make_unique<engine::Runtime>(std::move(opts));
     if (config_.headless) engine::DeviceClock::Set(config_.deviceClockStartMs);
+    services::ServicesConfig servicesConfig;
+    servicesConfig.dataDir = config_.dataDir;
+    services_ = std::make_unique<services::Services>(std::move(servicesConfig));
 
     if (!config_.headless) {
         std::string error;
@@ -34,6 +38,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
 
 Game::~Game() {
     runtime_->FinishQuit();
+    services_.reset();
     window_.reset();
     runtime_.reset();
 }

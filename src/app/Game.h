@@ -11,6 +11,9 @@
 namespace engine {
 class SdlWindow;
 }
+namespace services {
+class Services;
+}
 
 namespace app {
 
@@ -29,11 +32,14 @@ public:
     ~Game();
 
     engine::Runtime& runtime() { return *runtime_; }
+    // The outside-service stand-ins, made on the runtime with the data folder.
+    services::Services& services() { return *services_; }
     const GameConfig& config() const { return config_; }
 
 private:
     GameConfig config_;
     std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<services::Services> services_;
     std::unique_ptr<engine::SdlWindow> window_;
 };
 
