@@ -40,7 +40,7 @@ struct PickOutcome {
 };
 
 class AccountPicker {
-public:
+  public:
     virtual ~AccountPicker() = default;
     virtual void Pick(const PickRequest& request, std::function<void(const PickOutcome&)> done) = 0;
 };

@@ -22,7 +22,7 @@ struct Parameter {
 };
 
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     virtual void LogEvent(std::string_view name) = 0;
     virtual void LogEvent(std::string_view name, const std::vector<Parameter>& parameters) = 0;

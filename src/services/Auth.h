@@ -58,10 +58,11 @@ struct TokenResult {
 };
 
 class Auth {
-public:
+  public:
     virtual ~Auth() = default;
     // Signs in with a provider credential; the user becomes the current user.
-    virtual void SignInWithCredential(const Credential& credential, std::function<void(const SignInResult&)> cb) = 0;
+    virtual void SignInWithCredential(const Credential& credential,
+                                      std::function<void(const SignInResult&)> cb) = 0;
     // The user signed in during this run, if any (sign-ins do not outlive the process).
     virtual std::optional<User> CurrentUser() const = 0;
     // Deletes the current user; refused with "requires-recent-login" when its last sign-in

@@ -11,7 +11,8 @@
 
 namespace services {
 
-Delivery::Delivery(double delaySeconds) : delay_(std::max(0.0, delaySeconds)), runtime_(engine::Runtime::Current()) {
+Delivery::Delivery(double delaySeconds)
+    : delay_(std::max(0.0, delaySeconds)), runtime_(engine::Runtime::Current()) {
     assert(runtime_ && "a service delivers its answers on a running engine::Runtime");
     hook_ = runtime_->AddHook(engine::FramePhase::BeginFrame, [this] { Tick(); });
 }
@@ -22,11 +23,13 @@ Delivery::~Delivery() {
 }
 
 void Delivery::Post(std::function<void()> answer) {
-    items_.push_back(Item{engine::Time::realtimeSinceStartup() + delay_, engine::Time::frameCount(), nextSeq_++,
-                          std::move(answer)});
+    items_.push_back(Item{engine::Time::realtimeSinceStartup() + delay_, engine::Time::frameCount(),
+                          nextSeq_++, std::move(answer)});
 }
 
-void Delivery::SetDelay(double seconds) { delay_ = std::max(0.0, seconds); }
+void Delivery::SetDelay(double seconds) {
+    delay_ = std::max(0.0, seconds);
+}
 
 void Delivery::Tick() {
     if (held_ || items_.empty()) return;
@@ -34,7 +37,8 @@ void Delivery::Tick() {
     const uint64_t frame = engine::Time::frameCount();
     std::vector<Item> due;
     std::vector<Item> later;
-    for (auto& item : items_) (item.frame < frame && item.due <= now + 1e-9 ? due : later).push_back(std::move(item));
+    for (auto& item : items_)
+        (item.frame < frame && item.due <= now + 1e-9 ? due : later).push_back(std::move(item));
     items_ = std::move(later);
     std::sort(due.begin(), due.end(),
               [](const Item& a, const Item& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });

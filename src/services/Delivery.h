@@ -17,7 +17,7 @@ class Runtime;
 namespace services {
 
 class Delivery {
-public:
+  public:
     explicit Delivery(double delaySeconds = 0);
     ~Delivery();
     Delivery(const Delivery&) = delete;
@@ -38,7 +38,7 @@ public:
     // Answers posted and not yet run.
     size_t pending() const { return items_.size(); }
 
-private:
+  private:
     struct Item {
         double due;
         uint64_t frame;

@@ -31,7 +31,7 @@ struct DependencyResult {
 };
 
 class FirebaseApp {
-public:
+  public:
     virtual ~FirebaseApp() = default;
     // Checks the services the identity service needs; answers once, at a later frame.
     virtual void CheckAndFixDependencies(std::function<void(const DependencyResult&)> cb) = 0;

@@ -25,12 +25,12 @@ enum class GoogleSignInStatus { Completed, Cancelled, Faulted };
 
 struct GoogleSignInResult {
     GoogleSignInStatus status = GoogleSignInStatus::Faulted;
-    std::string error;  // for Faulted
+    std::string error;      // for Faulted
     GoogleSignInUser user;  // for Completed
 };
 
 class GoogleSignIn {
-public:
+  public:
     virtual ~GoogleSignIn() = default;
     // Installs the configuration for every later sign-in.
     virtual void SetConfiguration(const GoogleSignInConfiguration& configuration) = 0;

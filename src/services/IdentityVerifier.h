@@ -10,7 +10,7 @@
 namespace services {
 
 class IdentityVerifier {
-public:
+  public:
     virtual ~IdentityVerifier() = default;
     // True when `idToken` is an unexpired identity ID token issued for the existing user `uid`.
     virtual bool VerifyIdToken(std::string_view idToken, std::string_view uid) = 0;

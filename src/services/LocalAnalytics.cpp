@@ -41,7 +41,9 @@ LocalAnalytics::LocalAnalytics(std::string dataDir)
     });
 }
 
-LocalAnalytics::~LocalAnalytics() { engine::RemoveLogListener(listener_); }
+LocalAnalytics::~LocalAnalytics() {
+    engine::RemoveLogListener(listener_);
+}
 
 void LocalAnalytics::SetReportUncaughtExceptionsAsFatal(bool fatal) {
     crashReporterOn_ = true;

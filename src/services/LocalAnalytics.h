@@ -14,7 +14,7 @@
 namespace services {
 
 class LocalAnalytics : public Analytics {
-public:
+  public:
     static constexpr const char* kFileName = "analytics.jsonl";
 
     explicit LocalAnalytics(std::string dataDir);
@@ -30,7 +30,7 @@ public:
     bool reportUncaughtExceptionsAsFatal() const { return fatal_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void Append(const std::string& line);
 
     std::string path_;

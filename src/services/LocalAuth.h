@@ -17,14 +17,15 @@
 namespace services {
 
 class LocalAuth : public Auth {
-public:
+  public:
     // A deletion needs a sign-in or re-authentication at most this long ago (device clock).
     static constexpr int64_t kRecentSignInMs = 5 * 60 * 1000;
 
     LocalAuth(LocalIdentity& identity, double answerDelaySeconds = 0.1)
         : identity_(identity), delivery_(answerDelaySeconds) {}
 
-    void SignInWithCredential(const Credential& credential, std::function<void(const SignInResult&)> cb) override;
+    void SignInWithCredential(const Credential& credential,
+                              std::function<void(const SignInResult&)> cb) override;
     std::optional<User> CurrentUser() const override;
     void DeleteUser(const User& user, std::function<void(const AuthStatus&)> cb) override;
     void Reauthenticate(const User& user, const Credential& credential,
@@ -34,10 +35,12 @@ public:
 
     // The next answer of `call` ("SignInWithCredential", "DeleteUser", "Reauthenticate",
     // "GetIdToken") is this error, and the call changes nothing.
-    void FailNext(std::string call, AuthError error) { injected_[std::move(call)].push_back(std::move(error)); }
+    void FailNext(std::string call, AuthError error) {
+        injected_[std::move(call)].push_back(std::move(error));
+    }
     Delivery& delivery() { return delivery_; }
 
-private:
+  private:
     struct Current {
         LocalIdentity::UserRecord record;
         int64_t lastSignInMs = 0;

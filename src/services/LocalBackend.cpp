@@ -26,7 +26,9 @@ constexpr int64_t kMsPerDay = 86400000;
 constexpr int64_t kMsPerHour = 3600000;
 constexpr std::string_view kUnnamed = "unknown";
 
-int64_t NowMs() { return engine::DeviceClock::UtcNowMs(); }
+int64_t NowMs() {
+    return engine::DeviceClock::UtcNowMs();
+}
 
 // Every secret or identifying value is kept as a hash with its own domain, so the same text
 // hashes differently as a session token and as a device id.
@@ -44,7 +46,8 @@ bool IsCurrencyCode(std::string_view code) {
 }
 
 std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
@@ -118,7 +121,8 @@ LocalBackend::LocalBackend(BackendOptions options, IdentityVerifier* identity)
         db_ = std::make_unique<SqliteDb>(path);
         bool fresh = true;
         {
-            SqliteDb::Statement s(*db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'accounts'");
+            SqliteDb::Statement s(
+                *db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'accounts'");
             if (s.Step()) fresh = s.Int(0) == 0;
         }
         if (fresh) {
@@ -135,7 +139,9 @@ LocalBackend::LocalBackend(BackendOptions options, IdentityVerifier* identity)
 
 LocalBackend::~LocalBackend() = default;
 
-void LocalBackend::CreateSchema() { db_->Exec(kSchema); }
+void LocalBackend::CreateSchema() {
+    db_->Exec(kSchema);
+}
 
 Answer LocalBackend::Carry(std::string_view call, const std::function<Answer()>& request) {
     for (std::string_view key : {call, std::string_view("*")}) {
@@ -147,7 +153,12 @@ Answer LocalBackend::Carry(std::string_view call, const std::function<Answer()>&
         }
     }
     try {
-        return request();
+        // One request, one transaction: its reads see one state, and a refusal that rolled
+        // its own changes back leaves nothing behind.
+        SqliteDb::Transaction tx(*db_);
+        Answer answer = request();
+        tx.Commit();
+        return answer;
     } catch (const std::exception& e) {
         engine::LogError("Backend stand-in: " + std::string(call) + " failed: " + e.what());
         return Answer::Refused(ec::kStorage);
@@ -164,7 +175,9 @@ void LocalBackend::FaultNext(std::string call, std::string message, int times) {
 
 // ---- accounts and sessions ----------------------------------------------------------------
 
-bool LocalBackend::IsFlagged(int64_t account) { return BalanceOf(account, kAccountFlagCode) > 0; }
+bool LocalBackend::IsFlagged(int64_t account) {
+    return BalanceOf(account, kAccountFlagCode) > 0;
+}
 
 std::string LocalBackend::BlockKey(int64_t account) {
     // A reference the player can quote to support; it reveals nothing of the account.
@@ -176,13 +189,15 @@ std::string LocalBackend::BlockKey(int64_t account) {
 
 std::optional<Answer> LocalBackend::Authorize(std::string_view session, Caller& caller) {
     if (session.empty()) return Answer::Refused(ec::kNoSession);
-    SqliteDb::Statement s(*db_,
-                          "SELECT s.account_id, a.state FROM sessions s JOIN accounts a ON a.id = s.account_id "
-                          "WHERE s.token_hash = ?");
+    SqliteDb::Statement s(
+        *db_,
+        "SELECT s.account_id, a.state FROM sessions s JOIN accounts a ON a.id = s.account_id "
+        "WHERE s.token_hash = ?");
     s.BindAll(Hash("session", session));
     if (!s.Step() || s.Int(1) != 0) return Answer::Refused(ec::kNoSession);
     caller.account = s.Int(0);
-    if (IsFlagged(caller.account)) return Answer::Refused(ec::kBlocked, {{"BlockKey", BlockKey(caller.account)}});
+    if (IsFlagged(caller.account))
+        return Answer::Refused(ec::kBlocked, {{"BlockKey", BlockKey(caller.account)}});
     return std::nullopt;
 }
 
@@ -198,17 +213,18 @@ int64_t LocalBackend::CreateAccount(std::string_view kind) {
             if (attempt > 20) throw std::runtime_error("cannot make a unique open id");
             continue;
         }
-        db_->Run("INSERT INTO accounts(open_id, uuid, country, joined_ms, kind) VALUES(?, ?, ?, ?, ?)", openId, uuid,
-                 options_.country, NowMs(), kind);
+        db_->Run("INSERT INTO accounts(open_id, uuid, country, joined_ms, kind) VALUES(?, ?, ?, ?, ?)",
+                 openId, uuid, options_.country, NowMs(), kind);
         return db_->LastInsertId();
     }
 }
 
 void LocalBackend::Finalize(int64_t account) {
-    for (const char* sql : {"DELETE FROM sessions WHERE account_id = ?", "DELETE FROM guest_devices WHERE account_id = ?",
-                            "DELETE FROM links WHERE account_id = ?", "DELETE FROM storage WHERE account_id = ?",
-                            "DELETE FROM balances WHERE account_id = ?", "DELETE FROM leaderboard WHERE account_id = ?",
-                            "DELETE FROM mails WHERE account_id = ?", "DELETE FROM coupon_uses WHERE account_id = ?"})
+    for (const char* sql :
+         {"DELETE FROM sessions WHERE account_id = ?", "DELETE FROM guest_devices WHERE account_id = ?",
+          "DELETE FROM links WHERE account_id = ?", "DELETE FROM storage WHERE account_id = ?",
+          "DELETE FROM balances WHERE account_id = ?", "DELETE FROM leaderboard WHERE account_id = ?",
+          "DELETE FROM mails WHERE account_id = ?", "DELETE FROM coupon_uses WHERE account_id = ?"})
         db_->Run(sql, account);
     db_->Run(
         "UPDATE accounts SET state = 2, nickname = NULL, current_session = NULL, withdrawal_key_hash = NULL, "
@@ -225,7 +241,8 @@ Answer LocalBackend::OpenSession(int64_t account, std::string_view linkedType, s
     db_->Run("INSERT INTO sessions(token_hash, account_id) VALUES(?, ?)", tokenHash, account);
     db_->Run("UPDATE accounts SET current_session = ? WHERE id = ?", tokenHash, account);
 
-    SqliteDb::Statement s(*db_, "SELECT open_id, uuid, nickname, country, joined_ms FROM accounts WHERE id = ?");
+    SqliteDb::Statement s(*db_,
+                          "SELECT open_id, uuid, nickname, country, joined_ms FROM accounts WHERE id = ?");
     s.BindAll(account);
     if (!s.Step()) throw std::runtime_error("the account vanished during its sign-in");
     json v = json::object();
@@ -261,7 +278,8 @@ std::optional<Answer> LocalBackend::FindBound(bool guestDevice, const std::strin
     if (state == 1 && NowMs() < until) {
         // Each refusal hands out a fresh key; only the newest one restores the account.
         std::string key = crypto::RandomToken("wdk-", 16);
-        db_->Run("UPDATE accounts SET withdrawal_key_hash = ? WHERE id = ?", Hash("withdrawal", key), *account);
+        db_->Run("UPDATE accounts SET withdrawal_key_hash = ? WHERE id = ?", Hash("withdrawal", key),
+                 *account);
         return Answer::Refused(ec::kWithdrawn, {{"WithdrawalKey", key}});
     }
     if (state != 0) {
@@ -320,7 +338,8 @@ Answer LocalBackend::WithDrawal(std::string_view session, int periodHours) {
     } else {
         db_->Run("DELETE FROM sessions WHERE account_id = ?", c.account);
         db_->Run(
-            "UPDATE accounts SET state = 1, withdraw_until_ms = ?, withdrawal_key_hash = NULL, current_session = NULL "
+            "UPDATE accounts SET state = 1, withdraw_until_ms = ?, withdrawal_key_hash = NULL, "
+            "current_session = NULL "
             "WHERE id = ?",
             NowMs() + static_cast<int64_t>(periodHours) * kMsPerHour, c.account);
     }
@@ -331,12 +350,14 @@ Answer LocalBackend::WithDrawal(std::string_view session, int periodHours) {
 Answer LocalBackend::WithDrawalRestore(std::string_view withdrawalKey) {
     if (withdrawalKey.empty()) return Answer::Refused(ec::kBadRequest);
     SqliteDb::Transaction tx(*db_);
-    SqliteDb::Statement s(*db_,
-                          "SELECT id FROM accounts WHERE withdrawal_key_hash = ? AND state = 1 AND withdraw_until_ms > ?");
+    SqliteDb::Statement s(
+        *db_,
+        "SELECT id FROM accounts WHERE withdrawal_key_hash = ? AND state = 1 AND withdraw_until_ms > ?");
     s.BindAll(Hash("withdrawal", withdrawalKey), NowMs());
     if (!s.Step()) return Answer::Refused(ec::kNotFound);
-    db_->Run("UPDATE accounts SET state = 0, withdraw_until_ms = NULL, withdrawal_key_hash = NULL WHERE id = ?",
-             s.Int(0));
+    db_->Run(
+        "UPDATE accounts SET state = 0, withdraw_until_ms = NULL, withdrawal_key_hash = NULL WHERE id = ?",
+        s.Int(0));
     tx.Commit();
     return Answer::Success({{"Status", "RESTORED"}});
 }
@@ -540,8 +561,8 @@ Answer LocalBackend::CurrencyPut(std::string_view session, const std::vector<Ite
 
 // ---- leaderboards -------------------------------------------------------------------------
 
-Answer LocalBackend::LeaderboardRecord(std::string_view session, std::string_view table, std::string_view recordId,
-                                       double score, std::string_view extraData) {
+Answer LocalBackend::LeaderboardRecord(std::string_view session, std::string_view table,
+                                       std::string_view recordId, double score, std::string_view extraData) {
     Caller c;
     if (auto refused = Authorize(session, c)) return *refused;
     if (table.empty() || recordId.empty() || !std::isfinite(score)) return Answer::Refused(ec::kBadRequest);
@@ -553,7 +574,8 @@ Answer LocalBackend::LeaderboardRecord(std::string_view session, std::string_vie
         if (!s.Step() || s.IsNull(0) || s.Text(0) != recordId) return Answer::Refused(ec::kForbidden);
     }
     {
-        SqliteDb::Statement s(*db_, "SELECT account_id FROM leaderboard WHERE table_code = ? AND record_id = ?");
+        SqliteDb::Statement s(*db_,
+                              "SELECT account_id FROM leaderboard WHERE table_code = ? AND record_id = ?");
         s.BindAll(table, recordId);
         if (s.Step() && s.Int(0) != c.account) return Answer::Refused(ec::kForbidden);
     }
@@ -571,8 +593,8 @@ Answer LocalBackend::LeaderboardRecord(std::string_view session, std::string_vie
                  recordId, score, extraData, table, c.account);
     } else {
         // The table keeps the best score; a lower one only carries the current name along.
-        db_->Run("UPDATE leaderboard SET record_id = ? WHERE table_code = ? AND account_id = ?", recordId, table,
-                 c.account);
+        db_->Run("UPDATE leaderboard SET record_id = ? WHERE table_code = ? AND account_id = ?", recordId,
+                 table, c.account);
     }
     tx.Commit();
     return Answer::Success(json::object());
@@ -598,7 +620,8 @@ Answer LocalBackend::LeaderboardRange(std::string_view session, std::string_view
     return Answer::Success({{"Items", std::move(items)}});
 }
 
-Answer LocalBackend::LeaderboardShow(std::string_view session, std::string_view table, std::string_view recordId) {
+Answer LocalBackend::LeaderboardShow(std::string_view session, std::string_view table,
+                                     std::string_view recordId) {
     Caller c;
     if (auto refused = Authorize(session, c)) return *refused;
     if (table.empty() || recordId.empty()) return Answer::Refused(ec::kBadRequest);
@@ -607,8 +630,9 @@ Answer LocalBackend::LeaderboardShow(std::string_view session, std::string_view 
     s.BindAll(table, recordId);
     if (!s.Step()) return Answer::Refused(ec::kNotFound);
     const double score = s.Real(0);
-    SqliteDb::Statement r(*db_,
-                          "SELECT count(*) FROM leaderboard WHERE table_code = ? AND (score > ? OR (score = ? AND seq < ?))");
+    SqliteDb::Statement r(
+        *db_,
+        "SELECT count(*) FROM leaderboard WHERE table_code = ? AND (score > ? OR (score = ? AND seq < ?))");
     r.BindAll(table, score, score, s.Int(1));
     r.Step();
     return Answer::Success({{"Rank", ClampInt32(r.Int(0) + 1)},
@@ -639,9 +663,10 @@ Answer LocalBackend::InboxCount(std::string_view session, std::string_view table
     Caller c;
     if (auto refused = Authorize(session, c)) return *refused;
     if (table.empty()) return Answer::Refused(ec::kBadRequest);
-    SqliteDb::Statement s(*db_,
-                          "SELECT count(*) FROM mails WHERE account_id = ? AND table_code = ? AND consumed = 0 "
-                          "AND expires_ms > ?");
+    SqliteDb::Statement s(
+        *db_,
+        "SELECT count(*) FROM mails WHERE account_id = ? AND table_code = ? AND consumed = 0 "
+        "AND expires_ms > ?");
     s.BindAll(c.account, table, NowMs());
     s.Step();
     return Answer::Success({{"Count", ClampInt32(s.Int(0))}});
@@ -652,9 +677,10 @@ Answer LocalBackend::InboxItems(std::string_view session, std::string_view table
     if (auto refused = Authorize(session, c)) return *refused;
     if (table.empty()) return Answer::Refused(ec::kBadRequest);
     const int64_t now = NowMs();
-    SqliteDb::Statement s(*db_,
-                          "SELECT type, item_key, expires_ms, items, messages FROM mails WHERE account_id = ? "
-                          "AND table_code = ? AND consumed = 0 AND expires_ms > ? ORDER BY id");
+    SqliteDb::Statement s(
+        *db_,
+        "SELECT type, item_key, expires_ms, items, messages FROM mails WHERE account_id = ? "
+        "AND table_code = ? AND consumed = 0 AND expires_ms > ? ORDER BY id");
     s.BindAll(c.account, table, now);
     json list = json::array();
     while (s.Step())
@@ -670,9 +696,10 @@ Answer LocalBackend::InboxShow(std::string_view session, std::string_view itemKe
     Caller c;
     if (auto refused = Authorize(session, c)) return *refused;
     if (itemKey.empty()) return Answer::Refused(ec::kBadRequest);
-    SqliteDb::Statement s(*db_,
-                          "SELECT items, messages FROM mails WHERE item_key = ? AND account_id = ? AND consumed = 0 "
-                          "AND expires_ms > ?");
+    SqliteDb::Statement s(
+        *db_,
+        "SELECT items, messages FROM mails WHERE item_key = ? AND account_id = ? AND consumed = 0 "
+        "AND expires_ms > ?");
     s.BindAll(itemKey, c.account, NowMs());
     if (!s.Step()) return Answer::Refused(ec::kNotFound);
     return Answer::Success({{"Items", json::parse(s.Text(0))}, {"Messages", json::parse(s.Text(1))}});
@@ -689,8 +716,8 @@ Answer LocalBackend::InboxConsume(std::string_view session, const std::vector<st
     SqliteDb::Transaction tx(*db_);
     json consumed = json::array();
     for (const auto& key : itemKeys) {
-        SqliteDb::Statement s(*db_,
-                              "SELECT id, consumed, expires_ms, items FROM mails WHERE item_key = ? AND account_id = ?");
+        SqliteDb::Statement s(
+            *db_, "SELECT id, consumed, expires_ms, items FROM mails WHERE item_key = ? AND account_id = ?");
         s.BindAll(key, c.account);
         // Another account's mail reads as missing: its key tells the caller nothing.
         if (!s.Step() || s.Int(2) <= now) return Answer::Refused(ec::kNotFound);
@@ -728,8 +755,8 @@ Answer LocalBackend::GameLogSave(std::string_view session, std::string_view tabl
     nlohmann::ordered_json entry = nlohmann::ordered_json::object();
     for (const auto& [k, v] : params.entries) entry[k] = v;
     SqliteDb::Transaction tx(*db_);
-    db_->Run("INSERT INTO game_logs(account_id, table_code, params, at_ms) VALUES(?, ?, ?, ?)", c.account, table,
-             entry.dump(), NowMs());
+    db_->Run("INSERT INTO game_logs(account_id, table_code, params, at_ms) VALUES(?, ?, ?, ?)", c.account,
+             table, entry.dump(), NowMs());
     tx.Commit();
     return Answer::Success(json::object());
 }
@@ -779,10 +806,10 @@ std::string TextOf(const json& v, const std::string& where) {
 }
 
 int64_t WholeOf(const json& v, const std::string& where, int64_t min, int64_t max) {
-    if (!v.is_number_integer() && !v.is_number_unsigned())
-        throw SeedError(where + " must be a whole number");
-    int64_t n = v.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX))
-                                       : v.get<int64_t>();
+    if (!v.is_number_integer() && !v.is_number_unsigned()) throw SeedError(where + " must be a whole number");
+    int64_t n = v.is_number_unsigned()
+                    ? static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX))
+                    : v.get<int64_t>();
     if (n < min || n > max)
         throw SeedError(where + " must lie between " + std::to_string(min) + " and " + std::to_string(max));
     return n;
@@ -794,11 +821,13 @@ json ItemList(const json& items, const std::string& where, bool wholeCounts) {
     for (size_t i = 0; i < items.size(); ++i) {
         const std::string at = where + "[" + std::to_string(i) + "]";
         const json& code = Member(items[i], "item_code", at);
-        std::string text = code.is_number_integer() ? std::to_string(code.get<int64_t>()) : TextOf(code, at + ".item_code");
+        std::string text =
+            code.is_number_integer() ? std::to_string(code.get<int64_t>()) : TextOf(code, at + ".item_code");
         const json& count = Member(items[i], "item_count", at);
         if (!count.is_number()) throw SeedError(at + ".item_count must be a number");
         if (wholeCounts)
-            out.push_back({{"item_code", text}, {"item_count", WholeOf(count, at + ".item_count", 0, INT_MAX)}});
+            out.push_back(
+                {{"item_code", text}, {"item_count", WholeOf(count, at + ".item_count", 0, INT_MAX)}});
         else
             out.push_back({{"item_code", text}, {"item_count", count.get<double>()}});
     }
@@ -832,7 +861,8 @@ void LocalBackend::Seed(const std::string& path) {
             const std::string handle = TextOf(Member(a, "id", at), at + ".id");
             if (handles.count(handle)) throw SeedError(at + ".id '" + handle + "' is used twice");
             const bool guest = a.contains("guest_device");
-            if (guest == a.contains("linked")) throw SeedError(at + " needs exactly one of 'guest_device' and 'linked'");
+            if (guest == a.contains("linked"))
+                throw SeedError(at + " needs exactly one of 'guest_device' and 'linked'");
             int64_t id = CreateAccount(guest ? "guest" : "linked");
             handles[handle] = id;
             if (guest) {
@@ -844,7 +874,9 @@ void LocalBackend::Seed(const std::string& path) {
                 std::string provider = TextOf(Member(l, "provider", at + ".linked"), at + ".linked.provider");
                 std::string email = TextOf(Member(l, "email", at + ".linked"), at + ".linked.email");
                 std::optional<std::string> uid = identity_ ? identity_->UidOf(provider, email) : std::nullopt;
-                if (!uid) throw SeedError(at + ".linked: the identity service has no " + provider + " test account " + email);
+                if (!uid)
+                    throw SeedError(at + ".linked: the identity service has no " + provider +
+                                    " test account " + email);
                 db_->Run(InsertBinding(Binding::Link), Hash("link", *uid), id);
             }
             if (a.contains("open_id")) {
@@ -864,15 +896,19 @@ void LocalBackend::Seed(const std::string& path) {
                 db_->Run("UPDATE accounts SET nickname = ? WHERE id = ?", nick, id);
             }
             if (a.contains("country"))
-                db_->Run("UPDATE accounts SET country = ? WHERE id = ?", TextOf(a["country"], at + ".country"), id);
+                db_->Run("UPDATE accounts SET country = ? WHERE id = ?",
+                         TextOf(a["country"], at + ".country"), id);
             if (a.contains("joined_days_ago"))
-                db_->Run("UPDATE accounts SET joined_ms = ? WHERE id = ?",
-                         NowMs() - WholeOf(a["joined_days_ago"], at + ".joined_days_ago", 0, 100000) * kMsPerDay, id);
+                db_->Run(
+                    "UPDATE accounts SET joined_ms = ? WHERE id = ?",
+                    NowMs() - WholeOf(a["joined_days_ago"], at + ".joined_days_ago", 0, 100000) * kMsPerDay,
+                    id);
             if (a.contains("balances")) {
                 const json& b = a["balances"];
                 if (!b.is_object()) throw SeedError(at + ".balances must be an object of code to amount");
                 for (auto& [code, amount] : b.items()) {
-                    if (!IsCurrencyCode(code)) throw SeedError(at + ".balances: '" + code + "' is not a two-letter code");
+                    if (!IsCurrencyCode(code))
+                        throw SeedError(at + ".balances: '" + code + "' is not a two-letter code");
                     SetBalance(id, code, WholeOf(amount, at + ".balances." + code, 0, INT_MAX));
                 }
             }
@@ -881,8 +917,8 @@ void LocalBackend::Seed(const std::string& path) {
                 const json& st = a["storage"];
                 if (!st.is_object()) throw SeedError(at + ".storage must be an object of key to text");
                 for (auto& [key, value] : st.items())
-                    db_->Run("INSERT INTO storage(account_id, key, value, is_private) VALUES(?, ?, ?, 0)", id, key,
-                             TextOf(value, at + ".storage." + key));
+                    db_->Run("INSERT INTO storage(account_id, key, value, is_private) VALUES(?, ?, ?, 0)", id,
+                             key, TextOf(value, at + ".storage." + key));
             }
         }
         auto accountOf = [&](const json& entry, const std::string& at) {
@@ -903,8 +939,9 @@ void LocalBackend::Seed(const std::string& path) {
             std::string key = m.contains("item_key") ? TextOf(m["item_key"], at + ".item_key")
                                                      : "mail-" + std::to_string(i + 1);
             std::string type = m.contains("type") ? TextOf(m["type"], at + ".type") : "gift";
-            int64_t expire = m.contains("expire_sec") ? WholeOf(m["expire_sec"], at + ".expire_sec", 1, INT_MAX)
-                                                      : int64_t{30} * 86400;
+            int64_t expire = m.contains("expire_sec")
+                                 ? WholeOf(m["expire_sec"], at + ".expire_sec", 1, INT_MAX)
+                                 : int64_t{30} * 86400;
             json items = m.contains("items") ? ItemList(m["items"], at + ".items", true) : json::array();
             json messages = json::array();
             if (m.contains("messages")) {
@@ -919,7 +956,8 @@ void LocalBackend::Seed(const std::string& path) {
             }
             SqliteDb::Statement s(*db_, "SELECT 1 FROM mails WHERE item_key = ?");
             s.BindAll(key);
-            if (key.empty() || s.Step()) throw SeedError(at + ".item_key '" + key + "' is empty or used twice");
+            if (key.empty() || s.Step())
+                throw SeedError(at + ".item_key '" + key + "' is empty or used twice");
             db_->Run(
                 "INSERT INTO mails(item_key, account_id, table_code, type, expires_ms, items, messages) "
                 "VALUES(?, ?, ?, ?, ?, ?, ?)",
@@ -952,7 +990,8 @@ void LocalBackend::Seed(const std::string& path) {
             s.BindAll(account);
             s.Step();
             if (s.IsNull(0)) throw SeedError(at + ": its account has no nickname to name the record");
-            SqliteDb::Statement dup(*db_, "SELECT 1 FROM leaderboard WHERE table_code = ? AND account_id = ?");
+            SqliteDb::Statement dup(*db_,
+                                    "SELECT 1 FROM leaderboard WHERE table_code = ? AND account_id = ?");
             dup.BindAll(table, account);
             if (dup.Step()) throw SeedError(at + ": the account has a row in '" + table + "' already");
             db_->Run(

@@ -35,13 +35,13 @@ class SqliteDb;
 
 struct BackendOptions {
     std::string dataDir;
-    std::string country = "KR";       // the "country" of new accounts
+    std::string country = "KR";  // the "country" of new accounts
     std::string timezone = "Asia/Seoul";
     int offsetMinutes = 540;
 };
 
 class LocalBackend {
-public:
+  public:
     // The currency code of the account flag: a balance above 0 blocks the account.
     static constexpr std::string_view kAccountFlagCode = "XX";
     static constexpr const char* kFileName = "backend.sqlite";
@@ -59,6 +59,8 @@ public:
     // call is taken instead, and a failure of the database becomes a "50001" refusal.
     Answer Carry(std::string_view call, const std::function<Answer()>& request);
 
+    // The requests below are the server side of the Plugin calls of the same names
+    // (Plugin.h has their values and refusals); `session` is the caller's session token.
     // Sign-in requests answer the new session's token under "access_token".
     Answer GuestSignIn(std::string_view deviceId);
     Answer CustomLink(std::string_view uid, std::string_view idToken, std::string_view linkType);
@@ -72,7 +74,8 @@ public:
     // Ends a session (its client signed in anew); unknown tokens are ignored.
     void EndSession(std::string_view session);
 
-    Answer StorageSave(std::string_view session, std::string_view key, std::string_view value, bool isPrivate);
+    Answer StorageSave(std::string_view session, std::string_view key, std::string_view value,
+                       bool isPrivate);
     Answer StorageLoad(std::string_view session, std::string_view key);
     Answer StorageDelete(std::string_view session, std::string_view key);
 
@@ -115,7 +118,7 @@ public:
     // Game-log entries of the account with that open id, oldest first, as JSON objects.
     std::vector<std::string> GameLogs(std::string_view openId);
 
-private:
+  private:
     struct Caller {
         int64_t account = 0;
     };
@@ -123,7 +126,8 @@ private:
     Answer OpenSession(int64_t account, std::string_view linkedType, std::string_view linkedId);
     // The active account behind a guest-device or link binding (none: make one), or the
     // refusal of an account whose withdrawal period is running.
-    std::optional<Answer> FindBound(bool guestDevice, const std::string& keyHash, std::optional<int64_t>& account);
+    std::optional<Answer> FindBound(bool guestDevice, const std::string& keyHash,
+                                    std::optional<int64_t>& account);
     int64_t CreateAccount(std::string_view kind);
     void Finalize(int64_t account);
     bool IsFlagged(int64_t account);

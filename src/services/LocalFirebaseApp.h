@@ -11,7 +11,7 @@
 namespace services {
 
 class LocalFirebaseApp : public FirebaseApp {
-public:
+  public:
     explicit LocalFirebaseApp(double answerDelaySeconds = 0.1) : delivery_(answerDelaySeconds) {}
 
     void CheckAndFixDependencies(std::function<void(const DependencyResult&)> cb) override;
@@ -24,7 +24,7 @@ public:
     void FailNextCheck(std::string error) { failNext_ = std::move(error); }
     Delivery& delivery() { return delivery_; }
 
-private:
+  private:
     Delivery delivery_;
     DependencyStatus status_ = DependencyStatus::Available;
     std::optional<DependencyStatus> checked_;

@@ -5,7 +5,9 @@
 namespace services {
 namespace {
 
-GoogleSignInResult Faulted(std::string error) { return {GoogleSignInStatus::Faulted, std::move(error), {}}; }
+GoogleSignInResult Faulted(std::string error) {
+    return {GoogleSignInStatus::Faulted, std::move(error), {}};
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ void LocalGoogleSignIn::SignIn(std::function<void(const GoogleSignInResult&)> cb
                 if (config.requestEmail) result.user.email = account->email;
                 if (config.requestIdToken) {
                     result.user.idToken = identity_.IssueProviderToken(*account, "");
-                    if (result.user.idToken.empty()) result = Faulted("The sign-in service is not available.");
+                    if (result.user.idToken.empty())
+                        result = Faulted("The sign-in service is not available.");
                 }
                 break;
             }

@@ -15,18 +15,20 @@ namespace services {
 class LocalIdentity;
 
 class LocalGoogleSignIn : public GoogleSignIn {
-public:
+  public:
     LocalGoogleSignIn(LocalIdentity& identity, double answerDelaySeconds = 0.1)
         : identity_(identity), delivery_(answerDelaySeconds) {}
 
-    void SetConfiguration(const GoogleSignInConfiguration& configuration) override { configuration_ = configuration; }
+    void SetConfiguration(const GoogleSignInConfiguration& configuration) override {
+        configuration_ = configuration;
+    }
     void SignIn(std::function<void(const GoogleSignInResult&)> cb) override;
     void SignOut() override {}
 
     const std::optional<GoogleSignInConfiguration>& configuration() const { return configuration_; }
     Delivery& delivery() { return delivery_; }
 
-private:
+  private:
     void Finish(GoogleSignInResult result, std::function<void(const GoogleSignInResult&)> cb);
 
     LocalIdentity& identity_;

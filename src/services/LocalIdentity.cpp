@@ -26,9 +26,13 @@ std::string Hash(std::string_view domain, std::string_view value) {
     return crypto::Sha256Hex(s);
 }
 
-std::string AccountKey(const TestAccount& a) { return Hash("account", a.provider + "|" + a.subject); }
+std::string AccountKey(const TestAccount& a) {
+    return Hash("account", a.provider + "|" + a.subject);
+}
 
-int64_t NowMs() { return engine::DeviceClock::UtcNowMs(); }
+int64_t NowMs() {
+    return engine::DeviceClock::UtcNowMs();
+}
 
 // Runs one step on the records; a failure of the file is logged and answers `fallback`, so
 // no database error reaches the game through a sign-in.
@@ -91,16 +95,19 @@ void LocalIdentity::LoadAccountsFile() {
         return;
     }
     if (!doc.is_object() || !doc.contains("accounts") || !doc["accounts"].is_array()) {
-        engine::LogError(path.string() + " must hold an object with a list 'accounts'; no test accounts were read");
+        engine::LogError(path.string() +
+                         " must hold an object with a list 'accounts'; no test accounts were read");
         return;
     }
     const auto& list = doc["accounts"];
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& a = list[i];
         auto text_of = [&](const char* key) {
-            return a.is_object() && a.contains(key) && a[key].is_string() ? a[key].get<std::string>() : std::string();
+            return a.is_object() && a.contains(key) && a[key].is_string() ? a[key].get<std::string>()
+                                                                          : std::string();
         };
-        TestAccount account{text_of("provider"), text_of("subject"), text_of("email"), text_of("display_name")};
+        TestAccount account{text_of("provider"), text_of("subject"), text_of("email"),
+                            text_of("display_name")};
         if (ProviderIdOf(account.provider).empty() || account.subject.empty() || account.email.empty()) {
             engine::LogError(path.string() + ": accounts[" + std::to_string(i) +
                              "] needs a provider (google or apple), a subject and an e-mail; it was skipped");
@@ -139,15 +146,16 @@ std::vector<PickAccount> LocalIdentity::PickAccountsOf(std::string_view provider
 }
 
 std::string LocalIdentity::Uid(const TestAccount& account, std::string_view salt) const {
-    return crypto::Sha256Hex("uid|" + std::string(salt) + "|" + account.provider + "|" + account.subject).substr(0, 28);
+    return crypto::Sha256Hex("uid|" + std::string(salt) + "|" + account.provider + "|" + account.subject)
+        .substr(0, 28);
 }
 
 int64_t LocalIdentity::Expiry() const {
     return NowMs() + static_cast<int64_t>(options_.tokenLifetimeSeconds * 1000.0);
 }
 
-std::string LocalIdentity::IssueToken(std::string_view kind, std::string_view accountKey, std::string_view uidHash,
-                                      std::string_view nonceClaim) {
+std::string LocalIdentity::IssueToken(std::string_view kind, std::string_view accountKey,
+                                      std::string_view uidHash, std::string_view nonceClaim) {
     const std::string prefix = kind == "google" ? "gid-" : kind == "apple" ? "aid-" : "fid-";
     std::string token = crypto::RandomToken(prefix);
     db_->Run(
@@ -164,54 +172,60 @@ std::string LocalIdentity::IssueProviderToken(const TestAccount& account, std::s
 }
 
 std::optional<LocalIdentity::UserRecord> LocalIdentity::UserOf(const TestAccount& account, bool create) {
-    return Guarded<std::optional<UserRecord>>("finding a user", std::optional<UserRecord>(), [&]() -> std::optional<UserRecord> {
-        const std::string key = AccountKey(account);
-        SqliteDb::Statement s(*db_, "SELECT salt FROM users WHERE account_key = ?");
-        s.BindAll(key);
-        std::string salt;
-        if (s.Step()) {
-            salt = s.Text(0);
-        } else {
-            if (!create) return std::nullopt;
-            salt = crypto::RandomToken("", 16);
-            db_->Run("INSERT INTO users(account_key, salt, uid_hash, created_ms) VALUES(?, ?, ?, ?)", key, salt,
-                     Hash("uid", Uid(account, salt)), NowMs());
-        }
-        return UserRecord{Uid(account, salt), account.email, account.displayName, ProviderIdOf(account.provider), key};
-    });
+    return Guarded<std::optional<UserRecord>>(
+        "finding a user", std::optional<UserRecord>(), [&]() -> std::optional<UserRecord> {
+            const std::string key = AccountKey(account);
+            SqliteDb::Statement s(*db_, "SELECT salt FROM users WHERE account_key = ?");
+            s.BindAll(key);
+            std::string salt;
+            if (s.Step()) {
+                salt = s.Text(0);
+            } else {
+                if (!create) return std::nullopt;
+                salt = crypto::RandomToken("", 16);
+                db_->Run("INSERT INTO users(account_key, salt, uid_hash, created_ms) VALUES(?, ?, ?, ?)", key,
+                         salt, Hash("uid", Uid(account, salt)), NowMs());
+            }
+            return UserRecord{Uid(account, salt), account.email, account.displayName,
+                              ProviderIdOf(account.provider), key};
+        });
 }
 
-std::optional<std::string> LocalIdentity::CheckProviderToken(std::string_view providerId, std::string_view idToken,
+std::optional<std::string> LocalIdentity::CheckProviderToken(std::string_view providerId,
+                                                             std::string_view idToken,
                                                              std::string_view rawNonce, std::string& error) {
-    return Guarded<std::optional<std::string>>("checking a credential", std::optional<std::string>(), [&]() -> std::optional<std::string> {
-        const std::string kind = ProviderOf(providerId);
-        if (kind.empty()) {
-            error = "The provider of this credential is not enabled.";
-            return std::nullopt;
-        }
-        SqliteDb::Statement s(*db_,
-                              "SELECT account_key, nonce_claim FROM tokens WHERE token_hash = ? AND kind = ? "
-                              "AND expires_ms > ?");
-        s.BindAll(Hash("token", idToken), kind, NowMs());
-        if (idToken.empty() || !s.Step()) {
-            error = kInvalidCredential;
-            return std::nullopt;
-        }
-        const std::string claim = s.Text(1);
-        // A token bound to a nonce needs its raw nonce; one without takes none.
-        bool nonceOk = claim.empty() ? rawNonce.empty() : crypto::SameText(crypto::Sha256Hex(rawNonce), claim);
-        if (!nonceOk) {
-            error = "The nonce of the credential does not match the one of its ID token.";
-            return std::nullopt;
-        }
-        return s.Text(0);
-    });
+    return Guarded<std::optional<std::string>>(
+        "checking a credential", std::optional<std::string>(), [&]() -> std::optional<std::string> {
+            const std::string kind = ProviderOf(providerId);
+            if (kind.empty()) {
+                error = "The provider of this credential is not enabled.";
+                return std::nullopt;
+            }
+            SqliteDb::Statement s(
+                *db_,
+                "SELECT account_key, nonce_claim FROM tokens WHERE token_hash = ? AND kind = ? "
+                "AND expires_ms > ?");
+            s.BindAll(Hash("token", idToken), kind, NowMs());
+            if (idToken.empty() || !s.Step()) {
+                error = kInvalidCredential;
+                return std::nullopt;
+            }
+            const std::string claim = s.Text(1);
+            // A token bound to a nonce needs its raw nonce; one without takes none.
+            bool nonceOk =
+                claim.empty() ? rawNonce.empty() : crypto::SameText(crypto::Sha256Hex(rawNonce), claim);
+            if (!nonceOk) {
+                error = "The nonce of the credential does not match the one of its ID token.";
+                return std::nullopt;
+            }
+            return s.Text(0);
+        });
 }
 
 std::optional<LocalIdentity::UserRecord> LocalIdentity::SignInWithProviderToken(std::string_view providerId,
-                                                                               std::string_view idToken,
-                                                                               std::string_view rawNonce,
-                                                                               std::string& error) {
+                                                                                std::string_view idToken,
+                                                                                std::string_view rawNonce,
+                                                                                std::string& error) {
     auto key = CheckProviderToken(providerId, idToken, rawNonce, error);
     if (!key) {
         if (error.empty()) error = kUnavailable;
@@ -255,9 +269,10 @@ bool LocalIdentity::DeleteUser(std::string_view accountKey) {
 bool LocalIdentity::VerifyIdToken(std::string_view idToken, std::string_view uid) {
     if (idToken.empty() || uid.empty()) return false;
     try {
-        SqliteDb::Statement s(*db_,
-                              "SELECT t.uid_hash, u.uid_hash FROM tokens t JOIN users u ON u.account_key = t.account_key "
-                              "WHERE t.token_hash = ? AND t.kind = 'service' AND t.expires_ms > ?");
+        SqliteDb::Statement s(
+            *db_,
+            "SELECT t.uid_hash, u.uid_hash FROM tokens t JOIN users u ON u.account_key = t.account_key "
+            "WHERE t.token_hash = ? AND t.kind = 'service' AND t.expires_ms > ?");
         s.BindAll(Hash("token", idToken), NowMs());
         if (!s.Step()) return false;
         const std::string claimed = Hash("uid", uid);

@@ -42,7 +42,7 @@ struct IdentityOptions {
 };
 
 class LocalIdentity : public IdentityVerifier {
-public:
+  public:
     static constexpr const char* kFileName = "identity.sqlite";
     static constexpr const char* kAccountsFileName = "identity_accounts.json";
 
@@ -97,7 +97,7 @@ public:
     bool VerifyIdToken(std::string_view idToken, std::string_view uid) override;
     std::optional<std::string> UidOf(std::string_view provider, std::string_view email) override;
 
-private:
+  private:
     void LoadAccountsFile();
     const TestAccount* AccountByKey(std::string_view accountKey) const;
     std::string Uid(const TestAccount& account, std::string_view salt) const;

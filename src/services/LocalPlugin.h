@@ -17,12 +17,12 @@ namespace services {
 class LocalBackend;
 
 struct PluginOptions {
-    std::string deviceId;              // the device the guest account is bound to
-    double answerDelaySeconds = 0.1;   // real seconds from a call to its answer
+    std::string deviceId;             // the device the guest account is bound to
+    double answerDelaySeconds = 0.1;  // real seconds from a call to its answer
 };
 
 class LocalPlugin : public Plugin {
-public:
+  public:
     LocalPlugin(LocalBackend& backend, PluginOptions options);
     ~LocalPlugin() override;
     LocalPlugin(const LocalPlugin&) = delete;
@@ -50,7 +50,7 @@ public:
     // Uses a made-up session token from now on (tests of a forged session).
     void ForgeSessionForTest(std::string token) { token_ = std::move(token); }
 
-private:
+  private:
     // Carries a request out on the backend now and posts its answer.
     void Send(std::string_view call, const std::function<Answer()>& request, AnswerCallback cb);
     // As Send; a successful sign-in answer replaces this client's session.
@@ -61,7 +61,8 @@ private:
         LocalPlugin& p;
         explicit AccountPart(LocalPlugin& plugin) : p(plugin) {}
         void GuestSignIn(AnswerCallback cb) override;
-        void CustomLink(std::string uid, std::string idToken, std::string linkType, AnswerCallback cb) override;
+        void CustomLink(std::string uid, std::string idToken, std::string linkType,
+                        AnswerCallback cb) override;
         void WithDrawal(int periodHours, AnswerCallback cb) override;
         void WithDrawalRestore(std::string withdrawalKey, AnswerCallback cb) override;
         void NicknameExists(std::string nickname, AnswerCallback cb) override;

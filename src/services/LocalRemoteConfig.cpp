@@ -17,7 +17,8 @@ namespace services {
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -41,7 +42,8 @@ double ConfigValue::DoubleValue() const {
     } catch (const std::exception&) {
         throw std::invalid_argument("the remote value is not a number");
     }
-    if (used != text_.size() || !std::isfinite(d)) throw std::invalid_argument("the remote value is not a number");
+    if (used != text_.size() || !std::isfinite(d))
+        throw std::invalid_argument("the remote value is not a number");
     return d;
 }
 
@@ -87,7 +89,8 @@ std::string LocalRemoteConfig::Read(std::map<std::string, std::string>& out) {
     return {};
 }
 
-void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(const FetchResult&)> cb) {
+void LocalRemoteConfig::FetchAsync(double cacheExpirationSeconds,
+                                   std::function<void(const FetchResult&)> cb) {
     FetchResult result;
     const int64_t now = engine::DeviceClock::UtcNowMs();
     if (failFetch_) {

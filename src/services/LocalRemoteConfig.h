@@ -15,7 +15,7 @@
 namespace services {
 
 class LocalRemoteConfig : public RemoteConfig {
-public:
+  public:
     static constexpr const char* kFileName = "remote_config.json";
 
     LocalRemoteConfig(std::string dataDir, std::string assetsDir, double answerDelaySeconds = 0.1)
@@ -31,7 +31,7 @@ public:
     int readCount() const { return readCount_; }
     Delivery& delivery() { return delivery_; }
 
-private:
+  private:
     // Reads the file into `out`; answers the error otherwise.
     std::string Read(std::map<std::string, std::string>& out);
 

@@ -20,7 +20,8 @@ void LocalReviewManager::RequestReviewFlow(std::function<void(const ReviewFlowRe
 }
 
 void LocalReviewManager::LaunchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> cb) {
-    ReviewErrorCode result = open_.erase(info.id) == 1 ? ReviewErrorCode::NoError : ReviewErrorCode::InvalidRequest;
+    ReviewErrorCode result =
+        open_.erase(info.id) == 1 ? ReviewErrorCode::NoError : ReviewErrorCode::InvalidRequest;
     records_.push_back({"launch", result, engine::DeviceClock::UtcNowMs()});
     if (result == ReviewErrorCode::NoError) {
         ++shown_;

@@ -14,7 +14,7 @@
 namespace services {
 
 class LocalReviewManager : public ReviewManager {
-public:
+  public:
     struct Record {
         std::string kind;  // "request" or "launch"
         ReviewErrorCode result = ReviewErrorCode::NoError;
@@ -32,7 +32,7 @@ public:
     int shownCount() const { return shown_; }
     Delivery& delivery() { return delivery_; }
 
-private:
+  private:
     Delivery delivery_;
     std::vector<Record> records_;
     std::set<uint64_t> open_;

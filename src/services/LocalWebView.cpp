@@ -77,11 +77,13 @@ void LocalWebView::RunPage(int viewId, bool deletion, std::string nonceClaim) {
             Close();
             return;
         }
-        const TestAccount* account =
-            outcome.kind == PickOutcome::Kind::Complete ? identity_.FindTestAccount("apple", outcome.email) : nullptr;
+        const TestAccount* account = outcome.kind == PickOutcome::Kind::Complete
+                                         ? identity_.FindTestAccount("apple", outcome.email)
+                                         : nullptr;
         if (!deletion) {
             if (!account) {
-                Emit(WebViewEvent::PageError, "", outcome.error.empty() ? "The sign-in failed." : outcome.error);
+                Emit(WebViewEvent::PageError, "",
+                     outcome.error.empty() ? "The sign-in failed." : outcome.error);
                 Close();
                 return;
             }
@@ -104,7 +106,8 @@ void LocalWebView::RunPage(int viewId, bool deletion, std::string nonceClaim) {
         if (user && identity_.DeleteUser(user->accountKey))
             Navigate(viewId, base + "?action=delete&status=success");
         else
-            Navigate(viewId, base + "?action=delete&status=fail&error=" + url::Encode("This Apple ID has no user."));
+            Navigate(viewId,
+                     base + "?action=delete&status=fail&error=" + url::Encode("This Apple ID has no user."));
     });
 }
 

@@ -24,7 +24,7 @@ namespace services {
 class LocalIdentity;
 
 class LocalWebView : public WebView {
-public:
+  public:
     static constexpr std::string_view kSignInPath = "/apple_login/apple_login.html";
     static constexpr std::string_view kDeletePath = "/apple_login/apple_delete.html";
     static constexpr std::string_view kAnswerAddress = "quillmarch://auth";
@@ -47,7 +47,7 @@ public:
     int showCount() const { return showCount_; }
     Delivery& delivery() { return delivery_; }
 
-private:
+  private:
     struct View {
         int id;
         WebViewRequest request;

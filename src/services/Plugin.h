@@ -31,7 +31,7 @@ struct LogParams {
 
 // Accounts and sessions.
 class ZavodAccount {
-public:
+  public:
     virtual ~ZavodAccount() = default;
     // Signs in to this device's guest account, made on first use. Values: "openID", "uuid",
     // "nickname" ("unknown" until named), "country", "joinPeriod" (whole days), "access_token",
@@ -41,7 +41,8 @@ public:
     // Signs in to the account linked to identity user `uid`, made on first use. `idToken` must
     // be an unexpired ID token that the identity service issued for that user; `linkType` is
     // Configure::PN_ACCOUNT_LINK. Values and refusals as for GuestSignIn.
-    virtual void CustomLink(std::string uid, std::string idToken, std::string linkType, AnswerCallback cb) = 0;
+    virtual void CustomLink(std::string uid, std::string idToken, std::string linkType,
+                            AnswerCallback cb) = 0;
     // Withdraws the signed-in account: period 0 at once and for good, otherwise after
     // `periodHours`, until which a sign-in answers "30007" and WithDrawalRestore undoes it.
     // The session ends either way.
@@ -66,7 +67,7 @@ public:
 
 // Cloud storage of text values per account and key.
 class ZavodStorage {
-public:
+  public:
     virtual ~ZavodStorage() = default;
     // Stores `value` under `key` for the signed-in account. Values: "StorageKey".
     virtual void Save(std::string key, std::string value, bool isPrivate, AnswerCallback cb) = 0;
@@ -78,7 +79,7 @@ public:
 
 // Charges and absolute puts of several currencies in one request, all or nothing.
 class ZavodCurrencyManager {
-public:
+  public:
     virtual ~ZavodCurrencyManager() = default;
     // Adds each amount (above 0) to its balance. Values: "Items", a list of {"currency_code",
     // "currency_amount"} with the balances after the charge.
@@ -89,7 +90,7 @@ public:
 
 // Leaderboard tables; a record is named by its poster's nickname and belongs to the poster.
 class ZavodLeaderboard {
-public:
+  public:
     virtual ~ZavodLeaderboard() = default;
     // Posts a score; `recordId` must be the signed-in account's nickname. The table keeps each
     // account's best score. No values.
@@ -108,7 +109,7 @@ public:
 
 // The signed-in account's inbox. Mails arrive from outside the game (the seed file).
 class ZavodInbox {
-public:
+  public:
     virtual ~ZavodInbox() = default;
     // Values: "Count", the unconsumed, unexpired mails of the table.
     virtual void Count(std::string tableCode, AnswerCallback cb) = 0;
@@ -126,7 +127,7 @@ public:
 
 // Coupons, each usable once per account.
 class ZavodCoupon {
-public:
+  public:
     virtual ~ZavodCoupon() = default;
     // Values: "Items", a list of {"item_code" (text), "item_count" (number)}. "40404" for an
     // unknown code, "40901" when this account used it before.
@@ -135,14 +136,14 @@ public:
 
 // The backend's game-log tables.
 class ZavodGameLog {
-public:
+  public:
     virtual ~ZavodGameLog() = default;
     // Appends one entry to the table. No values.
     virtual void Save(std::string tableCode, LogParams params, AnswerCallback cb) = 0;
 };
 
 class Plugin {
-public:
+  public:
     virtual ~Plugin() = default;
 
     // The process's client, or null before the services are up.

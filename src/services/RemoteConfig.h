@@ -16,7 +16,7 @@ enum class ValueSource { StaticValue, DefaultValue, RemoteValue };
 // value: false, "", 0. A text that is not a boolean or a number makes those accessors throw
 // std::invalid_argument.
 class ConfigValue {
-public:
+  public:
     ConfigValue() = default;
     ConfigValue(std::string text, ValueSource source) : text_(std::move(text)), source_(source) {}
 
@@ -28,7 +28,7 @@ public:
     int64_t LongValue() const;
     ValueSource source() const { return source_; }
 
-private:
+  private:
     std::string text_;
     ValueSource source_ = ValueSource::StaticValue;
 };
@@ -45,7 +45,7 @@ struct ActivateResult {
 };
 
 class RemoteConfig {
-public:
+  public:
     virtual ~RemoteConfig() = default;
     // Fetches the values; within `cacheExpirationSeconds` of the last fetch the cached
     // values stand and nothing is read.

@@ -22,7 +22,7 @@ struct ReviewFlowResult {
 };
 
 class ReviewManager {
-public:
+  public:
     virtual ~ReviewManager() = default;
     virtual void RequestReviewFlow(std::function<void(const ReviewFlowResult&)> cb) = 0;
     virtual void LaunchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> cb) = 0;

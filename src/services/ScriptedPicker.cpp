@@ -10,8 +10,8 @@ void ScriptedPicker::Pick(const PickRequest& request, std::function<void(const P
     requests_.push_back(request);
     PickOutcome outcome = PickOutcome::Cancel();
     if (outcomes_.empty()) {
-        engine::LogError("Scripted account picker: no outcome was scripted for the " + request.provider + " " +
-                         request.purpose + " picker");
+        engine::LogError("Scripted account picker: no outcome was scripted for the " + request.provider +
+                         " " + request.purpose + " picker");
     } else {
         outcome = std::move(outcomes_.front());
         outcomes_.pop_front();

@@ -12,7 +12,7 @@
 namespace services {
 
 class ScriptedPicker : public AccountPicker {
-public:
+  public:
     // Adds an outcome for a later Pick, first in first out.
     void Push(PickOutcome outcome) { outcomes_.push_back(std::move(outcome)); }
     size_t pending() const { return outcomes_.size(); }
@@ -21,7 +21,7 @@ public:
 
     void Pick(const PickRequest& request, std::function<void(const PickOutcome&)> done) override;
 
-private:
+  private:
     std::deque<PickOutcome> outcomes_;
     std::vector<PickRequest> requests_;
 };

@@ -58,8 +58,12 @@ Services::~Services() {
     identity_.reset();
 }
 
-Services* Services::Current() { return gCurrent; }
+Services* Services::Current() {
+    return gCurrent;
+}
 
-Plugin* Plugin::GetInstance() { return gCurrent ? &gCurrent->plugin() : nullptr; }
+Plugin* Plugin::GetInstance() {
+    return gCurrent ? &gCurrent->plugin() : nullptr;
+}
 
 }  // namespace services

@@ -22,13 +22,13 @@ class LocalWebView;
 
 struct ServicesConfig {
     std::string dataDir;
-    std::string assetsDir;        // empty: the build's assets folder
-    std::string deviceId;         // empty: an id derived from the data folder's path
+    std::string assetsDir;            // empty: the build's assets folder
+    std::string deviceId;             // empty: an id derived from the data folder's path
     double answerDelaySeconds = 0.1;  // real seconds from each call to its answer
 };
 
 class Services {
-public:
+  public:
     // Opens every stand-in; throws std::runtime_error when one cannot open its file.
     explicit Services(ServicesConfig config);
     ~Services();
@@ -50,7 +50,7 @@ public:
     LocalReviewManager& reviewManager() { return *reviewManager_; }
     const ServicesConfig& config() const { return config_; }
 
-private:
+  private:
     ServicesConfig config_;
     std::unique_ptr<LocalIdentity> identity_;
     std::unique_ptr<LocalFirebaseApp> firebaseApp_;

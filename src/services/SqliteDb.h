@@ -16,12 +16,12 @@ struct sqlite3_stmt;
 namespace services {
 
 class SqliteError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class SqliteDb {
-public:
+  public:
     // Opens or creates the file (its folder must exist); throws SqliteError.
     explicit SqliteDb(const std::string& path);
     ~SqliteDb();
@@ -32,7 +32,7 @@ public:
     void Exec(const char* sql);
 
     class Statement {
-    public:
+      public:
         Statement(SqliteDb& db, std::string_view sql);
         ~Statement();
         Statement(const Statement&) = delete;
@@ -63,7 +63,7 @@ public:
         double Real(int column) const;
         std::string Text(int column) const;
 
-    private:
+      private:
         SqliteDb& db_;
         sqlite3_stmt* stmt_ = nullptr;
     };
@@ -76,16 +76,17 @@ public:
         s.Run();
     }
 
-    // BEGIN IMMEDIATE on construction; rolls back on destruction unless committed.
+    // A transaction that nests: the outermost one commits to the file, an inner one folds
+    // into its outer one. Rolls back on destruction unless committed.
     class Transaction {
-    public:
+      public:
         explicit Transaction(SqliteDb& db);
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
         void Commit();
 
-    private:
+      private:
         SqliteDb& db_;
         bool done_ = false;
     };
@@ -94,7 +95,7 @@ public:
     int Changes() const;  // rows changed by the last statement
     const std::string& path() const { return path_; }
 
-private:
+  private:
     [[noreturn]] void Fail(std::string_view what) const;
 
     sqlite3* db_ = nullptr;

@@ -12,7 +12,7 @@ namespace services::url {
 struct Parts {
     std::string scheme;  // lower case, without "://"
     std::string host;
-    std::string path;    // from the first "/" after the host, without the query
+    std::string path;  // from the first "/" after the host, without the query
     std::vector<std::pair<std::string, std::string>> query;  // decoded, in order
 };
 

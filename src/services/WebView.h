@@ -22,10 +22,11 @@ struct WebViewRequest {
     std::vector<std::string> customSchemes;  // e.g. {"quillmarch"}
 };
 
-using WebViewCallback = std::function<void(WebViewEvent type, const std::string& data, const std::string& error)>;
+using WebViewCallback =
+    std::function<void(WebViewEvent type, const std::string& data, const std::string& error)>;
 
 class WebView {
-public:
+  public:
     virtual ~WebView() = default;
     // Opens a view on the address; a view already open is closed first.
     virtual void Show(const WebViewRequest& request, WebViewCallback callback) = 0;

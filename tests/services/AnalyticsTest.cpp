@@ -9,7 +9,7 @@ namespace {
 using namespace services;
 
 class AnalyticsTest : public svctest::ServiceTest {
-protected:
+  protected:
     std::vector<nlohmann::json> Lines() {
         std::vector<nlohmann::json> out;
         std::ifstream in(analytics.path());
@@ -21,7 +21,8 @@ protected:
 
 TEST_F(AnalyticsTest, EventsAreAppendedAsJsonLines) {
     analytics.LogEvent("infinite_start");
-    analytics.LogEvent("stage_clear", {{"stage", "754"}, {"type", "infinite"}, {"playtime", int64_t{1234567890123}}});
+    analytics.LogEvent("stage_clear",
+                       {{"stage", "754"}, {"type", "infinite"}, {"playtime", int64_t{1234567890123}}});
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["event"], "infinite_start");

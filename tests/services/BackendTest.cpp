@@ -15,7 +15,7 @@ using services::LocalPlugin;
 namespace ec = services::ErrorCode;
 
 class BackendTest : public svctest::ServiceTest {
-protected:
+  protected:
     BackendTest() : identity(services::IdentityOptions{dataDir(), ""}) {
         identity.AddTestAccount({"google", "sub-alice", "alice@example.test", "Alice"});
         identity.AddTestAccount({"google", "sub-bob", "bob@example.test", "Bob"});
@@ -38,14 +38,17 @@ protected:
     }
     Answer Link(LocalPlugin& p, const std::string& uid, const std::string& token) {
         return AwaitAnswer([&](AnswerCallback cb) {
-            p.Account().CustomLink(uid, token, std::string(services::Configure::PN_ACCOUNT_LINK), std::move(cb));
+            p.Account().CustomLink(uid, token, std::string(services::Configure::PN_ACCOUNT_LINK),
+                                   std::move(cb));
         });
     }
     Answer Put(LocalPlugin& p, std::vector<ItemModel> items) {
-        return AwaitAnswer([&](AnswerCallback cb) { p.CurrencyManager().Put(std::move(items), std::move(cb)); });
+        return AwaitAnswer(
+            [&](AnswerCallback cb) { p.CurrencyManager().Put(std::move(items), std::move(cb)); });
     }
     Answer Charge(LocalPlugin& p, std::vector<ItemModel> items) {
-        return AwaitAnswer([&](AnswerCallback cb) { p.CurrencyManager().Charge(std::move(items), std::move(cb)); });
+        return AwaitAnswer(
+            [&](AnswerCallback cb) { p.CurrencyManager().Charge(std::move(items), std::move(cb)); });
     }
     int64_t Amount(LocalPlugin& p, const std::string& code) {
         Answer r = AwaitAnswer([&](AnswerCallback cb) { p.CurrencyGet(code, std::move(cb)); });
@@ -93,7 +96,8 @@ TEST_F(BackendTest, ASessionReadsAndChangesOnlyItsOwnStorageAndBalances) {
     ASSERT_TRUE(ga.ok() && gb.ok());
     EXPECT_NE(ga.values["openID"], gb.values["openID"]);
 
-    ASSERT_TRUE(AwaitAnswer([&](AnswerCallback cb) { a->Storage().Save("player_stats", "A-only", false, cb); }).ok());
+    ASSERT_TRUE(
+        AwaitAnswer([&](AnswerCallback cb) { a->Storage().Save("player_stats", "A-only", false, cb); }).ok());
     ASSERT_TRUE(Put(*a, {{"GE", 500}, {"DI", 7}}).ok());
 
     Answer load = AwaitAnswer([&](AnswerCallback cb) { b->Storage().Load("player_stats", cb); });
@@ -104,7 +108,8 @@ TEST_F(BackendTest, ASessionReadsAndChangesOnlyItsOwnStorageAndBalances) {
     EXPECT_TRUE(all.values["items"].empty());
 
     // B writing and deleting the same key leaves A's value alone.
-    ASSERT_TRUE(AwaitAnswer([&](AnswerCallback cb) { b->Storage().Save("player_stats", "B", false, cb); }).ok());
+    ASSERT_TRUE(
+        AwaitAnswer([&](AnswerCallback cb) { b->Storage().Save("player_stats", "B", false, cb); }).ok());
     ASSERT_TRUE(AwaitAnswer([&](AnswerCallback cb) { b->Storage().Delete("player_stats", cb); }).ok());
     ASSERT_TRUE(Put(*b, {{"GE", 1}}).ok());
     load = AwaitAnswer([&](AnswerCallback cb) { a->Storage().Load("player_stats", cb); });
@@ -120,7 +125,10 @@ TEST_F(BackendTest, CallsWithoutAValidSessionAreRefused) {
         {"storage load", [&](AnswerCallback cb) { a->Storage().Load("k", cb); }},
         {"storage save", [&](AnswerCallback cb) { a->Storage().Save("k", "v", false, cb); }},
         {"balances", [&](AnswerCallback cb) { a->CurrencyAll(cb); }},
-        {"charge", [&](AnswerCallback cb) { a->CurrencyManager().Charge({{"GE", 5}}, cb); }},
+        {"charge",
+         [&](AnswerCallback cb) {
+             a->CurrencyManager().Charge({{"GE", 5}}, cb);
+         }},
         {"nickname", [&](AnswerCallback cb) { a->Account().NicknamePut("x", true, cb); }},
         {"inbox", [&](AnswerCallback cb) { a->Inbox().Items("POST", cb); }},
         {"coupon", [&](AnswerCallback cb) { a->Coupon().Use("C", cb); }},
@@ -141,7 +149,8 @@ TEST_F(BackendTest, ALinkedSignInNeedsAnUnexpiredTokenIssuedForThatUser) {
     auto [aliceUid, aliceToken] = UserToken("alice@example.test");
     auto [bobUid, bobToken] = UserToken("bob@example.test");
     auto alice = identity.UserOf(*identity.FindTestAccount("google", "alice@example.test"), false);
-    const std::string providerToken = identity.IssueProviderToken(*identity.FindTestAccount("google", "alice@example.test"), "");
+    const std::string providerToken =
+        identity.IssueProviderToken(*identity.FindTestAccount("google", "alice@example.test"), "");
 
     struct Case {
         const char* name;
@@ -227,7 +236,9 @@ TEST_F(BackendTest, AMailConsumedFromTwoSessionsPaysOnce) {
     for (auto* r : {&*ra, &*rb}) {
         if (r->ok()) {
             ASSERT_EQ(r->values["Items"].size(), 1u);
-            ASSERT_TRUE(Charge(r == &*ra ? *a : *b, {{"GE", r->values["Items"][0]["item_count"].get<double>()}}).ok());
+            ASSERT_TRUE(
+                Charge(r == &*ra ? *a : *b, {{"GE", r->values["Items"][0]["item_count"].get<double>()}})
+                    .ok());
         } else {
             EXPECT_EQ(r->error, ec::kAlreadyUsed);
         }
@@ -277,23 +288,39 @@ TEST_F(BackendTest, RefusedCurrencyChangesChangeNothing) {
         std::string_view code;
     };
     const std::vector<Case> cases = {
-        {"subtraction below zero", [&](AnswerCallback cb) { a->CurrencySubtract("GE", 11, cb); }, ec::kInsufficient},
+        {"subtraction below zero", [&](AnswerCallback cb) { a->CurrencySubtract("GE", 11, cb); },
+         ec::kInsufficient},
         {"subtraction of a currency never held", [&](AnswerCallback cb) { a->CurrencySubtract("BU", 1, cb); },
          ec::kInsufficient},
         {"subtraction of 0", [&](AnswerCallback cb) { a->CurrencySubtract("GE", 0, cb); }, ec::kBadRequest},
-        {"negative subtraction", [&](AnswerCallback cb) { a->CurrencySubtract("GE", -5, cb); }, ec::kBadRequest},
+        {"negative subtraction", [&](AnswerCallback cb) { a->CurrencySubtract("GE", -5, cb); },
+         ec::kBadRequest},
         {"a code that is not two letters", [&](AnswerCallback cb) { a->CurrencySubtract("gem", 1, cb); },
          ec::kBadRequest},
         {"a charge list with one bad amount",
-         [&](AnswerCallback cb) { a->CurrencyManager().Charge({{"GE", 5}, {"DI", 0}}, cb); }, ec::kBadRequest},
-        {"a charge above the 32-bit limit",
-         [&](AnswerCallback cb) { a->CurrencyManager().Charge({{"DI", 1}, {"GE", 2147483640}}, cb); },
-         ec::kOverflow},
-        {"a negative put", [&](AnswerCallback cb) { a->CurrencyManager().Put({{"GE", 20}, {"DI", -1}}, cb); },
+         [&](AnswerCallback cb) {
+             a->CurrencyManager().Charge({{"GE", 5}, {"DI", 0}}, cb);
+         },
          ec::kBadRequest},
-        {"clearing the account flag", [&](AnswerCallback cb) { a->CurrencyManager().Put({{"XX", 0}}, cb); },
+        {"a charge above the 32-bit limit",
+         [&](AnswerCallback cb) {
+             a->CurrencyManager().Charge({{"DI", 1}, {"GE", 2147483640}}, cb);
+         },
+         ec::kOverflow},
+        {"a negative put",
+         [&](AnswerCallback cb) {
+             a->CurrencyManager().Put({{"GE", 20}, {"DI", -1}}, cb);
+         },
+         ec::kBadRequest},
+        {"clearing the account flag",
+         [&](AnswerCallback cb) {
+             a->CurrencyManager().Put({{"XX", 0}}, cb);
+         },
          ec::kForbidden},
-        {"raising the account flag", [&](AnswerCallback cb) { a->CurrencyManager().Charge({{"XX", 1}}, cb); },
+        {"raising the account flag",
+         [&](AnswerCallback cb) {
+             a->CurrencyManager().Charge({{"XX", 1}}, cb);
+         },
          ec::kForbidden},
     };
     for (const auto& c : cases) {
@@ -367,7 +394,8 @@ TEST_F(BackendTest, NicknamesAreUniqueAndUnknownIsReserved) {
     };
     EXPECT_EQ(exists("Quill"), "EXISTS");
     EXPECT_EQ(exists("Nobody"), "NOT_EXISTS");
-    EXPECT_EQ(AwaitAnswer([&](AnswerCallback cb) { b->Account().NicknameGet(cb); }).values["nickname"], "quill");
+    EXPECT_EQ(AwaitAnswer([&](AnswerCallback cb) { b->Account().NicknameGet(cb); }).values["nickname"],
+              "quill");
 }
 
 TEST_F(BackendTest, WithdrawalAtOnceEndsTheAccountAndAPeriodCanBeRestored) {
@@ -493,7 +521,8 @@ TEST_F(BackendTest, ABrokenSeedIsLoggedAndNotApplied) {
         {"negative balance", R"({"accounts": [{"id": "g", "guest_device": "d", "balances": {"GE": -5}}]})"},
         {"two bindings", R"({"accounts": [{"id": "g", "guest_device": "d",
                                            "linked": {"provider": "google", "email": "alice@example.test"}}]})"},
-        {"unknown test account", R"({"accounts": [{"id": "g", "linked": {"provider": "google", "email": "x@y"}}]})"},
+        {"unknown test account",
+         R"({"accounts": [{"id": "g", "linked": {"provider": "google", "email": "x@y"}}]})"},
     };
     int i = 0;
     for (auto& [name, text] : seeds) {

@@ -15,7 +15,7 @@ using namespace services;
 using Event = std::tuple<WebViewEvent, std::string, std::string>;
 
 class IdentityTest : public svctest::ServiceTest {
-protected:
+  protected:
     IdentityTest() {
         identity = std::make_unique<LocalIdentity>(IdentityOptions{dataDir(), ""});
         AddAccounts(*identity);
@@ -164,11 +164,13 @@ TEST_F(IdentityTest, DeletionNeedsARecentSignInAndEndsTheUser) {
     ASSERT_FALSE(stale.ok());
     EXPECT_NE(stale.error->message.find("requires recent authentication"), std::string::npos);
 
-    AuthStatus mismatch = Await<AuthStatus>(
-        [&](auto cb) { auth->Reauthenticate(*alice.user, GoogleCredential(GoogleToken("bob@example.test")), cb); });
+    AuthStatus mismatch = Await<AuthStatus>([&](auto cb) {
+        auth->Reauthenticate(*alice.user, GoogleCredential(GoogleToken("bob@example.test")), cb);
+    });
     EXPECT_EQ(mismatch.error->code, "user-mismatch");
-    AuthStatus proven = Await<AuthStatus>(
-        [&](auto cb) { auth->Reauthenticate(*alice.user, GoogleCredential(GoogleToken("alice@example.test")), cb); });
+    AuthStatus proven = Await<AuthStatus>([&](auto cb) {
+        auth->Reauthenticate(*alice.user, GoogleCredential(GoogleToken("alice@example.test")), cb);
+    });
     ASSERT_TRUE(proven.ok());
     ASSERT_TRUE(Await<AuthStatus>([&](auto cb) { auth->DeleteUser(*alice.user, cb); }).ok());
 
@@ -180,15 +182,18 @@ TEST_F(IdentityTest, DeletionNeedsARecentSignInAndEndsTheUser) {
 }
 
 TEST_F(IdentityTest, InjectedErrorsArriveAsGiven) {
-    AuthError group{"aggregate", "One or more errors occurred.",
-                    {{"email-already-in-use", "The email address is already in use by another account.", {}}}};
+    AuthError group{
+        "aggregate",
+        "One or more errors occurred.",
+        {{"email-already-in-use", "The email address is already in use by another account.", {}}}};
     auth->FailNext("SignInWithCredential", group);
     SignInResult r = SignIn(GoogleCredential(GoogleToken("alice@example.test")));
     ASSERT_FALSE(r.ok());
     ASSERT_EQ(r.error->inner.size(), 1u);
     EXPECT_EQ(r.error->inner[0].message, "The email address is already in use by another account.");
     EXPECT_FALSE(auth->CurrentUser());
-    EXPECT_TRUE(SignIn(GoogleCredential(GoogleToken("alice@example.test"))).ok()) << "only the next call fails";
+    EXPECT_TRUE(SignIn(GoogleCredential(GoogleToken("alice@example.test"))).ok())
+        << "only the next call fails";
 }
 
 TEST_F(IdentityTest, TheAppleSignInPageAnswersThroughTheGameScheme) {
@@ -214,9 +219,10 @@ TEST_F(IdentityTest, TheAppleSignInPageAnswersThroughTheGameScheme) {
 
 TEST_F(IdentityTest, AnAppleTokenIsBoundToThePagesNonce) {
     const std::string raw = "raw-nonce-1";
-    const std::string bound = std::get<1>(
-        RunPage(kSignInPage + "?nonce=" + crypto::Sha256Hex(raw), PickOutcome::Complete("carol@example.test"))[3]);
-    const std::string unbound = std::get<1>(RunPage(kSignInPage, PickOutcome::Complete("carol@example.test"))[3]);
+    const std::string bound = std::get<1>(RunPage(kSignInPage + "?nonce=" + crypto::Sha256Hex(raw),
+                                                  PickOutcome::Complete("carol@example.test"))[3]);
+    const std::string unbound =
+        std::get<1>(RunPage(kSignInPage, PickOutcome::Complete("carol@example.test"))[3]);
     struct Case {
         const char* name;
         std::string answer;
@@ -231,7 +237,8 @@ TEST_F(IdentityTest, AnAppleTokenIsBoundToThePagesNonce) {
         {"unbound, no nonce", unbound, "", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SignIn(OAuthCredential("apple.com", Query(c.answer, "idToken"), c.rawNonce)).ok(), c.ok) << c.name;
+        EXPECT_EQ(SignIn(OAuthCredential("apple.com", Query(c.answer, "idToken"), c.rawNonce)).ok(), c.ok)
+            << c.name;
 }
 
 TEST_F(IdentityTest, ApplePagesThatDoNotAnswer) {
@@ -273,9 +280,10 @@ TEST_F(IdentityTest, TheAppleDeletionPageDeletesTheUser) {
     EXPECT_EQ(identity->scriptedPicker().requests().back().purpose, "delete");
     EXPECT_NE(identity->UidOf("apple", "carol@example.test"), uid) << "the old user is gone";
 
-    ASSERT_TRUE(identity->DeleteUser(identity->UserOf(*identity->FindTestAccount("apple", "carol@example.test"), false)
-                                         ->accountKey));
-    const std::string noUser = std::get<1>(RunPage(kDeletePage, PickOutcome::Complete("carol@example.test"))[3]);
+    ASSERT_TRUE(identity->DeleteUser(
+        identity->UserOf(*identity->FindTestAccount("apple", "carol@example.test"), false)->accountKey));
+    const std::string noUser =
+        std::get<1>(RunPage(kDeletePage, PickOutcome::Complete("carol@example.test"))[3]);
     EXPECT_EQ(Query(noUser, "status"), "fail");
     EXPECT_FALSE(Query(noUser, "error").empty());
     const std::string faulted = std::get<1>(RunPage(kDeletePage, PickOutcome::Fault("apple id down"))[3]);
@@ -290,7 +298,8 @@ TEST_F(IdentityTest, TheDependencyCheckAnswersItsStatus) {
     EXPECT_EQ(DependencyStatusName(missing.status), "UnavailableMissing");
     EXPECT_FALSE(app.CreateDefaultInstance());
     app.FailNextCheck("the check crashed");
-    EXPECT_EQ(Await<DependencyResult>([&](auto cb) { app.CheckAndFixDependencies(cb); }).error, "the check crashed");
+    EXPECT_EQ(Await<DependencyResult>([&](auto cb) { app.CheckAndFixDependencies(cb); }).error,
+              "the check crashed");
     app.SetDependencyStatus(DependencyStatus::Available);
     EXPECT_TRUE(Await<DependencyResult>([&](auto cb) { app.CheckAndFixDependencies(cb); }).ok());
     EXPECT_TRUE(app.CreateDefaultInstance());
@@ -299,7 +308,7 @@ TEST_F(IdentityTest, TheDependencyCheckAnswersItsStatus) {
 
 // The UI's picker answers whenever the player clicks; the sign-in waits for it.
 class LaterPicker : public AccountPicker {
-public:
+  public:
     void Pick(const PickRequest& request, std::function<void(const PickOutcome&)> done) override {
         asked = request;
         pending = std::move(done);

@@ -17,7 +17,7 @@ namespace {
 using namespace services;
 
 class NoSecretsTest : public svctest::ServiceTest {
-protected:
+  protected:
     // Every file below the data folder that holds one of the values, with the value's index.
     std::vector<std::string> FilesHolding(const std::vector<std::string>& values) {
         std::vector<std::string> found;
@@ -64,12 +64,15 @@ TEST_F(NoSecretsTest, AFullIdentityFlowLeavesNoCredentialInTheDataFolderOrTheLog
             TokenResult t = Await<TokenResult>([&](auto cb) { svc.auth().GetIdToken(user, cb); });
             keep(t.token);
             Answer a = AwaitAnswer([&](AnswerCallback cb) {
-                svc.plugin().Account().CustomLink(user.uid, t.token, std::string(Configure::PN_ACCOUNT_LINK), cb);
+                svc.plugin().Account().CustomLink(user.uid, t.token, std::string(Configure::PN_ACCOUNT_LINK),
+                                                  cb);
             });
             EXPECT_TRUE(a.ok()) << a.error;
             keep(a.values["access_token"]);
             keep(a.values["refresh_token"]);
-            EXPECT_TRUE(AwaitAnswer([&](AnswerCallback cb) { svc.plugin().Storage().Save("quest", "{}", false, cb); }).ok());
+            EXPECT_TRUE(AwaitAnswer([&](AnswerCallback cb) {
+                            svc.plugin().Storage().Save("quest", "{}", false, cb);
+                        }).ok());
         };
 
         // A guest first, as a new player starts.
@@ -89,11 +92,13 @@ TEST_F(NoSecretsTest, AFullIdentityFlowLeavesNoCredentialInTheDataFolderOrTheLog
         link(*google.user);
 
         // A scheduled withdrawal, its refused sign-in and the restore.
-        ASSERT_TRUE(AwaitAnswer([&](AnswerCallback cb) { svc.plugin().Account().WithDrawal(2000, cb); }).ok());
+        ASSERT_TRUE(
+            AwaitAnswer([&](AnswerCallback cb) { svc.plugin().Account().WithDrawal(2000, cb); }).ok());
         TokenResult t = Await<TokenResult>([&](auto cb) { svc.auth().GetIdToken(*google.user, cb); });
         keep(t.token);
         Answer refused = AwaitAnswer([&](AnswerCallback cb) {
-            svc.plugin().Account().CustomLink(google.user->uid, t.token, std::string(Configure::PN_ACCOUNT_LINK), cb);
+            svc.plugin().Account().CustomLink(google.user->uid, t.token,
+                                              std::string(Configure::PN_ACCOUNT_LINK), cb);
         });
         ASSERT_EQ(refused.error, ErrorCode::kWithdrawn);
         keep(refused.values["WithdrawalKey"]);
@@ -105,17 +110,19 @@ TEST_F(NoSecretsTest, AFullIdentityFlowLeavesNoCredentialInTheDataFolderOrTheLog
         // Apple through the hosted page, then its credential and backend sign-in.
         picker.Push(PickOutcome::Complete("a@example.test"));
         std::string answer;
-        svc.webView().Show({"https://auth.example/apple_login/apple_login.html", true, true, true, {"quillmarch"}},
-                           [&](WebViewEvent type, const std::string& data, const std::string&) {
-                               if (type == WebViewEvent::Scheme) answer = data, svc.webView().Close();
-                           });
+        svc.webView().Show(
+            {"https://auth.example/apple_login/apple_login.html", true, true, true, {"quillmarch"}},
+            [&](WebViewEvent type, const std::string& data, const std::string&) {
+                if (type == WebViewEvent::Scheme) answer = data, svc.webView().Close();
+            });
         runtime_.RunFrames(10);
         ASSERT_FALSE(answer.empty());
         keep(answer);
         keep(Query(answer, "uid"));
         keep(Query(answer, "idToken"));
-        SignInResult apple = Await<SignInResult>(
-            [&](auto cb) { svc.auth().SignInWithCredential(OAuthCredential("apple.com", Query(answer, "idToken"), ""), cb); });
+        SignInResult apple = Await<SignInResult>([&](auto cb) {
+            svc.auth().SignInWithCredential(OAuthCredential("apple.com", Query(answer, "idToken"), ""), cb);
+        });
         ASSERT_TRUE(apple.ok());
         link(*apple.user);
 
@@ -132,10 +139,11 @@ TEST_F(NoSecretsTest, AFullIdentityFlowLeavesNoCredentialInTheDataFolderOrTheLog
         ASSERT_TRUE(Await<AuthStatus>([&](auto cb) { svc.auth().DeleteUser(*google2.user, cb); }).ok());
         picker.Push(PickOutcome::Complete("a@example.test"));
         std::string deleted;
-        svc.webView().Show({"https://auth.example/apple_login/apple_delete.html", true, true, true, {"quillmarch"}},
-                           [&](WebViewEvent type, const std::string& data, const std::string&) {
-                               if (type == WebViewEvent::Scheme) deleted = data, svc.webView().Close();
-                           });
+        svc.webView().Show(
+            {"https://auth.example/apple_login/apple_delete.html", true, true, true, {"quillmarch"}},
+            [&](WebViewEvent type, const std::string& data, const std::string&) {
+                if (type == WebViewEvent::Scheme) deleted = data, svc.webView().Close();
+            });
         runtime_.RunFrames(10);
         EXPECT_EQ(Query(deleted, "status"), "success");
 

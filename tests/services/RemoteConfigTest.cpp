@@ -8,7 +8,7 @@ namespace {
 using namespace services;
 
 class RemoteConfigTest : public svctest::ServiceTest {
-protected:
+  protected:
     // A config whose assets folder is a folder of the test's own.
     RemoteConfigTest() : assets(DataFile("assets")), config(dataDir(), assets, 0) {
         std::filesystem::create_directories(assets);
@@ -17,7 +17,9 @@ protected:
     bool Fetch(double expiration = 0) {
         return Await<FetchResult>([&](auto cb) { config.FetchAsync(expiration, cb); }).ok();
     }
-    ActivateResult Activate() { return Await<ActivateResult>([&](auto cb) { config.ActivateAsync(cb); }); }
+    ActivateResult Activate() {
+        return Await<ActivateResult>([&](auto cb) { config.ActivateAsync(cb); });
+    }
     bool Refresh() { return Fetch() && Activate().ok(); }
 
     std::string assets;
@@ -36,7 +38,8 @@ TEST_F(RemoteConfigTest, TheDataFolderFileComesBeforeTheAssetsOneAndOnlyActivate
     WriteDataFile("remote_config.json", R"({"IS_NOTICE": false})");
     ASSERT_TRUE(Refresh());
     EXPECT_FALSE(config.GetValue("IS_NOTICE").BooleanValue());
-    EXPECT_EQ(config.GetValue("URL_NOTICE").source(), ValueSource::StaticValue) << "the whole file is replaced";
+    EXPECT_EQ(config.GetValue("URL_NOTICE").source(), ValueSource::StaticValue)
+        << "the whole file is replaced";
     ASSERT_TRUE(Fetch());
     EXPECT_FALSE(Activate().activated) << "nothing new";
 }
@@ -113,8 +116,8 @@ TEST(RemoteConfigAssets, TheShippedFileDefinesEveryKeyTheGameReads) {
         EXPECT_NO_THROW(config.GetValue(key).BooleanValue()) << key;
     }
     EXPECT_TRUE(config.GetValue("IS_NOTICE").BooleanValue());
-    for (const char* key : {"URL_SHEET", "URL_DISCORD", "URL_PRIVACY", "URL_NOTICE", "URL_MARKET_GOOGLE",
-                            "URL_MARKET_APPLE"})
+    for (const char* key :
+         {"URL_SHEET", "URL_DISCORD", "URL_PRIVACY", "URL_NOTICE", "URL_MARKET_GOOGLE", "URL_MARKET_APPLE"})
         EXPECT_EQ(config.GetValue(key).source(), ValueSource::RemoteValue) << key;
     for (const char* key : {"URL_PRIVACY", "URL_NOTICE", "URL_MARKET_GOOGLE", "URL_MARKET_APPLE"})
         EXPECT_EQ(config.GetValue(key).StringValue().rfind("https://", 0), 0u) << key;

@@ -6,8 +6,10 @@ namespace {
 using namespace services;
 
 class ReviewPromptTest : public svctest::ServiceTest {
-protected:
-    ReviewFlowResult Request() { return Await<ReviewFlowResult>([&](auto cb) { review.RequestReviewFlow(cb); }); }
+  protected:
+    ReviewFlowResult Request() {
+        return Await<ReviewFlowResult>([&](auto cb) { review.RequestReviewFlow(cb); });
+    }
     ReviewErrorCode Launch(const ReviewInfo& info) {
         return Await<ReviewErrorCode>([&](auto cb) { review.LaunchReviewFlow(info, cb); });
     }

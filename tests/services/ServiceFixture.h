@@ -21,7 +21,7 @@ namespace svctest {
 inline constexpr int64_t kStartMs = 1767225600000;  // 2026-01-01 00:00:00 UTC
 
 class ServiceTest : public ::testing::Test {
-protected:
+  protected:
     ServiceTest() {
         engine::SetLogEcho(false);
         engine::DeviceClock::Set(kStartMs);
@@ -29,7 +29,9 @@ protected:
     ~ServiceTest() override { engine::SetLogEcho(true); }
 
     const std::string& dataDir() const { return dir_.path(); }
-    std::string DataFile(const std::string& name) const { return (std::filesystem::path(dir_.path()) / name).string(); }
+    std::string DataFile(const std::string& name) const {
+        return (std::filesystem::path(dir_.path()) / name).string();
+    }
     void WriteDataFile(const std::string& name, const std::string& text) const {
         std::ofstream(DataFile(name), std::ios::binary) << text;
     }
@@ -58,7 +60,8 @@ protected:
     }
 
     services::Answer AwaitAnswer(const std::function<void(services::AnswerCallback)>& call) {
-        return Await<services::Answer>([&](std::function<void(const services::Answer&)> cb) { call(std::move(cb)); });
+        return Await<services::Answer>(
+            [&](std::function<void(const services::Answer&)> cb) { call(std::move(cb)); });
     }
 
     qmtest::TempDir dir_;
