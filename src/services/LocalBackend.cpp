@@ -884,7 +884,7 @@ void LocalBackend::Seed(const std::string& path) {
                 if (openId.empty()) throw SeedError(at + ".open_id must not be empty");
                 SqliteDb::Statement s(*db_, "SELECT 1 FROM accounts WHERE open_id = ?");
                 s.BindAll(openId);
-                if (s.Step()) throw SeedError(at + ".open_id '" + openId + "' is used twice");
+                if (s.Step()) throw SeedError(at + ".open_id is used twice");
                 db_->Run("UPDATE accounts SET open_id = ? WHERE id = ?", openId, id);
             }
             if (a.contains("nickname")) {
