@@ -11,6 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/storage/Storage.h"
+#include "services/Services.h"
 
 namespace app {
 
@@ -29,6 +30,10 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     engine::AudioSource::RegisterType();
     if (config_.headless) engine::DeviceClock::Set(config_.deviceClockStartMs);
     http_ = std::make_unique<engine::HttpClient>(*runtime_);
+    services::ServicesConfig servicesConfig;
+    servicesConfig.dataDir = config_.dataDir;
+    servicesConfig.deviceId = engine::Device::DeviceId();
+    services_ = std::make_unique<services::Services>(std::move(servicesConfig));
 
     if (!config_.headless) {
         std::string error;
@@ -47,6 +52,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
 
 Game::~Game() {
     runtime_->FinishQuit();
+    services_.reset();
     http_.reset();
     engine::Device::UseWindow(nullptr);
     window_.reset();

@@ -14,6 +14,9 @@ class HttpClient;
 class SdlWindow;
 class Storage;
 }  // namespace engine
+namespace services {
+class Services;
+}
 
 namespace app {
 
@@ -34,6 +37,8 @@ class Game {
     ~Game();
 
     engine::Runtime& runtime() { return *runtime_; }
+    // The outside-service stand-ins, made on the runtime with the data folder.
+    services::Services& services() { return *services_; }
     const GameConfig& config() const { return config_; }
     engine::Storage& storage() { return *storage_; }
     engine::HttpClient& http() { return *http_; }
@@ -43,6 +48,7 @@ class Game {
     std::unique_ptr<engine::Storage> storage_;  // outlives the runtime: quit hooks save
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::HttpClient> http_;
+    std::unique_ptr<services::Services> services_;
     std::unique_ptr<engine::SdlWindow> window_;
 };
 
