@@ -1,6 +1,11 @@
 #include "core/configs.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "core/tool.h"
+#include "engine/format/LiteralJson.h"
+#include "playerdata/compressor.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 
@@ -169,6 +174,43 @@ std::string config_system::language() {
 }
 bool config_system::isDemoVersion() {
     return versionType() == "demo";
+}
+
+void config_system::Load(const std::string& packed) {
+    std::string text = compressor::DecompressString(packed);
+    std::string error;
+    auto doc = engine::LiteralJson::Parse(text, &error);
+    if (!doc || !doc->IsObject()) throw std::runtime_error("the build-flag file is not a JSON object: " + error);
+    std::map<std::string, Flag> flags;
+    std::string names;
+    for (size_t i = 0; i < doc->size(); ++i) {
+        const auto& v = doc->at(i);
+        if (!v.IsString()) throw std::runtime_error("build flag '" + doc->keyAt(i) + "' is not a text");
+        const std::string& t = v.text();
+        if (t == "true")
+            flags[doc->keyAt(i)] = true;
+        else if (t == "false")
+            flags[doc->keyAt(i)] = false;
+        else
+            flags[doc->keyAt(i)] = t;
+        names += (names.empty() ? "" : ", ") + doc->keyAt(i);
+    }
+    engine::LogInfo("DATA CONFIG FILE : " + names);
+    data() = std::move(flags);
+}
+
+void config_system::Pre() {
+    std::ifstream in(std::string(QM_ASSETS_DIR) + "/configs_sys.txt", std::ios::binary);
+    if (in) {
+        engine::LogInfo("check : CONFIG start. 1");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        engine::LogInfo("check : CONFIG start. 2");
+        Load(ss.str());
+    }
+    Log_info();
+    SetDisplay_debug();
+    tool::tshow("check : CONFIG init.");
 }
 
 std::string config_system::Log_info_text() {

@@ -3,7 +3,9 @@
 #include "core/configs.h"
 #include "core/keys.h"
 #include "core/tool.h"
+#include "playerdata/compressor.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
 
 using namespace qm;
 
@@ -198,6 +200,30 @@ TEST(Configs, FlagDefaultsAndKinds) {
     EXPECT_TRUE(config_system::isDemoVersion());
     EXPECT_NE(config_system::Log_info_text().find("DEMO.\nTARGET Sheet. s.5630\nLIMIT prefs. v0.001"),
               std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Configs, PackagedFlagsUnpackWithDefaultsForMissingKeys) {
+    engine::Runtime rt;
+    auto& debug = engine::CreateObject("debug", &engine::CreateObject("canvas"));
+    config_system::Pre();
+    EXPECT_FALSE(debug.activeSelf()) << "the debug panel follows isDebug";
+    EXPECT_TRUE(engine::LogContains("DATA CONFIG FILE : isLog, isOnlineSheet"));
+    EXPECT_EQ(config_system::market(), "google");
+    EXPECT_FALSE(config_system::isCheat());
+
+    config_system::Load(compressor::CompressString(R"({"isLog":"true","market":""})"));
+    EXPECT_TRUE(config_system::isLog());
+    EXPECT_EQ(config_system::market(), "");
+    EXPECT_EQ(config_system::versionType(), "live") << "a missing key keeps its default";
+    EXPECT_TRUE(config_system::isTutorial());
+
+    for (const char* broken : {"not base64 at all!", "aGVsbG8="})
+        EXPECT_THROW(config_system::Load(broken), std::runtime_error) << broken;
+    EXPECT_THROW(config_system::Load(compressor::CompressString("[1,2]")), std::runtime_error);
 }
 
 }  // namespace
