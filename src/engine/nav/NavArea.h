@@ -14,7 +14,7 @@
 namespace engine {
 
 class NavArea : public Component {
-public:
+  public:
     bool walkable = true;
     Vec2 size{1, 1};           // box width and height, local units (used when points is empty)
     Vec2 offset{};             // box centre, local units

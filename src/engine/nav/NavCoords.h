@@ -12,6 +12,8 @@ inline void ToNav(Vec2 p, float* out) {
     out[2] = p.y;
 }
 
-inline Vec2 FromNav(const float* p) { return {p[0], p[2]}; }
+inline Vec2 FromNav(const float* p) {
+    return {p[0], p[2]};
+}
 
 }  // namespace engine::detail

@@ -3,7 +3,6 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <functional>
 
@@ -12,13 +11,12 @@
 namespace engine::detail {
 namespace {
 
-constexpr float kCollisionRangeFactor = 12.0f;   // neighbours and walls are looked for within radius × this
+constexpr float kCollisionRangeFactor = 12.0f;    // neighbours and walls are looked for within radius × this
 constexpr float kPathOptimizationFactor = 30.0f;  // shortcuts are looked for within radius × this
 constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolveFactor = 0.7f;
 constexpr int kCheckLookAhead = 10;  // corridor polygons checked for staleness each step
 constexpr int kReplansPerStep = 16;  // stale corridors re-planned per step; the rest wait a step
-constexpr int kMaxQueryIds = 32;
 
 // Sampling patterns by avoidance quality (none, low, medium, good, high): more divisions,
 // rings and refinement passes sample more candidate velocities.
@@ -54,7 +52,9 @@ inline float Dist2DSqr(const float* a, const float* b) {
     return dx * dx + dz * dz;
 }
 
-inline float Len2D(const float* v) { return std::sqrt(v[0] * v[0] + v[2] * v[2]); }
+inline float Len2D(const float* v) {
+    return std::sqrt(v[0] * v[0] + v[2] * v[2]);
+}
 
 }  // namespace
 
@@ -66,7 +66,6 @@ NavCrowd::NavCrowd(NavMeshInstance& mesh, dtNavMeshQuery& query, const dtQueryFi
 
 NavCrowd::~NavCrowd() {
     dtFreeObstacleAvoidanceQuery(avoidance_);
-    dtFreeProximityGrid(grid_);
 }
 
 int NavCrowd::Add(const float* pos, dtPolyRef ref, const CrowdAgentParams& params) {
@@ -76,7 +75,6 @@ int NavCrowd::Add(const float* pos, dtPolyRef ref, const CrowdAgentParams& param
         freeSlots_.pop_back();
     } else {
         slot = static_cast<int>(slots_.size());
-        assert(slot < 16000 && "too many agents on one navigation mesh");
         auto a = std::make_unique<CrowdAgent>();
         a->corridor.init(kMaxPath);
         slots_.push_back(std::move(a));
@@ -112,7 +110,9 @@ void NavCrowd::Remove(int slot) {
     freeSlots_.insert(std::upper_bound(freeSlots_.begin(), freeSlots_.end(), slot, std::greater<>()), slot);
 }
 
-void NavCrowd::SetParams(int slot, const CrowdAgentParams& params) { agent(slot).params = params; }
+void NavCrowd::SetParams(int slot, const CrowdAgentParams& params) {
+    agent(slot).params = params;
+}
 
 void NavCrowd::SetCorridor(int slot, const float* goal, const float* end, const dtPolyRef* polys, int npolys,
                            CrowdPathStatus status) {
@@ -154,8 +154,8 @@ void NavCrowd::Replan(CrowdAgent& a) {
     a.replan = false;
     int n = 0;
     float end[3];
-    CrowdPathStatus st = mesh_.PlanPath(a.corridor.getFirstPoly(), a.pos, a.goal, planBuffer_.data(), &n,
-                                        kMaxPath, end);
+    CrowdPathStatus st =
+        mesh_.PlanPath(a.corridor.getFirstPoly(), a.pos, a.goal, planBuffer_.data(), &n, kMaxPath, end);
     if (st == CrowdPathStatus::Invalid) {
         a.hasPath = false;
         a.status = CrowdPathStatus::Invalid;
@@ -199,45 +199,88 @@ void NavCrowd::CheckPath(CrowdAgent& a, int& replanBudget) {
     }
 }
 
-void NavCrowd::EnsureGrid() {
-    float maxRadius = 0;
-    for (const auto& p : slots_)
-        if (p->active) maxRadius = std::max(maxRadius, p->params.radius);
-    const float cell = std::max(0.1f, maxRadius * 3.0f);
-    const int pool = std::min(65535, std::max(64, static_cast<int>(activeCount_) * 4));
-    if (grid_ && pool <= gridPool_ && cell <= gridCell_) return;
-    dtFreeProximityGrid(grid_);
-    gridPool_ = std::max(pool, gridPool_);
-    gridCell_ = std::max(cell, gridCell_);
-    grid_ = dtAllocProximityGrid();
-    grid_->init(gridPool_, gridCell_);
+void NavCrowd::BuildGrid() {
+    float maxRange = 0;
+    float lo[2] = {0, 0}, hi[2] = {0, 0};
+    bool any = false;
+    for (const auto& p : slots_) {
+        if (!p->active || !p->onMesh) continue;
+        maxRange = std::max(maxRange, p->params.radius * kCollisionRangeFactor);
+        if (!any) {
+            lo[0] = hi[0] = p->pos[0];
+            lo[1] = hi[1] = p->pos[2];
+            any = true;
+        }
+        lo[0] = std::min(lo[0], p->pos[0]);
+        hi[0] = std::max(hi[0], p->pos[0]);
+        lo[1] = std::min(lo[1], p->pos[2]);
+        hi[1] = std::max(hi[1], p->pos[2]);
+    }
+    gridCell_ = std::max(0.1f, maxRange);
+    // Keep the grid at a sensible size however far apart the agents are.
+    while ((hi[0] - lo[0]) / gridCell_ * (hi[1] - lo[1]) / gridCell_ > 65536.0f) gridCell_ *= 2;
+    gridX_ = static_cast<int>(std::floor(lo[0] / gridCell_));
+    gridY_ = static_cast<int>(std::floor(lo[1] / gridCell_));
+    gridW_ = static_cast<int>(std::floor(hi[0] / gridCell_)) - gridX_ + 1;
+    gridH_ = static_cast<int>(std::floor(hi[1] / gridCell_)) - gridY_ + 1;
+    cellStart_.assign(static_cast<size_t>(gridW_ * gridH_ + 1), 0);
+    cellOf_.assign(slots_.size(), -1);
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        const CrowdAgent& a = *slots_[s];
+        if (!a.active || !a.onMesh) continue;
+        const int cx = static_cast<int>(std::floor(a.pos[0] / gridCell_)) - gridX_;
+        const int cy = static_cast<int>(std::floor(a.pos[2] / gridCell_)) - gridY_;
+        const int cell = std::clamp(cy, 0, gridH_ - 1) * gridW_ + std::clamp(cx, 0, gridW_ - 1);
+        cellOf_[s] = cell;
+        ++cellStart_[static_cast<size_t>(cell) + 1];
+    }
+    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cellItems_.resize(static_cast<size_t>(cellStart_.back()));
+    cellNext_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        if (cellOf_[s] < 0) continue;
+        const CrowdAgent& a = *slots_[s];
+        cellItems_[static_cast<size_t>(cellNext_[static_cast<size_t>(cellOf_[s])]++)] = {a.pos[0], a.pos[2],
+                                                                                         static_cast<int>(s)};
+    }
 }
 
 void NavCrowd::FindNeighbours(int slot, CrowdAgent& a) {
     const float range = a.params.radius * kCollisionRangeFactor;
-    unsigned short ids[kMaxQueryIds];
-    const int n = grid_->queryItems(a.pos[0] - range, a.pos[2] - range, a.pos[0] + range, a.pos[2] + range, ids,
-                                    kMaxQueryIds);
+    const float range2 = range * range;
     a.nneis = 0;
-    for (int i = 0; i < n; ++i) {
-        const int other = ids[i];
-        if (other == slot) continue;
-        const float d2 = Dist2DSqr(a.pos, agent(other).pos);
-        if (d2 > range * range) continue;
-        int at;
-        if (a.nneis < CrowdAgent::kMaxNeighbours) {
-            at = a.nneis++;
-        } else {
-            if (d2 >= a.neiDist[a.nneis - 1]) continue;
-            at = a.nneis - 1;
+    const int x0 = std::max(0, static_cast<int>(std::floor((a.pos[0] - range) / gridCell_)) - gridX_);
+    const int x1 =
+        std::min(gridW_ - 1, static_cast<int>(std::floor((a.pos[0] + range) / gridCell_)) - gridX_);
+    const int y0 = std::max(0, static_cast<int>(std::floor((a.pos[2] - range) / gridCell_)) - gridY_);
+    const int y1 =
+        std::min(gridH_ - 1, static_cast<int>(std::floor((a.pos[2] + range) / gridCell_)) - gridY_);
+    for (int cy = y0; cy <= y1; ++cy) {
+        for (int cx = x0; cx <= x1; ++cx) {
+            const size_t cell = static_cast<size_t>(cy * gridW_ + cx);
+            for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                const GridItem& item = cellItems_[static_cast<size_t>(k)];
+                const int other = item.slot;
+                if (other == slot) continue;
+                const float dx = item.x - a.pos[0], dz = item.z - a.pos[2];
+                const float d2 = dx * dx + dz * dz;
+                if (d2 > range2) continue;
+                int at;
+                if (a.nneis < CrowdAgent::kMaxNeighbours) {
+                    at = a.nneis++;
+                } else {
+                    if (d2 >= a.neiDist[a.nneis - 1]) continue;
+                    at = a.nneis - 1;
+                }
+                while (at > 0 && a.neiDist[at - 1] > d2) {
+                    a.neis[at] = a.neis[at - 1];
+                    a.neiDist[at] = a.neiDist[at - 1];
+                    --at;
+                }
+                a.neis[at] = other;
+                a.neiDist[at] = d2;
+            }
         }
-        while (at > 0 && a.neiDist[at - 1] > d2) {
-            a.neis[at] = a.neis[at - 1];
-            a.neiDist[at] = a.neiDist[at - 1];
-            --at;
-        }
-        a.neis[at] = other;
-        a.neiDist[at] = d2;
     }
 }
 
@@ -259,7 +302,8 @@ void NavCrowd::Steer(CrowdAgent& a, float dt) {
         a.togo = togo;
         if (a.params.autoBraking) {
             // Slow enough to stop at the end with the agent's own acceleration.
-            if (a.params.maxAcceleration > 0) speed = std::min(speed, std::sqrt(2.0f * a.params.maxAcceleration * togo));
+            if (a.params.maxAcceleration > 0)
+                speed = std::min(speed, std::sqrt(2.0f * a.params.maxAcceleration * togo));
             speed = std::min(speed, togo / dt);
         } else if (togo <= speed * dt) {
             // No braking: full speed up to the end, where it stops dead.
@@ -290,6 +334,7 @@ void NavCrowd::Avoid(CrowdAgent& a, bool sample) {
     avoidance_->reset();
     for (int i = 0; i < a.nneis; ++i) {
         const CrowdAgent& b = agent(a.neis[i]);
+        if (!b.active || !b.onMesh) continue;
         if (b.params.priority > a.params.priority) continue;  // less important agents give way instead
         avoidance_->addCircle(b.pos, b.params.radius, b.vel, b.dvel);
     }
@@ -323,6 +368,7 @@ void NavCrowd::ResolveCollisions() {
             int w = 0;
             for (int i = 0; i < a.nneis; ++i) {
                 const CrowdAgent& b = agent(a.neis[i]);
+                if (!b.active || !b.onMesh) continue;
                 // The less important of two agents makes all the room, equals share it.
                 const float share = a.params.priority < b.params.priority   ? 0.0f
                                     : a.params.priority > b.params.priority ? 2.0f
@@ -361,28 +407,21 @@ void NavCrowd::Update(float dt) {
     for (auto& p : slots_)
         if (p->active) CheckPath(*p, budget);
 
-    EnsureGrid();
-    grid_->clear();
-    for (size_t s = 0; s < slots_.size(); ++s) {
-        const CrowdAgent& a = *slots_[s];
-        if (!a.active || !a.onMesh) continue;
-        const float r = a.params.radius;
-        grid_->addItem(static_cast<unsigned short>(s), a.pos[0] - r, a.pos[2] - r, a.pos[0] + r, a.pos[2] + r);
-    }
+    BuildGrid();
 
     for (size_t s = 0; s < slots_.size(); ++s) {
         CrowdAgent& a = *slots_[s];
         if (!a.active || !a.onMesh) continue;
         const int slot = static_cast<int>(s);
-        FindNeighbours(slot, a);
+        const bool due = (static_cast<uint64_t>(s) + step_) % static_cast<uint64_t>(avoidanceInterval_) == 0;
+        if (due || !a.avoidValid) FindNeighbours(slot, a);
         const float range = a.params.radius * kCollisionRangeFactor;
         if (Dist2DSqr(a.pos, a.boundary.getCenter()) > range * range * 0.0625f ||
             !a.boundary.isValid(&query_, &filter_))
             a.boundary.update(a.corridor.getFirstPoly(), a.pos, range, &query_, &filter_);
-        const bool due = (static_cast<uint64_t>(s) + step_) % static_cast<uint64_t>(avoidanceInterval_) == 0;
         if (a.hasPath) {
-            a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys, CrowdAgent::kMaxCorners,
-                                                &query_, &filter_);
+            a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
+                                                CrowdAgent::kMaxCorners, &query_, &filter_);
             if (due && a.ncorners > 0) {
                 const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
                 a.corridor.optimizePathVisibility(target, a.params.radius * kPathOptimizationFactor, &query_,

@@ -4,7 +4,6 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
 #include <DetourPathCorridor.h>
-#include <DetourProximityGrid.h>
 
 #include <cstdint>
 #include <memory>
@@ -12,12 +11,13 @@
 
 // The crowd of one added navigation mesh: moves its agents along their path corridors with
 // local avoidance, one fixed step at a time. It is built from DetourCrowd's parts (path
-// corridor, local boundary, obstacle avoidance, proximity grid) rather than dtCrowd itself,
+// corridor, local boundary, obstacle avoidance) rather than dtCrowd itself,
 // because the game's agents need what dtCrowd cannot give: avoidance priorities, switching
 // braking at the goal off, a path planned at once so that its status is known in the same
 // call, and avoidance that is sampled for a rotating share of the agents each step (the
-// others keep the steering correction they were last given), which is what keeps a
-// thousand agents within the frame budget.
+// others keep the steering correction they were last given). Neighbours are found through a
+// grid bucketed by agent centre, which finds the true nearest ones and costs a fraction of
+// dtCrowd's proximity grid; together they keep a thousand agents within the frame budget.
 //
 // Agents are updated in slot order and every choice is made in that order, so the same
 // calls give the same positions bit for bit.
@@ -31,8 +31,8 @@ struct CrowdAgentParams {
     float radius = 0.5f;  // world units
     float maxSpeed = 3.5f;
     float maxAcceleration = 8.0f;
-    int priority = 50;    // 0 most important .. 99 least; agents avoid only those at or below their own number
-    int quality = 4;      // obstacle avoidance: 0 none, 1 low .. 4 high
+    int priority = 50;  // 0 most important .. 99 least; agents avoid only those at or below their own number
+    int quality = 4;    // obstacle avoidance: 0 none, 1 low .. 4 high
     bool autoBraking = true;
 };
 
@@ -75,7 +75,7 @@ struct CrowdAgent {
 };
 
 class NavCrowd {
-public:
+  public:
     static constexpr int kMaxPath = 512;  // polygons a corridor holds
 
     NavCrowd(NavMeshInstance& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter);
@@ -105,10 +105,10 @@ public:
     int avoidanceInterval() const { return avoidanceInterval_; }
     size_t activeCount() const { return activeCount_; }
 
-private:
+  private:
     void Replan(CrowdAgent& a);
     void CheckPath(CrowdAgent& a, int& replanBudget);
-    void EnsureGrid();
+    void BuildGrid();
     void FindNeighbours(int slot, CrowdAgent& a);
     void Steer(CrowdAgent& a, float dt);
     void Avoid(CrowdAgent& a, bool sample);
@@ -121,9 +121,18 @@ private:
     std::vector<int> freeSlots_;  // kept sorted high to low, so the lowest slot is reused first
     size_t activeCount_ = 0;
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
-    dtProximityGrid* grid_ = nullptr;
-    int gridPool_ = 0;
-    float gridCell_ = 0;
+    // Agents bucketed by the grid cell of their centre; cells are as wide as the largest
+    // neighbour range, so a query looks at three by three cells at most.
+    float gridCell_ = 1;
+    int gridX_ = 0, gridY_ = 0, gridW_ = 0, gridH_ = 0;
+    struct GridItem {
+        float x, z;
+        int slot;
+    };
+    std::vector<int> cellStart_;       // gridW_ × gridH_ + 1 offsets into cellItems_
+    std::vector<GridItem> cellItems_;  // agents cell by cell, in slot order within a cell
+    std::vector<int> cellOf_;          // per slot, or -1
+    std::vector<int> cellNext_;
     uint64_t step_ = 0;
     int avoidanceInterval_ = 1;
     std::vector<dtPolyRef> planBuffer_;

@@ -21,9 +21,13 @@ bool SamplePosition(Vec2 point, NavMeshHit& hit, float maxDistance) {
     return detail::NavSystem::Get().SamplePosition(point, hit, maxDistance);
 }
 
-void SetAvoidanceInterval(int steps) { detail::NavSystem::Get().SetAvoidanceInterval(steps); }
+void SetAvoidanceInterval(int steps) {
+    detail::NavSystem::Get().SetAvoidanceInterval(steps);
+}
 
-int avoidanceInterval() { return detail::NavSystem::Get().avoidanceInterval(); }
+int avoidanceInterval() {
+    return detail::NavSystem::Get().avoidanceInterval();
+}
 
 }  // namespace engine::NavMesh
 

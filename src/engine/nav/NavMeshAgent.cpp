@@ -27,7 +27,9 @@ NavMeshAgent::~NavMeshAgent() {
     if (registered_ && Runtime::Current()) detail::NavSystem::Get().RemoveAgent(*this);
 }
 
-void NavMeshAgent::OnEnable() { detail::NavSystem::Get().AddAgent(*this); }
+void NavMeshAgent::OnEnable() {
+    detail::NavSystem::Get().AddAgent(*this);
+}
 
 void NavMeshAgent::OnDisable() {
     if (registered_) detail::NavSystem::Get().RemoveAgent(*this);
@@ -50,7 +52,9 @@ void NavMeshAgent::SetAcceleration(float v) {
     PushParams();
 }
 
-void NavMeshAgent::SetAngularSpeed(float v) { angularSpeed_ = std::max(0.0f, v); }
+void NavMeshAgent::SetAngularSpeed(float v) {
+    angularSpeed_ = std::max(0.0f, v);
+}
 
 void NavMeshAgent::SetRadius(float v) {
     radius_ = std::max(0.0f, v);
@@ -72,9 +76,13 @@ void NavMeshAgent::SetAutoBraking(bool on) {
     PushParams();
 }
 
-void NavMeshAgent::SetUpdatePosition(bool on) { updatePosition_ = on; }
+void NavMeshAgent::SetUpdatePosition(bool on) {
+    updatePosition_ = on;
+}
 
-void NavMeshAgent::SetUpdateRotation(bool on) { updateRotation_ = on; }
+void NavMeshAgent::SetUpdateRotation(bool on) {
+    updateRotation_ = on;
+}
 
 bool NavMeshAgent::isOnNavMesh() const {
     if (!registered_ || !instance_) return false;
@@ -111,24 +119,31 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
     const detail::CrowdAgent* a = detail::NavSystem::Get().CrowdAgentOf(*this);
     if (!a) return NavMeshPathStatus::PathComplete;
     switch (a->status) {
-        case detail::CrowdPathStatus::Complete: return NavMeshPathStatus::PathComplete;
-        case detail::CrowdPathStatus::Partial: return NavMeshPathStatus::PathPartial;
-        case detail::CrowdPathStatus::Invalid: break;
+        case detail::CrowdPathStatus::Complete:
+            return NavMeshPathStatus::PathComplete;
+        case detail::CrowdPathStatus::Partial:
+            return NavMeshPathStatus::PathPartial;
+        case detail::CrowdPathStatus::Invalid:
+            break;
     }
     return NavMeshPathStatus::PathInvalid;
 }
 
-bool NavMeshAgent::Warp(Vec2 position) { return registered_ && detail::NavSystem::Get().Place(*this, position); }
+bool NavMeshAgent::Warp(Vec2 position) {
+    return registered_ && detail::NavSystem::Get().Place(*this, position);
+}
 
 Vec2 NavMeshAgent::nextPosition() const {
     if (registered_)
-        if (const detail::CrowdAgent* a = detail::NavSystem::Get().CrowdAgentOf(*this)) return detail::FromNav(a->pos);
+        if (const detail::CrowdAgent* a = detail::NavSystem::Get().CrowdAgentOf(*this))
+            return detail::FromNav(a->pos);
     return owner() ? gameObject().position().xy() : Vec2{};
 }
 
 Vec2 NavMeshAgent::velocity() const {
     if (registered_)
-        if (const detail::CrowdAgent* a = detail::NavSystem::Get().CrowdAgentOf(*this)) return detail::FromNav(a->vel);
+        if (const detail::CrowdAgent* a = detail::NavSystem::Get().CrowdAgentOf(*this))
+            return detail::FromNav(a->vel);
     return {};
 }
 

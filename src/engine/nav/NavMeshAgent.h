@@ -27,7 +27,7 @@ class NavSystem;
 }
 
 class NavMeshAgent : public Component {
-public:
+  public:
     NavMeshAgent() = default;
     // A copy has the settings, not the place on the mesh or the path.
     NavMeshAgent(const NavMeshAgent& other);
@@ -90,7 +90,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class detail::NavSystem;
     void PushParams();
 

@@ -20,7 +20,9 @@ constexpr float kGroundMax = 1.0f;
 constexpr float kCellHeight = 0.2f;
 constexpr float kAgentHeight = 2.0f;  // world units; the map has no ceilings
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     // Counter-clockwise triangle; points on an edge count as inside so that no ear is cut
@@ -30,11 +32,11 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 
 // Passes Recast's error lines on to the caller.
 class BuildContext : public rcContext {
-public:
+  public:
     BuildContext() : rcContext(true) { enableTimer(false); }
     std::string lastError;
 
-protected:
+  protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_ERROR) lastError.assign(msg, static_cast<size_t>(std::max(0, len)));
     }
@@ -52,7 +54,9 @@ struct LayerSetDeleter {
 
 struct Box {
     float minX, minY, maxX, maxY;
-    bool Overlaps(const Box& o) const { return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY; }
+    bool Overlaps(const Box& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    }
 };
 
 Box BoundsOf(const NavTriangle& t) {
@@ -209,9 +213,10 @@ bool NavMeshBuilder::Build(const NavMeshBuildSettings& settings, const std::vect
     std::vector<unsigned char> areas;
     for (int ty = 0; ty < out.tilesY; ++ty) {
         for (int tx = 0; tx < out.tilesX; ++tx) {
-            float bmin[3] = {out.origin[0] + static_cast<float>(tx) * tileWorld - static_cast<float>(border) * cs,
-                             kGroundMin,
-                             out.origin[2] + static_cast<float>(ty) * tileWorld - static_cast<float>(border) * cs};
+            float bmin[3] = {
+                out.origin[0] + static_cast<float>(tx) * tileWorld - static_cast<float>(border) * cs,
+                kGroundMin,
+                out.origin[2] + static_cast<float>(ty) * tileWorld - static_cast<float>(border) * cs};
             float bmax[3] = {bmin[0] + static_cast<float>(width) * cs, kGroundMax,
                              bmin[2] + static_cast<float>(width) * cs};
             Box tileBox{bmin[0], bmin[2], bmax[0], bmax[2]};
@@ -226,11 +231,12 @@ bool NavMeshBuilder::Build(const NavMeshBuildSettings& settings, const std::vect
             std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
             std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
             std::unique_ptr<rcHeightfieldLayerSet, LayerSetDeleter> lset(rcAllocHeightfieldLayerSet());
-            if (!hf || !chf || !lset || !rcCreateHeightfield(&ctx, *hf, width, width, bmin, bmax, cs, kCellHeight) ||
+            if (!hf || !chf || !lset ||
+                !rcCreateHeightfield(&ctx, *hf, width, width, bmin, bmax, cs, kCellHeight) ||
                 !rcRasterizeTriangles(&ctx, verts.data(), areas.data(), ntris, *hf, out.walkableClimb) ||
                 !rcBuildCompactHeightfield(&ctx, out.walkableHeight, out.walkableClimb, *hf, *chf)) {
-                error = "rasterising tile " + std::to_string(tx) + "," + std::to_string(ty) + " failed: " +
-                        ctx.lastError;
+                error = "rasterising tile " + std::to_string(tx) + "," + std::to_string(ty) +
+                        " failed: " + ctx.lastError;
                 return false;
             }
             hf.reset();
@@ -242,7 +248,8 @@ bool NavMeshBuilder::Build(const NavMeshBuildSettings& settings, const std::vect
             }
             if (!rcErodeWalkableArea(&ctx, out.walkableRadius, *chf) ||
                 !rcBuildHeightfieldLayers(&ctx, *chf, border, out.walkableHeight, *lset)) {
-                error = "layering tile " + std::to_string(tx) + "," + std::to_string(ty) + " failed: " + ctx.lastError;
+                error = "layering tile " + std::to_string(tx) + "," + std::to_string(ty) +
+                        " failed: " + ctx.lastError;
                 return false;
             }
             out.maxLayers = std::max(out.maxLayers, lset->nlayers);
@@ -266,8 +273,8 @@ bool NavMeshBuilder::Build(const NavMeshBuildSettings& settings, const std::vect
                 header.hmax = static_cast<unsigned short>(layer.hmax);
                 unsigned char* data = nullptr;
                 int size = 0;
-                dtStatus st = dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons,
-                                                    &data, &size);
+                dtStatus st = dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas,
+                                                    layer.cons, &data, &size);
                 if (dtStatusFailed(st)) {
                     error = "packing tile " + std::to_string(tx) + "," + std::to_string(ty) + " failed";
                     return false;

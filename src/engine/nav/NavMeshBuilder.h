@@ -21,10 +21,10 @@ struct NavShape {
 using NavTriangle = std::array<Vec2, 3>;
 
 class NavMeshBuilder {
-public:
+  public:
     // Builds the layers of every tile; answers false with the reason in `error`.
-    static bool Build(const NavMeshBuildSettings& settings, const std::vector<NavShape>& shapes, NavTileSet& out,
-                      std::string& error);
+    static bool Build(const NavMeshBuildSettings& settings, const std::vector<NavShape>& shapes,
+                      NavTileSet& out, std::string& error);
 
     // Splits a simple polygon (either winding) into triangles by clipping ears; collinear
     // and repeated corners are dropped. Empty for a polygon without area.

@@ -65,7 +65,8 @@ std::shared_ptr<const NavMeshData> NavMeshData::Load(std::string_view path) {
     }
     const GameObject* nav = Find(*map, "nav");
     if (!nav) {
-        LogError("Navigation data '" + std::string(path) + "': the map '" + mapPath + "' has no child \"nav\"");
+        LogError("Navigation data '" + std::string(path) + "': the map '" + mapPath +
+                 "' has no child \"nav\"");
         return nullptr;
     }
     auto data = Build(*nav, std::string(path));

@@ -28,7 +28,7 @@ struct NavMeshBuildSettings {
 };
 
 class NavMeshData {
-public:
+  public:
     // Builds the mesh of the walkable areas below navRoot (navRoot included), in world
     // coordinates, with the settings of navRoot's NavSurface (or the defaults). Answers null,
     // with an error line naming `name`, when the settings are out of range or nothing is
@@ -56,7 +56,7 @@ public:
     size_t compressedBytes() const;
     const detail::NavTileSet& tileSet() const { return tiles_; }
 
-private:
+  private:
     std::string name_;
     NavMeshBuildSettings settings_;
     detail::NavTileSet tiles_;

@@ -29,7 +29,9 @@ int Ilog2Ceil(unsigned v) {
 
 }  // namespace
 
-NavMeshInstance::TileAlloc::~TileAlloc() { reset(); }
+NavMeshInstance::TileAlloc::~TileAlloc() {
+    reset();
+}
 
 void NavMeshInstance::TileAlloc::reset() {
     top_ = 0;
@@ -125,7 +127,8 @@ bool NavMeshInstance::Init(std::string& error) {
         std::memcpy(copy, layer.data.data(), layer.data.size());
         if (dtStatusFailed(cache_->addTile(copy, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             dtFree(copy);
-            error = "tile " + std::to_string(layer.tx) + "," + std::to_string(layer.ty) + " is not a valid layer";
+            error =
+                "tile " + std::to_string(layer.tx) + "," + std::to_string(layer.ty) + " is not a valid layer";
             return false;
         }
     }
@@ -146,7 +149,8 @@ bool NavMeshInstance::Init(std::string& error) {
     return true;
 }
 
-bool NavMeshInstance::Nearest(const float* p, const float* halfExtents, dtPolyRef* ref, float* nearest) const {
+bool NavMeshInstance::Nearest(const float* p, const float* halfExtents, dtPolyRef* ref,
+                              float* nearest) const {
     *ref = 0;
     query_->findNearestPoly(p, halfExtents, &filter_, ref, nearest);
     return *ref != 0;
@@ -169,11 +173,12 @@ CrowdPathStatus NavMeshInstance::PlanPath(dtPolyRef startRef, const float* start
 }
 
 bool NavMeshInstance::Overlaps(const NavObstacleShape& shape) const {
-    const float reach = (shape.box ? std::max(shape.halfExtents.x, shape.halfExtents.y) * 1.4143f : shape.radius) +
-                        data_->tileSet().agentRadius;
+    const float reach =
+        (shape.box ? std::max(shape.halfExtents.x, shape.halfExtents.y) * 1.4143f : shape.radius) +
+        data_->tileSet().agentRadius;
     const Vec2 lo = data_->boundsMin(), hi = data_->boundsMax();
-    return shape.center.x + reach >= lo.x && shape.center.x - reach <= hi.x && shape.center.y + reach >= lo.y &&
-           shape.center.y - reach <= hi.y;
+    return shape.center.x + reach >= lo.x && shape.center.x - reach <= hi.x &&
+           shape.center.y + reach >= lo.y && shape.center.y - reach <= hi.y;
 }
 
 void NavMeshInstance::MakeRoom(int tiles) {
@@ -261,7 +266,8 @@ void NavMeshInstance::Flush() {
     while (!upToDate) {
         dtStatus st = cache_->update(0, mesh_, &upToDate);
         if (dtStatusFailed(st)) {
-            LogError("Navigation mesh '" + data_->name() + "': a tile could not be rebuilt after an obstacle change");
+            LogError("Navigation mesh '" + data_->name() +
+                     "': a tile could not be rebuilt after an obstacle change");
             break;
         }
     }

@@ -32,7 +32,7 @@ struct NavObstacleShape {
 };
 
 class NavMeshInstance {
-public:
+  public:
     // Makes the live mesh; null with the reason in `error` when Detour refuses the data.
     static std::unique_ptr<NavMeshInstance> Create(uint32_t id, std::shared_ptr<const NavMeshData> data,
                                                    std::string& error);
@@ -42,6 +42,7 @@ public:
 
     uint32_t id() const { return id_; }
     const NavMeshData& data() const { return *data_; }
+    dtNavMesh& mesh() { return *mesh_; }
     dtNavMeshQuery& query() { return *query_; }
     const dtQueryFilter& filter() const { return filter_; }
     NavCrowd& crowd() { return *crowd_; }
@@ -58,8 +59,8 @@ public:
     // Plans from startPos on startRef towards goal (put onto the mesh within the placement
     // extents). Fills path, its length and the point it ends at; Partial when the goal cannot
     // be reached and the path ends as near to it as the mesh allows.
-    CrowdPathStatus PlanPath(dtPolyRef startRef, const float* startPos, const float* goal, dtPolyRef* path, int* n,
-                             int maxPath, float* end);
+    CrowdPathStatus PlanPath(dtPolyRef startRef, const float* startPos, const float* goal, dtPolyRef* path,
+                             int* n, int maxPath, float* end);
 
     // Carving. Adds and removals are queued and take effect at the next Flush.
     bool Overlaps(const NavObstacleShape& shape) const;
@@ -69,20 +70,20 @@ public:
     void Flush();
     bool hasPendingChanges() const { return pendingRequests_ > 0; }
 
-private:
+  private:
     NavMeshInstance(uint32_t id, std::shared_ptr<const NavMeshData> data);
     bool Init(std::string& error);
     void MakeRoom(int tiles);
 
     // Scratch memory for tile rebuilds: handed out in order and taken back all at once.
     class TileAlloc : public dtTileCacheAlloc {
-    public:
+      public:
         ~TileAlloc() override;
         void reset() override;
         void* alloc(const size_t size) override;
         void free(void*) override {}
 
-    private:
+      private:
         std::vector<unsigned char> buffer_ = std::vector<unsigned char>(256 * 1024);
         size_t top_ = 0;
         std::vector<void*> overflow_;
@@ -90,7 +91,7 @@ private:
 
     // Gives every rebuilt polygon the walkable flag the query filter asks for.
     class MeshProcess : public dtTileCacheMeshProcess {
-    public:
+      public:
         void process(struct dtNavMeshCreateParams* params, unsigned char* polyAreas,
                      unsigned short* polyFlags) override;
     };

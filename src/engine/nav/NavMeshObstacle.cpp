@@ -10,13 +10,19 @@
 namespace engine {
 
 NavMeshObstacle::NavMeshObstacle(const NavMeshObstacle& other)
-    : Component(other), shape_(other.shape_), center_(other.center_), size_(other.size_), radius_(other.radius_) {}
+    : Component(other),
+      shape_(other.shape_),
+      center_(other.center_),
+      size_(other.size_),
+      radius_(other.radius_) {}
 
 NavMeshObstacle::~NavMeshObstacle() {
     if (registered_ && Runtime::Current()) detail::NavSystem::Get().RemoveObstacle(*this);
 }
 
-void NavMeshObstacle::OnEnable() { detail::NavSystem::Get().AddObstacle(*this); }
+void NavMeshObstacle::OnEnable() {
+    detail::NavSystem::Get().AddObstacle(*this);
+}
 
 void NavMeshObstacle::OnDisable() {
     if (registered_) detail::NavSystem::Get().RemoveObstacle(*this);

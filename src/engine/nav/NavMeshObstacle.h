@@ -16,10 +16,10 @@ enum class NavMeshObstacleShape { Box, Cylinder };
 namespace detail {
 class NavSystem;
 struct NavObstacleShape;
-}
+}  // namespace detail
 
 class NavMeshObstacle : public Component {
-public:
+  public:
     NavMeshObstacle() = default;
     // A copy has the shape; it carves once it is enabled in the scene.
     NavMeshObstacle(const NavMeshObstacle& other);
@@ -43,7 +43,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class detail::NavSystem;
     void Changed();
     detail::NavObstacleShape WorldShape() const;

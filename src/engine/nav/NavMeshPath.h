@@ -21,13 +21,13 @@ class NavSystem;
 }
 
 class NavMeshPath {
-public:
+  public:
     NavMeshPathStatus status() const { return status_; }
     // The start point, every turn, and the end point; empty when there is no path.
     const std::vector<Vec2>& corners() const { return corners_; }
     void Clear();
 
-private:
+  private:
     friend class detail::NavSystem;
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
     std::vector<Vec2> corners_;

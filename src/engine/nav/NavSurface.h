@@ -9,7 +9,7 @@
 namespace engine {
 
 class NavSurface : public Component {
-public:
+  public:
     NavMeshBuildSettings settings;
 };
 

@@ -90,8 +90,7 @@ void NavSystem::RemoveData(uint32_t id) {
         a->instance_ = 0;
         a->slot_ = -1;
     }
-    for (auto& r : obstacles_)
-        std::erase_if(r.refs, [&](const auto& ref) { return ref.first == id; });
+    for (auto& r : obstacles_) std::erase_if(r.refs, [&](const auto& ref) { return ref.first == id; });
     instances_.erase(it);
 }
 
@@ -113,7 +112,9 @@ void NavSystem::CacheData(std::string path, std::shared_ptr<const NavMeshData> d
 
 // --- queries ---
 
-void NavSystem::Flush() { FlushObstacles(false); }
+void NavSystem::Flush() {
+    FlushObstacles(false);
+}
 
 NavMeshInstance* NavSystem::Nearest(const float* p, dtPolyRef* ref, float* nearest) {
     NavMeshInstance* best = nullptr;
@@ -147,8 +148,10 @@ bool NavSystem::CalculatePath(Vec2 from, Vec2 to, NavMeshPath& path) {
     if (st == CrowdPathStatus::Invalid) return false;
     float corners[kMaxCorners * 3];
     int ncorners = 0;
-    inst->query().findStraightPath(startPt, end, buffer_.data(), n, corners, nullptr, nullptr, &ncorners, kMaxCorners);
-    path.status_ = st == CrowdPathStatus::Complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    inst->query().findStraightPath(startPt, end, buffer_.data(), n, corners, nullptr, nullptr, &ncorners,
+                                   kMaxCorners);
+    path.status_ =
+        st == CrowdPathStatus::Complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     path.corners_.reserve(static_cast<size_t>(ncorners));
     for (int i = 0; i < ncorners; ++i) path.corners_.push_back(FromNav(&corners[i * 3]));
     path.instance_ = inst->id();
@@ -200,7 +203,8 @@ void NavSystem::AddAgent(NavMeshAgent& agent) {
     agent.registered_ = true;
     agents_.push_back(&agent);
     if (!Place(agent, agent.gameObject().position().xy()) && !instances_.empty())
-        LogInfo("Navigation agent '" + agent.gameObject().Path() + "' is not within reach of a navigation mesh");
+        LogInfo("Navigation agent '" + agent.gameObject().Path() +
+                "' is not within reach of a navigation mesh");
 }
 
 void NavSystem::RemoveAgent(NavMeshAgent& agent) {
@@ -216,7 +220,8 @@ void NavSystem::Unplace(NavMeshAgent& agent) {
 }
 
 void NavSystem::PushParams(NavMeshAgent& agent) {
-    if (NavMeshInstance* inst = Instance(agent.instance_)) inst->crowd().SetParams(agent.slot_, ParamsOf(agent));
+    if (NavMeshInstance* inst = Instance(agent.instance_))
+        inst->crowd().SetParams(agent.slot_, ParamsOf(agent));
 }
 
 CrowdAgent* NavSystem::CrowdAgentOf(const NavMeshAgent& agent) {
@@ -337,7 +342,7 @@ bool NavSystem::SetPath(NavMeshAgent& agent, const NavMeshPath& path) {
     }
     if (polys.size() > static_cast<size_t>(NavCrowd::kMaxPath)) polys.resize(NavCrowd::kMaxPath);
     const CrowdPathStatus st = path.status_ == NavMeshPathStatus::PathComplete ? CrowdPathStatus::Complete
-                                                                                : CrowdPathStatus::Partial;
+                                                                               : CrowdPathStatus::Partial;
     inst->crowd().SetCorridor(agent.slot_, goal, end, polys.data(), static_cast<int>(polys.size()), st);
     return true;
 }
@@ -355,7 +360,8 @@ void NavSystem::AddObstacle(NavMeshObstacle& obstacle) {
 }
 
 void NavSystem::RemoveObstacle(NavMeshObstacle& obstacle) {
-    auto it = std::find_if(obstacles_.begin(), obstacles_.end(), [&](auto& r) { return r.owner == &obstacle; });
+    auto it =
+        std::find_if(obstacles_.begin(), obstacles_.end(), [&](auto& r) { return r.owner == &obstacle; });
     if (it != obstacles_.end()) {
         for (auto& [id, ref] : it->refs)
             if (NavMeshInstance* inst = Instance(id)) inst->RemoveObstacle(ref);

@@ -23,7 +23,7 @@ class NavMeshObstacle;
 namespace engine::detail {
 
 class NavSystem {
-public:
+  public:
     static NavSystem& Get();
     ~NavSystem();
     NavSystem(const NavSystem&) = delete;
@@ -66,7 +66,7 @@ public:
     // then the objects that follow their agents.
     void Step(float dt);
 
-private:
+  private:
     NavSystem() = default;
     friend struct NavSystemAccess;
     struct ObstacleRecord {

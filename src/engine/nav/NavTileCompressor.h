@@ -8,7 +8,7 @@
 namespace engine::detail {
 
 class NavTileCompressor : public dtTileCacheCompressor {
-public:
+  public:
     int maxCompressedSize(const int bufferSize) override;
     dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
                       const int maxCompressedSize, int* compressedSize) override;

@@ -20,11 +20,11 @@ struct NavTileSet {
     float cellHeight = 0.2f;      // world units, y
     int tileSize = 64;            // cells per tile side, without the border
     int tilesX = 0, tilesY = 0;
-    int maxLayers = 1;           // layers of the fullest tile
-    int walkableHeight = 10;      // cells
-    int walkableClimb = 1;        // cells
-    int walkableRadius = 2;       // cells
-    float agentRadius = 1.0f;     // world units
+    int maxLayers = 1;         // layers of the fullest tile
+    int walkableHeight = 10;   // cells
+    int walkableClimb = 1;     // cells
+    int walkableRadius = 2;    // cells
+    float agentRadius = 1.0f;  // world units
     int maxObstacles = 1024;
     Vec2 boundsMin{}, boundsMax{};  // world x/y of the walkable ground
     std::vector<NavTileLayer> layers;

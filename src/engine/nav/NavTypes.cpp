@@ -21,7 +21,7 @@ using json = nlohmann::json;
 // Reads a component's properties strictly: a property of the wrong type or an unknown name
 // is an error naming it.
 class Props {
-public:
+  public:
     Props(const json& props, std::string& error) : props_(props), error_(error) {}
 
     bool Float(const char* key, const std::function<void(float)>& set) {
@@ -66,11 +66,13 @@ public:
             return true;
         });
     }
-    bool Choice(const char* key, const std::map<std::string, int>& options, const std::function<void(int)>& set) {
+    bool Choice(const char* key, const std::map<std::string, int>& options,
+                const std::function<void(int)>& set) {
         return With(key, [&](const json& v) {
             std::string names;
             for (auto& [name, value] : options) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-            if (!v.is_string() || !options.contains(v.get<std::string>())) return Fail(key, "one of " + names);
+            if (!v.is_string() || !options.contains(v.get<std::string>()))
+                return Fail(key, "one of " + names);
             set(options.at(v.get<std::string>()));
             return true;
         });
@@ -96,7 +98,7 @@ public:
         });
     }
 
-private:
+  private:
     template <class F>
     bool With(const char* key, F&& read) {
         read_[key] = true;
@@ -135,7 +137,8 @@ bool BuildArea(GameObject& obj, const json& props, std::string& error) {
     Props p(props, error);
     NavArea proto;
     if (!p.Bool("walkable", [&](bool v) { proto.walkable = v; }) ||
-        !p.Point("size", [&](Vec2 v) { proto.size = v; }) || !p.Point("offset", [&](Vec2 v) { proto.offset = v; }) ||
+        !p.Point("size", [&](Vec2 v) { proto.size = v; }) ||
+        !p.Point("offset", [&](Vec2 v) { proto.offset = v; }) ||
         !p.Points("points", [&](std::vector<Vec2> v) { proto.points = std::move(v); }) || !p.NoOthers())
         return false;
     if (!proto.points.empty() && proto.points.size() < 3) {
@@ -153,9 +156,11 @@ bool BuildArea(GameObject& obj, const json& props, std::string& error) {
 bool BuildObstacle(GameObject& obj, const json& props, std::string& error) {
     Props p(props, error);
     NavMeshObstacle proto;
-    if (!p.Choice("shape", {{"box", 0}, {"cylinder", 1}},
-                  [&](int v) { proto.SetShape(v ? NavMeshObstacleShape::Cylinder : NavMeshObstacleShape::Box); }) ||
-        !p.Point("center", [&](Vec2 v) { proto.SetCenter(v); }) || !p.Point("size", [&](Vec2 v) { proto.SetSize(v); }) ||
+    if (!p.Choice(
+            "shape", {{"box", 0}, {"cylinder", 1}},
+            [&](int v) { proto.SetShape(v ? NavMeshObstacleShape::Cylinder : NavMeshObstacleShape::Box); }) ||
+        !p.Point("center", [&](Vec2 v) { proto.SetCenter(v); }) ||
+        !p.Point("size", [&](Vec2 v) { proto.SetSize(v); }) ||
         !p.Float("radius", [&](float v) { proto.SetRadius(v); }) || !p.NoOthers())
         return false;
     auto& c = obj.AddComponent<NavMeshObstacle>(proto);

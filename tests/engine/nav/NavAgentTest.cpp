@@ -15,7 +15,7 @@ using engine::Vec2;
 
 // Follows its agent at the fixed step, as the game's enemies do with position updates off.
 class Follower : public engine::Component {
-public:
+  public:
     explicit Follower(engine::NavMeshAgent& a) : agent(&a) {}
     void FixedUpdate() override {
         Vec2 p = agent->nextPosition();
@@ -25,7 +25,7 @@ public:
 };
 
 class NavAgent : public navtest::MapTest {
-protected:
+  protected:
     bool AtBase(const engine::NavMeshAgent& a) { return Vec2::Distance(a.nextPosition(), base) < 0.05f; }
     engine::NavMeshObstacle& PlaceBlocker() {
         auto& unit = engine::CreateObject("unit");
@@ -172,6 +172,7 @@ TEST_F(NavAgent, LeavesTheMeshWhenDisabledOrTheDataGoes) {
 }
 
 struct PriorityCase {
+    const char* name;
     int first, second;
     bool firstMoves, secondMoves;
 };
@@ -190,8 +191,10 @@ TEST_P(NavPriority, TheLessImportantAgentMakesRoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, NavPriority,
-                         ::testing::Values(PriorityCase{0, 99, false, true}, PriorityCase{70, 30, true, false},
-                                           PriorityCase{50, 50, true, true}));
+                         ::testing::Values(PriorityCase{"FirstMoreImportant", 0, 99, false, true},
+                                           PriorityCase{"SecondMoreImportant", 70, 30, true, false},
+                                           PriorityCase{"Equal", 50, 50, true, true}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(NavAgent, AutoBrakingSlowsDownBeforeTheEnd) {
     for (bool braking : {true, false}) {
@@ -206,7 +209,8 @@ TEST_F(NavAgent, AutoBrakingSlowsDownBeforeTheEnd) {
             EXPECT_LT(speed, 3.5f) << "braking at 8 units/s² from 5 units/s starts 1.6 units before the end";
         else
             EXPECT_NEAR(speed, 5.0f, 0.01f);
-        EXPECT_TRUE(StepUntil([&] { return Vec2::Distance(agent.nextPosition(), goal) < 0.01f; }, 200)) << braking;
+        EXPECT_TRUE(StepUntil([&] { return Vec2::Distance(agent.nextPosition(), goal) < 0.01f; }, 200))
+            << braking;
         RunSteps(100);
         EXPECT_LT(Vec2::Distance(agent.nextPosition(), goal), 0.05f) << "it stops at the end either way";
         engine::Destroy(agent.gameObject());

@@ -27,8 +27,9 @@ uint64_t RunCrowd(uint64_t seed, long stepCount) {
     options.seed = seed;
     engine::Runtime runtime(std::move(options));
     engine::RegisterNavigationTypes();
-    engine::Templates::Register(navtest::kMapPath,
-                                navtest::ReadTemplate(std::string(QM_ASSETS_DIR) + "/templates/" + navtest::kMapPath + ".json"));
+    engine::Templates::Register(
+        navtest::kMapPath,
+        navtest::ReadTemplate(std::string(QM_ASSETS_DIR) + "/templates/" + navtest::kMapPath + ".json"));
     auto instance = engine::NavMesh::AddNavMeshData(engine::NavMeshData::Load(navtest::kNavPath));
     EXPECT_TRUE(instance.valid());
     long steps = 0;

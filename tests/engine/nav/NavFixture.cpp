@@ -65,7 +65,9 @@ void MapTest::SetUp() {
     hook_ = runtime.AddHook(engine::FramePhase::FixedStep, [this] { ++fixedSteps; });
 }
 
-void MapTest::TearDown() { runtime.RemoveHook(hook_); }
+void MapTest::TearDown() {
+    runtime.RemoveHook(hook_);
+}
 
 engine::NavMeshAgent& MapTest::MakeAgent(engine::Vec2 at, std::string name) {
     auto& obj = engine::CreateObject(std::move(name));

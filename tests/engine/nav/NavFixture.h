@@ -25,7 +25,7 @@ std::unique_ptr<engine::GameObject> ReadTemplate(const std::string& file);
 
 // A fresh runtime with the fixture map's navigation data added.
 class MapTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -42,7 +42,7 @@ protected:
     engine::Vec2 spawn, base, blockCell;
     long fixedSteps = 0;
 
-private:
+  private:
     int hook_ = 0;
 };
 

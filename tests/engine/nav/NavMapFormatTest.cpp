@@ -17,13 +17,16 @@ namespace {
 
 using nlohmann::json;
 
-std::string FixtureFile() { return std::string(QM_ASSETS_DIR) + "/templates/" + navtest::kMapPath + ".json"; }
+std::string FixtureFile() {
+    return std::string(QM_ASSETS_DIR) + "/templates/" + navtest::kMapPath + ".json";
+}
 
 TEST(NavMapFormat, FixtureMapHasTheChildrenTheBattleLooksUp) {
     engine::Runtime runtime;
     engine::RegisterNavigationTypes();
     auto map = navtest::ReadTemplate(FixtureFile());
-    for (const char* path : {"tombs", "nav", "nav/field", "nav/col_nav", "limit", "outside", "pos_base", "decoration"})
+    for (const char* path :
+         {"tombs", "nav", "nav/field", "nav/col_nav", "limit", "outside", "pos_base", "decoration"})
         EXPECT_NE(engine::Find(*map, path), nullptr) << path;
     ASSERT_GE(engine::Find(*map, "tombs")->childCount(), 1u);
     EXPECT_NE(engine::Find(*map, "nav")->GetComponent<engine::NavSurface>(), nullptr);
@@ -52,9 +55,9 @@ TEST(NavMapFormat, NavigationPathsNameTheirMap) {
         const char* nav;
         const char* map;
     };
-    for (const Case& c : {Case{"new/map/mobile_general/nav/3", "new/map/mobile_general/3"}, Case{"nav/3", "3"},
-                          Case{"new/map/mobile_general/3", ""}, Case{"new/map/mobile_general/nav/", ""},
-                          Case{"new/map/mobile_general/navy/3", ""}})
+    for (const Case& c : {Case{"new/map/mobile_general/nav/3", "new/map/mobile_general/3"},
+                          Case{"nav/3", "3"}, Case{"new/map/mobile_general/3", ""},
+                          Case{"new/map/mobile_general/nav/", ""}, Case{"new/map/mobile_general/navy/3", ""}})
         EXPECT_EQ(engine::NavMeshData::MapPathOf(c.nav), c.map) << c.nav;
 }
 
@@ -94,8 +97,13 @@ TEST(NavMapFormat, ComponentPropertiesAreRead) {
         EXPECT_NE(b, nullptr);
         return b && (*b)(obj, props, error);
     };
-    ASSERT_TRUE(build({{"type", "NavMeshAgent"}, {"speed", 2.5}, {"radius", 0.26}, {"avoidancePriority", 10},
-                       {"obstacleAvoidanceType", "low"}, {"autoBraking", false}, {"updatePosition", false},
+    ASSERT_TRUE(build({{"type", "NavMeshAgent"},
+                       {"speed", 2.5},
+                       {"radius", 0.26},
+                       {"avoidancePriority", 10},
+                       {"obstacleAvoidanceType", "low"},
+                       {"autoBraking", false},
+                       {"updatePosition", false},
                        {"enabled", false}}))
         << error;
     auto* agent = obj.GetComponent<engine::NavMeshAgent>();
@@ -107,25 +115,28 @@ TEST(NavMapFormat, ComponentPropertiesAreRead) {
     EXPECT_FALSE(agent->updatePosition());
     EXPECT_FALSE(agent->enabled());
 
-    ASSERT_TRUE(build({{"type", "NavMeshObstacle"}, {"shape", "cylinder"}, {"radius", 0.4}, {"center", {0, 0.5}}}))
+    ASSERT_TRUE(
+        build({{"type", "NavMeshObstacle"}, {"shape", "cylinder"}, {"radius", 0.4}, {"center", {0, 0.5}}}))
         << error;
     auto* obstacle = obj.GetComponent<engine::NavMeshObstacle>();
     EXPECT_EQ(obstacle->shape(), engine::NavMeshObstacleShape::Cylinder);
     EXPECT_EQ(obstacle->center(), (engine::Vec2{0, 0.5f}));
 
-    ASSERT_TRUE(build({{"type", "NavArea"}, {"walkable", false}, {"points", {{0, 0}, {1, 0}, {0, 1}}}})) << error;
+    ASSERT_TRUE(build({{"type", "NavArea"}, {"walkable", false}, {"points", {{0, 0}, {1, 0}, {0, 1}}}}))
+        << error;
     EXPECT_EQ(obj.GetComponent<engine::NavArea>()->points.size(), 3u);
 
     struct Bad {
         json props;
         const char* message;
     };
-    for (const Bad& b : {Bad{{{"type", "NavArea"}, {"size", "big"}}, "\"size\" must be [x, y]"},
-                         Bad{{{"type", "NavArea"}, {"points", {{0, 0}, {1, 1}}}}, "at least three corners"},
-                         Bad{{{"type", "NavMeshAgent"}, {"sped", 3}}, "unknown property \"sped\""},
-                         Bad{{{"type", "NavMeshAgent"}, {"obstacleAvoidanceType", "best"}}, "\"obstacleAvoidanceType\""},
-                         Bad{{{"type", "NavMeshObstacle"}, {"shape", "capsule"}}, "\"shape\" must be one of"},
-                         Bad{{{"type", "NavSurface"}, {"tileSize", 64.5}}, "\"tileSize\" must be a whole number"}}) {
+    for (const Bad& b :
+         {Bad{{{"type", "NavArea"}, {"size", "big"}}, "\"size\" must be [x, y]"},
+          Bad{{{"type", "NavArea"}, {"points", {{0, 0}, {1, 1}}}}, "at least three corners"},
+          Bad{{{"type", "NavMeshAgent"}, {"sped", 3}}, "unknown property \"sped\""},
+          Bad{{{"type", "NavMeshAgent"}, {"obstacleAvoidanceType", "best"}}, "\"obstacleAvoidanceType\""},
+          Bad{{{"type", "NavMeshObstacle"}, {"shape", "capsule"}}, "\"shape\" must be one of"},
+          Bad{{{"type", "NavSurface"}, {"tileSize", 64.5}}, "\"tileSize\" must be a whole number"}}) {
         EXPECT_FALSE(build(b.props)) << b.props.dump();
         EXPECT_NE(error.find(b.message), std::string::npos) << error;
     }

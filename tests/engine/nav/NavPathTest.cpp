@@ -7,12 +7,12 @@
 
 namespace {
 
-using engine::NavMesh::CalculatePath;
 using engine::NavMeshPathStatus;
 using engine::Vec2;
+using engine::NavMesh::CalculatePath;
 
 class NavPath : public navtest::MapTest {
-protected:
+  protected:
     // A placed unit standing on the middle cell: scale 10 like every unit, a 1 × 1 box.
     engine::NavMeshObstacle& PlaceBlocker() {
         auto& unit = engine::CreateObject("unit");
@@ -74,13 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, NavObstacleRemoval,
     ::testing::Values(
         Removal{"ComponentDisabled", [](engine::NavMeshObstacle& o) { o.SetEnabled(false); }, 0},
-        Removal{"ObjectDeactivated", [](engine::NavMeshObstacle& o) { o.gameObject().parent()->SetActive(false); }, 0},
-        Removal{"Shrunk", [](engine::NavMeshObstacle& o) { o.SetSize({0.1f, 0.1f}); }, 0},
+        Removal{"ObjectDeactivated",
+                [](engine::NavMeshObstacle& o) { o.gameObject().parent()->SetActive(false); }, 0},
+        Removal{"Shrunk",
+                [](engine::NavMeshObstacle& o) {
+                    o.SetSize({0.1f, 0.1f});
+                },
+                0},
         // Destroy takes effect at the end of the frame.
-        Removal{"ObjectDestroyed", [](engine::NavMeshObstacle& o) { engine::Destroy(*o.gameObject().parent()); }, 1},
+        Removal{"ObjectDestroyed",
+                [](engine::NavMeshObstacle& o) { engine::Destroy(*o.gameObject().parent()); }, 1},
         // A moved obstacle carves at its new place from the next fixed step.
         Removal{"MovedOutOfTheCorridor",
-                [](engine::NavMeshObstacle& o) { o.gameObject().parent()->SetPosition({0, 40, 0}); }, 2}),
+                [](engine::NavMeshObstacle& o) {
+                    o.gameObject().parent()->SetPosition({0, 40, 0});
+                },
+                2}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(NavPath, RotatedBoxCarvesAlongItsTurn) {
@@ -119,6 +128,7 @@ TEST_F(NavPath, CylinderCarves) {
 }
 
 struct SampleCase {
+    const char* name;
     Vec2 point;
     float maxDistance;
     bool found;
@@ -140,11 +150,12 @@ TEST_P(NavSample, NearestMeshPointWithinTheDistance) {
 
 // The corridor's walkable band is y in [-4, 4] (walls at ±5, less the agent radius).
 INSTANTIATE_TEST_SUITE_P(Points, NavSample,
-                         ::testing::Values(SampleCase{{0, 25}, 1, false, {}},      // far off the mesh
-                                           SampleCase{{0, 25}, 30, true, {0, 4}},  // ... but within 30
-                                           SampleCase{{20, 1}, 1, true, {20, 1}},  // on the mesh
-                                           SampleCase{{0, 4.8f}, 1, true, {0, 4}},
-                                           SampleCase{{400, 0}, 30, false, {}}));
+                         ::testing::Values(SampleCase{"FarOffNotWithin1", {0, 25}, 1, false, {}},
+                                           SampleCase{"FarOffWithin30", {0, 25}, 30, true, {0, 4}},
+                                           SampleCase{"OnTheMesh", {20, 1}, 1, true, {20, 1}},
+                                           SampleCase{"NextToTheEdge", {0, 4.8f}, 1, true, {0, 4}},
+                                           SampleCase{"BeyondTheMapEnd", {400, 0}, 30, false, {}}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(NavPath, RemovedDataAnswersNothing) {
     engine::NavMesh::RemoveNavMeshData(instance);
