@@ -97,6 +97,7 @@ int NavCrowd::Add(const float* pos, dtPolyRef ref, const CrowdAgentParams& param
     a.status = CrowdPathStatus::Complete;
     a.ncorners = 0;
     a.nneis = 0;
+    a.neisValid = false;
     a.avoidValid = false;
     ++activeCount_;
     return slot;
@@ -145,6 +146,7 @@ void NavCrowd::Teleport(int slot, const float* pos, dtPolyRef ref) {
     a.desiredSpeed = 0;
     a.ncorners = 0;
     a.nneis = 0;
+    a.neisValid = false;
     a.avoidValid = false;
     a.onMesh = true;
     if (a.hasPath) Replan(a);
@@ -249,6 +251,7 @@ void NavCrowd::FindNeighbours(int slot, CrowdAgent& a) {
     const float range = a.params.radius * kCollisionRangeFactor;
     const float range2 = range * range;
     a.nneis = 0;
+    a.neisValid = true;
     const int x0 = std::max(0, static_cast<int>(std::floor((a.pos[0] - range) / gridCell_)) - gridX_);
     const int x1 =
         std::min(gridW_ - 1, static_cast<int>(std::floor((a.pos[0] + range) / gridCell_)) - gridX_);
@@ -414,7 +417,7 @@ void NavCrowd::Update(float dt) {
         if (!a.active || !a.onMesh) continue;
         const int slot = static_cast<int>(s);
         const bool due = (static_cast<uint64_t>(s) + step_) % static_cast<uint64_t>(avoidanceInterval_) == 0;
-        if (due || !a.avoidValid) FindNeighbours(slot, a);
+        if (due || !a.neisValid) FindNeighbours(slot, a);
         const float range = a.params.radius * kCollisionRangeFactor;
         if (Dist2DSqr(a.pos, a.boundary.getCenter()) > range * range * 0.0625f ||
             !a.boundary.isValid(&query_, &filter_))

@@ -65,9 +65,11 @@ struct CrowdAgent {
     dtPolyRef cornerPolys[kMaxCorners] = {};
     int ncorners = 0;
 
+    // The nearest agents, looked for again at each avoidance sample.
     int neis[kMaxNeighbours] = {};
     float neiDist[kMaxNeighbours] = {};
     int nneis = 0;
+    bool neisValid = false;
 
     // The last sampled avoidance as a turn and a speed factor of the desired velocity.
     float avoidCos = 1, avoidSin = 0, avoidScale = 1;

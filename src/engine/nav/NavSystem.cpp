@@ -305,45 +305,28 @@ bool NavSystem::SetPath(NavMeshAgent& agent, const NavMeshPath& path) {
     float goal[3], end[3];
     ToNav(path.goal_, goal);
     ToNav(path.end_, end);
-    agent.destination_ = path.goal_;
 
+    // Follow the path from the agent's own polygon on. When the agent does not stand on it, or
+    // the mesh changed since it was planned, the agent plans to the same end from where it is.
     bool usable = true;
     for (unsigned int ref : path.polys_)
         if (!query.isValidPolyRef(ref, &filter)) usable = false;
-    std::vector<dtPolyRef> polys;
-    if (usable) {
-        const dtPolyRef here = a.corridor.getFirstPoly();
-        auto at = std::find(path.polys_.begin(), path.polys_.end(), here);
-        if (at != path.polys_.end()) {
-            polys.assign(at, path.polys_.end());
-        } else {
-            // The agent stands off the path's start: join it with a short plan to its first polygon.
-            float start[3];
-            ToNav(path.corners_.empty() ? path.end_ : path.corners_.front(), start);
-            int n = 0;
-            dtStatus st = query.findPath(here, path.polys_.front(), a.pos, start, &filter, buffer_.data(), &n,
-                                         static_cast<int>(buffer_.size()));
-            if (dtStatusFailed(st) || n == 0 || buffer_[static_cast<size_t>(n - 1)] != path.polys_.front()) {
-                usable = false;
-            } else {
-                polys.assign(buffer_.begin(), buffer_.begin() + n - 1);
-                polys.insert(polys.end(), path.polys_.begin(), path.polys_.end());
-            }
-        }
-    }
-    if (!usable) {
-        // The mesh changed since the path was planned: plan to the same end afresh.
+    auto at = std::find(path.polys_.begin(), path.polys_.end(), a.corridor.getFirstPoly());
+    if (!usable || at == path.polys_.end()) {
         int n = 0;
         const CrowdPathStatus st = inst->PlanPath(a.corridor.getFirstPoly(), a.pos, goal, buffer_.data(), &n,
                                                   static_cast<int>(buffer_.size()), end);
         if (st == CrowdPathStatus::Invalid) return false;
         inst->crowd().SetCorridor(agent.slot_, goal, end, buffer_.data(), n, st);
+        agent.destination_ = path.goal_;
         return true;
     }
-    if (polys.size() > static_cast<size_t>(NavCrowd::kMaxPath)) polys.resize(NavCrowd::kMaxPath);
+    // Paths come from a buffer of the corridor's own capacity, so they always fit.
+    std::vector<dtPolyRef> polys(at, path.polys_.end());
     const CrowdPathStatus st = path.status_ == NavMeshPathStatus::PathComplete ? CrowdPathStatus::Complete
                                                                                : CrowdPathStatus::Partial;
     inst->crowd().SetCorridor(agent.slot_, goal, end, polys.data(), static_cast<int>(polys.size()), st);
+    agent.destination_ = path.goal_;
     return true;
 }
 
