@@ -32,7 +32,8 @@ class NavMeshData {
     // Builds the mesh of the walkable areas below navRoot (navRoot included), in world
     // coordinates, with the settings of navRoot's NavSurface (or the defaults). Answers null,
     // with an error line naming `name`, when the settings are out of range or nothing is
-    // walkable. Runs at once; a map of 300 × 500 world units takes some tens of milliseconds.
+    // walkable. Runs at once: about 130 ms for a map of 320 × 480 world units at the default
+    // cell size.
     static std::shared_ptr<const NavMeshData> Build(const GameObject& navRoot, std::string name);
 
     // The navigation data of a map by its asset path, "new/map/mobile_<type>/nav/<id>": built

@@ -37,7 +37,7 @@ class NavMeshObstacle : public Component {
     float radius() const { return radius_; }
     void SetRadius(float localRadius);
 
-    // Whether the footprint is being carved now.
+    // Enabled in the scene, so it carves every mesh its footprint lies on.
     bool isCarving() const { return registered_; }
 
     void OnEnable() override;

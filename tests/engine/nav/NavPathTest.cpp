@@ -2,7 +2,9 @@
 
 #include "NavFixture.h"
 #include "engine/Scene.h"
+#include "engine/nav/NavArea.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavMeshObstacle.h"
 
 namespace {
@@ -156,6 +158,37 @@ INSTANTIATE_TEST_SUITE_P(Points, NavSample,
                                            SampleCase{"NextToTheEdge", {0, 4.8f}, 1, true, {0, 4}},
                                            SampleCase{"BeyondTheMapEnd", {400, 0}, 30, false, {}}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(NavPath, TwoMeshesAnswerForTheirOwnGround) {
+    // A second, separate patch of ground north of the corridor, with a post already standing
+    // on it before its mesh is added.
+    auto& post = engine::CreateObject("post");
+    post.SetPosition({0, 100, 0});
+    auto& obstacle = post.AddComponent<engine::NavMeshObstacle>();
+    obstacle.SetShape(engine::NavMeshObstacleShape::Cylinder);
+    obstacle.SetRadius(2);
+    engine::GameObject patch("nav");
+    auto& ground = patch.CreateChild("field").AddComponent<engine::NavArea>();
+    ground.size = {40, 40};
+    patch.child(0).SetLocalPosition({0, 100, 0});
+    auto second = engine::NavMesh::AddNavMeshData(engine::NavMeshData::Build(patch, "patch"));
+    ASSERT_TRUE(second.valid());
+
+    engine::NavMeshHit hit;
+    EXPECT_FALSE(engine::NavMesh::SamplePosition({0, 100}, hit, 0.5f)) << "the post carves the new mesh";
+    EXPECT_TRUE(engine::NavMesh::SamplePosition({10, 110}, hit, 0.1f));
+    engine::NavMeshPath path;
+    EXPECT_TRUE(CalculatePath({-10, 90}, {10, 110}, path));
+    EXPECT_EQ(path.status(), NavMeshPathStatus::PathComplete);
+    EXPECT_FALSE(CalculatePath(spawn, {10, 110}, path)) << "no path leads from one mesh to the other";
+    auto& agent = MakeAgent({10, 90});
+    EXPECT_TRUE(agent.SetDestination({10, 110}));
+
+    engine::NavMesh::RemoveNavMeshData(second);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_FALSE(engine::NavMesh::SamplePosition({10, 110}, hit, 0.1f));
+    EXPECT_EQ(StatusToBase(), NavMeshPathStatus::PathComplete) << "the corridor's mesh is untouched";
+}
 
 TEST_F(NavPath, RemovedDataAnswersNothing) {
     engine::NavMesh::RemoveNavMeshData(instance);
