@@ -9,6 +9,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/net/HttpClient.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/storage/Storage.h"
 #include "services/Services.h"
@@ -28,6 +29,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     opts.seed = config_.seed;
     runtime_ = std::make_unique<engine::Runtime>(std::move(opts));
     engine::AudioSource::RegisterType();
+    engine::RegisterNavigationTypes();
     if (config_.headless) engine::DeviceClock::Set(config_.deviceClockStartMs);
     http_ = std::make_unique<engine::HttpClient>(*runtime_);
     services::ServicesConfig servicesConfig;

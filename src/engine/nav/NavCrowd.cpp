@@ -1,0 +1,466 @@
+#include "engine/nav/NavCrowd.h"
+
+#include <DetourCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/nav/NavMeshInstance.h"
+
+namespace engine::detail {
+namespace {
+
+constexpr float kCollisionRangeFactor = 12.0f;    // neighbours and walls are looked for within radius × this
+constexpr float kPathOptimizationFactor = 30.0f;  // shortcuts are looked for within radius × this
+constexpr int kCollisionIterations = 4;
+constexpr float kCollisionResolveFactor = 0.7f;
+constexpr int kCheckLookAhead = 10;  // corridor polygons checked for staleness each step
+constexpr int kReplansPerStep = 16;  // stale corridors re-planned per step; the rest wait a step
+
+// Sampling patterns by avoidance quality (none, low, medium, good, high): more divisions,
+// rings and refinement passes sample more candidate velocities.
+const dtObstacleAvoidanceParams& AvoidanceParams(int quality) {
+    struct Table {
+        dtObstacleAvoidanceParams levels[5];
+    };
+    static const Table table = [] {
+        Table t{};
+        const unsigned char divs[5] = {5, 5, 5, 7, 7};
+        const unsigned char rings[5] = {2, 2, 2, 2, 3};
+        const unsigned char depth[5] = {1, 1, 2, 3, 3};
+        for (int i = 0; i < 5; ++i) {
+            dtObstacleAvoidanceParams& p = t.levels[i];
+            p.velBias = 0.4f;
+            p.weightDesVel = 2.0f;
+            p.weightCurVel = 0.75f;
+            p.weightSide = 0.75f;
+            p.weightToi = 2.5f;
+            p.horizTime = 2.5f;
+            p.gridSize = 33;
+            p.adaptiveDivs = divs[i];
+            p.adaptiveRings = rings[i];
+            p.adaptiveDepth = depth[i];
+        }
+        return t;
+    }();
+    return table.levels[std::clamp(quality, 0, 4)];
+}
+
+inline float Dist2DSqr(const float* a, const float* b) {
+    float dx = b[0] - a[0], dz = b[2] - a[2];
+    return dx * dx + dz * dz;
+}
+
+inline float Len2D(const float* v) {
+    return std::sqrt(v[0] * v[0] + v[2] * v[2]);
+}
+
+}  // namespace
+
+NavCrowd::NavCrowd(NavMeshInstance& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter)
+    : mesh_(mesh), query_(query), filter_(filter), planBuffer_(kMaxPath) {
+    avoidance_ = dtAllocObstacleAvoidanceQuery();
+    avoidance_->init(CrowdAgent::kMaxNeighbours, 8);
+}
+
+NavCrowd::~NavCrowd() {
+    dtFreeObstacleAvoidanceQuery(avoidance_);
+}
+
+int NavCrowd::Add(const float* pos, dtPolyRef ref, const CrowdAgentParams& params) {
+    int slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<int>(slots_.size());
+        auto a = std::make_unique<CrowdAgent>();
+        a->corridor.init(kMaxPath);
+        slots_.push_back(std::move(a));
+    }
+    CrowdAgent& a = *slots_[static_cast<size_t>(slot)];
+    a.active = true;
+    a.onMesh = true;
+    a.params = params;
+    a.corridor.reset(ref, pos);
+    a.boundary.reset();
+    dtVcopy(a.pos, pos);
+    dtVset(a.vel, 0, 0, 0);
+    dtVset(a.dvel, 0, 0, 0);
+    dtVset(a.nvel, 0, 0, 0);
+    dtVset(a.disp, 0, 0, 0);
+    a.desiredSpeed = 0;
+    a.hasPath = false;
+    a.stopped = false;
+    a.replan = false;
+    a.status = CrowdPathStatus::Complete;
+    a.ncorners = 0;
+    a.nneis = 0;
+    a.neisValid = false;
+    a.avoidValid = false;
+    ++activeCount_;
+    return slot;
+}
+
+void NavCrowd::Remove(int slot) {
+    CrowdAgent& a = agent(slot);
+    if (!a.active) return;
+    a.active = false;
+    --activeCount_;
+    freeSlots_.insert(std::upper_bound(freeSlots_.begin(), freeSlots_.end(), slot, std::greater<>()), slot);
+}
+
+void NavCrowd::SetParams(int slot, const CrowdAgentParams& params) {
+    agent(slot).params = params;
+}
+
+void NavCrowd::SetCorridor(int slot, const float* goal, const float* end, const dtPolyRef* polys, int npolys,
+                           CrowdPathStatus status) {
+    CrowdAgent& a = agent(slot);
+    a.corridor.setCorridor(end, polys, npolys);
+    dtVcopy(a.goal, goal);
+    a.hasPath = true;
+    a.replan = false;
+    a.status = status;
+    a.ncorners = 0;
+}
+
+void NavCrowd::ResetPath(int slot) {
+    CrowdAgent& a = agent(slot);
+    a.hasPath = false;
+    a.replan = false;
+    a.status = CrowdPathStatus::Complete;
+    a.corridor.reset(a.corridor.getFirstPoly(), a.pos);
+    a.ncorners = 0;
+}
+
+void NavCrowd::Teleport(int slot, const float* pos, dtPolyRef ref) {
+    CrowdAgent& a = agent(slot);
+    a.corridor.reset(ref, pos);
+    a.boundary.reset();
+    dtVcopy(a.pos, pos);
+    dtVset(a.vel, 0, 0, 0);
+    dtVset(a.dvel, 0, 0, 0);
+    dtVset(a.nvel, 0, 0, 0);
+    a.desiredSpeed = 0;
+    a.ncorners = 0;
+    a.nneis = 0;
+    a.neisValid = false;
+    a.avoidValid = false;
+    a.onMesh = true;
+    if (a.hasPath) Replan(a);
+}
+
+void NavCrowd::Replan(CrowdAgent& a) {
+    a.replan = false;
+    int n = 0;
+    float end[3];
+    CrowdPathStatus st =
+        mesh_.PlanPath(a.corridor.getFirstPoly(), a.pos, a.goal, planBuffer_.data(), &n, kMaxPath, end);
+    if (st == CrowdPathStatus::Invalid) {
+        a.hasPath = false;
+        a.status = CrowdPathStatus::Invalid;
+        a.corridor.reset(a.corridor.getFirstPoly(), a.pos);
+        a.ncorners = 0;
+        return;
+    }
+    a.corridor.setCorridor(end, planBuffer_.data(), n);
+    a.status = st;
+}
+
+void NavCrowd::CheckPath(CrowdAgent& a, int& replanBudget) {
+    dtPolyRef first = a.corridor.getFirstPoly();
+    if (!first || !query_.isValidPolyRef(first, &filter_)) {
+        // The ground under the agent was rebuilt or carved away: stand on the nearest polygon.
+        dtPolyRef ref = 0;
+        float nearest[3];
+        query_.findNearestPoly(a.pos, mesh_.RecoveryExtents(), &filter_, &ref, nearest);
+        if (!ref) {
+            a.onMesh = false;
+            dtVset(a.vel, 0, 0, 0);
+            return;
+        }
+        a.onMesh = true;
+        dtVcopy(a.pos, nearest);
+        a.corridor.reset(ref, nearest);
+        a.boundary.reset();
+        if (a.hasPath) a.replan = true;
+    }
+    if (a.hasPath && !a.replan) {
+        if (!a.corridor.isValid(kCheckLookAhead, &query_, &filter_)) {
+            a.corridor.trimInvalidPath(a.corridor.getFirstPoly(), a.pos, &query_, &filter_);
+            a.replan = true;
+        } else if (!query_.isValidPolyRef(a.corridor.getLastPoly(), &filter_)) {
+            a.replan = true;
+        }
+    }
+    if (a.replan && replanBudget > 0) {
+        Replan(a);
+        --replanBudget;
+    }
+}
+
+void NavCrowd::BuildGrid() {
+    float maxRange = 0;
+    float lo[2] = {0, 0}, hi[2] = {0, 0};
+    bool any = false;
+    for (const auto& p : slots_) {
+        if (!p->active || !p->onMesh) continue;
+        maxRange = std::max(maxRange, p->params.radius * kCollisionRangeFactor);
+        if (!any) {
+            lo[0] = hi[0] = p->pos[0];
+            lo[1] = hi[1] = p->pos[2];
+            any = true;
+        }
+        lo[0] = std::min(lo[0], p->pos[0]);
+        hi[0] = std::max(hi[0], p->pos[0]);
+        lo[1] = std::min(lo[1], p->pos[2]);
+        hi[1] = std::max(hi[1], p->pos[2]);
+    }
+    gridCell_ = std::max(0.1f, maxRange);
+    // Keep the grid at a sensible size however far apart the agents are.
+    while ((hi[0] - lo[0]) / gridCell_ * (hi[1] - lo[1]) / gridCell_ > 65536.0f) gridCell_ *= 2;
+    gridX_ = static_cast<int>(std::floor(lo[0] / gridCell_));
+    gridY_ = static_cast<int>(std::floor(lo[1] / gridCell_));
+    gridW_ = static_cast<int>(std::floor(hi[0] / gridCell_)) - gridX_ + 1;
+    gridH_ = static_cast<int>(std::floor(hi[1] / gridCell_)) - gridY_ + 1;
+    cellStart_.assign(static_cast<size_t>(gridW_ * gridH_ + 1), 0);
+    cellOf_.assign(slots_.size(), -1);
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        const CrowdAgent& a = *slots_[s];
+        if (!a.active || !a.onMesh) continue;
+        const int cx = static_cast<int>(std::floor(a.pos[0] / gridCell_)) - gridX_;
+        const int cy = static_cast<int>(std::floor(a.pos[2] / gridCell_)) - gridY_;
+        const int cell = std::clamp(cy, 0, gridH_ - 1) * gridW_ + std::clamp(cx, 0, gridW_ - 1);
+        cellOf_[s] = cell;
+        ++cellStart_[static_cast<size_t>(cell) + 1];
+    }
+    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+    cellItems_.resize(static_cast<size_t>(cellStart_.back()));
+    cellNext_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        if (cellOf_[s] < 0) continue;
+        const CrowdAgent& a = *slots_[s];
+        cellItems_[static_cast<size_t>(cellNext_[static_cast<size_t>(cellOf_[s])]++)] = {a.pos[0], a.pos[2],
+                                                                                         static_cast<int>(s)};
+    }
+}
+
+void NavCrowd::FindNeighbours(int slot, CrowdAgent& a) {
+    const float range = a.params.radius * kCollisionRangeFactor;
+    const float range2 = range * range;
+    a.nneis = 0;
+    a.neisValid = true;
+    const int x0 = std::max(0, static_cast<int>(std::floor((a.pos[0] - range) / gridCell_)) - gridX_);
+    const int x1 =
+        std::min(gridW_ - 1, static_cast<int>(std::floor((a.pos[0] + range) / gridCell_)) - gridX_);
+    const int y0 = std::max(0, static_cast<int>(std::floor((a.pos[2] - range) / gridCell_)) - gridY_);
+    const int y1 =
+        std::min(gridH_ - 1, static_cast<int>(std::floor((a.pos[2] + range) / gridCell_)) - gridY_);
+    for (int cy = y0; cy <= y1; ++cy) {
+        for (int cx = x0; cx <= x1; ++cx) {
+            const size_t cell = static_cast<size_t>(cy * gridW_ + cx);
+            for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                const GridItem& item = cellItems_[static_cast<size_t>(k)];
+                const int other = item.slot;
+                if (other == slot) continue;
+                const float dx = item.x - a.pos[0], dz = item.z - a.pos[2];
+                const float d2 = dx * dx + dz * dz;
+                if (d2 > range2) continue;
+                int at;
+                if (a.nneis < CrowdAgent::kMaxNeighbours) {
+                    at = a.nneis++;
+                } else {
+                    if (d2 >= a.neiDist[a.nneis - 1]) continue;
+                    at = a.nneis - 1;
+                }
+                while (at > 0 && a.neiDist[at - 1] > d2) {
+                    a.neis[at] = a.neis[at - 1];
+                    a.neiDist[at] = a.neiDist[at - 1];
+                    --at;
+                }
+                a.neis[at] = other;
+                a.neiDist[at] = d2;
+            }
+        }
+    }
+}
+
+void NavCrowd::Steer(CrowdAgent& a, float dt) {
+    dtVset(a.dvel, 0, 0, 0);
+    a.desiredSpeed = 0;
+    a.togo = -1;
+    a.arriving = false;
+    if (!a.hasPath || a.stopped || a.ncorners == 0) return;
+    const float* c0 = a.cornerVerts;
+    float dir[3] = {c0[0] - a.pos[0], 0, c0[2] - a.pos[2]};
+    const float d0 = Len2D(dir);
+    if (d0 < 1e-6f) return;
+    float speed = a.params.maxSpeed;
+    if (a.cornerFlags[a.ncorners - 1] & DT_STRAIGHTPATH_END) {
+        float togo = d0;
+        for (int i = 1; i < a.ncorners; ++i)
+            togo += std::sqrt(Dist2DSqr(&a.cornerVerts[(i - 1) * 3], &a.cornerVerts[i * 3]));
+        a.togo = togo;
+        if (a.params.autoBraking) {
+            // Slow enough to stop at the end with the agent's own acceleration.
+            if (a.params.maxAcceleration > 0)
+                speed = std::min(speed, std::sqrt(2.0f * a.params.maxAcceleration * togo));
+            speed = std::min(speed, togo / dt);
+        } else if (togo <= speed * dt) {
+            // No braking: full speed up to the end, where it stops dead.
+            speed = togo / dt;
+            a.arriving = true;
+        }
+    }
+    dtVscale(a.dvel, dir, speed / d0);
+    a.desiredSpeed = speed;
+}
+
+void NavCrowd::Avoid(CrowdAgent& a, bool sample) {
+    // Close to the end of its path the agent heads straight for it: an end point against a
+    // wall would otherwise look like a collision ahead and be steered around for ever.
+    const bool nearEnd = a.togo >= 0 && a.togo < 2.0f * a.params.radius;
+    if (a.desiredSpeed <= 0 || a.params.quality <= 0 || nearEnd) {
+        dtVcopy(a.nvel, a.dvel);
+        return;
+    }
+    if (!sample && a.avoidValid) {
+        // Between samples the agent keeps the turn and speed factor it was last given.
+        const float x = a.dvel[0], z = a.dvel[2];
+        a.nvel[0] = (x * a.avoidCos - z * a.avoidSin) * a.avoidScale;
+        a.nvel[1] = 0;
+        a.nvel[2] = (x * a.avoidSin + z * a.avoidCos) * a.avoidScale;
+        return;
+    }
+    avoidance_->reset();
+    for (int i = 0; i < a.nneis; ++i) {
+        const CrowdAgent& b = agent(a.neis[i]);
+        if (!b.active || !b.onMesh) continue;
+        if (b.params.priority > a.params.priority) continue;  // less important agents give way instead
+        avoidance_->addCircle(b.pos, b.params.radius, b.vel, b.dvel);
+    }
+    for (int j = 0; j < a.boundary.getSegmentCount(); ++j) {
+        const float* s = a.boundary.getSegment(j);
+        if (dtTriArea2D(a.pos, s, s + 3) < 0.0f) continue;
+        avoidance_->addSegment(s, s + 3);
+    }
+    avoidance_->sampleVelocityAdaptive(a.pos, a.params.radius, a.desiredSpeed, a.vel, a.dvel, a.nvel,
+                                       &AvoidanceParams(a.params.quality));
+    const float dl = Len2D(a.dvel), nl = Len2D(a.nvel);
+    if (dl > 1e-5f) {
+        if (nl > 1e-5f) {
+            a.avoidCos = (a.dvel[0] * a.nvel[0] + a.dvel[2] * a.nvel[2]) / (dl * nl);
+            a.avoidSin = (a.dvel[0] * a.nvel[2] - a.dvel[2] * a.nvel[0]) / (dl * nl);
+        } else {
+            a.avoidCos = 1;
+            a.avoidSin = 0;
+        }
+        a.avoidScale = nl / dl;
+        a.avoidValid = true;
+    }
+}
+
+void NavCrowd::ResolveCollisions() {
+    for (int iter = 0; iter < kCollisionIterations; ++iter) {
+        for (size_t s = 0; s < slots_.size(); ++s) {
+            CrowdAgent& a = *slots_[s];
+            if (!a.active || !a.onMesh) continue;
+            dtVset(a.disp, 0, 0, 0);
+            int w = 0;
+            for (int i = 0; i < a.nneis; ++i) {
+                const CrowdAgent& b = agent(a.neis[i]);
+                if (!b.active || !b.onMesh) continue;
+                // The less important of two agents makes all the room, equals share it.
+                const float share = a.params.priority < b.params.priority   ? 0.0f
+                                    : a.params.priority > b.params.priority ? 2.0f
+                                                                            : 1.0f;
+                float diff[3] = {a.pos[0] - b.pos[0], 0, a.pos[2] - b.pos[2]};
+                const float d2 = diff[0] * diff[0] + diff[2] * diff[2];
+                const float rr = a.params.radius + b.params.radius;
+                if (d2 > rr * rr || share == 0.0f) continue;
+                const float d = std::sqrt(d2);
+                float pen = rr - d;
+                if (d < 1e-4f) {
+                    // On top of each other: step aside across the own desired velocity, the
+                    // two agents to opposite sides.
+                    const bool first = static_cast<int>(s) > a.neis[i];
+                    diff[0] = first ? -a.dvel[2] : a.dvel[2];
+                    diff[2] = first ? a.dvel[0] : -a.dvel[0];
+                    if (diff[0] == 0 && diff[2] == 0) diff[0] = first ? 1.0f : -1.0f;
+                    pen = 0.01f;
+                } else {
+                    pen = (1.0f / d) * (pen * 0.5f) * kCollisionResolveFactor;
+                }
+                dtVmad(a.disp, a.disp, diff, pen * share);
+                ++w;
+            }
+            if (w > 0) dtVscale(a.disp, a.disp, 1.0f / static_cast<float>(w));
+        }
+        for (auto& p : slots_)
+            if (p->active && p->onMesh) dtVadd(p->pos, p->pos, p->disp);
+    }
+}
+
+void NavCrowd::Update(float dt) {
+    if (activeCount_ == 0 || dt <= 0) return;
+    ++step_;
+    int budget = kReplansPerStep;
+    for (auto& p : slots_)
+        if (p->active) CheckPath(*p, budget);
+
+    BuildGrid();
+
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        CrowdAgent& a = *slots_[s];
+        if (!a.active || !a.onMesh) continue;
+        const int slot = static_cast<int>(s);
+        const bool due = (static_cast<uint64_t>(s) + step_) % static_cast<uint64_t>(avoidanceInterval_) == 0;
+        if (due || !a.neisValid) FindNeighbours(slot, a);
+        const float range = a.params.radius * kCollisionRangeFactor;
+        if (Dist2DSqr(a.pos, a.boundary.getCenter()) > range * range * 0.0625f ||
+            !a.boundary.isValid(&query_, &filter_))
+            a.boundary.update(a.corridor.getFirstPoly(), a.pos, range, &query_, &filter_);
+        if (a.hasPath) {
+            a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
+                                                CrowdAgent::kMaxCorners, &query_, &filter_);
+            if (due && a.ncorners > 0) {
+                const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
+                a.corridor.optimizePathVisibility(target, a.params.radius * kPathOptimizationFactor, &query_,
+                                                  &filter_);
+            }
+        } else {
+            a.ncorners = 0;
+        }
+        Steer(a, dt);
+        Avoid(a, due || !a.avoidValid);
+    }
+
+    for (auto& p : slots_) {
+        CrowdAgent& a = *p;
+        if (!a.active || !a.onMesh) continue;
+        float dv[3];
+        dtVsub(dv, a.nvel, a.vel);
+        dv[1] = 0;
+        const float ds = Len2D(dv);
+        const float maxDelta = a.params.maxAcceleration * dt;
+        if (ds > maxDelta && !a.arriving) dtVscale(dv, dv, maxDelta / ds);
+        dtVadd(a.vel, a.vel, dv);
+        if (Len2D(a.vel) < 1e-4f) dtVset(a.vel, 0, 0, 0);
+        dtVmad(a.pos, a.pos, a.vel, dt);
+    }
+
+    ResolveCollisions();
+
+    for (auto& p : slots_) {
+        CrowdAgent& a = *p;
+        if (!a.active || !a.onMesh) continue;
+        a.corridor.movePosition(a.pos, &query_, &filter_);
+        dtVcopy(a.pos, a.corridor.getPos());
+        if (!a.hasPath) a.corridor.reset(a.corridor.getFirstPoly(), a.pos);
+        if (a.arriving) dtVset(a.vel, 0, 0, 0);
+    }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <DetourLocalBoundary.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourObstacleAvoidance.h>
+#include <DetourPathCorridor.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The crowd of one added navigation mesh: moves its agents along their path corridors with
+// local avoidance, one fixed step at a time. It is built from DetourCrowd's parts (path
+// corridor, local boundary, obstacle avoidance) rather than dtCrowd itself,
+// because the game's agents need what dtCrowd cannot give: avoidance priorities, switching
+// braking at the goal off, a path planned at once so that its status is known in the same
+// call, and avoidance that is sampled for a rotating share of the agents each step (the
+// others keep the steering correction they were last given). Neighbours are found through a
+// grid bucketed by agent centre, which finds the true nearest ones and costs a fraction of
+// dtCrowd's proximity grid; together they keep a thousand agents within the frame budget.
+//
+// Agents are updated in slot order and every choice is made in that order, so the same
+// calls give the same positions bit for bit.
+namespace engine::detail {
+
+class NavMeshInstance;
+
+enum class CrowdPathStatus : uint8_t { Complete, Partial, Invalid };
+
+struct CrowdAgentParams {
+    float radius = 0.5f;  // world units
+    float maxSpeed = 3.5f;
+    float maxAcceleration = 8.0f;
+    int priority = 50;  // 0 most important .. 99 least; agents avoid only those at or below their own number
+    int quality = 4;    // obstacle avoidance: 0 none, 1 low .. 4 high
+    bool autoBraking = true;
+};
+
+struct CrowdAgent {
+    static constexpr int kMaxNeighbours = 6;
+    static constexpr int kMaxCorners = 4;
+
+    bool active = false;
+    bool onMesh = true;  // false while no polygon lies under the agent
+    CrowdAgentParams params;
+    dtPathCorridor corridor;
+    dtLocalBoundary boundary;
+    float pos[3] = {0, 0, 0};
+    float vel[3] = {0, 0, 0};   // actual velocity
+    float dvel[3] = {0, 0, 0};  // desired velocity along the path
+    float nvel[3] = {0, 0, 0};  // desired velocity after avoidance
+    float disp[3] = {0, 0, 0};
+    float desiredSpeed = 0;
+    float togo = -1;        // distance left along the path when its end is in sight, else -1
+    bool arriving = false;  // reaches the end of its path in this step
+
+    bool hasPath = false;
+    bool stopped = false;
+    bool replan = false;  // the corridor went stale and waits for a new plan
+    CrowdPathStatus status = CrowdPathStatus::Complete;
+    float goal[3] = {0, 0, 0};  // the destination asked for (re-plans aim here)
+
+    float cornerVerts[kMaxCorners * 3] = {};
+    unsigned char cornerFlags[kMaxCorners] = {};
+    dtPolyRef cornerPolys[kMaxCorners] = {};
+    int ncorners = 0;
+
+    // The nearest agents, looked for again at each avoidance sample.
+    int neis[kMaxNeighbours] = {};
+    float neiDist[kMaxNeighbours] = {};
+    int nneis = 0;
+    bool neisValid = false;
+
+    // The last sampled avoidance as a turn and a speed factor of the desired velocity.
+    float avoidCos = 1, avoidSin = 0, avoidScale = 1;
+    bool avoidValid = false;
+};
+
+class NavCrowd {
+  public:
+    static constexpr int kMaxPath = 512;  // polygons a corridor holds
+
+    NavCrowd(NavMeshInstance& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter);
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    // Adds an agent standing at pos on polygon ref; answers its slot.
+    int Add(const float* pos, dtPolyRef ref, const CrowdAgentParams& params);
+    void Remove(int slot);
+    CrowdAgent& agent(int slot) { return *slots_[static_cast<size_t>(slot)]; }
+    const CrowdAgent& agent(int slot) const { return *slots_[static_cast<size_t>(slot)]; }
+    void SetParams(int slot, const CrowdAgentParams& params);
+
+    // Gives the agent a corridor that starts at its own polygon; goal is what re-plans aim at.
+    void SetCorridor(int slot, const float* goal, const float* end, const dtPolyRef* polys, int npolys,
+                     CrowdPathStatus status);
+    void ResetPath(int slot);
+    // Moves the agent to pos on ref at once, at rest; its path is planned anew from there.
+    void Teleport(int slot, const float* pos, dtPolyRef ref);
+
+    // One step of dt seconds for every agent.
+    void Update(float dt);
+
+    // Avoidance is sampled for each agent every `steps` steps (1: every step).
+    void SetAvoidanceInterval(int steps) { avoidanceInterval_ = steps < 1 ? 1 : steps; }
+    int avoidanceInterval() const { return avoidanceInterval_; }
+    size_t activeCount() const { return activeCount_; }
+
+  private:
+    void Replan(CrowdAgent& a);
+    void CheckPath(CrowdAgent& a, int& replanBudget);
+    void BuildGrid();
+    void FindNeighbours(int slot, CrowdAgent& a);
+    void Steer(CrowdAgent& a, float dt);
+    void Avoid(CrowdAgent& a, bool sample);
+    void ResolveCollisions();
+
+    NavMeshInstance& mesh_;
+    dtNavMeshQuery& query_;
+    const dtQueryFilter& filter_;
+    std::vector<std::unique_ptr<CrowdAgent>> slots_;
+    std::vector<int> freeSlots_;  // kept sorted high to low, so the lowest slot is reused first
+    size_t activeCount_ = 0;
+    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+    // Agents bucketed by the grid cell of their centre; cells are as wide as the largest
+    // neighbour range, so a query looks at three by three cells at most.
+    float gridCell_ = 1;
+    int gridX_ = 0, gridY_ = 0, gridW_ = 0, gridH_ = 0;
+    struct GridItem {
+        float x, z;
+        int slot;
+    };
+    std::vector<int> cellStart_;       // gridW_ × gridH_ + 1 offsets into cellItems_
+    std::vector<GridItem> cellItems_;  // agents cell by cell, in slot order within a cell
+    std::vector<int> cellOf_;          // per slot, or -1
+    std::vector<int> cellNext_;
+    uint64_t step_ = 0;
+    int avoidanceInterval_ = 1;
+    std::vector<dtPolyRef> planBuffer_;
+};
+
+}  // namespace engine::detail
