@@ -47,68 +47,154 @@ void Array(std::string& out, const char* name, int count, const std::function<st
 std::string MakeDataSheet() {
     std::string s = "{\n";
     Array(s, "part", 1000, [](int i) {
-        return Row({{"id", std::to_string(i)}, {"use", Q("o")}, {"stat_type", Q("atk")}, {"stat_amount", Q("5%")},
-                    {"stat_target", Q("all")}, {"level_id_max", "4"}, {"upgrade_level", Q("upgrade_3")},
-                    {"reward_weight", Q(std::to_string(i % 5))}, {"grade_1", Q("atk_2")}, {"grade_2", Q("atk_3")},
-                    {"grade_3", Q("hp_4")}, {"grade_4", Q("range_5")}, {"label_name_id", std::to_string(2000 + i)}});
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"stat_type", Q("atk")},
+                    {"stat_amount", Q("5%")},
+                    {"stat_target", Q("all")},
+                    {"level_id_max", "4"},
+                    {"upgrade_level", Q("upgrade_3")},
+                    {"reward_weight", Q(std::to_string(i % 5))},
+                    {"grade_1", Q("atk_2")},
+                    {"grade_2", Q("atk_3")},
+                    {"grade_3", Q("hp_4")},
+                    {"grade_4", Q("range_5")},
+                    {"label_name_id", std::to_string(2000 + i)}});
     });
     Array(s, "unit", 1500, [](int i) {
-        return Row({{"id", std::to_string(i)}, {"use", Q("o")}, {"type", Q(i % 10 == 0 ? "lifetower" : "tower")},
-                    {"hp", "120.5"}, {"atk", Q("12")}, {"atk_cool", "1.25"}, {"range", "3"}, {"splash_radius", Q("")},
-                    {"move_speed", Q("")}, {"crit_chance", Q("12.5%")}, {"bullet_speed", "8"},
-                    {"atk_double_chance", Q("20%")}, {"produce_life", Q("")}, {"produce_gem", Q("")},
-                    {"enemy_slow", "0.2"}, {"bounce_chance", Q("")}, {"stun", Q("")}, {"dir", "4"},
-                    {"part_slot", "2"}, {"level_id_max", "19"}, {"price_spawn", "3"}, {"place_width", "1"},
-                    {"grade_0", Q("upgrade_1")}, {"grade_1", Q("upgrade_2")}, {"grade_2", Q("upgrade_3")},
-                    {"grade_3", Q("upgrade_4")}, {"grade_4", Q("upgrade_5")}, {"grade_5", Q("upgrade_6")},
-                    {"grade_6", Q("upgrade_7")}, {"upgrade_0", Q("upgrade_15")}, {"upgrade_1", Q("")},
-                    {"upgrade_2", Q("upgrade_16")}, {"price_upgrade_0", "30"}, {"price_upgrade_1", Q("")},
-                    {"price_upgrade_2", "50"}, {"upgrade_max", "5"}, {"range_type", Q("circle")},
-                    {"target_type", Q("both")}, {"upgrade_level", Q("upgrade_2")},
-                    {"label_name_id", std::to_string(1000 + i)}, {"label_desc_id", std::to_string(5000 + i)}});
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"type", Q(i % 10 == 0 ? "lifetower" : "tower")},
+                    {"hp", "120.5"},
+                    {"atk", Q("12")},
+                    {"atk_cool", "1.25"},
+                    {"range", "3"},
+                    {"splash_radius", Q("")},
+                    {"move_speed", Q("")},
+                    {"crit_chance", Q("12.5%")},
+                    {"bullet_speed", "8"},
+                    {"atk_double_chance", Q("20%")},
+                    {"produce_life", Q("")},
+                    {"produce_gem", Q("")},
+                    {"enemy_slow", "0.2"},
+                    {"bounce_chance", Q("")},
+                    {"stun", Q("")},
+                    {"dir", "4"},
+                    {"part_slot", "2"},
+                    {"level_id_max", "19"},
+                    {"price_spawn", "3"},
+                    {"place_width", "1"},
+                    {"grade_0", Q("upgrade_1")},
+                    {"grade_1", Q("upgrade_2")},
+                    {"grade_2", Q("upgrade_3")},
+                    {"grade_3", Q("upgrade_4")},
+                    {"grade_4", Q("upgrade_5")},
+                    {"grade_5", Q("upgrade_6")},
+                    {"grade_6", Q("upgrade_7")},
+                    {"upgrade_0", Q("upgrade_15")},
+                    {"upgrade_1", Q("")},
+                    {"upgrade_2", Q("upgrade_16")},
+                    {"price_upgrade_0", "30"},
+                    {"price_upgrade_1", Q("")},
+                    {"price_upgrade_2", "50"},
+                    {"upgrade_max", "5"},
+                    {"range_type", Q("circle")},
+                    {"target_type", Q("both")},
+                    {"upgrade_level", Q("upgrade_2")},
+                    {"label_name_id", std::to_string(1000 + i)},
+                    {"label_desc_id", std::to_string(5000 + i)}});
     });
     Array(s, "upgrade", 3000, [](int i) {
-        return Row({{"id", std::to_string(i)}, {"use", Q("o")}, {"buff_key", Q("atk")},
-                    {"buff_amount", Q(i % 2 ? "15%" : "15")}, {"label_name_id", "100"}, {"label_desc_id", "101"}});
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"buff_key", Q("atk")},
+                    {"buff_amount", Q(i % 2 ? "15%" : "15")},
+                    {"label_name_id", "100"},
+                    {"label_desc_id", "101"}});
     });
     Array(s, "wave_general", 1000, [](int i) {
-        return Row({{"id", std::to_string(i)}, {"wave_max", "30"}, {"wave_duration", "20"}, {"enemy_min", "5"},
-                    {"enemy_max", "40"}, {"map_id", std::to_string(i % 10)}, {"start_hp", "120"},
-                    {"fixed_wave", Q("5,10,15,20,25,30")}, {"fixed_enemy", Q("11,12,13,14,15,16")},
-                    {"fixed_count", Q("3,3,2,2,1,1")}, {"default_enemy", Q("1,2,3,4,5,6,7")},
+        return Row({{"id", std::to_string(i)},
+                    {"wave_max", "30"},
+                    {"wave_duration", "20"},
+                    {"enemy_min", "5"},
+                    {"enemy_max", "40"},
+                    {"map_id", std::to_string(i % 10)},
+                    {"start_hp", "120"},
+                    {"fixed_wave", Q("5,10,15,20,25,30")},
+                    {"fixed_enemy", Q("11,12,13,14,15,16")},
+                    {"fixed_count", Q("3,3,2,2,1,1")},
+                    {"default_enemy", Q("1,2,3,4,5,6,7")},
                     {"default_enemy_first", Q("1,2")}});
     });
     Array(s, "zombie", 1000, [](int i) {
-        return Row({{"id", std::to_string(i)}, {"use", Q("o")}, {"range", "1"}, {"move_speed", "12"},
-                    {"atk_weight", Q("1.5")}, {"hp_weight", Q("200%")}, {"cool_attack", "2"}, {"boss", Q("")},
-                    {"label_name_id", "100"}, {"label_desc_id", "101"}, {"label_desc_speed_id", "102"},
-                    {"label_desc_hp_id", "103"}, {"desc_resistance", Q("Fire -50%")},
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"range", "1"},
+                    {"move_speed", "12"},
+                    {"atk_weight", Q("1.5")},
+                    {"hp_weight", Q("200%")},
+                    {"cool_attack", "2"},
+                    {"boss", Q("")},
+                    {"label_name_id", "100"},
+                    {"label_desc_id", "101"},
+                    {"label_desc_speed_id", "102"},
+                    {"label_desc_hp_id", "103"},
+                    {"desc_resistance", Q("Fire -50%")},
                     {"skill", Q("fly,egg,shift")}});
     });
     Array(s, "quest", 1000, [](int i) {
-        return Row({{"id", std::to_string(i)}, {"use", Q("o")}, {"type", Q("daily")},
-                    {"progress_type", Q(i % 3 ? "kill" : "adwatch")}, {"progress_max", "10"},
-                    {"reward", Q("resource_3")}, {"reward_amount", "2"}, {"target_value", Q("")},
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"type", Q("daily")},
+                    {"progress_type", Q(i % 3 ? "kill" : "adwatch")},
+                    {"progress_max", "10"},
+                    {"reward", Q("resource_3")},
+                    {"reward_amount", "2"},
+                    {"target_value", Q("")},
                     {"label_name_id", "100"}});
     });
     Array(s, "shop", 500, [](int i) {
-        return Row({{"id", std::to_string(i)}, {"use", Q("o")}, {"category", Q("package")}, {"cooltime", Q("")},
-                    {"price_type", Q("gem")}, {"price_amount", Q(" 1 000")}, {"price_amount_discount", Q("")},
-                    {"limit_count", Q("")}, {"limit_day", Q("20250301")}, {"reward", Q("gem_200 ")},
-                    {"reward_1", Q("")}, {"reward_2", Q("resource_3")}, {"label_name_id", Q("102")},
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"category", Q("package")},
+                    {"cooltime", Q("")},
+                    {"price_type", Q("gem")},
+                    {"price_amount", Q(" 1 000")},
+                    {"price_amount_discount", Q("")},
+                    {"limit_count", Q("")},
+                    {"limit_day", Q("20250301")},
+                    {"reward", Q("gem_200 ")},
+                    {"reward_1", Q("")},
+                    {"reward_2", Q("resource_3")},
+                    {"label_name_id", Q("102")},
                     {"label_desc_id", "101"}});
     });
     Array(s, "resource", 1000, [](int i) {
-        return Row({{"id", std::to_string(i)}, {"use", Q("o")}, {"key", Q("resource_key_" + std::to_string(i))},
-                    {"type", Q(i % 2 ? "material" : "box")}, {"fusion_price", "10"}, {"result_amount", "1"},
-                    {"fusion_result", Q("")}, {"reward_item_id", Q("")}, {"reward_type", Q("unit")},
-                    {"label_name_id", "100"}, {"label_desc_id", "101"}});
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"key", Q("resource_key_" + std::to_string(i))},
+                    {"type", Q(i % 2 ? "material" : "box")},
+                    {"fusion_price", "10"},
+                    {"result_amount", "1"},
+                    {"fusion_result", Q("")},
+                    {"reward_item_id", Q("")},
+                    {"reward_type", Q("unit")},
+                    {"label_name_id", "100"},
+                    {"label_desc_id", "101"}});
     });
     Array(s, "magicstone", 500, [](int i) {
-        return Row({{"id", std::to_string(i)}, {"use", Q("o")}, {"gacha_level", std::to_string(i % 4)},
-                    {"attribute", Q("fire")}, {"attribute_name_id", Q("101")}, {"stat_type", Q("atk")},
-                    {"stat_amount", Q("3%")}, {"stat_target", Q("all")}, {"label_name_id", "100"},
-                    {"grade_1", Q("upgrade_1")}, {"grade_2", Q("skill_3")}, {"grade_3", Q("atk_2")}});
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"gacha_level", std::to_string(i % 4)},
+                    {"attribute", Q("fire")},
+                    {"attribute_name_id", Q("101")},
+                    {"stat_type", Q("atk")},
+                    {"stat_amount", Q("3%")},
+                    {"stat_target", Q("all")},
+                    {"label_name_id", "100"},
+                    {"grade_1", Q("upgrade_1")},
+                    {"grade_2", Q("skill_3")},
+                    {"grade_3", Q("atk_2")}});
     });
     return s + "\n}\n";
 }
@@ -204,7 +290,8 @@ int main(int argc, char** argv) {
     engine::SetLogEcho(false);
     // Five repetitions by default (the machine may be busy); flags given later win.
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5", aggregates = "--benchmark_report_aggregates_only=true";
+    std::string repetitions = "--benchmark_repetitions=5",
+                aggregates = "--benchmark_report_aggregates_only=true";
     args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
@@ -216,9 +303,12 @@ int main(int argc, char** argv) {
     double sax = reporter.times["BM_NlohmannSaxOnly"];
     double loaders = reporter.times["BM_GameLoaders"];
     if (rapid > 0 && loaders > 0) {
-        std::printf("game loaders %.2f ms, RapidJSON DOM %.2f ms: %.2f times\n", loaders, rapid, loaders / rapid);
-        std::printf("of which: nlohmann SAX alone %.2f ms (%.2f times RapidJSON), sheet reader %.2f ms, tables %.2f ms\n",
-                    sax, sax / rapid, reader, loaders - reader);
+        std::printf("game loaders %.2f ms, RapidJSON DOM %.2f ms: %.2f times\n", loaders, rapid,
+                    loaders / rapid);
+        std::printf(
+            "of which: nlohmann SAX alone %.2f ms (%.2f times RapidJSON), sheet reader %.2f ms, tables %.2f "
+            "ms\n",
+            sax, sax / rapid, reader, loaders - reader);
     }
     benchmark::Shutdown();
     return 0;

@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
     engine::SetLogEcho(false);
 
     const std::string version = std::to_string(qm::config_system::version_sheet);
-    const std::pair<const char*, std::string> files[] = {
-        {"language", version + "_language.json"}, {"data", version + "_data.json"}, {"notice", "notice.json"}};
+    const std::pair<const char*, std::string> files[] = {{"language", version + "_language.json"},
+                                                         {"data", version + "_data.json"},
+                                                         {"notice", "notice.json"}};
     qm::json::Sheets texts;
     for (const auto& [key, name] : files) {
         std::string text;

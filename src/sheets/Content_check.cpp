@@ -34,7 +34,8 @@ bool IsAssetName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
     char previous = '/';
     for (char c : name) {
-        bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-';
         if (!word && !(c == '/' && previous != '/')) return false;
         previous = c;
     }
@@ -59,9 +60,9 @@ std::set<std::string> Names(const fs::path& dir, std::string_view extension) {
 
 // The reward-code kinds the reward service recognises.
 const std::set<std::string, std::less<>> kRewardKinds = {
-    "unit",  "lifetower", "part",         "part_special", "magicstone", "magicstone_special",
-    "artifact", "totem",  "powder",       "gem",          "diamond",    "gem_random_s",
-    "stone_energy", "resource", "level", "SURVEY",
+    "unit",         "lifetower", "part",   "part_special", "magicstone", "magicstone_special",
+    "artifact",     "totem",     "powder", "gem",          "diamond",    "gem_random_s",
+    "stone_energy", "resource",  "level",  "SURVEY",
 };
 
 std::vector<std::string> Fields(std::string_view code) {
@@ -131,7 +132,8 @@ class Checker {
     }
 
     void Add(const std::string& array, int id, std::string_view column, std::string message) {
-        out_.push_back({"data", array, RowIndex(array, id), std::to_string(id), std::string(column), std::move(message)});
+        out_.push_back({"data", array, RowIndex(array, id), std::to_string(id), std::string(column),
+                        std::move(message)});
     }
     void AddArray(const std::string& array, std::string message) {
         out_.push_back({"data", array, -1, "", "", std::move(message)});
@@ -140,7 +142,8 @@ class Checker {
     // --- references ---
 
     void TextId(const std::string& array, int id, std::string_view column, int textId) {
-        if (!json_language::data.contains(textId)) Add(array, id, column, fmt::format("no text id {}", textId));
+        if (!json_language::data.contains(textId))
+            Add(array, id, column, fmt::format("no text id {}", textId));
     }
 
     static int Int(const sheet_row& row, std::string_view key) {
@@ -149,13 +152,14 @@ class Checker {
     }
 
     // A pair cell kind_id; answers the id, or nothing (reported) when the cell is not one.
-    std::optional<std::pair<std::string, int>> PairCell(const std::string& array, int id, const sheet_row& row,
-                                                        std::string_view column) {
+    std::optional<std::pair<std::string, int>> PairCell(const std::string& array, int id,
+                                                        const sheet_row& row, std::string_view column) {
         const std::string* cell = sheet::Text(&row, column);
         auto pair = cell ? sheet::SplitPair(*cell) : std::nullopt;
         if (!pair) {
             Add(array, id, column,
-                cell ? fmt::format("\"{}\" is not a pair cell kind_id", *cell) : std::string("missing pair cell kind_id"));
+                cell ? fmt::format("\"{}\" is not a pair cell kind_id", *cell)
+                     : std::string("missing pair cell kind_id"));
             return std::nullopt;
         }
         return std::make_pair(std::string(pair->first), tool::ToInt(pair->second));
@@ -208,7 +212,8 @@ class Checker {
             else
                 Resource(array, id, column, tool::ToInt(f[1]));
         } else if (kind == "level" && !json_resource::ids_byKey.contains("stone_spirit")) {
-            Add(array, id, column, fmt::format("\"{}\" pays \"stone_spirit\", which is no resource key", code));
+            Add(array, id, column,
+                fmt::format("\"{}\" pays \"stone_spirit\", which is no resource key", code));
         } else if (kind == "gem_random_s" && !json_resource::data.contains(32)) {
             Add(array, id, column, fmt::format("\"{}\" reads resource 32, which does not exist", code));
         } else if (kind == "unit" && f.size() > 1 && f[1] != "rare" && f[1] != "unique" && f[1] != "epic" &&
@@ -248,7 +253,8 @@ class Checker {
             TextId("totem", id, "label_name_id", Int(row, "name_id"));
             PairCell("totem", id, row, "stat");
             for (int g = 1; g <= 6; ++g)
-                if (!sheet::TextOrEmpty(&row, sheet::GradeKey(g)).empty()) PairCell("totem", id, row, sheet::GradeKey(g));
+                if (!sheet::TextOrEmpty(&row, sheet::GradeKey(g)).empty())
+                    PairCell("totem", id, row, sheet::GradeKey(g));
             Sprite("totem", id, "id", "new/icon/totem/" + std::to_string(id));
         }
     }
@@ -273,7 +279,8 @@ class Checker {
             if (dir >= 4) facings = {"", "_right", "_down", "_left"};
             for (const auto& facing : facings) {
                 Sprite("unit", id, facing.empty() ? "id" : "dir", "new/icon/unit/" + unit + facing);
-                if (!lifetower) Template("unit", id, facing.empty() ? "id" : "dir", "new/unit/" + unit + facing);
+                if (!lifetower)
+                    Template("unit", id, facing.empty() ? "id" : "dir", "new/unit/" + unit + facing);
             }
         }
     }
@@ -293,10 +300,11 @@ class Checker {
             const auto& stages = entry->second;
             for (int s = 0; s < static_cast<int>(stages.size()); ++s)
                 if (!stages.contains(s))
-                    AddArray(array, fmt::format("stage ids must run from 0 without gaps: no stage {} of {}", s,
-                                                stages.size()));
+                    AddArray(array, fmt::format("stage ids must run from 0 without gaps: no stage {} of {}",
+                                                s, stages.size()));
             for (const auto& [stage, row] : stages) {
-                auto list = [&](std::string_view key, std::string_view column) -> std::optional<std::vector<int>> {
+                auto list = [&](std::string_view key,
+                                std::string_view column) -> std::optional<std::vector<int>> {
                     const std::string* cell = sheet::Text(&row, key);
                     if (!cell) {
                         Add(array, stage, column, "missing list cell");
@@ -332,9 +340,11 @@ class Checker {
             Sprite(array, stage, "id", "new/icon/map/boss_" + std::to_string(stage));
             auto general = json_wave::data.find("general");
             if (general == json_wave::data.end() || !general->second.contains(stage))
-                Add(array, stage, "id", fmt::format("no general stage {}, whose map the boss stage uses", stage));
+                Add(array, stage, "id",
+                    fmt::format("no general stage {}, whose map the boss stage uses", stage));
             else
-                Template(array, stage, "id", prefix + std::to_string(Int(general->second.at(stage), "map_id")));
+                Template(array, stage, "id",
+                         prefix + std::to_string(Int(general->second.at(stage), "map_id")));
         }
     }
 
@@ -353,7 +363,8 @@ class Checker {
             TextId("quest", id, "label_name_id", Int(row, "name_id"));
             std::string progressType = sheet::TextOrEmpty(&row, "progress_type");
             const auto& lists = json_quest::progressLists();
-            if (std::none_of(lists.begin(), lists.end(), [&](const auto& l) { return l.progressType == progressType; }))
+            if (std::none_of(lists.begin(), lists.end(),
+                             [&](const auto& l) { return l.progressType == progressType; }))
                 Add("quest", id, "progress_type", fmt::format("\"{}\" is no progress type", progressType));
             std::string mapType = progressType == "clear_general" ? "general"
                                   : progressType == "clear_tiny"  ? "tiny"
@@ -363,7 +374,8 @@ class Checker {
             if (!mapType.empty() && !target.empty()) {
                 int stageNumber = tool::ToInt(target);
                 auto stages = json_wave::data.find(mapType);
-                if (stageNumber < 1 || stages == json_wave::data.end() || !stages->second.contains(stageNumber - 1))
+                if (stageNumber < 1 || stages == json_wave::data.end() ||
+                    !stages->second.contains(stageNumber - 1))
                     Add("quest", id, "target_value", fmt::format("no {} stage number {}", mapType, target));
             }
             std::string reward = sheet::TextOrEmpty(&row, "reward");
@@ -418,15 +430,18 @@ class Checker {
             if (!result.empty() && !json_resource::ids_byKey.contains(result))
                 Add("resource", id, "fusion_result", fmt::format("no resource key \"{}\"", result));
             std::string key = sheet::TextOrEmpty(&row, "key");
-            SpriteEither("resource", id, "key", "new/icon/resource/" + key + "_small", "new/icon/resource/" + key);
+            SpriteEither("resource", id, "key", "new/icon/resource/" + key + "_small",
+                         "new/icon/resource/" + key);
         }
     }
 
     void MagicStones() {
-        static const std::set<std::string, std::less<>> kAttributes = {"fire", "ice", "air", "nature", "light", "spirit"};
+        static const std::set<std::string, std::less<>> kAttributes = {"fire",   "ice",   "air",
+                                                                       "nature", "light", "spirit"};
         for (const auto& [id, row] : json_magicstone::data) {
             TextId("magicstone", id, "label_name_id", Int(row, "name_id"));
-            TextId("magicstone", id, "attribute_name_id", tool::ToInt(sheet::TextOrEmpty(&row, "attribute_name_id")));
+            TextId("magicstone", id, "attribute_name_id",
+                   tool::ToInt(sheet::TextOrEmpty(&row, "attribute_name_id")));
             std::string attribute = sheet::TextOrEmpty(&row, "attribute");
             if (!kAttributes.contains(attribute))
                 Add("magicstone", id, "attribute", fmt::format("\"{}\" is no attribute slot", attribute));
@@ -435,7 +450,8 @@ class Checker {
                 std::string cell = sheet::TextOrEmpty(&row, column);
                 if (cell.empty()) continue;
                 auto pair = PairCell("magicstone", id, row, column);
-                if (pair && cell.find("upgrade") != std::string::npos) UpgradeRow("magicstone", id, column, pair->second);
+                if (pair && cell.find("upgrade") != std::string::npos)
+                    UpgradeRow("magicstone", id, column, pair->second);
             }
             Sprite("magicstone", id, "id", "new/icon/magicstone/" + std::to_string(id));
         }
@@ -462,8 +478,12 @@ Assets AssetsFolder(const fs::path& root) {
     auto sprites = std::make_shared<std::set<std::string>>(Names(root / "sprites", ""));
     auto templates = std::make_shared<std::set<std::string>>(Names(root / "templates", ".json"));
     return {
-        [sprites](std::string_view name) { return IsAssetName(name) && sprites->contains(std::string(name)); },
-        [templates](std::string_view name) { return IsAssetName(name) && templates->contains(std::string(name)); },
+        [sprites](std::string_view name) {
+            return IsAssetName(name) && sprites->contains(std::string(name));
+        },
+        [templates](std::string_view name) {
+            return IsAssetName(name) && templates->contains(std::string(name));
+        },
     };
 }
 
@@ -475,7 +495,8 @@ std::vector<Finding> Check(const json::Sheets& sheets, const Assets& assets) {
     bool loaded = json::ParsingSheets(sheets);
     engine::RemoveLogListener(listener);
     if (!loaded) {
-        findings.push_back({"", "", -1, "", "", "loading stopped at a sheet error; the rest was not checked"});
+        findings.push_back(
+            {"", "", -1, "", "", "loading stopped at a sheet error; the rest was not checked"});
         return findings;
     }
     std::string dataText;

@@ -122,8 +122,8 @@ class SheetSaxHandler {
                 return true;
             default:
                 if (isNull) return true;  // a null cell is absent
-                doc_.cells_.push_back({column_, static_cast<uint32_t>(doc_.arena_.size()),
-                                       static_cast<uint32_t>(size)});
+                doc_.cells_.push_back(
+                    {column_, static_cast<uint32_t>(doc_.arena_.size()), static_cast<uint32_t>(size)});
                 doc_.arena_.append(text, size);
                 return true;
         }
@@ -221,7 +221,8 @@ const SheetRow& SheetArray::Row(size_t index) {
             slot = static_cast<int32_t>(current_.texts_.size());
             current_.texts_.push_back(doc_.Text(cell));
         } else {
-            current_.texts_[static_cast<size_t>(slot)] = doc_.Text(cell);  // a repeated column: the last counts
+            current_.texts_[static_cast<size_t>(slot)] =
+                doc_.Text(cell);  // a repeated column: the last counts
         }
     }
     return current_;

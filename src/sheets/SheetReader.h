@@ -47,7 +47,9 @@ class SheetDocument {
     // The id of a column name used by any row, or -1.
     int ColumnId(std::string_view name) const;
     size_t columnCount() const { return columns_.size(); }
-    std::span<const Cell> Cells(const Row& row) const { return {cells_.data() + row.firstCell, row.cellCount}; }
+    std::span<const Cell> Cells(const Row& row) const {
+        return {cells_.data() + row.firstCell, row.cellCount};
+    }
     std::string_view Text(const Cell& cell) const { return {arena_.data() + cell.begin, cell.size}; }
 
   private:

@@ -22,7 +22,8 @@ const sheet_row* Row(int id) {
 bool Load(SheetArray& rows) {
     sheet::LoadRule rule{.duplicatedLine = sheet::kDuplicated};
     sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, sheet::kAdmitAll, sheet::kNoIndex);
-    sheet::Report(!data.empty(), "! json artifact set complete", "<color=orange>:: error. json artifact set</color>");
+    sheet::Report(!data.empty(), "! json artifact set complete",
+                  "<color=orange>:: error. json artifact set</color>");
     return r.ok;
 }
 

@@ -8,8 +8,12 @@ namespace {
 
 constexpr std::string_view kTable = "json_enhance";
 constexpr sheet::Column kColumns[] = {
-    {"key", "key"},           {"amount", "amount"},         {"max", "max"},
-    {"level_limit", "level_limit"}, {"label_name_id", "name_id"}, {"label_desc_id", "desc_id"},
+    {"key", "key"},
+    {"amount", "amount"},
+    {"max", "max"},
+    {"level_limit", "level_limit"},
+    {"label_name_id", "name_id"},
+    {"label_desc_id", "desc_id"},
 };
 
 const sheet_text_row* Row(int id) {

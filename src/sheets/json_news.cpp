@@ -1,7 +1,7 @@
 #include "sheets/json_news.h"
 
-#include "sheets/json_language.h"
 #include "sheets/SheetTable.h"
+#include "sheets/json_language.h"
 
 namespace qm::json_news {
 

@@ -30,7 +30,8 @@ std::optional<DateTime> ParseDate(std::string_view text) {
             ++pos;
         }
         size_t start = pos;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') parts[p] = parts[p] * 10 + (text[pos++] - '0');
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
+            parts[p] = parts[p] * 10 + (text[pos++] - '0');
         size_t n = pos - start;
         if (n < minDigits[p] || n > maxDigits[p]) return std::nullopt;
     }
@@ -67,7 +68,8 @@ std::optional<Dict> GetItem(int id) {
     std::string dateText = sheet::TextOrEmpty(row, "date");
     std::optional<DateTime> date = ParseDate(dateText);
     if (!date) {
-        engine::LogError(fmt::format("json_notice: notice {} has the date \"{}\", not yyyy.M.d", id, dateText));
+        engine::LogError(
+            fmt::format("json_notice: notice {} has the date \"{}\", not yyyy.M.d", id, dateText));
         return std::nullopt;
     }
     std::string content = sheet::TextOrEmpty(row, json_language::CurrentKey());

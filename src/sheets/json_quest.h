@@ -21,20 +21,20 @@ inline tsl::ordered_map<int, std::string> data_name;
 inline tsl::ordered_map<int, std::string> data_desc;
 
 // The quest ids of each progress type, in load order.
-inline std::vector<int> ids_kill;                 // "kill"
-inline std::vector<int> ids_nickname;             // "nickname"
-inline std::vector<int> ids_run;                  // "run"
-inline std::vector<int> ids_towerUpgrade_level;   // "upgrade_tower_level"
-inline std::vector<int> ids_towerUpgrade_grade;   // "upgrade_tower_grade"
-inline std::vector<int> ids_clearGeneral;         // "clear_general"
-inline std::vector<int> ids_clearTiny;            // "clear_tiny"
-inline std::vector<int> ids_clearBoss;            // "clear_boss"
-inline std::vector<int> ids_adwatch;              // "adwatch"
-inline std::vector<int> ids_purchase;             // "purchase"
-inline std::vector<int> ids_clearStage;           // "clear_stage"
-inline std::vector<int> ids_openbox_unit;         // "openbox_unit"
-inline std::vector<int> ids_openbox_magicstone;   // "openbox_magicstone"
-inline std::vector<int> ids_openbox_part;         // "openbox_part"
+inline std::vector<int> ids_kill;                // "kill"
+inline std::vector<int> ids_nickname;            // "nickname"
+inline std::vector<int> ids_run;                 // "run"
+inline std::vector<int> ids_towerUpgrade_level;  // "upgrade_tower_level"
+inline std::vector<int> ids_towerUpgrade_grade;  // "upgrade_tower_grade"
+inline std::vector<int> ids_clearGeneral;        // "clear_general"
+inline std::vector<int> ids_clearTiny;           // "clear_tiny"
+inline std::vector<int> ids_clearBoss;           // "clear_boss"
+inline std::vector<int> ids_adwatch;             // "adwatch"
+inline std::vector<int> ids_purchase;            // "purchase"
+inline std::vector<int> ids_clearStage;          // "clear_stage"
+inline std::vector<int> ids_openbox_unit;        // "openbox_unit"
+inline std::vector<int> ids_openbox_magicstone;  // "openbox_magicstone"
+inline std::vector<int> ids_openbox_part;        // "openbox_part"
 
 // The fourteen progress types with their lists, in the order they are matched.
 struct ProgressList {

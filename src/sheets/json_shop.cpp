@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::string_view kTable = "json_shop";
 // Stored with every space removed; a loaded row must have each of them.
-constexpr std::string_view kStripped[] = {"cooltime",    "price_type", "price_amount", "price_amount_discount",
-                                          "limit_count", "limit_day",  "reward",       "reward_1",
-                                          "reward_2"};
+constexpr std::string_view kStripped[] = {
+    "cooltime", "price_type", "price_amount", "price_amount_discount", "limit_count", "limit_day",
+    "reward",   "reward_1",   "reward_2"};
 constexpr sheet::Column kColumns[] = {
     {"category", "category"},
     {"use", "use"},

@@ -17,11 +17,11 @@ inline SheetRows<sheet_row> data;
 bool Load(SheetArray& rows);
 
 std::string name(int id);
-std::string stat_type(int id);          // the first piece of "stat"
-float stat_amount(int id);              // the second piece as a number (no rate; malformed 0)
-std::string level_reward_type(int id);  // the same as stat_type
-float level_reward_amount(int id);      // the same as stat_amount
-std::string buff_type(int id, int n);   // the first piece of "grade_" + n
+std::string stat_type(int id);           // the first piece of "stat"
+float stat_amount(int id);               // the second piece as a number (no rate; malformed 0)
+std::string level_reward_type(int id);   // the same as stat_type
+float level_reward_amount(int id);       // the same as stat_amount
+std::string buff_type(int id, int n);    // the first piece of "grade_" + n
 std::string buff_amount(int id, int n);  // the second piece of "grade_" + n, as text
 int levelId_max(int id);
 // Empties the rows.

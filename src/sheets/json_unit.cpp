@@ -164,7 +164,8 @@ bool isTarget_fly(int id) {
 
 int upgrade_id_grade(int id, int gradeId) {
     if (gradeId < 0 || gradeId > 6) {
-        engine::LogError(fmt::format("json_unit.upgrade_id_grade: grade id {} outside 0..6 (unit {})", gradeId, id));
+        engine::LogError(
+            fmt::format("json_unit.upgrade_id_grade: grade id {} outside 0..6 (unit {})", gradeId, id));
         return -1;
     }
     return sheet::PairId(Row(id), sheet::GradeKey(gradeId), kTable, id);

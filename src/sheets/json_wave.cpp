@@ -25,8 +25,17 @@ constexpr sheet::Column kColumns[] = {
 };
 // The general map type also keeps the enemies of its first wave.
 constexpr sheet::Column kGeneralColumns[] = {
-    kColumns[0], kColumns[1], kColumns[2], kColumns[3], kColumns[4], kColumns[5], kColumns[6],
-    kColumns[7], kColumns[8], kColumns[9], {"default_enemy_first", "default_enemy_first", Read::Text},
+    kColumns[0],
+    kColumns[1],
+    kColumns[2],
+    kColumns[3],
+    kColumns[4],
+    kColumns[5],
+    kColumns[6],
+    kColumns[7],
+    kColumns[8],
+    kColumns[9],
+    {"default_enemy_first", "default_enemy_first", Read::Text},
 };
 
 std::string TableName(std::string_view mapType) {
@@ -64,7 +73,8 @@ bool Load(SheetArray& rows, std::string_view mapType) {
     std::span<const sheet::Column> columns = kColumns;
     if (mapType == "general") columns = kGeneralColumns;
     sheet::LoadRule rule{.needsUse = false, .duplicatedLine = sheet::kDuplicated};
-    sheet::LoadResult r = sheet::LoadRows(rows, entry.value(), columns, rule, sheet::kAdmitAll, sheet::kNoIndex);
+    sheet::LoadResult r =
+        sheet::LoadRows(rows, entry.value(), columns, rule, sheet::kAdmitAll, sheet::kNoIndex);
     if (added && entry->second.empty()) data.erase(std::string(mapType));
     std::string type = tool::ToUpper(mapType);
     sheet::Report(!data.empty(), "! json WAVE. " + type + " COMPLETE",
@@ -104,7 +114,8 @@ std::vector<int> default_enemies(std::string_view mapType, int stageId) {
 }
 std::vector<int> default_enemies_first(std::string_view mapType, int stageId) {
     if (mapType != "general") {
-        engine::LogError(fmt::format("json_wave.default_enemies_first: only \"general\" keeps it, not \"{}\"", mapType));
+        engine::LogError(
+            fmt::format("json_wave.default_enemies_first: only \"general\" keeps it, not \"{}\"", mapType));
         return {};
     }
     return List(mapType, stageId, "default_enemy_first");

@@ -62,7 +62,8 @@ TEST(ContentCheck, TheToolPassesCleanSheetsAndNamesTheDanglingReference) {
 
     // The same sheets with one unit grade naming an upgrade row that does not exist.
     EXPECT_EQ(RunTool({"--sheets", FixturePath("check_dangling"), "--assets", assets}, output), 1);
-    EXPECT_EQ(output.substr(0, output.find('\n')), "data/unit row 0 (id 0), column \"grade_3\": no upgrade row 9");
+    EXPECT_EQ(output.substr(0, output.find('\n')),
+              "data/unit row 0 (id 0), column \"grade_3\": no upgrade row 9");
     EXPECT_NE(output.find("1 fault(s)"), std::string::npos) << output;
 
     EXPECT_EQ(RunTool({"--sheets", FixturePath("nowhere")}, output), 1);
@@ -109,16 +110,18 @@ TEST(ContentCheck, FindsEachKindOfDanglingReference) {
          "data/zombie row 1 (id 2), column \"label_desc_hp_id\": no text id 99"},
         {"text id held as text", "shop", 0, "label_name_id", "77",
          "data/shop row 0 (id 4), column \"label_name_id\": no text id 77"},
-        {"tutorial step", "tutorial", 0, "next", "5", "data/tutorial row 0 (id 1), column \"next\": no step 5"},
+        {"tutorial step", "tutorial", 0, "next", "5",
+         "data/tutorial row 0 (id 1), column \"next\": no step 5"},
         {"fusion result", "resource", 3, "fusion_result", "powder_iron",
          "data/resource row 3 (id 3), column \"fusion_result\": no resource key \"powder_iron\""},
-        {"artifact set", "artifact", 0, "set_code", 4, "data/artifact row 0 (id 1), column \"set_code\": no artifact set 4"},
+        {"artifact set", "artifact", 0, "set_code", 4,
+         "data/artifact row 0 (id 1), column \"set_code\": no artifact set 4"},
         {"attribute slot", "magicstone", 0, "attribute", "water",
          "data/magicstone row 0 (id 1), column \"attribute\": \"water\" is no attribute slot"},
         {"map template", "wave_general", 1, "map_id", 3,
          "data/wave_general row 1 (id 1), column \"map_id\": no template \"new/map/mobile_general/3\""},
-        {"enemy template", "", 0, "", nullptr, "data/zombie row 1 (id 2), column \"id\": no template \"new/enemy/2\"",
-         "new/enemy/2"},
+        {"enemy template", "", 0, "", nullptr,
+         "data/zombie row 1 (id 2), column \"id\": no template \"new/enemy/2\"", "new/enemy/2"},
         {"icon", "", 0, "", nullptr, "data/part row 0 (id 1), column \"id\": no sprite \"new/icon/part/1\"",
          "new/icon/part/1"},
         {"repeated id", "unit", 1, "id", 0, "sheet data, array \"unit\", row 1: repeated id 0; row skipped"},
@@ -148,7 +151,8 @@ TEST(ContentCheck, AssetNamesStayInsideTheFolder) {
     const content_check::Assets assets = content_check::AssetsFolder(FixturePath("check_clean/assets"));
     EXPECT_TRUE(assets.hasTemplate("new/enemy/1"));
     EXPECT_TRUE(assets.hasSprite("new/icon/unit/0_right"));
-    for (const char* name : {"new/enemy/../enemy/1", "/new/enemy/1", "new//enemy/1", "new/enemy/1/", "", "new/enemy/1.json"})
+    for (const char* name :
+         {"new/enemy/../enemy/1", "/new/enemy/1", "new//enemy/1", "new/enemy/1/", "", "new/enemy/1.json"})
         EXPECT_FALSE(assets.hasTemplate(name)) << name;
     EXPECT_FALSE(assets.hasSprite("new/icon/unit/0 "));
 }
@@ -158,7 +162,8 @@ TEST(ContentCheck, ASheetErrorIsAFinding) {
     auto data = nlohmann::json::parse(sheets[1].second);
     data["zombie"][1]["id"] = 1;
     sheets[1].second = data.dump();
-    auto lines = Lines(content_check::Check(sheets, content_check::AssetsFolder(FixturePath("check_clean/assets"))));
+    auto lines =
+        Lines(content_check::Check(sheets, content_check::AssetsFolder(FixturePath("check_clean/assets"))));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.front(), "sheet data, array \"zombie\", row 1: repeated id 1; loading stops");
     EXPECT_EQ(lines.back(), "loading stopped at a sheet error; the rest was not checked");

@@ -20,8 +20,8 @@ TEST(Language, LooksUpTextsWithTheEnglishFallback) {
         int id;
         const char* text;
     } cases[] = {
-        {"en", 100, "Name"},   {"kr", 100, "이름"},  {"fr", 100, "Nom"},        {"th", 100, "Name"},
-        {"th", 101, "ข้อความ ##"}, {"jp", 101, "Text ##"}, {"kr", 102, ""},          {"kr", 103, "화살 타워"},
+        {"en", 100, "Name"},      {"kr", 100, "이름"},    {"fr", 100, "Nom"}, {"th", 100, "Name"},
+        {"th", 101, "ข้อความ ##"}, {"jp", 101, "Text ##"}, {"kr", 102, ""},    {"kr", 103, "화살 타워"},
         {"xx", 100, "Name"},  // a code outside the thirteen shows English (and logs)
     };
     for (const auto& c : cases) {

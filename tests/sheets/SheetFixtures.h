@@ -60,7 +60,8 @@ inline std::string ToText(const Result& r) {
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::vector<int>> || std::is_same_v<T, std::vector<std::string>>) {
+            if constexpr (std::is_same_v<T, std::vector<int>> ||
+                          std::is_same_v<T, std::vector<std::string>>) {
                 s << "[";
                 for (size_t i = 0; i < v.size(); ++i) s << (i ? ", " : "") << '"' << v[i] << '"';
                 s << "]";

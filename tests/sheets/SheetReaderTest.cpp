@@ -46,8 +46,10 @@ TEST(SheetReader, ReadsEveryCellAsText) {
         std::string json = std::string(R"({"a": [{"id": 1, "c": )") + c.cell + "}]}";
         EXPECT_EQ(Cell(json, 0, "c"), c.text) << c.cell;
     }
-    EXPECT_TRUE(engine::LogContains("sheet data, array \"a\", row 0, column \"c\": holds an object; read as absent"));
-    EXPECT_TRUE(engine::LogContains("sheet data, array \"a\", row 0, column \"c\": holds an array; read as absent"));
+    EXPECT_TRUE(
+        engine::LogContains("sheet data, array \"a\", row 0, column \"c\": holds an object; read as absent"));
+    EXPECT_TRUE(
+        engine::LogContains("sheet data, array \"a\", row 0, column \"c\": holds an array; read as absent"));
 }
 
 TEST(SheetReader, KeepsRowsAndColumnsApart) {
@@ -67,7 +69,8 @@ TEST(SheetReader, KeepsRowsAndColumnsApart) {
     EXPECT_EQ(SheetArray(doc, "missing").size(), 0u);
     EXPECT_EQ(SheetArray(doc, "a").size(), 4u);
     EXPECT_TRUE(engine::LogContains("sheet data, array \"a\", row 1: not an object; row ignored"));
-    EXPECT_TRUE(engine::LogContains("sheet data, member \"b\": not an array of rows; read as an empty array"));
+    EXPECT_TRUE(
+        engine::LogContains("sheet data, member \"b\": not an array of rows; read as an empty array"));
     EXPECT_TRUE(engine::LogContains("sheet data, array \"a2\", row 0: not an object; row ignored"));
 }
 

@@ -47,7 +47,8 @@ bool InRing(const std::string& line) {
 TEST(Tables, Artifact) {
     LoadTables();
     Check({
-        {"rows: 'use' 0 counts, empty/absent use and absent id do not", Ints(Keys(json_artifact::data)), Ints({1, 2, 5})},
+        {"rows: 'use' 0 counts, empty/absent use and absent id do not", Ints(Keys(json_artifact::data)),
+         Ints({1, 2, 5})},
         {"repeated id keeps the first row", json_artifact::stat_type(1), S("atk")},
         {"repeat logged", Logged("sheet data, array \"artifact\", row 4: repeated id 1; row skipped"), true},
         {"repeat debug line", Logged(" ERROR. duplicated ui id : 1</color>"), true},
@@ -69,7 +70,8 @@ TEST(Tables, Artifact) {
         {"buff type", json_artifact::buff_type(1, 2), S("buff")},
         {"buff amount as text", json_artifact::buff_amount(1, 2), S("3")},
         {"typed: set_code is an int", json_artifact::data.at(1).at("set_code").is(Value::Kind::Int), true},
-        {"typed: stat_amount stays text", json_artifact::data.at(1).at("stat_amount").is(Value::Kind::String), true},
+        {"typed: stat_amount stays text", json_artifact::data.at(1).at("stat_amount").is(Value::Kind::String),
+         true},
         {"absent text stays absent", json_artifact::data.at(5).contains("stat_type"), false},
     });
 }
@@ -133,7 +135,8 @@ TEST(Tables, Unit) {
     ASSERT_EQ(cards.size(), 3u);
     auto broken = json_unit::getIngame_upgradeCards(9);
     Check({
-        {"rows: use 0 loads, empty use and empty id do not", Ints(Keys(json_unit::data)), Ints({0, 100, 7, 9})},
+        {"rows: use 0 loads, empty use and empty id do not", Ints(Keys(json_unit::data)),
+         Ints({0, 100, 7, 9})},
         {"towers and soldiers", Ints(json_unit::ids_unit), Ints({0, 7, 9})},
         {"life towers", Ints(json_unit::ids_lifetower), Ints({100})},
         {"repeat keeps the first row", json_unit::type(7), S("soldier")},
@@ -210,8 +213,7 @@ TEST(Tables, UnitUpgrade) {
 TEST(Tables, Wave) {
     LoadTables();
     Check({
-        {"map types with rows; a missing array and one without ids have none",
-         Texts([] {
+        {"map types with rows; a missing array and one without ids have none", Texts([] {
              std::vector<std::string> t;
              for (const auto& [k, v] : json_wave::data) t.push_back(k);
              return t;
@@ -336,7 +338,8 @@ TEST(Tables, Shop) {
         {"no day limit", json_shop::isLimit_day(61), false},
         {"limit day", static_cast<int>(json_shop::limit_day(4).ms / 1000),
          static_cast<int>(DateTime::FromParts(2025, 3, 1).ms / 1000)},
-        {"rewards skip empty cells, spaces removed", Texts(json_shop::rewards(4)), Texts({"gem_200", "resource_3"})},
+        {"rewards skip empty cells, spaces removed", Texts(json_shop::rewards(4)),
+         Texts({"gem_200", "resource_3"})},
         {"one reward", Texts(json_shop::rewards(61)), Texts({"diamond_5"})},
         {"name", json_shop::name(4), S("")},
         {"desc", json_shop::desc(4), S("Text ##")},
@@ -360,7 +363,8 @@ TEST(Tables, StatAndTutorial) {
         {"tale text", json_tutorial::isTale(2), false},
         {"absent tale", json_tutorial::isTale(3), false},
         {"missing row", json_tutorial::isTale(42), false},
-        {"tale debug line", InRing("########################################################## Tale : 42"), true},
+        {"tale debug line", InRing("########################################################## Tale : 42"),
+         true},
         {"desc", json_tutorial::desc(1), S("Text ##")},
     });
 }
@@ -370,7 +374,8 @@ TEST(Tables, Resource) {
     Check({
         {"rows", Ints(Keys(json_resource::data)), Ints({0, 1, 2, 3, 4, 5})},
         {"repeated id keeps the first", json_resource::key(3), S("powder_bone")},
-        {"keys in load order; the skipped row's key is not indexed", Texts(json_resource::resource_keys_all()),
+        {"keys in load order; the skipped row's key is not indexed",
+         Texts(json_resource::resource_keys_all()),
          Texts({"diamond", "gem", "stone_energy", "powder_bone", "box_unit", "odd"})},
         {"id by key", json_resource::id("box_unit"), 4},
         {"unknown key", json_resource::id("repeated_id"), -1},
@@ -400,11 +405,13 @@ TEST(Tables, MagicStone) {
     LoadTables();
     Check({
         {"rows", Ints(Keys(json_magicstone::data)), Ints({1, 2, 3})},
-        {"tiers in load order, empty under -1", Ints(Keys(json_magicstone::ids_byGachaLevelId)), Ints({2, -1, 1})},
+        {"tiers in load order, empty under -1", Ints(Keys(json_magicstone::ids_byGachaLevelId)),
+         Ints({2, -1, 1})},
         {"tier 2", Ints(json_magicstone::ids_byGachaLevelId.at(2)), Ints({1})},
         {"highest tier; the skipped repeat adds nothing", json_magicstone::gacha_level_id_max, 2},
         {"fire stones", Ints(json_magicstone::getIds_byAttributeType("fire")), Ints({1, 3})},
-        {"no air stone from the skipped repeat", Ints(json_magicstone::getIds_byAttributeType("air")), Ints({})},
+        {"no air stone from the skipped repeat", Ints(json_magicstone::getIds_byAttributeType("air")),
+         Ints({})},
         {"ice stones", Ints(json_magicstone::getIds_byAttributeType("ice")), Ints({2})},
         {"skill kind", json_magicstone::skill_type(1, 1), S("skill")},
         {"skill id", json_magicstone::skill_id(1, 1), 7},
