@@ -185,6 +185,10 @@ class SheetSaxHandler {
 };
 
 SheetDocument::SheetDocument(std::string_view sheetKey, std::string_view text) : sheetKey_(sheetKey) {
+    if (text.size() > UINT32_MAX) {  // cells are kept as 32-bit offsets
+        error_ = "the text is larger than 4 GiB";
+        return;
+    }
     arena_.reserve(text.size());
     SheetSaxHandler handler(*this);
     ok_ = ::nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &handler);

@@ -96,6 +96,8 @@ class SheetArray {
   public:
     // A missing member (or one that is not an array) is an empty array.
     SheetArray(const SheetDocument& doc, std::string_view name);
+    SheetArray(const SheetArray&) = delete;  // the current row points into this object
+    SheetArray& operator=(const SheetArray&) = delete;
 
     const std::string& name() const { return name_; }
     const std::string& sheetKey() const { return doc_.sheetKey(); }
