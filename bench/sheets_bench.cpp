@@ -1,0 +1,315 @@
+// Load time of a large data sheet through the game's loaders, next to a plain RapidJSON DOM
+// parse of the same bytes. The sheet is generated here (about 3 MB of rows shaped like the
+// game's: units, upgrades, waves, enemies, quests, resources, parts, magic stones, shop).
+//
+//   build/default/bench/sheets_bench
+//
+// Prints Google Benchmark's table, then the ratio of the game's load to RapidJSON and where
+// the time goes (nlohmann's SAX parser with an empty handler, the sheet reader, the tables).
+#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "sheets/SheetReader.h"
+#include "sheets/json.h"
+#include "sheets/json_unit.h"
+
+namespace {
+
+std::string Row(std::initializer_list<std::pair<const char*, std::string>> cells) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& [k, v] : cells) {
+        out += fmt::format("{}\"{}\": {}", first ? "" : ", ", k, v);
+        first = false;
+    }
+    return out + "}";
+}
+
+std::string Q(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+void Array(std::string& out, const char* name, int count, const std::function<std::string(int)>& row) {
+    out += fmt::format("{}\"{}\": [\n", out.size() > 2 ? ",\n" : "", name);
+    for (int i = 0; i < count; ++i) out += (i ? ",\n" : "") + row(i);
+    out += "\n]";
+}
+
+std::string MakeDataSheet() {
+    std::string s = "{\n";
+    Array(s, "part", 1000, [](int i) {
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"stat_type", Q("atk")},
+                    {"stat_amount", Q("5%")},
+                    {"stat_target", Q("all")},
+                    {"level_id_max", "4"},
+                    {"upgrade_level", Q("upgrade_3")},
+                    {"reward_weight", Q(std::to_string(i % 5))},
+                    {"grade_1", Q("atk_2")},
+                    {"grade_2", Q("atk_3")},
+                    {"grade_3", Q("hp_4")},
+                    {"grade_4", Q("range_5")},
+                    {"label_name_id", std::to_string(2000 + i)}});
+    });
+    Array(s, "unit", 1500, [](int i) {
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"type", Q(i % 10 == 0 ? "lifetower" : "tower")},
+                    {"hp", "120.5"},
+                    {"atk", Q("12")},
+                    {"atk_cool", "1.25"},
+                    {"range", "3"},
+                    {"splash_radius", Q("")},
+                    {"move_speed", Q("")},
+                    {"crit_chance", Q("12.5%")},
+                    {"bullet_speed", "8"},
+                    {"atk_double_chance", Q("20%")},
+                    {"produce_life", Q("")},
+                    {"produce_gem", Q("")},
+                    {"enemy_slow", "0.2"},
+                    {"bounce_chance", Q("")},
+                    {"stun", Q("")},
+                    {"dir", "4"},
+                    {"part_slot", "2"},
+                    {"level_id_max", "19"},
+                    {"price_spawn", "3"},
+                    {"place_width", "1"},
+                    {"grade_0", Q("upgrade_1")},
+                    {"grade_1", Q("upgrade_2")},
+                    {"grade_2", Q("upgrade_3")},
+                    {"grade_3", Q("upgrade_4")},
+                    {"grade_4", Q("upgrade_5")},
+                    {"grade_5", Q("upgrade_6")},
+                    {"grade_6", Q("upgrade_7")},
+                    {"upgrade_0", Q("upgrade_15")},
+                    {"upgrade_1", Q("")},
+                    {"upgrade_2", Q("upgrade_16")},
+                    {"price_upgrade_0", "30"},
+                    {"price_upgrade_1", Q("")},
+                    {"price_upgrade_2", "50"},
+                    {"upgrade_max", "5"},
+                    {"range_type", Q("circle")},
+                    {"target_type", Q("both")},
+                    {"upgrade_level", Q("upgrade_2")},
+                    {"label_name_id", std::to_string(1000 + i)},
+                    {"label_desc_id", std::to_string(5000 + i)}});
+    });
+    Array(s, "upgrade", 3000, [](int i) {
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"buff_key", Q("atk")},
+                    {"buff_amount", Q(i % 2 ? "15%" : "15")},
+                    {"label_name_id", "100"},
+                    {"label_desc_id", "101"}});
+    });
+    Array(s, "wave_general", 1000, [](int i) {
+        return Row({{"id", std::to_string(i)},
+                    {"wave_max", "30"},
+                    {"wave_duration", "20"},
+                    {"enemy_min", "5"},
+                    {"enemy_max", "40"},
+                    {"map_id", std::to_string(i % 10)},
+                    {"start_hp", "120"},
+                    {"fixed_wave", Q("5,10,15,20,25,30")},
+                    {"fixed_enemy", Q("11,12,13,14,15,16")},
+                    {"fixed_count", Q("3,3,2,2,1,1")},
+                    {"default_enemy", Q("1,2,3,4,5,6,7")},
+                    {"default_enemy_first", Q("1,2")}});
+    });
+    Array(s, "zombie", 1000, [](int i) {
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"range", "1"},
+                    {"move_speed", "12"},
+                    {"atk_weight", Q("1.5")},
+                    {"hp_weight", Q("200%")},
+                    {"cool_attack", "2"},
+                    {"boss", Q("")},
+                    {"label_name_id", "100"},
+                    {"label_desc_id", "101"},
+                    {"label_desc_speed_id", "102"},
+                    {"label_desc_hp_id", "103"},
+                    {"desc_resistance", Q("Fire -50%")},
+                    {"skill", Q("fly,egg,shift")}});
+    });
+    Array(s, "quest", 1000, [](int i) {
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"type", Q("daily")},
+                    {"progress_type", Q(i % 3 ? "kill" : "adwatch")},
+                    {"progress_max", "10"},
+                    {"reward", Q("resource_3")},
+                    {"reward_amount", "2"},
+                    {"target_value", Q("")},
+                    {"label_name_id", "100"}});
+    });
+    Array(s, "shop", 500, [](int i) {
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"category", Q("package")},
+                    {"cooltime", Q("")},
+                    {"price_type", Q("gem")},
+                    {"price_amount", Q(" 1 000")},
+                    {"price_amount_discount", Q("")},
+                    {"limit_count", Q("")},
+                    {"limit_day", Q("20250301")},
+                    {"reward", Q("gem_200 ")},
+                    {"reward_1", Q("")},
+                    {"reward_2", Q("resource_3")},
+                    {"label_name_id", Q("102")},
+                    {"label_desc_id", "101"}});
+    });
+    Array(s, "resource", 1000, [](int i) {
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"key", Q("resource_key_" + std::to_string(i))},
+                    {"type", Q(i % 2 ? "material" : "box")},
+                    {"fusion_price", "10"},
+                    {"result_amount", "1"},
+                    {"fusion_result", Q("")},
+                    {"reward_item_id", Q("")},
+                    {"reward_type", Q("unit")},
+                    {"label_name_id", "100"},
+                    {"label_desc_id", "101"}});
+    });
+    Array(s, "magicstone", 500, [](int i) {
+        return Row({{"id", std::to_string(i)},
+                    {"use", Q("o")},
+                    {"gacha_level", std::to_string(i % 4)},
+                    {"attribute", Q("fire")},
+                    {"attribute_name_id", Q("101")},
+                    {"stat_type", Q("atk")},
+                    {"stat_amount", Q("3%")},
+                    {"stat_target", Q("all")},
+                    {"label_name_id", "100"},
+                    {"grade_1", Q("upgrade_1")},
+                    {"grade_2", Q("skill_3")},
+                    {"grade_3", Q("atk_2")}});
+    });
+    return s + "\n}\n";
+}
+
+const std::string& Sheet() {
+    static const std::string sheet = MakeDataSheet();
+    return sheet;
+}
+
+void BM_RapidJsonDom(benchmark::State& state) {
+    const std::string& text = Sheet();
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        if (doc.HasParseError()) state.SkipWithError("rapidjson rejected the sheet");
+        benchmark::DoNotOptimize(doc.MemberCount());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// nlohmann's SAX parser with a handler that does nothing: the floor under the sheet reader.
+struct NullHandler {
+    using J = nlohmann::json;
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(J::number_integer_t) { return true; }
+    bool number_unsigned(J::number_unsigned_t) { return true; }
+    bool number_float(J::number_float_t, const J::string_t&) { return true; }
+    bool string(J::string_t&) { return true; }
+    bool binary(J::binary_t&) { return true; }
+    bool start_object(std::size_t) { return true; }
+    bool key(J::string_t&) { return true; }
+    bool end_object() { return true; }
+    bool start_array(std::size_t) { return true; }
+    bool end_array() { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+};
+
+void BM_NlohmannSaxOnly(benchmark::State& state) {
+    const std::string& text = Sheet();
+    for (auto _ : state) {
+        NullHandler handler;
+        if (!nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &handler))
+            state.SkipWithError("nlohmann rejected the sheet");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_SheetReader(benchmark::State& state) {
+    const std::string& text = Sheet();
+    for (auto _ : state) {
+        qm::SheetDocument doc("data", text);
+        if (!doc.ok()) state.SkipWithError("the sheet reader rejected the sheet");
+        benchmark::DoNotOptimize(doc.columnCount());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_GameLoaders(benchmark::State& state) {
+    const qm::json::Sheets sheets = {{"data", Sheet()}};
+    for (auto _ : state) {
+        if (!qm::json::ParsingSheets(sheets)) state.SkipWithError("the loaders rejected the sheet");
+        benchmark::DoNotOptimize(qm::json_unit::data.size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Sheet().size()));
+}
+
+BENCHMARK(BM_RapidJsonDom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannSaxOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameLoaders)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's real time per iteration (the median of the repetitions) for the
+// closing summary.
+class Reporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration && !times.contains(name))
+                times[name] = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;  // in the run's time unit (milliseconds)
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::SetLogEcho(false);
+    // Five repetitions by default (the machine may be busy); flags given later win.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5",
+                aggregates = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    std::printf("data sheet: %.2f MB\n", static_cast<double>(Sheet().size()) / (1024.0 * 1024.0));
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    double rapid = reporter.times["BM_RapidJsonDom"];
+    double reader = reporter.times["BM_SheetReader"];
+    double sax = reporter.times["BM_NlohmannSaxOnly"];
+    double loaders = reporter.times["BM_GameLoaders"];
+    if (rapid > 0 && loaders > 0) {
+        std::printf("game loaders %.2f ms, RapidJSON DOM %.2f ms: %.2f times\n", loaders, rapid,
+                    loaders / rapid);
+        std::printf(
+            "of which: nlohmann SAX alone %.2f ms (%.2f times RapidJSON), sheet reader %.2f ms, tables %.2f "
+            "ms\n",
+            sax, sax / rapid, reader, loaders - reader);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

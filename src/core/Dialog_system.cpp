@@ -1,0 +1,11 @@
+#include "core/Dialog_system.h"
+
+#include "engine/Log.h"
+
+namespace qm::Dialog_system {
+
+void Show_error(std::string code) {
+    engine::LogError("system error " + code);
+}
+
+}  // namespace qm::Dialog_system

@@ -1,0 +1,170 @@
+#include "sheets/SheetTable.h"
+
+#include <fmt/format.h>
+
+#include "core/tool.h"
+#include "engine/Log.h"
+
+namespace qm::sheet {
+
+Columns::Columns(const SheetArray& array, std::span<const Column> columns) : columns_(columns) {
+    ids_.reserve(columns.size());
+    for (const auto& c : columns) ids_.push_back(array.Column(c.column));
+}
+
+void Columns::CopyTyped(const SheetRow& row, sheet_row& out) const {
+    out.reserve(out.size() + columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const Column& c = columns_[i];
+        const std::string_view* cell = row.Get(ids_[i]);
+        std::string_view text = cell ? *cell : std::string_view();
+        switch (c.read) {
+            case Read::WholeNumber:
+                out.emplace(std::string(c.stored), Value(tool::ToInt(text)));
+                break;
+            case Read::Number:
+                out.emplace(std::string(c.stored), Value(tool::ToFloat(text)));
+                break;
+            case Read::SheetInt:
+                out.emplace(std::string(c.stored), Value(tool::getSheetValueToInt(text)));
+                break;
+            case Read::SheetFloat:
+                out.emplace(std::string(c.stored), Value(tool::getSheetValueToFloat(text)));
+                break;
+            case Read::Text:
+                if (cell) out.emplace(std::string(c.stored), Value(text));
+                break;
+        }
+    }
+}
+
+void Columns::CopyText(const SheetRow& row, sheet_text_row& out) const {
+    out.reserve(out.size() + columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (const std::string_view* cell = row.Get(ids_[i]))
+            out.emplace(std::string(columns_[i].stored), std::string(*cell));
+}
+
+int ParseId(std::string_view text) {
+    return tool::ToInt(text);
+}
+
+std::string RepeatedIdText(int id, bool stops) {
+    return fmt::format("repeated id {}; {}", id, stops ? "loading stops" : "row skipped");
+}
+
+void LogDuplicated(std::string_view prefix, int id) {
+    tool::tshow(fmt::format("{}{}</color>", prefix, id));
+}
+
+void Report(bool hasRows, std::string_view complete, std::string_view empty) {
+    tool::tshow(hasRows ? complete : empty);
+}
+
+namespace {
+template <class Row>
+const Row* FindIn(const SheetRows<Row>& rows, int id, std::string_view table) {
+    auto it = rows.find(id);
+    if (it != rows.end()) return &it->second;
+    engine::LogError(fmt::format("{}: no row with id {}", table, id));
+    return nullptr;
+}
+
+const Value* Stored(const sheet_row* row, std::string_view key, std::string_view table) {
+    if (!row) return nullptr;
+    auto it = row->find(std::string(key));
+    if (it != row->end()) return &it->second;
+    engine::LogError(fmt::format("{}: a row without \"{}\"", table, key));
+    return nullptr;
+}
+}  // namespace
+
+const sheet_row* Find(const SheetRows<sheet_row>& rows, int id, std::string_view table) {
+    return FindIn(rows, id, table);
+}
+const sheet_text_row* Find(const SheetRows<sheet_text_row>& rows, int id, std::string_view table) {
+    return FindIn(rows, id, table);
+}
+
+int Int(const sheet_row* row, std::string_view key, std::string_view table) {
+    const Value* v = Stored(row, key, table);
+    return v ? v->AsInt() : 0;
+}
+
+float Float(const sheet_row* row, std::string_view key, std::string_view table) {
+    const Value* v = Stored(row, key, table);
+    return v ? v->AsFloat() : 0.0f;
+}
+
+const std::string* Text(const sheet_row* row, std::string_view key) {
+    if (!row) return nullptr;
+    auto it = row->find(std::string(key));
+    return it == row->end() ? nullptr : &it->second.AsString();
+}
+
+const std::string* Text(const sheet_text_row* row, std::string_view key) {
+    if (!row) return nullptr;
+    auto it = row->find(std::string(key));
+    return it == row->end() ? nullptr : &it->second;
+}
+
+std::string TextOrEmpty(const sheet_row* row, std::string_view key) {
+    const std::string* t = Text(row, key);
+    return t ? *t : std::string();
+}
+
+std::string TextOrEmpty(const sheet_text_row* row, std::string_view key) {
+    const std::string* t = Text(row, key);
+    return t ? *t : std::string();
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> SplitPair(std::string_view text) {
+    size_t cut = text.find('_');
+    if (cut == std::string_view::npos) return std::nullopt;
+    std::string_view rest = text.substr(cut + 1);
+    return std::make_pair(text.substr(0, cut), rest.substr(0, rest.find('_')));
+}
+
+std::optional<std::pair<std::string, std::string>> Pair(const sheet_row* row, std::string_view key,
+                                                        std::string_view table, int id) {
+    if (!row) return std::nullopt;
+    const std::string* cell = Text(row, key);
+    auto pair = cell ? SplitPair(*cell) : std::nullopt;
+    if (!pair) {
+        engine::LogError(fmt::format("{}: row {} has no pair cell \"{}\" (kind_id), it holds {}", table, id,
+                                     key, cell ? "\"" + *cell + "\"" : std::string("nothing")));
+        return std::nullopt;
+    }
+    return std::make_pair(std::string(pair->first), std::string(pair->second));
+}
+
+int PairId(const sheet_row* row, std::string_view key, std::string_view table, int id) {
+    auto pair = Pair(row, key, table, id);
+    return pair ? tool::ToInt(pair->second) : -1;
+}
+
+std::vector<int> IdList(std::string_view text) {
+    std::vector<int> out;
+    for (;;) {
+        size_t cut = text.find(',');
+        out.push_back(tool::ToInt(text.substr(0, cut)));
+        if (cut == std::string_view::npos) return out;
+        text.remove_prefix(cut + 1);
+    }
+}
+
+std::vector<std::string> TextList(std::string_view text) {
+    std::vector<std::string> out;
+    for (;;) {
+        size_t cut = text.find(',');
+        out.emplace_back(text.substr(0, cut));
+        if (cut == std::string_view::npos) return out;
+        text.remove_prefix(cut + 1);
+    }
+}
+
+std::string GradeKey(int grade) {
+    return "grade_" + std::to_string(grade);
+}
+
+}  // namespace qm::sheet

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "sheets/SheetReader.h"
+#include "sheets/sheet_row.h"
+
+// What every table shares, for the tables' own sources: the column lists with their stored
+// keys and cell readers, the load report lines, the lookups that log a missing row, and the
+// decoders of pair and list cells.
+namespace qm::sheet {
+
+// The cell readers of the tables: whole number and number give 0 for an absent, empty or
+// malformed cell; sheet integer and sheet float give -1 for an absent or empty one (a sheet
+// float with "%" is a rate, its number times 0.01); text copies the cell, absent stays absent.
+enum class Read { WholeNumber, Number, SheetInt, SheetFloat, Text };
+
+struct Column {
+    std::string_view column;  // the sheet's column name
+    std::string_view stored;  // the key in the row record
+    Read read = Read::Text;
+};
+
+// A table's column list resolved against one sheet, to copy rows into records.
+class Columns {
+  public:
+    Columns(const SheetArray& array, std::span<const Column> columns);
+    // Copies every listed column of `row` into `out`, converted by its reader.
+    void CopyTyped(const SheetRow& row, sheet_row& out) const;
+    // Copies every listed present cell of `row` into `out` unchanged (absent stays absent).
+    void CopyText(const SheetRow& row, sheet_text_row& out) const;
+
+  private:
+    std::span<const Column> columns_;
+    std::vector<int> ids_;
+};
+
+// How a table admits its rows: the filter, the row id and what a repeated id does.
+struct LoadRule {
+    std::string_view idColumn = "id";  // read as a whole number (absent gives 0)
+    bool needsId = true;               // loaded only when the id cell is non-empty
+    bool needsUse = true;              // loaded only when "use" is non-empty
+    bool stopOnRepeat = false;         // a repeated id is a sheet error (else the row is skipped)
+    std::string_view duplicatedLine;   // debug line written for a repeated id ("" none)
+};
+
+struct LoadResult {
+    bool ok = true;     // false: a sheet error stopped the loading at a row
+    size_t loaded = 0;  // rows stored
+};
+
+// A row id cell as a whole number.
+int ParseId(std::string_view text);
+// The log text of a repeated id: "repeated id N; row skipped" or "...; loading stops".
+std::string RepeatedIdText(int id, bool stops);
+
+// The debug line "prefix" + id + "</color>" that a repeated id writes.
+void LogDuplicated(std::string_view prefix, int id);
+inline constexpr std::string_view kDuplicated = "! ERROR. duplicated ui id : ";
+
+// The load report: `complete` when the table holds rows, `empty` otherwise (debug log).
+void Report(bool hasRows, std::string_view complete, std::string_view empty);
+
+// The row of `id`, or null with an error line naming the table and the id.
+const sheet_row* Find(const SheetRows<sheet_row>& rows, int id, std::string_view table);
+const sheet_text_row* Find(const SheetRows<sheet_text_row>& rows, int id, std::string_view table);
+
+// Stored values of a typed row; null rows answer 0 (their miss is already logged), a key
+// the row lacks answers 0 with an error line.
+int Int(const sheet_row* row, std::string_view key, std::string_view table);
+float Float(const sheet_row* row, std::string_view key, std::string_view table);
+// The stored text, or null when the row or the cell is absent.
+const std::string* Text(const sheet_row* row, std::string_view key);
+const std::string* Text(const sheet_text_row* row, std::string_view key);
+// The stored text, or "" when absent.
+std::string TextOrEmpty(const sheet_row* row, std::string_view key);
+std::string TextOrEmpty(const sheet_text_row* row, std::string_view key);
+
+// A pair cell split at its first "_": the kind and the second piece (pieces after a second
+// "_" are dropped); empty when the text has no "_".
+std::optional<std::pair<std::string_view, std::string_view>> SplitPair(std::string_view text);
+// The id (second piece as a whole number) of a stored pair cell; -1 with an error line when
+// the cell is absent or has no "_".
+int PairId(const sheet_row* row, std::string_view key, std::string_view table, int id);
+// The kind and the second piece of a stored pair cell; empty with an error line otherwise.
+std::optional<std::pair<std::string, std::string>> Pair(const sheet_row* row, std::string_view key,
+                                                        std::string_view table, int id);
+
+// A list cell split at ",": each piece as a whole number (an empty cell gives [0]).
+std::vector<int> IdList(std::string_view text);
+// A list cell split at ",", pieces kept as texts (an empty cell gives [""]).
+std::vector<std::string> TextList(std::string_view text);
+
+// Loads an array by the common algorithm: rows in order, the rule's filter, the row id, the
+// repeated-id test, `admit(index, row, id)` for the table's own required cells (false: a
+// sheet error, already logged), the listed columns copied into a new record, then
+// `index(id, record, row)` for the table's indexes.
+template <class RowT, class Admit, class Index>
+LoadResult LoadRows(SheetArray& rows, SheetRows<RowT>& data, std::span<const Column> columnList,
+                    const LoadRule& rule, Admit&& admit, Index&& index);
+
+// The admit and index steps of tables that have none.
+inline constexpr auto kAdmitAll = [](size_t, const SheetRow&, int) { return true; };
+inline constexpr auto kNoIndex = [](int, const auto&, const SheetRow&) {};
+
+// "grade_" + n, the column of a grade's pair cell.
+std::string GradeKey(int grade);
+
+template <class RowT, class Admit, class Index>
+LoadResult LoadRows(SheetArray& rows, SheetRows<RowT>& data, std::span<const Column> columnList,
+                    const LoadRule& rule, Admit&& admit, Index&& index) {
+    Columns columns(rows, columnList);
+    int idColumn = rows.Column(rule.idColumn);
+    int useColumn = rows.Column("use");
+    LoadResult result;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SheetRow& row = rows.Row(i);
+        if (rule.needsId && !row.NonEmpty(idColumn)) continue;
+        if (rule.needsUse && !row.NonEmpty(useColumn)) continue;
+        int id = ParseId(row.TextOrEmpty(idColumn));
+        if (data.contains(id)) {
+            if (!rule.duplicatedLine.empty()) LogDuplicated(rule.duplicatedLine, id);
+            rows.Fault(i, RepeatedIdText(id, rule.stopOnRepeat));
+            if (rule.stopOnRepeat) return {false, result.loaded};
+            continue;
+        }
+        if (!admit(i, row, id)) return {false, result.loaded};
+        RowT record;
+        if constexpr (std::is_same_v<RowT, sheet_row>)
+            columns.CopyTyped(row, record);
+        else
+            columns.CopyText(row, record);
+        auto [it, added] = data.emplace(id, std::move(record));
+        index(id, it.value(), row);
+        ++result.loaded;
+    }
+    return result;
+}
+
+}  // namespace qm::sheet
