@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/SdlWindow.h"
 
 namespace app {
@@ -17,6 +18,8 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     opts.headless = config_.headless;
     opts.seed = config_.seed;
     runtime_ = std::make_unique<engine::Runtime>(std::move(opts));
+    // Layout and template files may declare the physics components by name.
+    engine::Physics2D::RegisterComponentTypes();
     if (config_.headless) engine::DeviceClock::Set(config_.deviceClockStartMs);
 
     if (!config_.headless) {

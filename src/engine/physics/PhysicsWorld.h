@@ -1,0 +1,237 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/physics/Affine2.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics2D.h"
+
+// The physics world of the running engine: Box2D 2.4 behind the collider and body
+// components. Made on first use, stepped at every fixed step and dropped with the runtime
+// (see Physics2D.h); game code talks to it through Physics2D and the components.
+//
+// One step, in order:
+//   1. colliders that came on or changed shape are built; every body and collider is moved
+//      to its object's world transform where the object moved (teleport);
+//   2. Box2D steps (velocities, forces, solid contacts);
+//   3. dynamic and kinematic bodies that moved write their pose back to their objects;
+//   4. the touching pairs are compared with the last step's: new pairs enter, continuing
+//      ones stay (once per step), vanished ones exit. The events are sorted by the creation
+//      order of the pair's earlier collider, then the later one, and delivered in that order:
+//      first to the earlier collider's side, then to the later one's.
+//
+// Overlaps are judged where the bodies stand when the step begins, that is where the game
+// put them; motion that the step itself integrates shows in the next step's events. Shapes
+// closer than Box2D's contact skin (0.08 world units) count as touching for events.
+//
+// Who meets whom: a trigger pair needs at least one trigger and at least one of the two
+// colliders attached to a Rigidbody2D (of any type); a solid contact needs a dynamic body on
+// one side. Colliders on the same body never meet. The layer matrix must let the two layers
+// interact.
+//
+// A side's event goes to the enabled components of the collider's object (the collider
+// included), then to those of its body's object when that is another object. A handler may
+// do anything: a collider it switches off sends its exits at once (below), and events still
+// queued for it are dropped.
+//
+// Switching a collider off (component disabled, object deactivated or destroyed) sends, at
+// once and in the creation order of the other colliders, OnTriggerExit / OnCollisionExit for each pair that had entered, to both sides
+// (the switched-off side's components get them only where they are still enabled and
+// active). Nothing more is reported for it. A body switched off leaves its colliders to be
+// attached anew (to the next body above, or a static body of their own) before the next
+// step; their pairs go on where the rules still allow them.
+//
+// Box2D works in metres; the world maps 8 world units to one metre (a power of two, so that
+// positions convert exactly), which keeps the game's sizes in Box2D's good range and its
+// speed limit (2 metres per step) at 800 world units per second.
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody2D;
+
+namespace detail {
+
+inline constexpr float kMetersPerUnit = 0.125f;
+inline constexpr float kUnitsPerMeter = 8.0f;
+inline b2Vec2 ToB2(Vec2 v) { return {v.x * kMetersPerUnit, v.y * kMetersPerUnit}; }
+inline Vec2 FromB2(b2Vec2 v) { return {v.x * kUnitsPerMeter, v.y * kUnitsPerMeter}; }
+
+// Where an object stands: world position and world rotation in degrees.
+struct Pose {
+    Vec2 position;
+    float degrees = 0;
+    bool operator==(const Pose&) const = default;
+};
+
+struct ColliderRec;
+struct PairRec;
+
+struct BodyRec {
+    b2Body* body = nullptr;
+    Rigidbody2D* rb = nullptr;  // null for the static body of a collider that has no Rigidbody2D
+    GameObject* obj = nullptr;  // the object whose pose the body takes
+    std::vector<ColliderRec*> colliders;
+    Pose pose;        // the object's pose the body matches
+    Affine2 inverse;  // the inverse of that pose
+    b2Vec2 b2Position{0, 0};  // the body's pose after the last sync, to see what the step moved
+    float b2Angle = 0;
+    bool massDirty = false;
+    size_t index = 0;  // in PhysicsWorld::bodies_
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    uint64_t serial = 0;  // unique per time in the world
+    uint64_t order = 0;   // the component's creation index
+    BodyRec* body = nullptr;
+    BodyRec* ownBody = nullptr;  // the static body made for it when it has no Rigidbody2D
+    std::vector<b2Fixture*> fixtures;
+    Affine2 rel;  // the collider's object relative to its body's pose, as built
+    int layer = 0;
+    bool trigger = false;
+    bool pending = true;  // to be (re)attached and built at the next flush
+    std::vector<PairRec*> pairs;
+    uint32_t stamp = 0;  // marks a collider already answered by the running query
+    size_t index = 0;    // in PhysicsWorld::colliders_
+};
+
+struct PairKey {
+    uint64_t a = 0, b = 0;  // serials, earlier-created collider first
+    bool trigger = false;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const {
+        uint64_t h = k.a * 0x9E3779B97F4A7C15ull ^ k.b * 0xC2B2AE3D27D4EB4Full ^ (k.trigger ? 1u : 0u);
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+struct PairRec {
+    PairKey key;
+    ColliderRec* a = nullptr;  // the earlier-created collider
+    ColliderRec* b = nullptr;
+    bool isNew = true;
+    bool enteredA = false, enteredB = false;  // the side's enter has been delivered
+    uint64_t seenStep = 0;
+    std::vector<ContactPoint2D> contacts;  // solid contacts of the step, normals from a to b
+};
+
+class PhysicsWorld {
+public:
+    // The world of the running runtime, made now when there is none.
+    static PhysicsWorld& Current();
+    // The world when one exists, else null.
+    static PhysicsWorld* IfExists();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Called by the components.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c, bool sendExits);
+    void ColliderChanged(Collider& c);
+    void AddBody(Rigidbody2D& rb);
+    void RemoveBody(Rigidbody2D& rb);
+    void BodyChanged(Rigidbody2D& rb);
+    // The collider's body, attaching it first when it came on since the last flush.
+    Rigidbody2D* AttachedRigidbody(const Collider& c);
+    // Attaches and builds colliders that came on or changed, and applies pending masses.
+    void Flush();
+
+    // One step of `seconds` with its events (see the file comment).
+    void Step(float seconds);
+
+    // Queries (Physics2D.h).
+    std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, unsigned mask);
+    std::vector<Collider*> OverlapPointAll(Vec2 point, unsigned mask);
+    std::vector<Collider*> OverlapCollider(const Collider& collider, unsigned mask);
+    std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance, unsigned mask);
+
+    // The collision matrix and gravity (Physics2D.h).
+    bool LayersInteract(int a, int b) const { return (matrix_[a] >> b) & 1u; }
+    unsigned LayerMask(int layer) const { return matrix_[layer]; }
+    void SetLayersInteract(int a, int b, bool interact);
+    void SetLayerMask(int layer, unsigned mask);
+    Vec2 gravity() const { return FromB2(world_->GetGravity()); }
+    void SetGravity(Vec2 g) { world_->SetGravity(ToB2(g)); }
+
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+
+private:
+    PhysicsWorld();
+
+    enum class EventKind { Exit, Enter, Stay };
+    struct Event {
+        EventKind kind;
+        PairKey key;
+        uint64_t orderA = 0, orderB = 0;
+        Ref<Collider> a, b;
+        bool enteredA = false, enteredB = false;  // exits: which sides had entered
+        std::vector<ContactPoint2D> contacts;
+    };
+    class Filter : public b2ContactFilter {
+    public:
+        explicit Filter(PhysicsWorld& w) : world_(w) {}
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+    private:
+        PhysicsWorld& world_;
+    };
+
+    void Build(ColliderRec& rec);
+    void BuildFixtures(ColliderRec& rec, const Affine2& objectWorld);
+    void DestroyFixtures(ColliderRec& rec);
+    void DetachFromBody(ColliderRec& rec);
+    BodyRec* CreateBody(Rigidbody2D* rb, GameObject& obj);
+    void DestroyBodyRec(BodyRec* body);
+    void MatchPose(BodyRec& body, const Pose& pose);
+    void ApplyMass(BodyRec& body);
+    void SyncTransforms();
+    void FindKinematicPairs();
+    void WriteBack();
+    void CollectEvents();
+    void Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact* contact);
+    void Refilter(ColliderRec& rec);
+    void Unlink(PairRec& pair);
+    void Deliver(std::vector<Event>& events);
+    void SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind, bool trigger,
+                  const std::vector<ContactPoint2D>* contacts, float normalSign);
+
+    struct WorldEntry {
+        Affine2 world;
+        float degrees;
+    };
+    // The object's world map and rotation; memoised for the length of one transform sync.
+    WorldEntry WorldOf(const GameObject& o);
+    Pose PoseOf(const GameObject& o);
+    static ColliderRec* RecOf(b2Fixture* f) { return reinterpret_cast<ColliderRec*>(f->GetUserData().pointer); }
+
+    std::unique_ptr<b2World> world_;
+    Filter filter_{*this};
+    std::vector<BodyRec*> bodies_;         // registration order, owned
+    std::vector<ColliderRec*> colliders_;  // registration order, owned
+    std::unordered_map<PairKey, PairRec, PairKeyHash> pairs_;
+    std::vector<std::pair<ColliderRec*, ColliderRec*>> kinematicPairs_;
+    std::array<unsigned, 32> matrix_{};
+    bool refilterAll_ = false;
+    uint64_t nextSerial_ = 1;
+    uint64_t stepIndex_ = 0;
+    uint32_t queryStamp_ = 0;
+    std::unordered_map<const GameObject*, WorldEntry> cache_;
+    bool cacheOn_ = false;
+    bool stepping_ = false;
+};
+
+}  // namespace detail
+}  // namespace engine
