@@ -81,8 +81,11 @@ struct Affine2 {
 
     // Equal within a small relative tolerance, so that rounding alone never counts as a move.
     bool NearlyEquals(const Affine2& o) const {
-        auto near = [](float x, float y) { return std::fabs(x - y) <= 1e-6f * (1.0f + std::fabs(x) + std::fabs(y)); };
-        return near(a, o.a) && near(b, o.b) && near(c, o.c) && near(d, o.d) && near(tx, o.tx) && near(ty, o.ty);
+        auto near = [](float x, float y) {
+            return std::fabs(x - y) <= 1e-6f * (1.0f + std::fabs(x) + std::fabs(y));
+        };
+        return near(a, o.a) && near(b, o.b) && near(c, o.c) && near(d, o.d) && near(tx, o.tx) &&
+               near(ty, o.ty);
     }
 };
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class BoxCollider2D final : public Collider {
-public:
+  public:
     BoxCollider2D() = default;
     BoxCollider2D(const BoxCollider2D&) = default;
 
@@ -16,10 +16,10 @@ public:
     // Negative sizes count as their absolute value; a zero width or height has no area.
     void SetSize(Vec2 size);
 
-protected:
+  protected:
     void BuildPieces(std::vector<Piece>& out) const override;
 
-private:
+  private:
     Vec2 size_{1, 1};
 };
 

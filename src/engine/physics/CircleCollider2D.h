@@ -7,7 +7,7 @@
 namespace engine {
 
 class CircleCollider2D final : public Collider {
-public:
+  public:
     CircleCollider2D() = default;
     CircleCollider2D(const CircleCollider2D&) = default;
 
@@ -15,10 +15,10 @@ public:
     // A radius of 0 or below has no area.
     void SetRadius(float radius);
 
-protected:
+  protected:
     void BuildPieces(std::vector<Piece>& out) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 

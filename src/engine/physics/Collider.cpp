@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_), offset_(other.offset_) {}
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger_(other.isTrigger_), offset_(other.offset_) {}
 
 Collider::~Collider() {
     if (rec_)
@@ -68,7 +69,9 @@ Bounds Collider::bounds() const {
     return Bounds::FromMinMax(lo, hi);
 }
 
-void Collider::OnEnable() { detail::PhysicsWorld::Current().AddCollider(*this); }
+void Collider::OnEnable() {
+    detail::PhysicsWorld::Current().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (rec_) detail::PhysicsWorld::Current().RemoveCollider(*this, true);

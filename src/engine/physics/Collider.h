@@ -15,7 +15,8 @@
 //
 // A collider is attached to the nearest Rigidbody2D on its object or above it, which moves
 // it; without one it gets a static body of its own that the step moves to the object's
-// transform. Its layer is its object's layer (GameObject::layer), read at every step.
+// transform. A re-parented collider is attached anew at the next step. Its layer is its
+// object's layer (GameObject::layer), read at every step.
 //
 // Trigger colliders (isTrigger) report OnTriggerEnter/Stay/Exit; solid ones collide and
 // report OnCollisionEnter/Stay/Exit. Both are delivered after the step to the components of
@@ -31,7 +32,7 @@ struct ColliderRec;
 }  // namespace detail
 
 class Collider : public Component {
-public:
+  public:
     Collider() = default;
     // A copy has the shape and flags of the original and is not yet in the physics world.
     Collider(const Collider& other);
@@ -64,7 +65,7 @@ public:
     // The convex pieces of the shape; empty when the shape has no area.
     const std::vector<Piece>& pieces() const;
 
-protected:
+  protected:
     // Builds the convex pieces of the shape in local space (offset included).
     virtual void BuildPieces(std::vector<Piece>& out) const = 0;
     // Called by the setters of the derived shapes.
@@ -73,7 +74,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class detail::PhysicsWorld;
 
     bool isTrigger_ = false;

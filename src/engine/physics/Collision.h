@@ -22,7 +22,7 @@ struct ContactPoint2D {
 };
 
 class Collision {
-public:
+  public:
     Collision(Collider& collider, Collider& otherCollider, std::vector<ContactPoint2D> contacts,
               Vec2 relativeVelocity)
         : collider_(&collider),
@@ -44,7 +44,7 @@ public:
     // The other body's velocity minus the receiver's (world units per second).
     Vec2 relativeVelocity() const { return relativeVelocity_; }
 
-private:
+  private:
     Collider* collider_;
     Collider* otherCollider_;
     std::vector<ContactPoint2D> contacts_;

@@ -8,7 +8,9 @@
 namespace engine::Physics2D {
 namespace {
 
-detail::PhysicsWorld& World() { return detail::PhysicsWorld::Current(); }
+detail::PhysicsWorld& World() {
+    return detail::PhysicsWorld::Current();
+}
 
 bool ValidLayer(int layer, const char* what) {
     if (layer >= 0 && layer < 32) return true;
@@ -40,7 +42,8 @@ void IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 }
 
 bool GetIgnoreLayerCollision(int layerA, int layerB) {
-    if (!ValidLayer(layerA, "GetIgnoreLayerCollision") || !ValidLayer(layerB, "GetIgnoreLayerCollision")) return false;
+    if (!ValidLayer(layerA, "GetIgnoreLayerCollision") || !ValidLayer(layerB, "GetIgnoreLayerCollision"))
+        return false;
     return !World().LayersInteract(layerA, layerB);
 }
 
@@ -54,9 +57,15 @@ void SetLayerCollisionMask(int layer, unsigned mask) {
     World().SetLayerMask(layer, mask);
 }
 
-Vec2 gravity() { return World().gravity(); }
-void SetGravity(Vec2 g) { World().SetGravity(g); }
+Vec2 gravity() {
+    return World().gravity();
+}
+void SetGravity(Vec2 g) {
+    World().SetGravity(g);
+}
 
-void Simulate(float seconds) { World().Step(seconds); }
+void Simulate(float seconds) {
+    World().Step(seconds);
+}
 
 }  // namespace engine::Physics2D

@@ -21,10 +21,10 @@ class Collider;
 
 struct RaycastHit2D {
     Collider* collider = nullptr;
-    Vec2 point;           // where the ray enters the collider (the origin when it starts inside)
-    Vec2 normal;          // the surface normal there (against the ray when it starts inside)
-    float distance = 0;   // world units from the origin
-    float fraction = 0;   // distance / the ray's length
+    Vec2 point;          // where the ray enters the collider (the origin when it starts inside)
+    Vec2 normal;         // the surface normal there (against the ray when it starts inside)
+    float distance = 0;  // world units from the origin
+    float fraction = 0;  // distance / the ray's length
 };
 
 namespace Physics2D {
@@ -34,7 +34,8 @@ inline constexpr unsigned kAllLayers = ~0u;
 inline constexpr unsigned kDefaultRaycastLayers = ~(1u << 2);
 
 // Colliders whose shape overlaps the circle (touching counts).
-std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, unsigned layerMask = kDefaultRaycastLayers);
+std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius,
+                                        unsigned layerMask = kDefaultRaycastLayers);
 // Colliders whose shape contains the point (the edge counts).
 std::vector<Collider*> OverlapPointAll(Vec2 point, unsigned layerMask = kDefaultRaycastLayers);
 // Colliders overlapping the given collider's shape where its object is now, the collider

@@ -24,8 +24,9 @@ using nlohmann::json;
 
 // Reads the properties of one component, stopping at the first bad one.
 class Props {
-public:
-    Props(const char* type, const json& props, std::string& error) : type_(type), props_(props), error_(error) {}
+  public:
+    Props(const char* type, const json& props, std::string& error)
+        : type_(type), props_(props), error_(error) {}
 
     // Every key must be one of `known` (or "type"); answers false on the first stranger.
     bool OnlyKnown(std::initializer_list<const char*> known) {
@@ -84,7 +85,7 @@ public:
         return false;
     }
 
-private:
+  private:
     const json* Find(const char* key) const {
         if (!props_.is_object()) return nullptr;
         auto it = props_.find(key);
@@ -108,7 +109,9 @@ struct ColliderProps {
     Vec2 offset{};
     bool isTrigger = false;
     bool enabled = true;
-    bool Read(Props& p) { return p.Point("offset", offset) && p.Bool("isTrigger", isTrigger) && p.Bool("enabled", enabled); }
+    bool Read(Props& p) {
+        return p.Point("offset", offset) && p.Bool("isTrigger", isTrigger) && p.Bool("enabled", enabled);
+    }
     void Apply(Collider& c) const {
         c.SetOffset(offset);
         c.SetIsTrigger(isTrigger);
@@ -133,7 +136,8 @@ bool BuildCircle(GameObject& obj, const json& props, std::string& error) {
     Props p("CircleCollider2D", props, error);
     ColliderProps common;
     float radius = 0.5f;
-    if (!p.OnlyKnown({"radius", "offset", "isTrigger", "enabled"}) || !common.Read(p) || !p.Float("radius", radius))
+    if (!p.OnlyKnown({"radius", "offset", "isTrigger", "enabled"}) || !common.Read(p) ||
+        !p.Float("radius", radius))
         return false;
     if (radius < 0) return p.Fail("radius", "must not be negative");
     auto& c = obj.AddComponent<CircleCollider2D>();
@@ -147,7 +151,8 @@ bool BuildPolygon(GameObject& obj, const json& props, std::string& error) {
     ColliderProps common;
     std::vector<Vec2> points;
     bool hasPoints = props.is_object() && props.contains("points");
-    if (!p.OnlyKnown({"points", "offset", "isTrigger", "enabled"}) || !common.Read(p) || !p.Points("points", points))
+    if (!p.OnlyKnown({"points", "offset", "isTrigger", "enabled"}) || !common.Read(p) ||
+        !p.Points("points", points))
         return false;
     auto& c = obj.AddComponent<PolygonCollider2D>();
     if (hasPoints) c.SetPoints(std::move(points));
@@ -160,10 +165,11 @@ bool BuildBody(GameObject& obj, const json& props, std::string& error) {
     std::string type = "dynamic";
     bool freeze = false, enabled = true;
     float mass = 1, gravity = 0, drag = 0, angularDrag = 0.05f;
-    if (!p.OnlyKnown({"bodyType", "mass", "linearDrag", "angularDrag", "gravityScale", "freezeRotation", "enabled"}) ||
+    if (!p.OnlyKnown(
+            {"bodyType", "mass", "linearDrag", "angularDrag", "gravityScale", "freezeRotation", "enabled"}) ||
         !p.String("bodyType", type) || !p.Float("mass", mass) || !p.Float("linearDrag", drag) ||
-        !p.Float("angularDrag", angularDrag) || !p.Float("gravityScale", gravity) || !p.Bool("freezeRotation", freeze) ||
-        !p.Bool("enabled", enabled))
+        !p.Float("angularDrag", angularDrag) || !p.Float("gravityScale", gravity) ||
+        !p.Bool("freezeRotation", freeze) || !p.Bool("enabled", enabled))
         return false;
     RigidbodyType2D bodyType;
     if (type == "dynamic")
@@ -175,7 +181,8 @@ bool BuildBody(GameObject& obj, const json& props, std::string& error) {
     else
         return p.Fail("bodyType", "must be \"dynamic\", \"kinematic\" or \"static\", not \"" + type + "\"");
     if (!(mass > 0)) return p.Fail("mass", "must be above 0");
-    if (drag < 0 || angularDrag < 0) return p.Fail(drag < 0 ? "linearDrag" : "angularDrag", "must not be negative");
+    if (drag < 0 || angularDrag < 0)
+        return p.Fail(drag < 0 ? "linearDrag" : "angularDrag", "must not be negative");
     auto& rb = obj.AddComponent<Rigidbody2D>();
     rb.SetBodyType(bodyType);
     rb.SetMass(mass);

@@ -31,14 +31,19 @@ struct WorldGuard {
 
 b2BodyType ToB2Type(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
 
-bool MaskHas(unsigned mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+bool MaskHas(unsigned mask, int layer) {
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
 
 float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -56,7 +61,8 @@ bool ConvexHull(std::vector<b2Vec2>& pts) {
         if (!dup) u.push_back(p);
     }
     if (u.size() < 3) return false;
-    std::sort(u.begin(), u.end(), [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(u.begin(), u.end(),
+              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     std::vector<b2Vec2> h(2 * u.size());
     size_t k = 0;
     for (size_t i = 0; i < u.size(); ++i) {
@@ -100,7 +106,7 @@ bool CircleTouches(const b2Fixture& f, const b2Vec2& c, float r) {
 }
 
 class CollectFixtures : public b2QueryCallback {
-public:
+  public:
     std::vector<b2Fixture*> found;
     bool ReportFixture(b2Fixture* f) override {
         found.push_back(f);
@@ -109,7 +115,7 @@ public:
 };
 
 class CollectRayHits : public b2RayCastCallback {
-public:
+  public:
     struct Hit {
         b2Fixture* fixture;
         b2Vec2 point, normal;
@@ -154,7 +160,9 @@ PhysicsWorld& PhysicsWorld::Current() {
     return *w;
 }
 
-PhysicsWorld* PhysicsWorld::IfExists() { return Slot().get(); }
+PhysicsWorld* PhysicsWorld::IfExists() {
+    return Slot().get();
+}
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(ToB2({0, -9.81f}))) {
     world_->SetAllowSleeping(false);
@@ -184,16 +192,20 @@ bool PhysicsWorld::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 // --- transforms ---
 
 PhysicsWorld::WorldEntry PhysicsWorld::WorldOf(const GameObject& o) {
-    if (cacheOn_) {
+    // Only objects with children are memoised: they are the ones asked for again.
+    bool memo = cacheOn_ && o.childCount() > 0;
+    if (memo) {
         if (auto it = cache_.find(&o); it != cache_.end()) return it->second;
     }
-    WorldEntry e{Affine2::Local(o), o.localRotation()};
+    WorldEntry e{Affine2::Local(o), o.localRotation(), reinterpret_cast<uintptr_t>(&o)};
     if (const GameObject* p = o.parent()) {
         WorldEntry pe = WorldOf(*p);
         e.world = pe.world.Then(e.world);
         e.degrees = pe.degrees + e.degrees;
+        e.chain = (pe.chain ^ e.chain) * 0x9E3779B97F4A7C15ull;
+        e.chain ^= e.chain >> 32;
     }
-    if (cacheOn_) cache_.emplace(&o, e);
+    if (memo) cache_.emplace(&o, e);
     return e;
 }
 
@@ -382,7 +394,9 @@ void PhysicsWorld::Build(ColliderRec& rec) {
     rec.layer = obj.layer();
     rec.trigger = c.isTrigger();
     MatchPose(*rec.body, PoseOf(*rec.body->obj));
-    BuildFixtures(rec, WorldOf(obj).world);
+    WorldEntry entry = WorldOf(obj);
+    rec.chain = entry.chain;
+    BuildFixtures(rec, entry.world);
     rec.pending = false;
 }
 
@@ -497,7 +511,8 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
 
 void PhysicsWorld::Step(float seconds) {
     if (stepping_) {
-        LogError("A physics step was asked for while the physics events of a step were being delivered; ignored");
+        LogError(
+            "A physics step was asked for while the physics events of a step were being delivered; ignored");
         return;
     }
     ++stepIndex_;
@@ -519,18 +534,18 @@ void PhysicsWorld::SyncTransforms() {
         ColliderRec& rec = *colliders_[i];
         if (!rec.body) continue;
         GameObject& obj = rec.collider->gameObject();
-        if (rec.body->rb && !obj.IsChildOf(*rec.body->obj)) {
-            Build(rec);  // moved out from under its body
+        WorldEntry entry = WorldOf(obj);
+        if (entry.chain != rec.chain) {
+            Build(rec);  // re-parented: it may belong to another body now
             continue;
         }
         if (int layer = obj.layer(); layer != rec.layer) {
             rec.layer = layer;
             Refilter(rec);
         }
-        Affine2 world = WorldOf(obj).world;
-        if (!rec.body->inverse.Then(world).NearlyEquals(rec.rel)) {
+        if (!rec.body->inverse.Then(entry.world).NearlyEquals(rec.rel)) {
             DestroyFixtures(rec);
-            BuildFixtures(rec, world);
+            BuildFixtures(rec, entry.world);
         }
     }
     for (BodyRec* b : bodies_)
@@ -611,8 +626,8 @@ void PhysicsWorld::Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact
         contact->GetWorldManifold(&wm);
         float sign = RecOf(contact->GetFixtureA()) == a ? 1.0f : -1.0f;
         for (int32 i = 0; i < contact->GetManifold()->pointCount; ++i)
-            p.contacts.push_back(
-                {FromB2(wm.points[i]), Vec2{wm.normal.x, wm.normal.y} * sign, wm.separations[i] * kUnitsPerMeter});
+            p.contacts.push_back({FromB2(wm.points[i]), Vec2{wm.normal.x, wm.normal.y} * sign,
+                                  wm.separations[i] * kUnitsPerMeter});
     }
 }
 
@@ -651,7 +666,8 @@ void PhysicsWorld::CollectEvents() {
         ++it;
     }
     std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return std::tie(x.orderA, x.orderB, x.key.trigger, x.kind) < std::tie(y.orderA, y.orderB, y.key.trigger, y.kind);
+        return std::tie(x.orderA, x.orderB, x.key.trigger, x.kind) <
+               std::tie(y.orderA, y.orderB, y.key.trigger, y.kind);
     });
     Deliver(events);
 }
@@ -662,10 +678,12 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
         if (e.kind == EventKind::Exit) {
             Collider* a = e.a.Get();
             Collider* b = e.b.Get();
-            if (e.enteredA && a && b) SendSide(*a, AttachedRigidbody(*a), *b, EventKind::Exit, trigger, nullptr, 1);
+            if (e.enteredA && a && b)
+                SendSide(*a, AttachedRigidbody(*a), *b, EventKind::Exit, trigger, nullptr, 1);
             a = e.a.Get();
             b = e.b.Get();
-            if (e.enteredB && a && b) SendSide(*b, AttachedRigidbody(*b), *a, EventKind::Exit, trigger, nullptr, 1);
+            if (e.enteredB && a && b)
+                SendSide(*b, AttachedRigidbody(*b), *a, EventKind::Exit, trigger, nullptr, 1);
             continue;
         }
         for (int side = 0; side < 2; ++side) {
@@ -679,13 +697,14 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
                 continue;
             Collider& self = side == 0 ? *p.a->collider : *p.b->collider;
             Collider& other = side == 0 ? *p.b->collider : *p.a->collider;
-            SendSide(self, AttachedRigidbody(self), other, e.kind, trigger, &e.contacts, side == 0 ? -1.0f : 1.0f);
+            SendSide(self, AttachedRigidbody(self), other, e.kind, trigger, &e.contacts,
+                     side == 0 ? -1.0f : 1.0f);
         }
     }
 }
 
-void PhysicsWorld::SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind, bool trigger,
-                            const std::vector<ContactPoint2D>* contacts, float normalSign) {
+void PhysicsWorld::SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind,
+                            bool trigger, const std::vector<ContactPoint2D>* contacts, float normalSign) {
     std::vector<Ref<Component>> receivers;
     auto addAll = [&](GameObject& o) {
         for (size_t i = 0; i < o.componentCount(); ++i) receivers.emplace_back(&o.component(i));
@@ -712,21 +731,35 @@ void PhysicsWorld::SendSide(Collider& self, Rigidbody2D* selfBody, Collider& oth
         try {
             if (trigger) {
                 switch (kind) {
-                    case EventKind::Enter: comp->OnTriggerEnter(other); break;
-                    case EventKind::Stay: comp->OnTriggerStay(other); break;
-                    case EventKind::Exit: comp->OnTriggerExit(other); break;
+                    case EventKind::Enter:
+                        comp->OnTriggerEnter(other);
+                        break;
+                    case EventKind::Stay:
+                        comp->OnTriggerStay(other);
+                        break;
+                    case EventKind::Exit:
+                        comp->OnTriggerExit(other);
+                        break;
                 }
             } else {
                 switch (kind) {
-                    case EventKind::Enter: comp->OnCollisionEnter(*collision); break;
-                    case EventKind::Stay: comp->OnCollisionStay(*collision); break;
-                    case EventKind::Exit: comp->OnCollisionExit(*collision); break;
+                    case EventKind::Enter:
+                        comp->OnCollisionEnter(*collision);
+                        break;
+                    case EventKind::Stay:
+                        comp->OnCollisionStay(*collision);
+                        break;
+                    case EventKind::Exit:
+                        comp->OnCollisionExit(*collision);
+                        break;
                 }
             }
         } catch (const std::exception& ex) {
-            LogError(std::string("Unhandled exception in ") + hook + " of '" + comp->gameObject().Path() + "': " + ex.what());
+            LogError(std::string("Unhandled exception in ") + hook + " of '" + comp->gameObject().Path() +
+                     "': " + ex.what());
         } catch (...) {
-            LogError(std::string("Unhandled exception in ") + hook + " of '" + comp->gameObject().Path() + "'");
+            LogError(std::string("Unhandled exception in ") + hook + " of '" + comp->gameObject().Path() +
+                     "'");
         }
     }
 }
@@ -824,7 +857,8 @@ std::vector<Collider*> PhysicsWorld::OverlapCollider(const Collider& collider, u
         world_->QueryAABB(&q, box);
         for (b2Fixture* f : q.found) {
             ColliderRec* rec = RecOf(f);
-            if (rec == self || rec->stamp == queryStamp_ || !MaskHas(mask, rec->collider->gameObject().layer()))
+            if (rec == self || rec->stamp == queryStamp_ ||
+                !MaskHas(mask, rec->collider->gameObject().layer()))
                 continue;
             if (!b2TestOverlap(shape, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) continue;
             rec->stamp = queryStamp_;
@@ -834,7 +868,8 @@ std::vector<Collider*> PhysicsWorld::OverlapCollider(const Collider& collider, u
     return InOrder(hits);
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, unsigned mask) {
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                   unsigned mask) {
     float len = direction.Length();
     if (!(len > 0) || !(distance >= 0)) return {};
     Flush();
@@ -861,7 +896,8 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
         world_->RayCast(&r, p1, p2);
         for (auto& h : r.hits) {
             ColliderRec* rec = RecOf(h.fixture);
-            offer(rec, {rec->collider, FromB2(h.point), Vec2{h.normal.x, h.normal.y}, h.fraction * distance, h.fraction});
+            offer(rec, {rec->collider, FromB2(h.point), Vec2{h.normal.x, h.normal.y}, h.fraction * distance,
+                        h.fraction});
         }
     }
     std::vector<std::pair<uint64_t, RaycastHit2D>> sorted;

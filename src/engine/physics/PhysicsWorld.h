@@ -30,7 +30,8 @@
 //
 // Overlaps are judged where the bodies stand when the step begins, that is where the game
 // put them; motion that the step itself integrates shows in the next step's events. Shapes
-// closer than Box2D's contact skin (0.08 world units) count as touching for events.
+// closer than Box2D's contact skin (0.16 world units) count as touching for events and
+// OverlapCollider; the point and circle queries are exact.
 //
 // Who meets whom: a trigger pair needs at least one trigger and at least one of the two
 // colliders attached to a Rigidbody2D (of any type); a solid contact needs a dynamic body on
@@ -43,15 +44,17 @@
 // queued for it are dropped.
 //
 // Switching a collider off (component disabled, object deactivated or destroyed) sends, at
-// once and in the creation order of the other colliders, OnTriggerExit / OnCollisionExit for each pair that had entered, to both sides
-// (the switched-off side's components get them only where they are still enabled and
-// active). Nothing more is reported for it. A body switched off leaves its colliders to be
-// attached anew (to the next body above, or a static body of their own) before the next
-// step; their pairs go on where the rules still allow them.
+// once and in the creation order of the other colliders, OnTriggerExit / OnCollisionExit for each pair that
+// had entered, to both sides (the switched-off side's components get them only where they are still enabled
+// and active). Nothing more is reported for it. A body switched off leaves its colliders to be attached anew
+// (to the next body above, or a static body of their own) before the next step; their pairs go on where the
+// rules still allow them.
 //
-// Box2D works in metres; the world maps 8 world units to one metre (a power of two, so that
-// positions convert exactly), which keeps the game's sizes in Box2D's good range and its
-// speed limit (2 metres per step) at 800 world units per second.
+// Box2D works in metres; the world maps 16 world units to one metre (a power of two, so that
+// positions convert exactly). That keeps the game's sizes (cells of 10 units, enemies of a
+// few) in Box2D's good range, its speed limit (2 metres per step) at 1,600 world units per
+// second, and the broad phase's margin (0.1 metre) wide enough that moving colliders are
+// seldom re-filed.
 namespace engine {
 
 class Collider;
@@ -60,10 +63,14 @@ class Rigidbody2D;
 
 namespace detail {
 
-inline constexpr float kMetersPerUnit = 0.125f;
-inline constexpr float kUnitsPerMeter = 8.0f;
-inline b2Vec2 ToB2(Vec2 v) { return {v.x * kMetersPerUnit, v.y * kMetersPerUnit}; }
-inline Vec2 FromB2(b2Vec2 v) { return {v.x * kUnitsPerMeter, v.y * kUnitsPerMeter}; }
+inline constexpr float kMetersPerUnit = 0.0625f;
+inline constexpr float kUnitsPerMeter = 16.0f;
+inline b2Vec2 ToB2(Vec2 v) {
+    return {v.x * kMetersPerUnit, v.y * kMetersPerUnit};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+    return {v.x * kUnitsPerMeter, v.y * kUnitsPerMeter};
+}
 
 // Where an object stands: world position and world rotation in degrees.
 struct Pose {
@@ -80,8 +87,8 @@ struct BodyRec {
     Rigidbody2D* rb = nullptr;  // null for the static body of a collider that has no Rigidbody2D
     GameObject* obj = nullptr;  // the object whose pose the body takes
     std::vector<ColliderRec*> colliders;
-    Pose pose;        // the object's pose the body matches
-    Affine2 inverse;  // the inverse of that pose
+    Pose pose;                // the object's pose the body matches
+    Affine2 inverse;          // the inverse of that pose
     b2Vec2 b2Position{0, 0};  // the body's pose after the last sync, to see what the step moved
     float b2Angle = 0;
     bool massDirty = false;
@@ -95,7 +102,8 @@ struct ColliderRec {
     BodyRec* body = nullptr;
     BodyRec* ownBody = nullptr;  // the static body made for it when it has no Rigidbody2D
     std::vector<b2Fixture*> fixtures;
-    Affine2 rel;  // the collider's object relative to its body's pose, as built
+    Affine2 rel;         // the collider's object relative to its body's pose, as built
+    uint64_t chain = 0;  // its ancestry when built (PhysicsWorld::WorldEntry::chain)
     int layer = 0;
     bool trigger = false;
     bool pending = true;  // to be (re)attached and built at the next flush
@@ -127,7 +135,7 @@ struct PairRec {
 };
 
 class PhysicsWorld {
-public:
+  public:
     // The world of the running runtime, made now when there is none.
     static PhysicsWorld& Current();
     // The world when one exists, else null.
@@ -168,7 +176,7 @@ public:
     size_t colliderCount() const { return colliders_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
 
-private:
+  private:
     PhysicsWorld();
 
     enum class EventKind { Exit, Enter, Stay };
@@ -181,11 +189,11 @@ private:
         std::vector<ContactPoint2D> contacts;
     };
     class Filter : public b2ContactFilter {
-    public:
+      public:
         explicit Filter(PhysicsWorld& w) : world_(w) {}
         bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
-    private:
+      private:
         PhysicsWorld& world_;
     };
 
@@ -211,11 +219,14 @@ private:
     struct WorldEntry {
         Affine2 world;
         float degrees;
+        uint64_t chain;  // a hash of the object and its ancestors: changes when re-parented
     };
     // The object's world map and rotation; memoised for the length of one transform sync.
     WorldEntry WorldOf(const GameObject& o);
     Pose PoseOf(const GameObject& o);
-    static ColliderRec* RecOf(b2Fixture* f) { return reinterpret_cast<ColliderRec*>(f->GetUserData().pointer); }
+    static ColliderRec* RecOf(b2Fixture* f) {
+        return reinterpret_cast<ColliderRec*>(f->GetUserData().pointer);
+    }
 
     std::unique_ptr<b2World> world_;
     Filter filter_{*this};

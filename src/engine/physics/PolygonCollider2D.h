@@ -11,7 +11,7 @@
 namespace engine {
 
 class PolygonCollider2D final : public Collider {
-public:
+  public:
     PolygonCollider2D() = default;
     PolygonCollider2D(const PolygonCollider2D&) = default;
 
@@ -19,10 +19,10 @@ public:
     // Fewer than 3 distinct points, or an outline with no area, has no shape.
     void SetPoints(std::vector<Vec2> points);
 
-protected:
+  protected:
     void BuildPieces(std::vector<Piece>& out) const override;
 
-private:
+  private:
     std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 

@@ -20,7 +20,9 @@ Rigidbody2D::~Rigidbody2D() {
         if (auto* world = detail::PhysicsWorld::IfExists()) world->RemoveBody(*this);
 }
 
-void Rigidbody2D::OnEnable() { detail::PhysicsWorld::Current().AddBody(*this); }
+void Rigidbody2D::OnEnable() {
+    detail::PhysicsWorld::Current().AddBody(*this);
+}
 
 void Rigidbody2D::OnDisable() {
     if (rec_) detail::PhysicsWorld::Current().RemoveBody(*this);
@@ -32,7 +34,9 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (rec_) detail::PhysicsWorld::Current().BodyChanged(*this);
 }
 
-Vec2 Rigidbody2D::velocity() const { return rec_ ? detail::FromB2(rec_->body->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return rec_ ? detail::FromB2(rec_->body->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
     velocity_ = velocity;

@@ -26,7 +26,7 @@ struct BodyRec;
 }  // namespace detail
 
 class Rigidbody2D final : public Component {
-public:
+  public:
     Rigidbody2D() = default;
     // A copy has the original's settings (not its velocity) and is not yet in the world.
     Rigidbody2D(const Rigidbody2D& other);
@@ -65,11 +65,11 @@ public:
     // True while the body is in the physics world.
     bool inWorld() const { return rec_ != nullptr; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class detail::PhysicsWorld;
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;

@@ -28,11 +28,13 @@ TEST(PhysicsComponentTypes, FilesDeclareTheComponentsWithTheirProperties) {
     Physics2D::RegisterComponentTypes();
     auto& o = CreateObject("enemy");
     std::string error;
-    ASSERT_TRUE(Build(o, "BoxCollider2D",
-                      json::parse(R"({"type": "BoxCollider2D", "size": [3, 4], "offset": [1, 2], "isTrigger": true})"),
-                      error))
+    ASSERT_TRUE(Build(
+        o, "BoxCollider2D",
+        json::parse(R"({"type": "BoxCollider2D", "size": [3, 4], "offset": [1, 2], "isTrigger": true})"),
+        error))
         << error;
-    ASSERT_TRUE(Build(o, "CircleCollider2D", json::parse(R"({"radius": 2.5, "enabled": false})"), error)) << error;
+    ASSERT_TRUE(Build(o, "CircleCollider2D", json::parse(R"({"radius": 2.5, "enabled": false})"), error))
+        << error;
     ASSERT_TRUE(Build(o, "PolygonCollider2D", json::parse(R"({"points": [[0, 0], [2, 0], [0, 2]]})"), error))
         << error;
     ASSERT_TRUE(Build(o, "Rigidbody2D",
@@ -77,12 +79,17 @@ TEST(PhysicsComponentTypes, BadPropertiesAreRefusedWithTheirName) {
         const char* message;
     };
     for (const Case& c : {
-             Case{"BoxCollider2D", R"({"sizee": [1, 1]})", "BoxCollider2D property 'sizee': unknown property"},
-             Case{"BoxCollider2D", R"({"size": [1]})", "BoxCollider2D property 'size': must be a pair of numbers"},
-             Case{"BoxCollider2D", R"({"size": [-1, 2]})", "BoxCollider2D property 'size': must not be negative"},
+             Case{"BoxCollider2D", R"({"sizee": [1, 1]})",
+                  "BoxCollider2D property 'sizee': unknown property"},
+             Case{"BoxCollider2D", R"({"size": [1]})",
+                  "BoxCollider2D property 'size': must be a pair of numbers"},
+             Case{"BoxCollider2D", R"({"size": [-1, 2]})",
+                  "BoxCollider2D property 'size': must not be negative"},
              Case{"BoxCollider2D", R"({"isTrigger": "yes"})", "'isTrigger': must be true or false"},
-             Case{"CircleCollider2D", R"({"radius": "big"})", "CircleCollider2D property 'radius': must be a number"},
-             Case{"PolygonCollider2D", R"({"points": [[0, 0], [1, 0]]})", "'points': must be a list of at least 3"},
+             Case{"CircleCollider2D", R"({"radius": "big"})",
+                  "CircleCollider2D property 'radius': must be a number"},
+             Case{"PolygonCollider2D", R"({"points": [[0, 0], [1, 0]]})",
+                  "'points': must be a list of at least 3"},
              Case{"Rigidbody2D", R"({"bodyType": "floating"})", "'bodyType': must be \"dynamic\""},
              Case{"Rigidbody2D", R"({"mass": 0})", "Rigidbody2D property 'mass': must be above 0"},
              Case{"Rigidbody2D", R"([1, 2])", "Rigidbody2D: the properties must be a JSON object"},

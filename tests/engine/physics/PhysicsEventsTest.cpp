@@ -21,7 +21,8 @@ namespace {
 // An enemy-like target (a dynamic body with a solid box) and a bullet-like trigger circle
 // without a body, well apart.
 struct Scene2 {
-    std::vector<std::string> log;
+    std::shared_ptr<physics_test::Log> logPtr = physics_test::NewLog();
+    physics_test::Log& log = *logPtr;
     GameObject* enemy;
     GameObject* bullet;
     Recorder* enemyRec;
@@ -32,12 +33,12 @@ struct Scene2 {
         enemy = &CreateObject("enemy");
         enemy->AddComponent<Rigidbody2D>();
         enemy->AddComponent<BoxCollider2D>().SetSize({2, 2});
-        enemyRec = &enemy->AddComponent<Recorder>(&log);
+        enemyRec = &enemy->AddComponent<Recorder>(logPtr);
         bullet = &CreateObject("bullet");
         bullet->SetPosition({20, 0, 0});
         bulletCol = &bullet->AddComponent<CircleCollider2D>();
         bulletCol->SetIsTrigger(true);
-        bulletRec = &bullet->AddComponent<Recorder>(&log, true);
+        bulletRec = &bullet->AddComponent<Recorder>(logPtr, true);
     }
     void Clear() { log.clear(); }
     // The log without the FixedUpdate lines.
@@ -84,11 +85,12 @@ TEST(PhysicsEvents, TriggerEnterAndExitArriveOnceEachAfterTheStep) {
 
 TEST(PhysicsEvents, EventsOfAStepComeInCreationOrder) {
     Runtime rt;
-    std::vector<std::string> log;
+    auto logPtr = physics_test::NewLog();
+    auto& log = *logPtr;
     auto& enemy = CreateObject("enemy");
     enemy.AddComponent<Rigidbody2D>();
     enemy.AddComponent<BoxCollider2D>().SetSize({4, 4});
-    enemy.AddComponent<Recorder>(&log);
+    enemy.AddComponent<Recorder>(logPtr);
     // Bullets created in order, put into the world in a shuffled order, all arriving in the
     // same step.
     std::vector<GameObject*> bullets;
@@ -127,7 +129,7 @@ TEST(PhysicsEvents, StayArrivesOncePerStepPerColliderPair) {
     // A second collider on the same body: each collider of a pair reports on its own.
     auto& hitbox = s.enemy->CreateChild("hitbox");
     hitbox.AddComponent<CircleCollider2D>().SetRadius(0.8f);
-    hitbox.AddComponent<Recorder>(&s.log);
+    hitbox.AddComponent<Recorder>(s.logPtr);
     RunSteps(rt, 2);
     s.bullet->SetPosition({0, 0, 0});
     RunSteps(rt, 1);
@@ -149,20 +151,22 @@ TEST(PhysicsEvents, StayArrivesOncePerStepPerColliderPair) {
 
 TEST(PhysicsEvents, EventsReachTheBodyObjectOfAChildCollider) {
     Runtime rt;
-    std::vector<std::string> log;
+    auto logPtr = physics_test::NewLog();
+    auto& log = *logPtr;
     auto& enemy = CreateObject("enemy");
     auto& rb = enemy.AddComponent<Rigidbody2D>();
-    enemy.AddComponent<Recorder>(&log);
+    enemy.AddComponent<Recorder>(logPtr);
     auto& hitbox = enemy.CreateChild("hitbox");
     auto& col = hitbox.AddComponent<BoxCollider2D>();
-    hitbox.AddComponent<Recorder>(&log);
+    hitbox.AddComponent<Recorder>(logPtr);
     auto& bullet = CreateObject("bullet");
     bullet.AddComponent<CircleCollider2D>().SetIsTrigger(true);
-    bullet.AddComponent<Recorder>(&log);
+    bullet.AddComponent<Recorder>(logPtr);
     RunSteps(rt, 1);
     EXPECT_EQ(col.attachedRigidbody(), &rb);
     // The hitbox (created before the bullet) hears it first, then its body's object.
-    EXPECT_EQ(log, (Lines{"hitbox trigger enter bullet", "enemy trigger enter bullet", "bullet trigger enter hitbox"}));
+    EXPECT_EQ(log, (Lines{"hitbox trigger enter bullet", "enemy trigger enter bullet",
+                          "bullet trigger enter hitbox"}));
 }
 
 // How a collider is switched off, and whether its own object's components still hear it.
@@ -239,7 +243,8 @@ TEST(PhysicsEvents, AHandlerThatSwitchesTheOtherSideOffCutsItsQueuedEvents) {
 }
 
 TEST(PhysicsEvents, TheLayerMatrixDecidesWhichPairsMeet) {
-    const int enemyLayer = Layers::Id("enemy"), bulletLayer = Layers::Id("bullet"), navLayer = Layers::Id("nav");
+    const int enemyLayer = Layers::Id("enemy"), bulletLayer = Layers::Id("bullet"),
+              navLayer = Layers::Id("nav");
     struct Case {
         int bullet;
         bool meets;
@@ -299,14 +304,15 @@ TEST(PhysicsEvents, TriggersNeedABodyOnOneSide) {
     for (Case c : {Case{"none", 0, false}, Case{"kinematic", 1, true}, Case{"static", 2, true}}) {
         SCOPED_TRACE(c.name);
         Runtime rt;
-        std::vector<std::string> log;
+        auto logPtr = physics_test::NewLog();
+        auto& log = *logPtr;
         auto& area = CreateObject("area");
         area.AddComponent<BoxCollider2D>().SetSize({4, 4});
-        area.AddComponent<Recorder>(&log);
+        area.AddComponent<Recorder>(logPtr);
         auto& bolt = CreateObject("bolt");
         if (c.bodies)
             bolt.AddComponent<Rigidbody2D>().SetBodyType(c.bodies == 1 ? RigidbodyType2D::Kinematic
-                                                                        : RigidbodyType2D::Static);
+                                                                       : RigidbodyType2D::Static);
         bolt.AddComponent<CircleCollider2D>().SetIsTrigger(true);
         RunSteps(rt, 2);
         EXPECT_EQ(Count(log, "area trigger enter bolt"), c.meets ? 1u : 0u);
@@ -315,15 +321,16 @@ TEST(PhysicsEvents, TriggersNeedABodyOnOneSide) {
 
 TEST(PhysicsEvents, SolidContactsReportCollisionsWithContactPoints) {
     Runtime rt;
-    std::vector<std::string> log;
+    auto logPtr = physics_test::NewLog();
+    auto& log = *logPtr;
     auto& wall = CreateObject("wall");
     wall.SetPosition({10, 0, 0});
     wall.AddComponent<BoxCollider2D>().SetSize({2, 20});
-    auto& wallRec = wall.AddComponent<Recorder>(&log);
+    auto& wallRec = wall.AddComponent<Recorder>(logPtr);
     auto& ball = CreateObject("ball");
     auto& rb = ball.AddComponent<Rigidbody2D>();
     ball.AddComponent<CircleCollider2D>().SetRadius(1);
-    auto& ballRec = ball.AddComponent<Recorder>(&log);
+    auto& ballRec = ball.AddComponent<Recorder>(logPtr);
     rb.SetVelocity({40, 0});
     RunSteps(rt, 30);
 

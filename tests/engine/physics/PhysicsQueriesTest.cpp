@@ -93,11 +93,11 @@ TEST(PhysicsQueries, LayerMasksChooseTheLayers) {
         unsigned mask;
         Names_ expected;
     };
-    for (const Case& c : {Case{Layers::Mask({"enemy"}), {"enemy"}},
-                          Case{Layers::Mask({"touch", "enemy_hitbox"}), {"hitbox"}},
-                          Case{Layers::Mask({"nav", "unit"}), {"unit"}}, Case{0, {}},
-                          Case{Physics2D::kDefaultRaycastLayers, {"unit", "enemy", "hitbox"}},
-                          Case{Physics2D::kAllLayers, {"unit", "enemy", "hitbox", "ignored"}}}) {
+    for (const Case& c :
+         {Case{Layers::Mask({"enemy"}), {"enemy"}}, Case{Layers::Mask({"touch", "enemy_hitbox"}), {"hitbox"}},
+          Case{Layers::Mask({"nav", "unit"}), {"unit"}}, Case{0, {}},
+          Case{Physics2D::kDefaultRaycastLayers, {"unit", "enemy", "hitbox"}},
+          Case{Physics2D::kAllLayers, {"unit", "enemy", "hitbox", "ignored"}}}) {
         SCOPED_TRACE(c.mask);
         EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 0.2f, c.mask)), c.expected);
         EXPECT_EQ(Names(Physics2D::OverlapPointAll({0.2f, 0.2f}, c.mask)), c.expected);
@@ -109,7 +109,7 @@ TEST(PhysicsQueries, CircleOverlapCountsTouchingAndPolygonsExactly) {
     // An enemy collider exactly at the range is found; a hair beyond it is not.
     Circle("at", {30, 0}, 0.5f);
     Circle("beyond", {0, -30.51f}, 0.5f);
-    Box("box", {-30.5f, 0}, {1, 1});     // its right edge touches the circle
+    Box("box", {-30.5f, 0}, {1, 1});  // its right edge touches the circle
     Box("corner", {23, 23}, {2, 2});  // in the circle's box, but its corner lies 1.1 outside
     EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 29.5f)), (Names_{"at"}));
     EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 30)), (Names_{"at", "box"}));
@@ -165,14 +165,14 @@ TEST(PhysicsQueries, ClosestPointOnBoundsForATableOfPoints) {
     struct Case {
         Vec2 point, expected;
     };
-    for (const Case& c : {Case{{10, 8}, {10, 8}},      // inside: itself
-                          Case{{0, 8}, {8, 8}},        // left of it
-                          Case{{20, 8}, {12, 8}},      // right
-                          Case{{10, -5}, {10, 3}},     // below
-                          Case{{10, 40}, {10, 11}},    // above
-                          Case{{0, 0}, {8, 3}},        // off a corner
-                          Case{{30, 30}, {12, 11}},    // off the opposite corner
-                          Case{{8, 11}, {8, 11}}}) {   // on a corner
+    for (const Case& c : {Case{{10, 8}, {10, 8}},     // inside: itself
+                          Case{{0, 8}, {8, 8}},       // left of it
+                          Case{{20, 8}, {12, 8}},     // right
+                          Case{{10, -5}, {10, 3}},    // below
+                          Case{{10, 40}, {10, 11}},   // above
+                          Case{{0, 0}, {8, 3}},       // off a corner
+                          Case{{30, 30}, {12, 11}},   // off the opposite corner
+                          Case{{8, 11}, {8, 11}}}) {  // on a corner
         SCOPED_TRACE(::testing::Message() << c.point.x << "," << c.point.y);
         Vec2 p = box.ClosestPointOnBounds(c.point);
         EXPECT_NEAR(p.x, c.expected.x, 1e-4f);

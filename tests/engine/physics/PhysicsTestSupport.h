@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,20 @@
 // event it receives, and stepping the runtime by whole physics steps.
 namespace physics_test {
 
+using Log = std::vector<std::string>;
+
+// A log shared by the recorders; they keep it alive, since the exits of the runtime's
+// final teardown still reach them.
+inline std::shared_ptr<Log> NewLog() {
+    return std::make_shared<Log>();
+}
+
 // Writes "<object> <event> <other object>" lines into a shared log; with logFixed it also
 // writes "<object> fixed" at each FixedUpdate, to show where in the frame the events come.
 class Recorder : public engine::Component {
-public:
-    explicit Recorder(std::vector<std::string>* log, bool logFixed = false) : log_(log), logFixed_(logFixed) {}
+  public:
+    explicit Recorder(std::shared_ptr<Log> log, bool logFixed = false)
+        : log_(std::move(log)), logFixed_(logFixed) {}
     void FixedUpdate() override {
         if (logFixed_) log_->push_back(gameObject().name() + " fixed");
     }
@@ -35,12 +45,12 @@ public:
     std::vector<engine::ContactPoint2D> lastCollision;
     bool outsideStep = false;  // an event arrived outside the fixed step
 
-private:
+  private:
     void Add(const char* what, engine::Collider& other) {
         if (!engine::Time::inFixedStep()) outsideStep = true;
         log_->push_back(gameObject().name() + " " + what + " " + other.gameObject().name());
     }
-    std::vector<std::string>* log_;
+    std::shared_ptr<Log> log_;
     bool logFixed_;
 };
 

@@ -131,3 +131,21 @@ TEST(Rigidbody, ABodySwitchedOffKeepsItsValuesAndItsCollidersFallBackToOwnBodies
     RunSteps(rt, 1);
     EXPECT_NEAR(enemy.position().x, x + 0.1f, 1e-4f);
 }
+
+TEST(Rigidbody, AReparentedColliderJoinsItsNewBodyAtTheNextStep) {
+    Runtime rt;
+    auto& enemy = CreateObject("enemy");
+    auto& rb = enemy.AddComponent<Rigidbody2D>();
+    auto& loose = CreateObject("loose");
+    auto& col = loose.AddComponent<CircleCollider2D>();
+    EXPECT_EQ(col.attachedRigidbody(), nullptr);
+    loose.SetParent(enemy);
+    RunSteps(rt, 1);
+    EXPECT_EQ(col.attachedRigidbody(), &rb);
+    rb.SetVelocity({50, 0});
+    RunSteps(rt, 1);
+    EXPECT_NEAR(loose.position().x, 1, 1e-4f);  // moves with the body now
+    loose.SetParent(SceneRoot());
+    RunSteps(rt, 1);
+    EXPECT_EQ(col.attachedRigidbody(), nullptr);
+}
