@@ -12,8 +12,7 @@ namespace app {
 Game::Game(GameConfig config) : config_(std::move(config)) {
     std::error_code ec;
     std::filesystem::create_directories(config_.dataDir, ec);
-    if (ec)
-        throw std::runtime_error("cannot make the data folder '" + config_.dataDir + "': " + ec.message());
+    if (ec) throw std::runtime_error("cannot make the data folder '" + config_.dataDir + "': " + ec.message());
 
     engine::RuntimeOptions opts;
     opts.headless = config_.headless;
