@@ -45,7 +45,7 @@ class Collider : public Component {
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 offset);
 
-    // The body this collider is attached to, or null when it has none of its own (or is off).
+    // The Rigidbody2D that moves this collider, or null when none does (or it is off).
     Rigidbody2D* attachedRigidbody() const;
     // True while the collider is in the physics world (enabled, object active in the scene).
     bool inWorld() const { return rec_ != nullptr; }

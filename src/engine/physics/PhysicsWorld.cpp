@@ -454,7 +454,8 @@ void PhysicsWorld::Refilter(ColliderRec& rec) {
 void PhysicsWorld::Unlink(PairRec& p) {
     SwapRemove(p.a->pairs, &p);
     SwapRemove(p.b->pairs, &p);
-    pairs_.erase(p.key);
+    PairKey key = p.key;  // p goes with the erase
+    pairs_.erase(key);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {

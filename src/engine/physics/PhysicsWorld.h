@@ -29,9 +29,10 @@
 //      first to the earlier collider's side, then to the later one's.
 //
 // Overlaps are judged where the bodies stand when the step begins, that is where the game
-// put them; motion that the step itself integrates shows in the next step's events. Shapes
-// closer than Box2D's contact skin (0.16 world units) count as touching for events and
-// OverlapCollider; the point and circle queries are exact.
+// put them; motion that the step itself integrates shows in the next step's events. Box
+// and polygon shapes carry Box2D's contact skin of 0.16 world units: for events and for
+// OverlapCollider they touch that much sooner. The point and circle queries are exact. A
+// step asked for from an event handler is refused with an error line.
 //
 // Who meets whom: a trigger pair needs at least one trigger and at least one of the two
 // colliders attached to a Rigidbody2D (of any type); a solid contact needs a dynamic body on
@@ -43,12 +44,13 @@
 // do anything: a collider it switches off sends its exits at once (below), and events still
 // queued for it are dropped.
 //
-// Switching a collider off (component disabled, object deactivated or destroyed) sends, at
-// once and in the creation order of the other colliders, OnTriggerExit / OnCollisionExit for each pair that
-// had entered, to both sides (the switched-off side's components get them only where they are still enabled
-// and active). Nothing more is reported for it. A body switched off leaves its colliders to be attached anew
-// (to the next body above, or a static body of their own) before the next step; their pairs go on where the
-// rules still allow them.
+// Switching a collider off (component disabled, object deactivated or destroyed) sends at
+// once, in the creation order of the other colliders, OnTriggerExit / OnCollisionExit for
+// each of its pairs that had entered, to both sides (its own side's components hear them
+// only where they are still enabled and active); nothing more is reported for it. This also
+// holds while the runtime tears its scene down. A body switched off leaves its colliders to
+// be attached anew (to the next body above, or a static body of their own) before the next
+// step; their pairs go on where the rules still allow them.
 //
 // Box2D works in metres; the world maps 16 world units to one metre (a power of two, so that
 // positions convert exactly). That keeps the game's sizes (cells of 10 units, enemies of a
