@@ -79,6 +79,8 @@ struct Affine2 {
     // The larger of the lengths of the two axes: how a circle's radius scales.
     float MaxAxisScale() const { return std::fmax(std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)); }
 
+    bool operator==(const Affine2&) const = default;
+
     // Equal within a small relative tolerance, so that rounding alone never counts as a move.
     bool NearlyEquals(const Affine2& o) const {
         auto near = [](float x, float y) {

@@ -14,9 +14,9 @@
 // before the next step or query.
 //
 // A collider is attached to the nearest Rigidbody2D on its object or above it, which moves
-// it; without one it gets a static body of its own that the step moves to the object's
-// transform. A re-parented collider is attached anew at the next step. Its layer is its
-// object's layer (GameObject::layer), read at every step.
+// it; without one it simply stands where its object stands (a solid one as a static body).
+// A re-parented collider is attached anew at the next step. Its layer is its object's layer
+// (GameObject::layer), read at every step.
 //
 // Trigger colliders (isTrigger) report OnTriggerEnter/Stay/Exit; solid ones collide and
 // report OnCollisionEnter/Stay/Exit. Both are delivered after the step to the components of

@@ -53,7 +53,7 @@ float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
 // without collinear points: exactly what b2PolygonShape::Set accepts without complaint.
 bool ConvexHull(std::vector<b2Vec2>& pts) {
     std::vector<b2Vec2> u;
-    const float weld = b2_linearSlop * b2_linearSlop;
+    constexpr float weld = b2_linearSlop * b2_linearSlop;
     for (const b2Vec2& p : pts) {
         bool dup = false;
         for (const b2Vec2& q : u)
@@ -82,51 +82,78 @@ bool ConvexHull(std::vector<b2Vec2>& pts) {
     return true;
 }
 
-// Whether the fixture's shape comes within `r` of the point `c` (metres).
-bool CircleTouches(const b2Fixture& f, const b2Vec2& c, float r) {
-    const b2Transform& xf = f.GetBody()->GetTransform();
-    const b2Shape* s = f.GetShape();
-    if (s->GetType() == b2Shape::e_circle) {
-        auto* cs = static_cast<const b2CircleShape*>(s);
-        return b2Distance(b2Mul(xf, cs->m_p), c) <= r + cs->m_radius;
-    }
-    auto* ps = static_cast<const b2PolygonShape*>(s);
-    b2Vec2 lc = b2MulT(xf, c);
+// Whether the piece comes within `r` of the point `c` (world units).
+bool CircleTouches(const WorldPiece& piece, const b2Vec2& c, float r) {
+    if (piece.circle) return b2Distance(piece.circleShape.m_p, c) <= r + piece.circleShape.m_radius;
+    const b2PolygonShape& ps = piece.polygonShape;
     bool inside = true;
     float best = std::numeric_limits<float>::max();
-    for (int32 i = 0; i < ps->m_count; ++i) {
-        const b2Vec2& v1 = ps->m_vertices[i];
-        const b2Vec2& v2 = ps->m_vertices[(i + 1) % ps->m_count];
-        if (b2Dot(ps->m_normals[i], lc - v1) > 0) inside = false;
+    for (int32 i = 0; i < ps.m_count; ++i) {
+        const b2Vec2& v1 = ps.m_vertices[i];
+        const b2Vec2& v2 = ps.m_vertices[(i + 1) % ps.m_count];
+        if (b2Dot(ps.m_normals[i], c - v1) > 0) inside = false;
         b2Vec2 e = v2 - v1;
-        float t = b2Clamp(b2Dot(lc - v1, e) / b2Dot(e, e), 0.0f, 1.0f);
-        best = std::min(best, b2DistanceSquared(lc, v1 + t * e));
+        float t = b2Clamp(b2Dot(c - v1, e) / b2Dot(e, e), 0.0f, 1.0f);
+        best = std::min(best, b2DistanceSquared(c, v1 + t * e));
     }
     return inside || best <= r * r;
 }
 
-class CollectFixtures : public b2QueryCallback {
-  public:
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* f) override {
-        found.push_back(f);
-        return true;
+// The collider's convex pieces placed by `world`, in world units, and the box around them.
+void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldPiece>& out, b2AABB& box) {
+    out.clear();
+    b2Transform identity;
+    identity.SetIdentity();
+    for (const Collider::Piece& piece : c.pieces()) {
+        WorldPiece w;
+        if (piece.points.empty()) {
+            Vec2 center = world.Apply(piece.center);
+            float r = piece.radius * world.MaxAxisScale();
+            if (!(r > 0)) continue;
+            w.circle = true;
+            w.circleShape.m_p = {center.x, center.y};
+            w.circleShape.m_radius = r;
+        } else {
+            std::vector<b2Vec2> pts;
+            pts.reserve(piece.points.size());
+            for (Vec2 v : piece.points) {
+                Vec2 q = world.Apply(v);
+                pts.push_back({q.x, q.y});
+            }
+            if (!ConvexHull(pts)) continue;
+            w.polygonShape.Set(pts.data(), static_cast<int32>(pts.size()));
+            w.polygonShape.m_radius = 0;  // exact: no contact skin
+        }
+        w.shape().ComputeAABB(&w.box, identity, 0);
+        if (!std::isfinite(w.box.lowerBound.x) || !std::isfinite(w.box.lowerBound.y) ||
+            !std::isfinite(w.box.upperBound.x) || !std::isfinite(w.box.upperBound.y))
+            continue;
+        out.push_back(w);
     }
-};
+    if (out.empty()) return;
+    box = out[0].box;
+    for (size_t i = 1; i < out.size(); ++i) box.Combine(out[i].box);
+}
 
-class CollectRayHits : public b2RayCastCallback {
-  public:
-    struct Hit {
-        b2Fixture* fixture;
-        b2Vec2 point, normal;
-        float fraction;
-    };
-    std::vector<Hit> hits;
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        hits.push_back({f, point, normal, fraction});
-        return 1.0f;  // keep the whole ray: every collider along it is wanted
-    }
-};
+bool PiecesOverlap(const std::vector<WorldPiece>& x, const std::vector<WorldPiece>& y) {
+    b2Transform identity;
+    identity.SetIdentity();
+    for (const WorldPiece& a : x)
+        for (const WorldPiece& b : y)
+            if (b2TestOverlap(a.box, b.box) &&
+                b2TestOverlap(&a.shape(), 0, &b.shape(), 0, identity, identity))
+                return true;
+    return false;
+}
+
+// Sweep order: the left edge of the box, then creation order.
+bool SweepLess(const ColliderRec* x, const ColliderRec* y) {
+    return x->box.lowerBound.x < y->box.lowerBound.x ||
+           (x->box.lowerBound.x == y->box.lowerBound.x && x->order < y->order);
+}
+
+// Colliders wider than this (world units) sit outside the sorted sweep.
+constexpr float kWide = 64;
 
 const char* HookName(bool trigger, int kind) {
     static const char* names[2][3] = {{"OnCollisionExit", "OnCollisionEnter", "OnCollisionStay"},
@@ -306,6 +333,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     for (ColliderRec* c : std::vector<ColliderRec*>(b->colliders)) {
         DestroyFixtures(*c);
         c->body = nullptr;
+        c->rb = nullptr;
         c->pending = true;
     }
     b->colliders.clear();
@@ -326,11 +354,8 @@ void PhysicsWorld::BodyChanged(Rigidbody2D& rb) {
 }
 
 Rigidbody2D* PhysicsWorld::AttachedRigidbody(const Collider& c) {
-    ColliderRec* rec = c.rec_;
-    if (!rec) return nullptr;
-    if (rec->pending) Flush();
-    rec = c.rec_;
-    return rec && rec->body ? rec->body->rb : nullptr;
+    if (c.rec_ && c.rec_->pending) Flush();
+    return c.rec_ ? c.rec_->rb : nullptr;
 }
 
 // --- colliders ---
@@ -359,13 +384,11 @@ void PhysicsWorld::DestroyFixtures(ColliderRec& rec) {
 }
 
 void PhysicsWorld::DetachFromBody(ColliderRec& rec) {
-    if (!rec.body) return;
-    SwapRemove(rec.body->colliders, &rec);
-    if (rec.ownBody) {
-        DestroyBodyRec(rec.ownBody);
-        rec.ownBody = nullptr;
-    }
+    if (rec.body) SwapRemove(rec.body->colliders, &rec);
+    if (rec.ownBody) DestroyBodyRec(rec.ownBody);
+    rec.ownBody = nullptr;
     rec.body = nullptr;
+    rec.rb = nullptr;
 }
 
 void PhysicsWorld::Build(ColliderRec& rec) {
@@ -379,24 +402,24 @@ void PhysicsWorld::Build(ColliderRec& rec) {
                 break;
             }
     DestroyFixtures(rec);
-    BodyRec* target = rb ? rb->rec_ : nullptr;
-    bool change = target ? rec.body != target : rec.ownBody == nullptr;
-    if (change) {
-        DetachFromBody(rec);
-        if (target) {
-            rec.body = target;
-        } else {
-            rec.ownBody = CreateBody(nullptr, obj);
-            rec.body = rec.ownBody;
-        }
-        rec.body->colliders.push_back(&rec);
-    }
+    DetachFromBody(rec);
     rec.layer = obj.layer();
     rec.trigger = c.isTrigger();
-    MatchPose(*rec.body, PoseOf(*rec.body->obj));
+    rec.rb = rb;
+    if (rb) {
+        rec.body = rb->rec_;
+    } else if (!rec.trigger) {
+        rec.ownBody = CreateBody(nullptr, obj);  // solid: a static body of its own
+        rec.body = rec.ownBody;
+    }
     WorldEntry entry = WorldOf(obj);
     rec.chain = entry.chain;
-    BuildFixtures(rec, entry.world);
+    if (rec.body) {
+        rec.body->colliders.push_back(&rec);
+        MatchPose(*rec.body, PoseOf(*rec.body->obj));
+        if (!rec.trigger) BuildFixtures(rec, entry.world);
+    }
+    UpdateShape(rec, entry.world, true);
     rec.pending = false;
 }
 
@@ -407,7 +430,6 @@ void PhysicsWorld::BuildFixtures(ColliderRec& rec, const Affine2& objectWorld) {
     fd.density = 1;
     fd.friction = 0.4f;
     fd.restitution = 0;
-    fd.isSensor = rec.trigger;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
     for (const Collider::Piece& piece : rec.collider->pieces()) {
         if (piece.points.empty()) {
@@ -474,7 +496,8 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
                          selfIsA ? p->enteredA : p->enteredB, selfIsA ? p->enteredB : p->enteredA});
         Unlink(*p);
     }
-    Ref<Rigidbody2D> selfBody(rec->body ? rec->body->rb : nullptr);
+    Ref<Rigidbody2D> selfBody(rec->rb);
+    SweepRemove(*rec);
     DestroyFixtures(*rec);
     DetachFromBody(*rec);
     ColliderRec* last = colliders_.back();
@@ -508,6 +531,150 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
     }
 }
 
+// --- the sweep ---
+
+void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, bool force) {
+    using Sweep = ColliderRec::Sweep;
+    if (!force && objectWorld == rec.shapeAt) return;
+    rec.shapeAt = objectWorld;
+    MakeWorldPieces(*rec.collider, objectWorld, rec.shape, rec.box);
+    Sweep want = Sweep::Out;
+    if (!rec.shape.empty()) {
+        if (rec.box.upperBound.x - rec.box.lowerBound.x > kWide)
+            want = Sweep::Wide;
+        else
+            want = rec.sweep == Sweep::Sorted ? Sweep::Sorted : Sweep::New;
+    }
+    if (want == rec.sweep) {
+        if (want == Sweep::Sorted) sortedMoved_ = true;  // stays in the list; the next sort moves it
+        return;
+    }
+    SweepRemove(rec);
+    SweepAdd(rec);
+}
+
+void PhysicsWorld::SweepRemove(ColliderRec& rec) {
+    switch (rec.sweep) {
+        case ColliderRec::Sweep::Sorted:
+            sorted_[rec.sweepIndex] = nullptr;
+            sortedHoles_ = true;
+            break;
+        case ColliderRec::Sweep::New:
+            SwapRemove(fresh_, &rec);
+            break;
+        case ColliderRec::Sweep::Wide:
+            SwapRemove(wide_, &rec);
+            break;
+        case ColliderRec::Sweep::Out:
+            break;
+    }
+    rec.sweep = ColliderRec::Sweep::Out;
+}
+
+void PhysicsWorld::SweepAdd(ColliderRec& rec) {
+    if (rec.shape.empty()) return;
+    if (rec.box.upperBound.x - rec.box.lowerBound.x > kWide) {
+        wide_.push_back(&rec);
+        rec.sweep = ColliderRec::Sweep::Wide;
+    } else {
+        fresh_.push_back(&rec);
+        rec.sweep = ColliderRec::Sweep::New;
+    }
+}
+
+void PhysicsWorld::EnsureSorted() {
+    bool changed = false;
+    if (sortedHoles_) {
+        std::erase(sorted_, nullptr);
+        sortedHoles_ = false;
+        changed = true;
+    }
+    if (sortedMoved_) {
+        // Insertion sort: after a step the order is nearly right already.
+        for (size_t i = 1; i < sorted_.size(); ++i) {
+            ColliderRec* x = sorted_[i];
+            size_t j = i;
+            for (; j > 0 && SweepLess(x, sorted_[j - 1]); --j) sorted_[j] = sorted_[j - 1];
+            sorted_[j] = x;
+        }
+        sortedMoved_ = false;
+        changed = true;
+    }
+    if (!fresh_.empty()) {
+        std::sort(fresh_.begin(), fresh_.end(), SweepLess);
+        size_t mid = sorted_.size();
+        sorted_.insert(sorted_.end(), fresh_.begin(), fresh_.end());
+        std::inplace_merge(sorted_.begin(), sorted_.begin() + static_cast<long>(mid), sorted_.end(),
+                           SweepLess);
+        for (ColliderRec* r : fresh_) r->sweep = ColliderRec::Sweep::Sorted;
+        fresh_.clear();
+        changed = true;
+    }
+    if (changed)
+        for (size_t i = 0; i < sorted_.size(); ++i) sorted_[i]->sweepIndex = i;
+}
+
+template <class F>
+void PhysicsWorld::Candidates(const b2AABB& box, F&& visit) {
+    EnsureSorted();
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), box.lowerBound.x - kWide,
+                               [](const ColliderRec* r, float x) { return r->box.lowerBound.x < x; });
+    for (; it != sorted_.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
+        if (b2TestOverlap((*it)->box, box)) visit(*it);
+    for (ColliderRec* w : wide_)
+        if (b2TestOverlap(w->box, box)) visit(w);
+}
+
+void PhysicsWorld::UpdateShapes() {
+    cacheOn_ = true;
+    cache_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderRec& rec = *colliders_[i];
+        GameObject& obj = rec.collider->gameObject();
+        WorldEntry entry = WorldOf(obj);
+        if (rec.pending || entry.chain != rec.chain) {
+            Build(rec);  // re-parented: it may belong to another body now
+            continue;
+        }
+        if (int layer = obj.layer(); layer != rec.layer) {
+            rec.layer = layer;
+            Refilter(rec);
+        }
+        UpdateShape(rec, entry.world, false);
+    }
+    cacheOn_ = false;
+    cache_.clear();
+}
+
+void PhysicsWorld::FindTriggerPairs() {
+    EnsureSorted();
+    auto consider = [this](ColliderRec* x, ColliderRec* y) {
+        if (!x->trigger && !y->trigger) return;  // solid pairs are Box2D's
+        if (!x->rb && !y->rb) return;
+        if (x->rb == y->rb) return;  // one body
+        if (!LayersInteract(x->layer, y->layer)) return;
+        if (PiecesOverlap(x->shape, y->shape)) Touch(x, y, true, nullptr);
+    };
+    const size_t n = sorted_.size();
+    for (size_t i = 0; i < n; ++i) {
+        ColliderRec* a = sorted_[i];
+        for (size_t j = i + 1; j < n && sorted_[j]->box.lowerBound.x <= a->box.upperBound.x; ++j) {
+            ColliderRec* b = sorted_[j];
+            if (b->box.lowerBound.y <= a->box.upperBound.y && a->box.lowerBound.y <= b->box.upperBound.y)
+                consider(a, b);
+        }
+    }
+    for (size_t i = 0; i < wide_.size(); ++i) {
+        ColliderRec* w = wide_[i];
+        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), w->box.lowerBound.x - kWide,
+                                   [](const ColliderRec* r, float x) { return r->box.lowerBound.x < x; });
+        for (; it != sorted_.end() && (*it)->box.lowerBound.x <= w->box.upperBound.x; ++it)
+            if (b2TestOverlap((*it)->box, w->box)) consider(w, *it);
+        for (size_t j = i + 1; j < wide_.size(); ++j)
+            if (b2TestOverlap(wide_[j]->box, w->box)) consider(w, wide_[j]);
+    }
+}
+
 // --- the step ---
 
 void PhysicsWorld::Step(float seconds) {
@@ -519,9 +686,13 @@ void PhysicsWorld::Step(float seconds) {
     ++stepIndex_;
     Flush();
     SyncTransforms();
-    FindKinematicPairs();
     world_->Step(seconds, 8, 3);
     WriteBack();
+    // A step of no time only brings the solid contacts up to date with where everything now
+    // stands, so that the events describe the end of this step.
+    world_->Step(0, 8, 3);
+    UpdateShapes();
+    FindTriggerPairs();
     stepping_ = true;
     CollectEvents();
     stepping_ = false;
@@ -533,7 +704,7 @@ void PhysicsWorld::SyncTransforms() {
     for (BodyRec* b : bodies_) MatchPose(*b, PoseOf(*b->obj));
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRec& rec = *colliders_[i];
-        if (!rec.body) continue;
+        if (rec.trigger || !rec.body) continue;  // only solid fixtures live in Box2D
         GameObject& obj = rec.collider->gameObject();
         WorldEntry entry = WorldOf(obj);
         if (entry.chain != rec.chain) {
@@ -553,38 +724,6 @@ void PhysicsWorld::SyncTransforms() {
         if (b->massDirty) ApplyMass(*b);
     cacheOn_ = false;
     cache_.clear();
-}
-
-void PhysicsWorld::FindKinematicPairs() {
-    // Box2D makes contacts only where one body is dynamic; trigger pairs between bodies of
-    // which neither is dynamic (but one is a Rigidbody2D) are found here.
-    kinematicPairs_.clear();
-    CollectFixtures q;
-    for (ColliderRec* rec : colliders_) {
-        BodyRec* b = rec->body;
-        if (!b || !b->rb || b->body->GetType() == b2_dynamicBody) continue;
-        for (b2Fixture* f : rec->fixtures) {
-            q.found.clear();
-            world_->QueryAABB(&q, f->GetAABB(0));
-            for (b2Fixture* g : q.found) {
-                ColliderRec* o = RecOf(g);
-                if (o == rec || o->body == b || o->body->body->GetType() == b2_dynamicBody) continue;
-                if (!f->IsSensor() && !g->IsSensor()) continue;
-                if (!LayersInteract(rec->layer, o->layer)) continue;
-                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, b->body->GetTransform(),
-                                   o->body->body->GetTransform()))
-                    continue;
-                if (rec->order < o->order)
-                    kinematicPairs_.emplace_back(rec, o);
-                else
-                    kinematicPairs_.emplace_back(o, rec);
-            }
-        }
-    }
-    std::sort(kinematicPairs_.begin(), kinematicPairs_.end(), [](const auto& x, const auto& y) {
-        return std::tie(x.first->order, x.second->order) < std::tie(y.first->order, y.second->order);
-    });
-    kinematicPairs_.erase(std::unique(kinematicPairs_.begin(), kinematicPairs_.end()), kinematicPairs_.end());
 }
 
 void PhysicsWorld::WriteBack() {
@@ -633,13 +772,10 @@ void PhysicsWorld::Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact
 }
 
 void PhysicsWorld::CollectEvents() {
-    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
-        b2Fixture* fa = c->GetFixtureA();
-        b2Fixture* fb = c->GetFixtureB();
-        Touch(RecOf(fa), RecOf(fb), fa->IsSensor() || fb->IsSensor(), c);
-    }
-    for (auto& [x, y] : kinematicPairs_) Touch(x, y, true, nullptr);
+    // Trigger pairs were touched by FindTriggerPairs; Box2D's contacts are the solid ones.
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext())
+        if (c->IsTouching() && c->IsEnabled())
+            Touch(RecOf(c->GetFixtureA()), RecOf(c->GetFixtureB()), false, c);
 
     std::vector<Event> events;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
@@ -780,42 +916,39 @@ std::vector<Collider*> InOrder(std::vector<ColliderRec*>& recs) {
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, unsigned mask) {
     if (!(radius >= 0)) return {};
     Flush();
-    ++queryStamp_;
-    b2Vec2 c = ToB2(center);
-    float r = radius * kMetersPerUnit;
+    b2Vec2 c{center.x, center.y};
     b2AABB box;
-    box.lowerBound = {c.x - r, c.y - r};
-    box.upperBound = {c.x + r, c.y + r};
-    CollectFixtures q;
-    world_->QueryAABB(&q, box);
+    box.lowerBound = {c.x - radius, c.y - radius};
+    box.upperBound = {c.x + radius, c.y + radius};
     std::vector<ColliderRec*> hits;
-    for (b2Fixture* f : q.found) {
-        ColliderRec* rec = RecOf(f);
-        if (rec->stamp == queryStamp_ || !MaskHas(mask, rec->collider->gameObject().layer())) continue;
-        if (!CircleTouches(*f, c, r)) continue;
-        rec->stamp = queryStamp_;
-        hits.push_back(rec);
-    }
+    Candidates(box, [&](ColliderRec* rec) {
+        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        for (const WorldPiece& piece : rec->shape)
+            if (b2TestOverlap(piece.box, box) && CircleTouches(piece, c, radius)) {
+                hits.push_back(rec);
+                return;
+            }
+    });
     return InOrder(hits);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, unsigned mask) {
     Flush();
-    ++queryStamp_;
-    b2Vec2 p = ToB2(point);
+    b2Vec2 p{point.x, point.y};
     b2AABB box;
     box.lowerBound = p;
     box.upperBound = p;
-    CollectFixtures q;
-    world_->QueryAABB(&q, box);
+    b2Transform identity;
+    identity.SetIdentity();
     std::vector<ColliderRec*> hits;
-    for (b2Fixture* f : q.found) {
-        ColliderRec* rec = RecOf(f);
-        if (rec->stamp == queryStamp_ || !MaskHas(mask, rec->collider->gameObject().layer())) continue;
-        if (!f->TestPoint(p)) continue;
-        rec->stamp = queryStamp_;
-        hits.push_back(rec);
-    }
+    Candidates(box, [&](ColliderRec* rec) {
+        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        for (const WorldPiece& piece : rec->shape)
+            if (b2TestOverlap(piece.box, box) && piece.shape().TestPoint(identity, p)) {
+                hits.push_back(rec);
+                return;
+            }
+    });
     return InOrder(hits);
 }
 
@@ -823,49 +956,16 @@ std::vector<Collider*> PhysicsWorld::OverlapCollider(const Collider& collider, u
     ColliderRec* self = collider.rec_;
     if (!self) return {};
     Flush();
-    ++queryStamp_;
-    // The query shape stands where its object is now, in world metres.
-    Affine2 world = WorldOf(collider.gameObject()).world;
-    std::vector<b2CircleShape> circles;
-    std::vector<b2PolygonShape> polygons;
-    for (const Collider::Piece& piece : collider.pieces()) {
-        if (piece.points.empty()) {
-            b2CircleShape s;
-            s.m_p = ToB2(world.Apply(piece.center));
-            s.m_radius = piece.radius * world.MaxAxisScale() * kMetersPerUnit;
-            if (s.m_radius > 0) circles.push_back(s);
-        } else {
-            std::vector<b2Vec2> pts;
-            for (Vec2 v : piece.points) pts.push_back(ToB2(world.Apply(v)));
-            if (!ConvexHull(pts)) continue;
-            b2PolygonShape s;
-            s.Set(pts.data(), static_cast<int32>(pts.size()));
-            polygons.push_back(s);
-        }
-    }
-    std::vector<const b2Shape*> shapes;
-    for (auto& s : circles) shapes.push_back(&s);
-    for (auto& s : polygons) shapes.push_back(&s);
-
-    b2Transform identity;
-    identity.SetIdentity();
+    // The query shape stands where its object is now.
+    std::vector<WorldPiece> query;
+    b2AABB box;
+    MakeWorldPieces(collider, WorldOf(collider.gameObject()).world, query, box);
+    if (query.empty()) return {};
     std::vector<ColliderRec*> hits;
-    CollectFixtures q;
-    for (const b2Shape* shape : shapes) {
-        b2AABB box;
-        shape->ComputeAABB(&box, identity, 0);
-        q.found.clear();
-        world_->QueryAABB(&q, box);
-        for (b2Fixture* f : q.found) {
-            ColliderRec* rec = RecOf(f);
-            if (rec == self || rec->stamp == queryStamp_ ||
-                !MaskHas(mask, rec->collider->gameObject().layer()))
-                continue;
-            if (!b2TestOverlap(shape, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) continue;
-            rec->stamp = queryStamp_;
-            hits.push_back(rec);
-        }
-    }
+    Candidates(box, [&](ColliderRec* rec) {
+        if (rec == self || !MaskHas(mask, rec->collider->gameObject().layer())) return;
+        if (PiecesOverlap(query, rec->shape)) hits.push_back(rec);
+    });
     return InOrder(hits);
 }
 
@@ -875,41 +975,48 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
     if (!(len > 0) || !(distance >= 0)) return {};
     Flush();
     Vec2 dir = direction / len;
-    std::unordered_map<ColliderRec*, RaycastHit2D> best;
-    auto offer = [&](ColliderRec* rec, const RaycastHit2D& hit) {
-        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
-        auto [it, inserted] = best.try_emplace(rec, hit);
-        if (!inserted && hit.distance < it->second.distance) it->second = hit;
-    };
-    // A ray that starts inside a collider meets it at once.
-    b2Vec2 p1 = ToB2(origin);
+    Vec2 end = origin + dir * distance;
+    b2Vec2 p1{origin.x, origin.y}, p2{end.x, end.y};
     b2AABB box;
-    box.lowerBound = p1;
-    box.upperBound = p1;
-    CollectFixtures q;
-    world_->QueryAABB(&q, box);
-    for (b2Fixture* f : q.found)
-        if (f->TestPoint(p1)) offer(RecOf(f), {RecOf(f)->collider, origin, -dir, 0, 0});
-
-    b2Vec2 p2 = ToB2(origin + dir * distance);
-    if ((p2 - p1).LengthSquared() > 0) {
-        CollectRayHits r;
-        world_->RayCast(&r, p1, p2);
-        for (auto& h : r.hits) {
-            ColliderRec* rec = RecOf(h.fixture);
-            offer(rec, {rec->collider, FromB2(h.point), Vec2{h.normal.x, h.normal.y}, h.fraction * distance,
-                        h.fraction});
+    box.lowerBound = b2Min(p1, p2);
+    box.upperBound = b2Max(p1, p2);
+    b2Transform identity;
+    identity.SetIdentity();
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1;
+    bool hasLength = (p2 - p1).LengthSquared() > 0;
+    std::vector<std::pair<uint64_t, RaycastHit2D>> hits;
+    Candidates(box, [&](ColliderRec* rec) {
+        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        bool found = false;
+        RaycastHit2D best;
+        for (const WorldPiece& piece : rec->shape) {
+            if (piece.shape().TestPoint(identity, p1)) {
+                // A ray that starts inside a collider meets it at once.
+                best = {rec->collider, origin, -dir, 0, 0};
+                found = true;
+                break;
+            }
+            b2RayCastOutput out;
+            if (hasLength && b2TestOverlap(piece.box, box) &&
+                piece.shape().RayCast(&out, input, identity, 0) &&
+                (!found || out.fraction * distance < best.distance)) {
+                Vec2 at = origin + dir * (out.fraction * distance);
+                best = {rec->collider, at, Vec2{out.normal.x, out.normal.y}, out.fraction * distance,
+                        out.fraction};
+                found = true;
+            }
         }
-    }
-    std::vector<std::pair<uint64_t, RaycastHit2D>> sorted;
-    sorted.reserve(best.size());
-    for (auto& [rec, hit] : best) sorted.emplace_back(rec->order, hit);
-    std::sort(sorted.begin(), sorted.end(), [](const auto& x, const auto& y) {
+        if (found) hits.emplace_back(rec->order, best);
+    });
+    std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
         return std::tie(x.second.distance, x.first) < std::tie(y.second.distance, y.first);
     });
     std::vector<RaycastHit2D> out;
-    out.reserve(sorted.size());
-    for (auto& [order, hit] : sorted) out.push_back(hit);
+    out.reserve(hits.size());
+    for (auto& [order, hit] : hits) out.push_back(hit);
     return out;
 }
 

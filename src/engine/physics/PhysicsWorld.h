@@ -14,30 +14,34 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics2D.h"
 
-// The physics world of the running engine: Box2D 2.4 behind the collider and body
-// components. Made on first use, stepped at every fixed step and dropped with the runtime
-// (see Physics2D.h); game code talks to it through Physics2D and the components.
+// The physics world of the running engine, behind the collider and body components. Made
+// on first use, stepped at every fixed step and dropped with the runtime (see Physics2D.h);
+// game code talks to it through Physics2D and the components.
+//
+// Box2D 2.4 moves the Rigidbody2Ds and resolves solid contacts: it holds every body and the
+// fixtures of solid colliders (a solid collider without a body gets a static one of its
+// own). Trigger pairs and all queries are answered here, over every collider's world shape,
+// with a sorted sweep along x, so triggers cost Box2D nothing however many fly about.
 //
 // One step, in order:
-//   1. colliders that came on or changed shape are built; every body and collider is moved
-//      to its object's world transform where the object moved (teleport);
-//   2. Box2D steps (velocities, forces, solid contacts);
-//   3. dynamic and kinematic bodies that moved write their pose back to their objects;
-//   4. the touching pairs are compared with the last step's: new pairs enter, continuing
-//      ones stay (once per step), vanished ones exit. The events are sorted by the creation
-//      order of the pair's earlier collider, then the later one, and delivered in that order:
-//      first to the earlier collider's side, then to the later one's.
-//
-// Overlaps are judged where the bodies stand when the step begins, that is where the game
-// put them; motion that the step itself integrates shows in the next step's events. Box
-// and polygon shapes carry Box2D's contact skin of 0.16 world units: for events and for
-// OverlapCollider they touch that much sooner. The point and circle queries are exact. A
-// step asked for from an event handler is refused with an error line.
+//   1. colliders that came on or changed shape are built; bodies and solid fixtures are moved
+//      to their objects' world transforms where the objects moved (a teleport);
+//   2. Box2D steps (velocities, forces, solid contacts), and dynamic and kinematic bodies
+//      that moved write their pose back to their objects;
+//   3. every collider's world shape is brought to where its object now stands, and the
+//      touching pairs are found there: new pairs enter, continuing ones stay (once per step),
+//      vanished ones exit. The events are sorted by the creation order of the pair's earlier
+//      collider, then the later one, and delivered in that order: first to the earlier
+//      collider's side, then to the later one's.
+// So events describe the end of the step, and queries between steps see the colliders where
+// the last step (or a collider's last shape change) left them. Shapes are exact: touching
+// counts as overlapping, for triggers and queries alike. A step asked for from an event
+// handler is refused with an error line.
 //
 // Who meets whom: a trigger pair needs at least one trigger and at least one of the two
 // colliders attached to a Rigidbody2D (of any type); a solid contact needs a dynamic body on
-// one side. Colliders on the same body never meet. The layer matrix must let the two layers
-// interact.
+// one side. Colliders of the same Rigidbody2D never meet. The layer matrix must let the two
+// layers interact.
 //
 // A side's event goes to the enabled components of the collider's object (the collider
 // included), then to those of its body's object when that is another object. A handler may
@@ -49,14 +53,13 @@
 // each of its pairs that had entered, to both sides (its own side's components hear them
 // only where they are still enabled and active); nothing more is reported for it. This also
 // holds while the runtime tears its scene down. A body switched off leaves its colliders to
-// be attached anew (to the next body above, or a static body of their own) before the next
-// step; their pairs go on where the rules still allow them.
+// be attached anew (to the next body above, or none) before the next step; their pairs go on
+// where the rules still allow them.
 //
 // Box2D works in metres; the world maps 16 world units to one metre (a power of two, so that
 // positions convert exactly). That keeps the game's sizes (cells of 10 units, enemies of a
-// few) in Box2D's good range, its speed limit (2 metres per step) at 1,600 world units per
-// second, and the broad phase's margin (0.1 metre) wide enough that moving colliders are
-// seldom re-filed.
+// few) in Box2D's good range and its speed limit (2 metres per step) at 1,600 world units
+// per second.
 namespace engine {
 
 class Collider;
@@ -86,7 +89,7 @@ struct PairRec;
 
 struct BodyRec {
     b2Body* body = nullptr;
-    Rigidbody2D* rb = nullptr;  // null for the static body of a collider that has no Rigidbody2D
+    Rigidbody2D* rb = nullptr;  // null for the static body of a solid collider without one
     GameObject* obj = nullptr;  // the object whose pose the body takes
     std::vector<ColliderRec*> colliders;
     Pose pose;                // the object's pose the body matches
@@ -97,12 +100,25 @@ struct BodyRec {
     size_t index = 0;  // in PhysicsWorld::bodies_
 };
 
+// One convex piece of a collider's shape in world units, where its object stood at the last
+// step; polygons have no skin, so tests on them are exact.
+struct WorldPiece {
+    bool circle = false;
+    b2CircleShape circleShape;
+    b2PolygonShape polygonShape;
+    b2AABB box;
+    const b2Shape& shape() const {
+        return circle ? static_cast<const b2Shape&>(circleShape) : static_cast<const b2Shape&>(polygonShape);
+    }
+};
+
 struct ColliderRec {
     Collider* collider = nullptr;
-    uint64_t serial = 0;  // unique per time in the world
-    uint64_t order = 0;   // the component's creation index
-    BodyRec* body = nullptr;
-    BodyRec* ownBody = nullptr;  // the static body made for it when it has no Rigidbody2D
+    uint64_t serial = 0;         // unique per time in the world
+    uint64_t order = 0;          // the component's creation index
+    Rigidbody2D* rb = nullptr;   // the body it is attached to
+    BodyRec* body = nullptr;     // the Box2D body holding its fixtures; null for triggers without rb
+    BodyRec* ownBody = nullptr;  // the static body made for a solid collider without rb
     std::vector<b2Fixture*> fixtures;
     Affine2 rel;         // the collider's object relative to its body's pose, as built
     uint64_t chain = 0;  // its ancestry when built (PhysicsWorld::WorldEntry::chain)
@@ -112,6 +128,12 @@ struct ColliderRec {
     std::vector<PairRec*> pairs;
     uint32_t stamp = 0;  // marks a collider already answered by the running query
     size_t index = 0;    // in PhysicsWorld::colliders_
+    // The world shape, and its place in the sweep.
+    std::vector<WorldPiece> shape;
+    b2AABB box;  // around all pieces, world units
+    Affine2 shapeAt;
+    enum class Sweep { Out, New, Sorted, Wide } sweep = Sweep::Out;
+    size_t sweepIndex = 0;
 };
 
 struct PairKey {
@@ -208,11 +230,18 @@ class PhysicsWorld {
     void MatchPose(BodyRec& body, const Pose& pose);
     void ApplyMass(BodyRec& body);
     void SyncTransforms();
-    void FindKinematicPairs();
     void WriteBack();
     void CollectEvents();
     void Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact* contact);
     void Refilter(ColliderRec& rec);
+    void UpdateShape(ColliderRec& rec, const Affine2& objectWorld, bool force);
+    void SweepRemove(ColliderRec& rec);
+    void SweepAdd(ColliderRec& rec);
+    void EnsureSorted();
+    template <class F>
+    void Candidates(const b2AABB& box, F&& visit);
+    void FindTriggerPairs();
+    void UpdateShapes();
     void Unlink(PairRec& pair);
     void Deliver(std::vector<Event>& events);
     void SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind, bool trigger,
@@ -235,7 +264,13 @@ class PhysicsWorld {
     std::vector<BodyRec*> bodies_;         // registration order, owned
     std::vector<ColliderRec*> colliders_;  // registration order, owned
     std::unordered_map<PairKey, PairRec, PairKeyHash> pairs_;
-    std::vector<std::pair<ColliderRec*, ColliderRec*>> kinematicPairs_;
+    // The sweep: colliders of ordinary width sorted by the left edge of their box (then
+    // creation order), new ones waiting to be merged in, and the wide ones on their own.
+    std::vector<ColliderRec*> sorted_;
+    std::vector<ColliderRec*> fresh_;
+    std::vector<ColliderRec*> wide_;
+    bool sortedHoles_ = false;
+    bool sortedMoved_ = false;
     std::array<unsigned, 32> matrix_{};
     bool refilterAll_ = false;
     uint64_t nextSerial_ = 1;
