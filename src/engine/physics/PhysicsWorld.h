@@ -116,7 +116,7 @@ struct ColliderRec {
     Collider* collider = nullptr;
     uint64_t serial = 0;         // unique per time in the world
     uint64_t order = 0;          // the component's creation index
-    Rigidbody2D* rb = nullptr;   // the body it is attached to
+    Rigidbody2D* rb = nullptr;   // the Rigidbody2D it is attached to, if any
     BodyRec* body = nullptr;     // the Box2D body holding its fixtures; null for triggers without rb
     BodyRec* ownBody = nullptr;  // the static body made for a solid collider without rb
     std::vector<b2Fixture*> fixtures;
@@ -126,8 +126,7 @@ struct ColliderRec {
     bool trigger = false;
     bool pending = true;  // to be (re)attached and built at the next flush
     std::vector<PairRec*> pairs;
-    uint32_t stamp = 0;  // marks a collider already answered by the running query
-    size_t index = 0;    // in PhysicsWorld::colliders_
+    size_t index = 0;  // in PhysicsWorld::colliders_
     // The world shape, and its place in the sweep.
     std::vector<WorldPiece> shape;
     b2AABB box;  // around all pieces, world units
@@ -196,9 +195,6 @@ class PhysicsWorld {
     void SetLayerMask(int layer, unsigned mask);
     Vec2 gravity() const { return FromB2(world_->GetGravity()); }
     void SetGravity(Vec2 g) { world_->SetGravity(ToB2(g)); }
-
-    size_t colliderCount() const { return colliders_.size(); }
-    size_t bodyCount() const { return bodies_.size(); }
 
   private:
     PhysicsWorld();
@@ -275,7 +271,6 @@ class PhysicsWorld {
     bool refilterAll_ = false;
     uint64_t nextSerial_ = 1;
     uint64_t stepIndex_ = 0;
-    uint32_t queryStamp_ = 0;
     std::unordered_map<const GameObject*, WorldEntry> cache_;
     bool cacheOn_ = false;
     bool stepping_ = false;

@@ -351,3 +351,50 @@ TEST(PhysicsEvents, SolidContactsReportCollisionsWithContactPoints) {
     RunSteps(rt, 1);
     EXPECT_EQ(log, (Lines{"wall collision exit ball", "ball collision exit wall"}));
 }
+
+TEST(PhysicsEvents, PairsAreJudgedWhereTheStepLeavesTheBodies) {
+    Runtime rt;
+    auto logPtr = physics_test::NewLog();
+    auto& log = *logPtr;
+    auto& swamp = CreateObject("col_slow");
+    swamp.AddComponent<BoxCollider2D>().SetSize({2, 2});  // x from -1 to 1
+    swamp.GetComponent<BoxCollider2D>()->SetIsTrigger(true);
+    swamp.AddComponent<Recorder>(logPtr);
+    auto& enemy = CreateObject("col");
+    enemy.SetPosition({-2.5f, 0, 0});
+    auto& rb = enemy.AddComponent<Rigidbody2D>();
+    enemy.AddComponent<CircleCollider2D>().SetRadius(1);
+    rb.SetVelocity({10, 0});  // 0.2 units per step: the circle's edge reaches -1 in step 3
+    RunSteps(rt, 2);
+    EXPECT_TRUE(log.empty());
+    RunSteps(rt, 1);
+    EXPECT_EQ(log, (Lines{"col_slow trigger enter col"}));
+}
+
+TEST(PhysicsEvents, WideAreasMeetLikeSmallOnes) {
+    Runtime rt;
+    auto logPtr = physics_test::NewLog();
+    auto& log = *logPtr;
+    // A reveal range far wider than a cell, and an enemy walking into it by its agent.
+    auto& range = CreateObject("range");
+    auto& area = range.AddComponent<CircleCollider2D>();
+    area.SetRadius(120);
+    area.SetIsTrigger(true);
+    range.AddComponent<Recorder>(logPtr);
+    auto& enemy = CreateObject("enemy");
+    enemy.AddComponent<Rigidbody2D>();
+    auto& col = enemy.CreateChild("col");
+    col.AddComponent<BoxCollider2D>();
+    enemy.SetPosition({300, 0, 0});
+    RunSteps(rt, 2);
+    EXPECT_TRUE(log.empty());
+    enemy.SetPosition({-110, 30, 0});
+    RunSteps(rt, 1);
+    EXPECT_EQ(log, (Lines{"range trigger enter col"}));
+    auto inArea = Physics2D::OverlapPointAll({100, -20});
+    ASSERT_EQ(inArea.size(), 1u);
+    EXPECT_EQ(inArea[0], &area);
+    enemy.SetPosition({-130, 30, 0});
+    RunSteps(rt, 1);
+    EXPECT_EQ(log, (Lines{"range trigger enter col", "range trigger exit col"}));
+}
