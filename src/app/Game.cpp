@@ -10,6 +10,7 @@
 #include "engine/device/UrlOpener.h"
 #include "engine/net/HttpClient.h"
 #include "engine/nav/NavTypes.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/storage/Storage.h"
 #include "services/Services.h"
@@ -30,6 +31,8 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     runtime_ = std::make_unique<engine::Runtime>(std::move(opts));
     engine::AudioSource::RegisterType();
     engine::RegisterNavigationTypes();
+    // Layout and template files may declare the physics components by name.
+    engine::Physics2D::RegisterComponentTypes();
     if (config_.headless) engine::DeviceClock::Set(config_.deviceClockStartMs);
     http_ = std::make_unique<engine::HttpClient>(*runtime_);
     services::ServicesConfig servicesConfig;

@@ -1,0 +1,1041 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine::detail {
+namespace {
+
+std::unique_ptr<PhysicsWorld>& Slot() {
+    static std::unique_ptr<PhysicsWorld> world;
+    return world;
+}
+
+// Captured by the world's fixed-step hook: when the runtime drops its hooks (as it is
+// destroyed, after its scene), the world goes with them.
+struct WorldGuard {
+    ~WorldGuard() { Slot().reset(); }
+};
+
+b2BodyType ToB2Type(RigidbodyType2D t) {
+    switch (t) {
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+bool MaskHas(unsigned mask, int layer) {
+    return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
+
+float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Welds points closer than Box2D's slop and answers their convex hull, counter-clockwise,
+// without collinear points: exactly what b2PolygonShape::Set accepts without complaint.
+bool ConvexHull(std::vector<b2Vec2>& pts) {
+    std::vector<b2Vec2> u;
+    constexpr float weld = b2_linearSlop * b2_linearSlop;
+    for (const b2Vec2& p : pts) {
+        bool dup = false;
+        for (const b2Vec2& q : u)
+            if (b2DistanceSquared(p, q) < weld) dup = true;
+        if (!dup) u.push_back(p);
+    }
+    if (u.size() < 3) return false;
+    std::sort(u.begin(), u.end(),
+              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<b2Vec2> h(2 * u.size());
+    size_t k = 0;
+    for (size_t i = 0; i < u.size(); ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], u[i]) <= 0) --k;
+        h[k++] = u[i];
+    }
+    for (size_t i = u.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && Cross(h[k - 2], h[k - 1], u[i - 1]) <= 0) --k;
+        h[k++] = u[i - 1];
+    }
+    h.resize(k - 1);
+    if (h.size() < 3 || h.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
+    float area = 0;
+    for (size_t i = 1; i + 1 < h.size(); ++i) area += Cross(h[0], h[i], h[i + 1]);
+    if (area * 0.5f <= 1e-6f) return false;
+    pts = std::move(h);
+    return true;
+}
+
+// Whether the piece comes within `r` of the point `c` (world units).
+bool CircleTouches(const WorldPiece& piece, const b2Vec2& c, float r) {
+    if (piece.circle) return b2Distance(piece.circleShape.m_p, c) <= r + piece.circleShape.m_radius;
+    const b2PolygonShape& ps = piece.polygonShape;
+    bool inside = true;
+    float best = std::numeric_limits<float>::max();
+    for (int32 i = 0; i < ps.m_count; ++i) {
+        const b2Vec2& v1 = ps.m_vertices[i];
+        const b2Vec2& v2 = ps.m_vertices[(i + 1) % ps.m_count];
+        if (b2Dot(ps.m_normals[i], c - v1) > 0) inside = false;
+        b2Vec2 e = v2 - v1;
+        float t = b2Clamp(b2Dot(c - v1, e) / b2Dot(e, e), 0.0f, 1.0f);
+        best = std::min(best, b2DistanceSquared(c, v1 + t * e));
+    }
+    return inside || best <= r * r;
+}
+
+// The collider's convex pieces placed by `world`, in world units, and the box around them.
+void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldPiece>& out, b2AABB& box) {
+    out.clear();
+    b2Transform identity;
+    identity.SetIdentity();
+    for (const Collider::Piece& piece : c.pieces()) {
+        WorldPiece w;
+        if (piece.points.empty()) {
+            Vec2 center = world.Apply(piece.center);
+            float r = piece.radius * world.MaxAxisScale();
+            if (!(r > 0)) continue;
+            w.circle = true;
+            w.circleShape.m_p = {center.x, center.y};
+            w.circleShape.m_radius = r;
+        } else {
+            std::vector<b2Vec2> pts;
+            pts.reserve(piece.points.size());
+            for (Vec2 v : piece.points) {
+                Vec2 q = world.Apply(v);
+                pts.push_back({q.x, q.y});
+            }
+            if (!ConvexHull(pts)) continue;
+            w.polygonShape.Set(pts.data(), static_cast<int32>(pts.size()));
+            w.polygonShape.m_radius = 0;  // exact: no contact skin
+        }
+        w.shape().ComputeAABB(&w.box, identity, 0);
+        if (!std::isfinite(w.box.lowerBound.x) || !std::isfinite(w.box.lowerBound.y) ||
+            !std::isfinite(w.box.upperBound.x) || !std::isfinite(w.box.upperBound.y))
+            continue;
+        out.push_back(w);
+    }
+    if (out.empty()) return;
+    box = out[0].box;
+    for (size_t i = 1; i < out.size(); ++i) box.Combine(out[i].box);
+}
+
+bool PiecesOverlap(const std::vector<WorldPiece>& x, const std::vector<WorldPiece>& y) {
+    b2Transform identity;
+    identity.SetIdentity();
+    for (const WorldPiece& a : x)
+        for (const WorldPiece& b : y)
+            if (b2TestOverlap(a.box, b.box) &&
+                b2TestOverlap(&a.shape(), 0, &b.shape(), 0, identity, identity))
+                return true;
+    return false;
+}
+
+// Sweep order: the left edge of the box, then creation order.
+bool SweepLess(const ColliderRec* x, const ColliderRec* y) {
+    return x->box.lowerBound.x < y->box.lowerBound.x ||
+           (x->box.lowerBound.x == y->box.lowerBound.x && x->order < y->order);
+}
+
+// Colliders wider than this (world units) sit outside the sorted sweep.
+constexpr float kWide = 64;
+
+const char* HookName(bool trigger, int kind) {
+    static const char* names[2][3] = {{"OnCollisionExit", "OnCollisionEnter", "OnCollisionStay"},
+                                      {"OnTriggerExit", "OnTriggerEnter", "OnTriggerStay"}};
+    return names[trigger ? 1 : 0][kind];
+}
+
+template <class T>
+void SwapRemove(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
+}  // namespace
+
+// --- lifetime ---
+
+PhysicsWorld& PhysicsWorld::Current() {
+    auto& w = Slot();
+    if (!w) {
+        Runtime* rt = Runtime::Current();
+        assert(rt && "physics needs a running engine::Runtime");
+        w.reset(new PhysicsWorld());
+        auto guard = std::make_shared<WorldGuard>();
+        rt->AddHook(FramePhase::FixedStep, [guard] {
+            if (PhysicsWorld* world = IfExists()) world->Step(static_cast<float>(Time::fixedDeltaTime()));
+        });
+    }
+    return *w;
+}
+
+PhysicsWorld* PhysicsWorld::IfExists() {
+    return Slot().get();
+}
+
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(ToB2({0, -9.81f}))) {
+    world_->SetAllowSleeping(false);
+    world_->SetContactFilter(&filter_);
+    matrix_.fill(~0u);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (ColliderRec* r : colliders_) {
+        r->collider->rec_ = nullptr;
+        delete r;
+    }
+    for (BodyRec* b : bodies_) {
+        if (b->rb) b->rb->rec_ = nullptr;
+        delete b;
+    }
+    colliders_.clear();
+    bodies_.clear();
+    pairs_.clear();
+    world_.reset();
+}
+
+bool PhysicsWorld::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    return world_.LayersInteract(RecOf(a)->layer, RecOf(b)->layer);
+}
+
+// --- transforms ---
+
+PhysicsWorld::WorldEntry PhysicsWorld::WorldOf(const GameObject& o) {
+    // Only objects with children are memoised: they are the ones asked for again.
+    bool memo = cacheOn_ && o.childCount() > 0;
+    if (memo) {
+        if (auto it = cache_.find(&o); it != cache_.end()) return it->second;
+    }
+    WorldEntry e{Affine2::Local(o), o.localRotation(), reinterpret_cast<uintptr_t>(&o)};
+    if (const GameObject* p = o.parent()) {
+        WorldEntry pe = WorldOf(*p);
+        e.world = pe.world.Then(e.world);
+        e.degrees = pe.degrees + e.degrees;
+        e.chain = (pe.chain ^ e.chain) * 0x9E3779B97F4A7C15ull;
+        e.chain ^= e.chain >> 32;
+    }
+    if (memo) cache_.emplace(&o, e);
+    return e;
+}
+
+Pose PhysicsWorld::PoseOf(const GameObject& o) {
+    WorldEntry e = WorldOf(o);
+    return {{e.world.tx, e.world.ty}, e.degrees};
+}
+
+void PhysicsWorld::MatchPose(BodyRec& b, const Pose& pose) {
+    if (pose == b.pose) return;
+    b.pose = pose;
+    float radians = pose.degrees * kDegToRad;
+    b.inverse = Affine2::Pose(pose.position, radians).InversePose();
+    b.body->SetTransform(ToB2(pose.position), radians);
+    b.b2Position = b.body->GetPosition();
+    b.b2Angle = b.body->GetAngle();
+}
+
+// --- bodies ---
+
+BodyRec* PhysicsWorld::CreateBody(Rigidbody2D* rb, GameObject& obj) {
+    auto* b = new BodyRec;
+    b->rb = rb;
+    b->obj = &obj;
+    b->pose = PoseOf(obj);
+    float radians = b->pose.degrees * kDegToRad;
+    b->inverse = Affine2::Pose(b->pose.position, radians).InversePose();
+    b2BodyDef def;
+    def.position = ToB2(b->pose.position);
+    def.angle = radians;
+    def.allowSleep = false;
+    def.awake = true;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(b);
+    if (rb) {
+        def.type = ToB2Type(rb->bodyType_);
+        if (def.type != b2_staticBody) {
+            def.linearVelocity = ToB2(rb->velocity_);
+            def.angularVelocity = rb->angularVelocity_ * kDegToRad;
+        }
+        def.linearDamping = rb->linearDrag_;
+        def.angularDamping = rb->angularDrag_;
+        def.gravityScale = rb->gravityScale_;
+        def.fixedRotation = rb->freezeRotation_;
+    } else {
+        def.type = b2_staticBody;
+    }
+    b->body = world_->CreateBody(&def);
+    b->b2Position = b->body->GetPosition();
+    b->b2Angle = b->body->GetAngle();
+    b->index = bodies_.size();
+    bodies_.push_back(b);
+    return b;
+}
+
+void PhysicsWorld::DestroyBodyRec(BodyRec* b) {
+    world_->DestroyBody(b->body);
+    BodyRec* last = bodies_.back();
+    bodies_[b->index] = last;
+    last->index = b->index;
+    bodies_.pop_back();
+    delete b;
+}
+
+void PhysicsWorld::ApplyMass(BodyRec& b) {
+    b.massDirty = false;
+    if (!b.rb || b.body->GetType() != b2_dynamicBody) return;
+    b.body->ResetMassData();
+    b2MassData md;
+    b.body->GetMassData(&md);
+    float mass = b.rb->mass_;
+    if (md.mass > 0 && b.body->GetFixtureList()) {
+        // Keep the shape's centre and spread of mass, at the body's own mass.
+        md.I *= mass / md.mass;
+        md.mass = mass;
+    } else {
+        md.mass = mass;
+        md.center.SetZero();
+        md.I = 0;
+    }
+    b.body->SetMassData(&md);
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D& rb) {
+    assert(!rb.rec_);
+    BodyRec* b = CreateBody(&rb, rb.gameObject());
+    rb.rec_ = b;
+    ApplyMass(*b);
+    // Colliders at and below the object attach to the new body at the next flush.
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(false))
+        if (c->rec_) c->rec_->pending = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
+    BodyRec* b = rb.rec_;
+    if (!b) return;
+    rb.velocity_ = FromB2(b->body->GetLinearVelocity());
+    rb.angularVelocity_ = b->body->GetAngularVelocity() * kRadToDeg;
+    for (ColliderRec* c : std::vector<ColliderRec*>(b->colliders)) {
+        DestroyFixtures(*c);
+        c->body = nullptr;
+        c->rb = nullptr;
+        c->pending = true;
+    }
+    b->colliders.clear();
+    rb.rec_ = nullptr;
+    DestroyBodyRec(b);
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody2D& rb) {
+    BodyRec* b = rb.rec_;
+    if (!b) return;
+    b2BodyType type = ToB2Type(rb.bodyType_);
+    if (b->body->GetType() != type) b->body->SetType(type);
+    b->body->SetFixedRotation(rb.freezeRotation_);
+    b->body->SetGravityScale(rb.gravityScale_);
+    b->body->SetLinearDamping(rb.linearDrag_);
+    b->body->SetAngularDamping(rb.angularDrag_);
+    ApplyMass(*b);
+}
+
+Rigidbody2D* PhysicsWorld::AttachedRigidbody(const Collider& c) {
+    if (c.rec_ && c.rec_->pending) Flush();
+    return c.rec_ ? c.rec_->rb : nullptr;
+}
+
+// --- colliders ---
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    assert(!c.rec_);
+    auto* rec = new ColliderRec;
+    rec->collider = &c;
+    rec->serial = nextSerial_++;
+    rec->order = c.creationIndex();
+    rec->index = colliders_.size();
+    colliders_.push_back(rec);
+    c.rec_ = rec;
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    if (c.rec_) c.rec_->pending = true;
+}
+
+void PhysicsWorld::DestroyFixtures(ColliderRec& rec) {
+    if (rec.body) {
+        for (b2Fixture* f : rec.fixtures) rec.body->body->DestroyFixture(f);
+        if (rec.body->rb && !rec.fixtures.empty()) rec.body->massDirty = true;
+    }
+    rec.fixtures.clear();
+}
+
+void PhysicsWorld::DetachFromBody(ColliderRec& rec) {
+    if (rec.body) SwapRemove(rec.body->colliders, &rec);
+    if (rec.ownBody) DestroyBodyRec(rec.ownBody);
+    rec.ownBody = nullptr;
+    rec.body = nullptr;
+    rec.rb = nullptr;
+}
+
+void PhysicsWorld::Build(ColliderRec& rec) {
+    Collider& c = *rec.collider;
+    GameObject& obj = c.gameObject();
+    Rigidbody2D* rb = nullptr;
+    for (GameObject* o = &obj; o && !rb; o = o->parent())
+        for (Rigidbody2D* r : o->GetComponents<Rigidbody2D>())
+            if (r->rec_) {
+                rb = r;
+                break;
+            }
+    DestroyFixtures(rec);
+    DetachFromBody(rec);
+    rec.layer = obj.layer();
+    rec.trigger = c.isTrigger();
+    rec.rb = rb;
+    if (rb) {
+        rec.body = rb->rec_;
+    } else if (!rec.trigger) {
+        rec.ownBody = CreateBody(nullptr, obj);  // solid: a static body of its own
+        rec.body = rec.ownBody;
+    }
+    WorldEntry entry = WorldOf(obj);
+    rec.chain = entry.chain;
+    if (rec.body) {
+        rec.body->colliders.push_back(&rec);
+        MatchPose(*rec.body, PoseOf(*rec.body->obj));
+        if (!rec.trigger) BuildFixtures(rec, entry.world);
+    }
+    UpdateShape(rec, entry.world, true);
+    rec.pending = false;
+}
+
+void PhysicsWorld::BuildFixtures(ColliderRec& rec, const Affine2& objectWorld) {
+    Affine2 rel = rec.body->inverse.Then(objectWorld);
+    rec.rel = rel;
+    b2FixtureDef fd;
+    fd.density = 1;
+    fd.friction = 0.4f;
+    fd.restitution = 0;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&rec);
+    for (const Collider::Piece& piece : rec.collider->pieces()) {
+        if (piece.points.empty()) {
+            b2CircleShape s;
+            s.m_p = ToB2(rel.Apply(piece.center));
+            s.m_radius = piece.radius * rel.MaxAxisScale() * kMetersPerUnit;
+            if (!(s.m_radius > 0)) continue;
+            fd.shape = &s;
+            rec.fixtures.push_back(rec.body->body->CreateFixture(&fd));
+        } else {
+            std::vector<b2Vec2> pts;
+            pts.reserve(piece.points.size());
+            for (Vec2 v : piece.points) pts.push_back(ToB2(rel.Apply(v)));
+            if (!ConvexHull(pts)) continue;
+            b2PolygonShape s;
+            s.Set(pts.data(), static_cast<int32>(pts.size()));
+            fd.shape = &s;
+            rec.fixtures.push_back(rec.body->body->CreateFixture(&fd));
+        }
+    }
+    if (rec.body->rb) rec.body->massDirty = true;
+}
+
+void PhysicsWorld::Flush() {
+    if (refilterAll_) {
+        refilterAll_ = false;
+        for (ColliderRec* rec : colliders_) Refilter(*rec);
+    }
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]->pending) Build(*colliders_[i]);
+    for (BodyRec* b : bodies_)
+        if (b->massDirty) ApplyMass(*b);
+}
+
+void PhysicsWorld::Refilter(ColliderRec& rec) {
+    if (rec.fixtures.empty()) return;
+    for (b2Fixture* f : rec.fixtures) f->Refilter();
+    // Refilter only marks the proxies as moved; re-placing the body (where it is) makes the
+    // next step look for the new pairs before it updates contacts, not after.
+    b2Body* body = rec.body->body;
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+}
+
+void PhysicsWorld::Unlink(PairRec& p) {
+    SwapRemove(p.a->pairs, &p);
+    SwapRemove(p.b->pairs, &p);
+    PairKey key = p.key;  // p goes with the erase
+    pairs_.erase(key);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
+    ColliderRec* rec = c.rec_;
+    if (!rec) return;
+    struct ExitNote {
+        Ref<Collider> other;
+        uint64_t otherOrder;
+        bool trigger, selfFirst, enteredSelf, enteredOther;
+    };
+    std::vector<ExitNote> exits;
+    for (PairRec* p : std::vector<PairRec*>(rec->pairs)) {
+        bool selfIsA = p->a == rec;
+        ColliderRec* other = selfIsA ? p->b : p->a;
+        exits.push_back({Ref<Collider>(other->collider), other->order, p->key.trigger, selfIsA,
+                         selfIsA ? p->enteredA : p->enteredB, selfIsA ? p->enteredB : p->enteredA});
+        Unlink(*p);
+    }
+    Ref<Rigidbody2D> selfBody(rec->rb);
+    SweepRemove(*rec);
+    DestroyFixtures(*rec);
+    DetachFromBody(*rec);
+    ColliderRec* last = colliders_.back();
+    colliders_[rec->index] = last;
+    last->index = rec->index;
+    colliders_.pop_back();
+    c.rec_ = nullptr;
+    delete rec;
+    if (!sendExits) return;
+
+    std::sort(exits.begin(), exits.end(), [](const ExitNote& x, const ExitNote& y) {
+        return std::tie(x.otherOrder, x.trigger) < std::tie(y.otherOrder, y.trigger);
+    });
+    Ref<Collider> self(c);
+    for (ExitNote& e : exits) {
+        auto toSelf = [&] {
+            if (e.enteredSelf && self && e.other)
+                SendSide(c, selfBody.Get(), *e.other, EventKind::Exit, e.trigger, nullptr, 1);
+        };
+        auto toOther = [&] {
+            if (e.enteredOther && self && e.other)
+                SendSide(*e.other, AttachedRigidbody(*e.other), c, EventKind::Exit, e.trigger, nullptr, 1);
+        };
+        if (e.selfFirst) {
+            toSelf();
+            toOther();
+        } else {
+            toOther();
+            toSelf();
+        }
+    }
+}
+
+// --- the sweep ---
+
+void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, bool force) {
+    using Sweep = ColliderRec::Sweep;
+    if (!force && objectWorld == rec.shapeAt) return;
+    rec.shapeAt = objectWorld;
+    MakeWorldPieces(*rec.collider, objectWorld, rec.shape, rec.box);
+    Sweep want = Sweep::Out;
+    if (!rec.shape.empty()) {
+        if (rec.box.upperBound.x - rec.box.lowerBound.x > kWide)
+            want = Sweep::Wide;
+        else
+            want = rec.sweep == Sweep::Sorted ? Sweep::Sorted : Sweep::New;
+    }
+    if (want == rec.sweep) {
+        if (want == Sweep::Sorted) sortedMoved_ = true;  // stays in the list; the next sort moves it
+        return;
+    }
+    SweepRemove(rec);
+    SweepAdd(rec);
+}
+
+void PhysicsWorld::SweepRemove(ColliderRec& rec) {
+    switch (rec.sweep) {
+        case ColliderRec::Sweep::Sorted:
+            sorted_[rec.sweepIndex] = nullptr;
+            sortedHoles_ = true;
+            break;
+        case ColliderRec::Sweep::New:
+            SwapRemove(fresh_, &rec);
+            break;
+        case ColliderRec::Sweep::Wide:
+            SwapRemove(wide_, &rec);
+            break;
+        case ColliderRec::Sweep::Out:
+            break;
+    }
+    rec.sweep = ColliderRec::Sweep::Out;
+}
+
+void PhysicsWorld::SweepAdd(ColliderRec& rec) {
+    if (rec.shape.empty()) return;
+    if (rec.box.upperBound.x - rec.box.lowerBound.x > kWide) {
+        wide_.push_back(&rec);
+        rec.sweep = ColliderRec::Sweep::Wide;
+    } else {
+        fresh_.push_back(&rec);
+        rec.sweep = ColliderRec::Sweep::New;
+    }
+}
+
+void PhysicsWorld::EnsureSorted() {
+    bool changed = false;
+    if (sortedHoles_) {
+        std::erase(sorted_, nullptr);
+        sortedHoles_ = false;
+        changed = true;
+    }
+    if (sortedMoved_) {
+        // Insertion sort: after a step the order is nearly right already.
+        for (size_t i = 1; i < sorted_.size(); ++i) {
+            ColliderRec* x = sorted_[i];
+            size_t j = i;
+            for (; j > 0 && SweepLess(x, sorted_[j - 1]); --j) sorted_[j] = sorted_[j - 1];
+            sorted_[j] = x;
+        }
+        sortedMoved_ = false;
+        changed = true;
+    }
+    if (!fresh_.empty()) {
+        std::sort(fresh_.begin(), fresh_.end(), SweepLess);
+        size_t mid = sorted_.size();
+        sorted_.insert(sorted_.end(), fresh_.begin(), fresh_.end());
+        std::inplace_merge(sorted_.begin(), sorted_.begin() + static_cast<long>(mid), sorted_.end(),
+                           SweepLess);
+        for (ColliderRec* r : fresh_) r->sweep = ColliderRec::Sweep::Sorted;
+        fresh_.clear();
+        changed = true;
+    }
+    if (changed)
+        for (size_t i = 0; i < sorted_.size(); ++i) sorted_[i]->sweepIndex = i;
+}
+
+template <class F>
+void PhysicsWorld::Candidates(const b2AABB& box, F&& visit) {
+    EnsureSorted();
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), box.lowerBound.x - kWide,
+                               [](const ColliderRec* r, float x) { return r->box.lowerBound.x < x; });
+    for (; it != sorted_.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
+        if (b2TestOverlap((*it)->box, box)) visit(*it);
+    for (ColliderRec* w : wide_)
+        if (b2TestOverlap(w->box, box)) visit(w);
+}
+
+void PhysicsWorld::UpdateShapes() {
+    cacheOn_ = true;
+    cache_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderRec& rec = *colliders_[i];
+        GameObject& obj = rec.collider->gameObject();
+        WorldEntry entry = WorldOf(obj);
+        if (rec.pending || entry.chain != rec.chain) {
+            Build(rec);  // re-parented: it may belong to another body now
+            continue;
+        }
+        if (int layer = obj.layer(); layer != rec.layer) {
+            rec.layer = layer;
+            Refilter(rec);
+        }
+        UpdateShape(rec, entry.world, false);
+    }
+    cacheOn_ = false;
+    cache_.clear();
+}
+
+void PhysicsWorld::FindTriggerPairs() {
+    EnsureSorted();
+    auto consider = [this](ColliderRec* x, ColliderRec* y) {
+        if (!x->trigger && !y->trigger) return;  // solid pairs are Box2D's
+        if (!x->rb && !y->rb) return;
+        if (x->rb == y->rb) return;  // one body
+        if (!LayersInteract(x->layer, y->layer)) return;
+        if (PiecesOverlap(x->shape, y->shape)) Touch(x, y, true, nullptr);
+    };
+    const size_t n = sorted_.size();
+    for (size_t i = 0; i < n; ++i) {
+        ColliderRec* a = sorted_[i];
+        for (size_t j = i + 1; j < n && sorted_[j]->box.lowerBound.x <= a->box.upperBound.x; ++j) {
+            ColliderRec* b = sorted_[j];
+            if (b->box.lowerBound.y <= a->box.upperBound.y && a->box.lowerBound.y <= b->box.upperBound.y)
+                consider(a, b);
+        }
+    }
+    for (size_t i = 0; i < wide_.size(); ++i) {
+        ColliderRec* w = wide_[i];
+        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), w->box.lowerBound.x - kWide,
+                                   [](const ColliderRec* r, float x) { return r->box.lowerBound.x < x; });
+        for (; it != sorted_.end() && (*it)->box.lowerBound.x <= w->box.upperBound.x; ++it)
+            if (b2TestOverlap((*it)->box, w->box)) consider(w, *it);
+        for (size_t j = i + 1; j < wide_.size(); ++j)
+            if (b2TestOverlap(wide_[j]->box, w->box)) consider(w, wide_[j]);
+    }
+}
+
+// --- the step ---
+
+void PhysicsWorld::Step(float seconds) {
+    if (stepping_) {
+        LogError(
+            "A physics step was asked for while the physics events of a step were being delivered; ignored");
+        return;
+    }
+    ++stepIndex_;
+    Flush();
+    SyncTransforms();
+    world_->Step(seconds, 8, 3);
+    WriteBack();
+    // A step of no time only brings the solid contacts up to date with where everything now
+    // stands, so that the events describe the end of this step.
+    world_->Step(0, 8, 3);
+    UpdateShapes();
+    FindTriggerPairs();
+    stepping_ = true;
+    CollectEvents();
+    stepping_ = false;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    cacheOn_ = true;
+    cache_.clear();
+    for (BodyRec* b : bodies_) MatchPose(*b, PoseOf(*b->obj));
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderRec& rec = *colliders_[i];
+        if (rec.trigger || !rec.body) continue;  // only solid fixtures live in Box2D
+        GameObject& obj = rec.collider->gameObject();
+        WorldEntry entry = WorldOf(obj);
+        if (entry.chain != rec.chain) {
+            Build(rec);  // re-parented: it may belong to another body now
+            continue;
+        }
+        if (int layer = obj.layer(); layer != rec.layer) {
+            rec.layer = layer;
+            Refilter(rec);
+        }
+        if (!rec.body->inverse.Then(entry.world).NearlyEquals(rec.rel)) {
+            DestroyFixtures(rec);
+            BuildFixtures(rec, entry.world);
+        }
+    }
+    for (BodyRec* b : bodies_)
+        if (b->massDirty) ApplyMass(*b);
+    cacheOn_ = false;
+    cache_.clear();
+}
+
+void PhysicsWorld::WriteBack() {
+    for (BodyRec* b : bodies_) {
+        if (!b->rb || b->body->GetType() == b2_staticBody) continue;
+        b2Vec2 p = b->body->GetPosition();
+        float angle = b->body->GetAngle();
+        if (p == b->b2Position && angle == b->b2Angle) continue;
+        bool turned = angle != b->b2Angle;
+        b->b2Position = p;
+        b->b2Angle = angle;
+        GameObject& o = *b->obj;
+        Vec2 wp = FromB2(p);
+        o.SetPosition({wp.x, wp.y, o.position().z});
+        if (turned) o.SetRotation(angle * kRadToDeg);
+        b->pose = PoseOf(o);
+        b->inverse = Affine2::Pose(b->pose.position, b->pose.degrees * kDegToRad).InversePose();
+    }
+}
+
+void PhysicsWorld::Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact* contact) {
+    ColliderRec* a = x->order < y->order ? x : y;
+    ColliderRec* b = a == x ? y : x;
+    PairKey key{a->serial, b->serial, trigger};
+    auto [it, inserted] = pairs_.try_emplace(key);
+    PairRec& p = it->second;
+    if (inserted) {
+        p.key = key;
+        p.a = a;
+        p.b = b;
+        a->pairs.push_back(&p);
+        b->pairs.push_back(&p);
+    }
+    if (p.seenStep != stepIndex_) {
+        p.seenStep = stepIndex_;
+        p.contacts.clear();
+    }
+    if (contact && !trigger) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        float sign = RecOf(contact->GetFixtureA()) == a ? 1.0f : -1.0f;
+        for (int32 i = 0; i < contact->GetManifold()->pointCount; ++i)
+            p.contacts.push_back({FromB2(wm.points[i]), Vec2{wm.normal.x, wm.normal.y} * sign,
+                                  wm.separations[i] * kUnitsPerMeter});
+    }
+}
+
+void PhysicsWorld::CollectEvents() {
+    // Trigger pairs were touched by FindTriggerPairs; Box2D's contacts are the solid ones.
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext())
+        if (c->IsTouching() && c->IsEnabled())
+            Touch(RecOf(c->GetFixtureA()), RecOf(c->GetFixtureB()), false, c);
+
+    std::vector<Event> events;
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        PairRec& p = it->second;
+        Event e;
+        e.key = p.key;
+        e.orderA = p.a->order;
+        e.orderB = p.b->order;
+        e.a = Ref<Collider>(p.a->collider);
+        e.b = Ref<Collider>(p.b->collider);
+        if (p.seenStep != stepIndex_) {
+            e.kind = EventKind::Exit;
+            e.enteredA = p.enteredA;
+            e.enteredB = p.enteredB;
+            SwapRemove(p.a->pairs, &p);
+            SwapRemove(p.b->pairs, &p);
+            it = pairs_.erase(it);
+            if (e.enteredA || e.enteredB) events.push_back(std::move(e));
+            continue;
+        }
+        e.kind = p.isNew ? EventKind::Enter : EventKind::Stay;
+        p.isNew = false;
+        e.contacts = p.contacts;
+        events.push_back(std::move(e));
+        ++it;
+    }
+    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+        return std::tie(x.orderA, x.orderB, x.key.trigger, x.kind) <
+               std::tie(y.orderA, y.orderB, y.key.trigger, y.kind);
+    });
+    Deliver(events);
+}
+
+void PhysicsWorld::Deliver(std::vector<Event>& events) {
+    for (Event& e : events) {
+        bool trigger = e.key.trigger;
+        if (e.kind == EventKind::Exit) {
+            Collider* a = e.a.Get();
+            Collider* b = e.b.Get();
+            if (e.enteredA && a && b)
+                SendSide(*a, AttachedRigidbody(*a), *b, EventKind::Exit, trigger, nullptr, 1);
+            a = e.a.Get();
+            b = e.b.Get();
+            if (e.enteredB && a && b)
+                SendSide(*b, AttachedRigidbody(*b), *a, EventKind::Exit, trigger, nullptr, 1);
+            continue;
+        }
+        for (int side = 0; side < 2; ++side) {
+            auto it = pairs_.find(e.key);
+            if (it == pairs_.end()) break;  // a handler switched one of the two off
+            PairRec& p = it->second;
+            bool& entered = side == 0 ? p.enteredA : p.enteredB;
+            if (e.kind == EventKind::Enter)
+                entered = true;
+            else if (!entered)
+                continue;
+            Collider& self = side == 0 ? *p.a->collider : *p.b->collider;
+            Collider& other = side == 0 ? *p.b->collider : *p.a->collider;
+            SendSide(self, AttachedRigidbody(self), other, e.kind, trigger, &e.contacts,
+                     side == 0 ? -1.0f : 1.0f);
+        }
+    }
+}
+
+void PhysicsWorld::SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind,
+                            bool trigger, const std::vector<ContactPoint2D>* contacts, float normalSign) {
+    std::vector<Ref<Component>> receivers;
+    auto addAll = [&](GameObject& o) {
+        for (size_t i = 0; i < o.componentCount(); ++i) receivers.emplace_back(&o.component(i));
+    };
+    addAll(self.gameObject());
+    if (selfBody && &selfBody->gameObject() != &self.gameObject()) addAll(selfBody->gameObject());
+
+    std::optional<Collision> collision;
+    if (!trigger) {
+        std::vector<ContactPoint2D> points;
+        if (contacts) {
+            points = *contacts;
+            for (ContactPoint2D& cp : points) cp.normal = cp.normal * normalSign;
+        }
+        Rigidbody2D* otherBody = AttachedRigidbody(other);
+        Vec2 rel = (otherBody ? otherBody->velocity() : Vec2{}) - (selfBody ? selfBody->velocity() : Vec2{});
+        collision.emplace(other, self, std::move(points), rel);
+    }
+    Ref<Collider> otherRef(other);
+    const char* hook = HookName(trigger, static_cast<int>(kind));
+    for (Ref<Component>& r : receivers) {
+        Component* comp = r.Get();
+        if (!comp || !comp->isActiveAndEnabled() || !otherRef) continue;
+        try {
+            if (trigger) {
+                switch (kind) {
+                    case EventKind::Enter:
+                        comp->OnTriggerEnter(other);
+                        break;
+                    case EventKind::Stay:
+                        comp->OnTriggerStay(other);
+                        break;
+                    case EventKind::Exit:
+                        comp->OnTriggerExit(other);
+                        break;
+                }
+            } else {
+                switch (kind) {
+                    case EventKind::Enter:
+                        comp->OnCollisionEnter(*collision);
+                        break;
+                    case EventKind::Stay:
+                        comp->OnCollisionStay(*collision);
+                        break;
+                    case EventKind::Exit:
+                        comp->OnCollisionExit(*collision);
+                        break;
+                }
+            }
+        } catch (const std::exception& ex) {
+            LogError(std::string("Unhandled exception in ") + hook + " of '" + comp->gameObject().Path() +
+                     "': " + ex.what());
+        } catch (...) {
+            LogError(std::string("Unhandled exception in ") + hook + " of '" + comp->gameObject().Path() +
+                     "'");
+        }
+    }
+}
+
+// --- queries ---
+
+namespace {
+std::vector<Collider*> InOrder(std::vector<ColliderRec*>& recs) {
+    std::sort(recs.begin(), recs.end(), [](ColliderRec* x, ColliderRec* y) { return x->order < y->order; });
+    std::vector<Collider*> out;
+    out.reserve(recs.size());
+    for (ColliderRec* r : recs) out.push_back(r->collider);
+    return out;
+}
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, unsigned mask) {
+    if (!(radius >= 0)) return {};
+    Flush();
+    b2Vec2 c{center.x, center.y};
+    b2AABB box;
+    box.lowerBound = {c.x - radius, c.y - radius};
+    box.upperBound = {c.x + radius, c.y + radius};
+    std::vector<ColliderRec*> hits;
+    Candidates(box, [&](ColliderRec* rec) {
+        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        for (const WorldPiece& piece : rec->shape)
+            if (b2TestOverlap(piece.box, box) && CircleTouches(piece, c, radius)) {
+                hits.push_back(rec);
+                return;
+            }
+    });
+    return InOrder(hits);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, unsigned mask) {
+    Flush();
+    b2Vec2 p{point.x, point.y};
+    b2AABB box;
+    box.lowerBound = p;
+    box.upperBound = p;
+    b2Transform identity;
+    identity.SetIdentity();
+    std::vector<ColliderRec*> hits;
+    Candidates(box, [&](ColliderRec* rec) {
+        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        for (const WorldPiece& piece : rec->shape)
+            if (b2TestOverlap(piece.box, box) && piece.shape().TestPoint(identity, p)) {
+                hits.push_back(rec);
+                return;
+            }
+    });
+    return InOrder(hits);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCollider(const Collider& collider, unsigned mask) {
+    ColliderRec* self = collider.rec_;
+    if (!self) return {};
+    Flush();
+    // The query shape stands where its object is now.
+    std::vector<WorldPiece> query;
+    b2AABB box;
+    MakeWorldPieces(collider, WorldOf(collider.gameObject()).world, query, box);
+    if (query.empty()) return {};
+    std::vector<ColliderRec*> hits;
+    Candidates(box, [&](ColliderRec* rec) {
+        if (rec == self || !MaskHas(mask, rec->collider->gameObject().layer())) return;
+        if (PiecesOverlap(query, rec->shape)) hits.push_back(rec);
+    });
+    return InOrder(hits);
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                   unsigned mask) {
+    float len = direction.Length();
+    if (!(len > 0) || !(distance >= 0)) return {};
+    Flush();
+    Vec2 dir = direction / len;
+    Vec2 end = origin + dir * distance;
+    b2Vec2 p1{origin.x, origin.y}, p2{end.x, end.y};
+    b2AABB box;
+    box.lowerBound = b2Min(p1, p2);
+    box.upperBound = b2Max(p1, p2);
+    b2Transform identity;
+    identity.SetIdentity();
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1;
+    bool hasLength = (p2 - p1).LengthSquared() > 0;
+    std::vector<std::pair<uint64_t, RaycastHit2D>> hits;
+    Candidates(box, [&](ColliderRec* rec) {
+        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        bool found = false;
+        RaycastHit2D best;
+        for (const WorldPiece& piece : rec->shape) {
+            if (piece.shape().TestPoint(identity, p1)) {
+                // A ray that starts inside a collider meets it at once.
+                best = {rec->collider, origin, -dir, 0, 0};
+                found = true;
+                break;
+            }
+            b2RayCastOutput out;
+            if (hasLength && b2TestOverlap(piece.box, box) &&
+                piece.shape().RayCast(&out, input, identity, 0) &&
+                (!found || out.fraction * distance < best.distance)) {
+                Vec2 at = origin + dir * (out.fraction * distance);
+                best = {rec->collider, at, Vec2{out.normal.x, out.normal.y}, out.fraction * distance,
+                        out.fraction};
+                found = true;
+            }
+        }
+        if (found) hits.emplace_back(rec->order, best);
+    });
+    std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
+        return std::tie(x.second.distance, x.first) < std::tie(y.second.distance, y.first);
+    });
+    std::vector<RaycastHit2D> out;
+    out.reserve(hits.size());
+    for (auto& [order, hit] : hits) out.push_back(hit);
+    return out;
+}
+
+// --- settings ---
+
+void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
+    if (interact) {
+        matrix_[a] |= 1u << b;
+        matrix_[b] |= 1u << a;
+    } else {
+        matrix_[a] &= ~(1u << b);
+        matrix_[b] &= ~(1u << a);
+    }
+    refilterAll_ = true;
+}
+
+void PhysicsWorld::SetLayerMask(int layer, unsigned mask) {
+    for (int other = 0; other < 32; ++other) SetLayersInteract(layer, other, (mask >> other) & 1u);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,280 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/physics/Affine2.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics2D.h"
+
+// The physics world of the running engine, behind the collider and body components. Made
+// on first use, stepped at every fixed step and dropped with the runtime (see Physics2D.h);
+// game code talks to it through Physics2D and the components.
+//
+// Box2D 2.4 moves the Rigidbody2Ds and resolves solid contacts: it holds every body and the
+// fixtures of solid colliders (a solid collider without a body gets a static one of its
+// own). Trigger pairs and all queries are answered here, over every collider's world shape,
+// with a sorted sweep along x, so triggers cost Box2D nothing however many fly about.
+//
+// One step, in order:
+//   1. colliders that came on or changed shape are built; bodies and solid fixtures are moved
+//      to their objects' world transforms where the objects moved (a teleport);
+//   2. Box2D steps (velocities, forces, solid contacts), and dynamic and kinematic bodies
+//      that moved write their pose back to their objects;
+//   3. every collider's world shape is brought to where its object now stands, and the
+//      touching pairs are found there: new pairs enter, continuing ones stay (once per step),
+//      vanished ones exit. The events are sorted by the creation order of the pair's earlier
+//      collider, then the later one, and delivered in that order: first to the earlier
+//      collider's side, then to the later one's.
+// So events describe the end of the step, and queries between steps see the colliders where
+// the last step (or a collider's last shape change) left them. Shapes are exact: touching
+// counts as overlapping, for triggers and queries alike. A step asked for from an event
+// handler is refused with an error line.
+//
+// Who meets whom: a trigger pair needs at least one trigger and at least one of the two
+// colliders attached to a Rigidbody2D (of any type); a solid contact needs a dynamic body on
+// one side. Colliders of the same Rigidbody2D never meet. The layer matrix must let the two
+// layers interact.
+//
+// A side's event goes to the enabled components of the collider's object (the collider
+// included), then to those of its body's object when that is another object. A handler may
+// do anything: a collider it switches off sends its exits at once (below), and events still
+// queued for it are dropped.
+//
+// Switching a collider off (component disabled, object deactivated or destroyed) sends at
+// once, in the creation order of the other colliders, OnTriggerExit / OnCollisionExit for
+// each of its pairs that had entered, to both sides (its own side's components hear them
+// only where they are still enabled and active); nothing more is reported for it. This also
+// holds while the runtime tears its scene down. A body switched off leaves its colliders to
+// be attached anew (to the next body above, or none) before the next step; their pairs go on
+// where the rules still allow them.
+//
+// Box2D works in metres; the world maps 16 world units to one metre (a power of two, so that
+// positions convert exactly). That keeps the game's sizes (cells of 10 units, enemies of a
+// few) in Box2D's good range and its speed limit (2 metres per step) at 1,600 world units
+// per second.
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody2D;
+
+namespace detail {
+
+inline constexpr float kMetersPerUnit = 0.0625f;
+inline constexpr float kUnitsPerMeter = 16.0f;
+inline b2Vec2 ToB2(Vec2 v) {
+    return {v.x * kMetersPerUnit, v.y * kMetersPerUnit};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+    return {v.x * kUnitsPerMeter, v.y * kUnitsPerMeter};
+}
+
+// Where an object stands: world position and world rotation in degrees.
+struct Pose {
+    Vec2 position;
+    float degrees = 0;
+    bool operator==(const Pose&) const = default;
+};
+
+struct ColliderRec;
+struct PairRec;
+
+struct BodyRec {
+    b2Body* body = nullptr;
+    Rigidbody2D* rb = nullptr;  // null for the static body of a solid collider without one
+    GameObject* obj = nullptr;  // the object whose pose the body takes
+    std::vector<ColliderRec*> colliders;
+    Pose pose;                // the object's pose the body matches
+    Affine2 inverse;          // the inverse of that pose
+    b2Vec2 b2Position{0, 0};  // the body's pose after the last sync, to see what the step moved
+    float b2Angle = 0;
+    bool massDirty = false;
+    size_t index = 0;  // in PhysicsWorld::bodies_
+};
+
+// One convex piece of a collider's shape in world units, where its object stood at the last
+// step; polygons have no skin, so tests on them are exact.
+struct WorldPiece {
+    bool circle = false;
+    b2CircleShape circleShape;
+    b2PolygonShape polygonShape;
+    b2AABB box;
+    const b2Shape& shape() const {
+        return circle ? static_cast<const b2Shape&>(circleShape) : static_cast<const b2Shape&>(polygonShape);
+    }
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    uint64_t serial = 0;         // unique per time in the world
+    uint64_t order = 0;          // the component's creation index
+    Rigidbody2D* rb = nullptr;   // the Rigidbody2D it is attached to, if any
+    BodyRec* body = nullptr;     // the Box2D body holding its fixtures; null for triggers without rb
+    BodyRec* ownBody = nullptr;  // the static body made for a solid collider without rb
+    std::vector<b2Fixture*> fixtures;
+    Affine2 rel;         // the collider's object relative to its body's pose, as built
+    uint64_t chain = 0;  // its ancestry when built (PhysicsWorld::WorldEntry::chain)
+    int layer = 0;
+    bool trigger = false;
+    bool pending = true;  // to be (re)attached and built at the next flush
+    std::vector<PairRec*> pairs;
+    size_t index = 0;  // in PhysicsWorld::colliders_
+    // The world shape, and its place in the sweep.
+    std::vector<WorldPiece> shape;
+    b2AABB box;  // around all pieces, world units
+    Affine2 shapeAt;
+    enum class Sweep { Out, New, Sorted, Wide } sweep = Sweep::Out;
+    size_t sweepIndex = 0;
+};
+
+struct PairKey {
+    uint64_t a = 0, b = 0;  // serials, earlier-created collider first
+    bool trigger = false;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+    size_t operator()(const PairKey& k) const {
+        uint64_t h = k.a * 0x9E3779B97F4A7C15ull ^ k.b * 0xC2B2AE3D27D4EB4Full ^ (k.trigger ? 1u : 0u);
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+struct PairRec {
+    PairKey key;
+    ColliderRec* a = nullptr;  // the earlier-created collider
+    ColliderRec* b = nullptr;
+    bool isNew = true;
+    bool enteredA = false, enteredB = false;  // the side's enter has been delivered
+    uint64_t seenStep = 0;
+    std::vector<ContactPoint2D> contacts;  // solid contacts of the step, normals from a to b
+};
+
+class PhysicsWorld {
+  public:
+    // The world of the running runtime, made now when there is none.
+    static PhysicsWorld& Current();
+    // The world when one exists, else null.
+    static PhysicsWorld* IfExists();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Called by the components.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c, bool sendExits);
+    void ColliderChanged(Collider& c);
+    void AddBody(Rigidbody2D& rb);
+    void RemoveBody(Rigidbody2D& rb);
+    void BodyChanged(Rigidbody2D& rb);
+    // The collider's body, attaching it first when it came on since the last flush.
+    Rigidbody2D* AttachedRigidbody(const Collider& c);
+    // Attaches and builds colliders that came on or changed, and applies pending masses.
+    void Flush();
+
+    // One step of `seconds` with its events (see the file comment).
+    void Step(float seconds);
+
+    // Queries (Physics2D.h).
+    std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, unsigned mask);
+    std::vector<Collider*> OverlapPointAll(Vec2 point, unsigned mask);
+    std::vector<Collider*> OverlapCollider(const Collider& collider, unsigned mask);
+    std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance, unsigned mask);
+
+    // The collision matrix and gravity (Physics2D.h).
+    bool LayersInteract(int a, int b) const { return (matrix_[a] >> b) & 1u; }
+    unsigned LayerMask(int layer) const { return matrix_[layer]; }
+    void SetLayersInteract(int a, int b, bool interact);
+    void SetLayerMask(int layer, unsigned mask);
+    Vec2 gravity() const { return FromB2(world_->GetGravity()); }
+    void SetGravity(Vec2 g) { world_->SetGravity(ToB2(g)); }
+
+  private:
+    PhysicsWorld();
+
+    enum class EventKind { Exit, Enter, Stay };
+    struct Event {
+        EventKind kind;
+        PairKey key;
+        uint64_t orderA = 0, orderB = 0;
+        Ref<Collider> a, b;
+        bool enteredA = false, enteredB = false;  // exits: which sides had entered
+        std::vector<ContactPoint2D> contacts;
+    };
+    class Filter : public b2ContactFilter {
+      public:
+        explicit Filter(PhysicsWorld& w) : world_(w) {}
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+      private:
+        PhysicsWorld& world_;
+    };
+
+    void Build(ColliderRec& rec);
+    void BuildFixtures(ColliderRec& rec, const Affine2& objectWorld);
+    void DestroyFixtures(ColliderRec& rec);
+    void DetachFromBody(ColliderRec& rec);
+    BodyRec* CreateBody(Rigidbody2D* rb, GameObject& obj);
+    void DestroyBodyRec(BodyRec* body);
+    void MatchPose(BodyRec& body, const Pose& pose);
+    void ApplyMass(BodyRec& body);
+    void SyncTransforms();
+    void WriteBack();
+    void CollectEvents();
+    void Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact* contact);
+    void Refilter(ColliderRec& rec);
+    void UpdateShape(ColliderRec& rec, const Affine2& objectWorld, bool force);
+    void SweepRemove(ColliderRec& rec);
+    void SweepAdd(ColliderRec& rec);
+    void EnsureSorted();
+    template <class F>
+    void Candidates(const b2AABB& box, F&& visit);
+    void FindTriggerPairs();
+    void UpdateShapes();
+    void Unlink(PairRec& pair);
+    void Deliver(std::vector<Event>& events);
+    void SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind, bool trigger,
+                  const std::vector<ContactPoint2D>* contacts, float normalSign);
+
+    struct WorldEntry {
+        Affine2 world;
+        float degrees;
+        uint64_t chain;  // a hash of the object and its ancestors: changes when re-parented
+    };
+    // The object's world map and rotation; memoised for the length of one transform sync.
+    WorldEntry WorldOf(const GameObject& o);
+    Pose PoseOf(const GameObject& o);
+    static ColliderRec* RecOf(b2Fixture* f) {
+        return reinterpret_cast<ColliderRec*>(f->GetUserData().pointer);
+    }
+
+    std::unique_ptr<b2World> world_;
+    Filter filter_{*this};
+    std::vector<BodyRec*> bodies_;         // registration order, owned
+    std::vector<ColliderRec*> colliders_;  // registration order, owned
+    std::unordered_map<PairKey, PairRec, PairKeyHash> pairs_;
+    // The sweep: colliders of ordinary width sorted by the left edge of their box (then
+    // creation order), new ones waiting to be merged in, and the wide ones on their own.
+    std::vector<ColliderRec*> sorted_;
+    std::vector<ColliderRec*> fresh_;
+    std::vector<ColliderRec*> wide_;
+    bool sortedHoles_ = false;
+    bool sortedMoved_ = false;
+    std::array<unsigned, 32> matrix_{};
+    bool refilterAll_ = false;
+    uint64_t nextSerial_ = 1;
+    uint64_t stepIndex_ = 0;
+    std::unordered_map<const GameObject*, WorldEntry> cache_;
+    bool cacheOn_ = false;
+    bool stepping_ = false;
+};
+
+}  // namespace detail
+}  // namespace engine
