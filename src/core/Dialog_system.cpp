@@ -9,3 +9,9 @@ void Show_error(std::string code) {
 }
 
 }  // namespace qm::Dialog_system
+
+namespace qm::Dialog_system {
+
+void Show_needInternet() { engine::LogError("system error: internet required"); }
+
+}  // namespace qm::Dialog_system

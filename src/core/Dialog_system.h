@@ -9,5 +9,7 @@ namespace qm::Dialog_system {
 
 // Shows the error message with "\nERROR CODE : " and the code (no code line when empty).
 void Show_error(std::string code);
+// Shows the internet-required message.
+void Show_needInternet();
 
 }  // namespace qm::Dialog_system
