@@ -10,7 +10,10 @@
 // end-to-end tests all start it this way, headless or in a window.
 namespace engine {
 class SdlWindow;
+namespace render {
+class Presentation;
 }
+}  // namespace engine
 
 namespace app {
 
@@ -20,6 +23,12 @@ struct GameConfig {
     uint64_t seed = 1;
     // Headless runs start the device clock here (UTC ms) unless a script sets it.
     int64_t deviceClockStartMs = 1767225600000;  // 2026-01-01 00:00:00 UTC
+    // The window's size, or the off-screen picture's when headless (a portrait phone).
+    int screenWidth = 540, screenHeight = 960;
+    // Where font files are looked for first; empty: $QM_FONT_DIR, else their Debian paths.
+    std::string fontDir;
+    // The scene layout folder; empty: $QM_SCENE_DIR, else assets/scene.
+    std::string sceneDir;
 };
 
 class Game {
@@ -29,12 +38,14 @@ public:
     ~Game();
 
     engine::Runtime& runtime() { return *runtime_; }
+    engine::render::Presentation& presentation() { return *presentation_; }
     const GameConfig& config() const { return config_; }
 
 private:
     GameConfig config_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::SdlWindow> window_;
+    std::unique_ptr<engine::render::Presentation> presentation_;
 };
 
 }  // namespace app

@@ -7,6 +7,9 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -60,18 +63,28 @@ void SdlWindow::PumpEvents() {
                     case SDL_WINDOWEVENT_FOCUS_LOST: runtime_->SendFocus(false); break;
                     case SDL_WINDOWEVENT_MINIMIZED: runtime_->SendPause(true); break;
                     case SDL_WINDOWEVENT_RESTORED: runtime_->SendPause(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        int w = 0, h = 0;
+                        if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) render::Screen::SetSize(w, h);
+                        break;
+                    }
                     default: break;
                 }
                 break;
             default:
+                input::SdlInput::Translate(e, window_, renderer_);
                 break;
         }
     }
 }
 
 void SdlWindow::Present() {
-    SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
-    SDL_RenderClear(renderer_);
+    if (auto* r = render::Renderer::Current()) {
+        r->DrawFrame();
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderPresent(renderer_);
 }
 
