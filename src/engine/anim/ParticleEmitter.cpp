@@ -13,9 +13,11 @@ void ParticleEmitter::Awake() {
 }
 
 void ParticleEmitter::Play() {
-    if (!seeded_) {
+    // A new seed given since the last start takes effect now.
+    if (!seeded_ || seededWith_ != seed) {
         random_.Seed(seed);
         seeded_ = true;
+        seededWith_ = seed;
     }
     playing_ = true;
     elapsed_ = 0;
@@ -30,6 +32,7 @@ void ParticleEmitter::Emit(int count) {
     if (!seeded_) {
         random_.Seed(seed);
         seeded_ = true;
+        seededWith_ = seed;
     }
     Vec2 origin = worldSpace ? gameObject().position().xy() : Vec2{};
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {

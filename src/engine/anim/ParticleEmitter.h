@@ -13,7 +13,8 @@
 // per second (and in a burst at each start), travel in a direction within a spread at a
 // speed, fall with gravity, and fade and grow from their start colour and size to their
 // end ones over their lifetime. Runs on the game clock. Its random source is its own (seeded
-// by `seed`), so effects never disturb the game's random sequence.
+// by `seed` at each Play when the seed changed), so effects never disturb the game's random
+// sequence.
 namespace engine::anim {
 
 class ParticleEmitter : public render::WorldRenderer {
@@ -57,6 +58,7 @@ private:
     std::vector<Particle> particles_;
     Random random_{1};
     bool seeded_ = false;
+    uint64_t seededWith_ = 0;
     bool playing_ = false;
     float elapsed_ = 0, owed_ = 0;
 };

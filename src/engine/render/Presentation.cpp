@@ -26,6 +26,7 @@ void Presentation::RegisterComponentTypes() {
 
 Presentation::Presentation(Runtime& runtime, PresentationOptions options) : runtime_(runtime) {
     RegisterComponentTypes();
+    ui::CanvasSystem::ResetFrameCount();
     input_ = std::make_unique<input::InputSystem>(runtime);
     events_ = std::make_unique<ui::EventSystem>(runtime);
     fonts_ = std::make_unique<FontLibrary>(assets::Root() / "fonts" / "fonts.json", options.fontFolder);

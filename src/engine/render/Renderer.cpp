@@ -77,7 +77,7 @@ void Renderer::FollowScreenSize() {
 void Renderer::DrawFrame() {
     FollowScreenSize();
     if (!renderer_) return;
-    if (ui::CanvasSystem::lastLayoutFrame() != Time::frameCount() || Time::frameCount() == 0)
+    if (ui::CanvasSystem::lastLayoutFrame() != Time::frameCount())
         ui::CanvasSystem::UpdateLayout();
     Painter painter(renderer_, width_, height_);
     painter.Clear(kNoCamera);

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 
@@ -27,7 +28,7 @@ std::vector<Ref<ContentSizeFitter>>& Fitters() {
     static std::vector<Ref<ContentSizeFitter>> v;
     return v;
 }
-uint64_t gLastLayoutFrame = 0;
+uint64_t gLastLayoutFrame = UINT64_MAX;
 
 template <class T>
 void Remove(std::vector<Ref<T>>& v, T& item) {
@@ -184,6 +185,7 @@ void CanvasSystem::UnregisterLayout(LayoutGroup& g) { Remove(Groups(), g); }
 void CanvasSystem::RegisterFitter(ContentSizeFitter& f) { Fitters().emplace_back(f); }
 void CanvasSystem::UnregisterFitter(ContentSizeFitter& f) { Remove(Fitters(), f); }
 uint64_t CanvasSystem::lastLayoutFrame() { return gLastLayoutFrame; }
+void CanvasSystem::ResetFrameCount() { gLastLayoutFrame = UINT64_MAX; }
 
 void CanvasSystem::UpdateLayout() {
     gLastLayoutFrame = Time::frameCount();

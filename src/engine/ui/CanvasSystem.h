@@ -34,6 +34,8 @@ public:
     static std::vector<GameObject*> Raycast(Vec2 screen);
     // The frame number of the last UpdateLayout.
     static uint64_t lastLayoutFrame();
+    // Forgets the last layout frame (a new run counts frames from 0 again).
+    static void ResetFrameCount();
 
     // Layout controllers join while enabled.
     static void RegisterLayout(LayoutGroup& g);

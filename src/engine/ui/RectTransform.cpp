@@ -22,29 +22,60 @@ render::Rect RectTransform::rect() const {
     return {-pivot_.x * w, -pivot_.y * h, w, h};
 }
 
+RectTransform::RectTransform(const RectTransform& o)
+    : Component(o),
+      anchorMin_(o.anchorMin_),
+      anchorMax_(o.anchorMax_),
+      pivot_(o.pivot_),
+      sizeDelta_(o.sizeDelta_),
+      anchoredPosition_(o.anchoredPosition_),
+      lastWritten_(o.lastWritten_),
+      synced_(o.synced_) {}
+
+Vec2 RectTransform::AnchorReference() const {
+    render::Rect pr = ParentRect();
+    return {pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+            pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+}
+
 void RectTransform::Sync() const {
     Vec3 cur = gameObject().localPosition();
+    const GameObject* parent = gameObject().parent();
     if (!synced_) {
         lastWritten_ = cur.xy();
         synced_ = true;
+        lastParent_ = parent;
+        parentKnown_ = true;
         return;
     }
-    if (cur.x != lastWritten_.x || cur.y != lastWritten_.y) {
+    bool moved = cur.x != lastWritten_.x || cur.y != lastWritten_.y;
+    if (!parentKnown_ || parent != lastParent_) {
+        // A copy keeps its anchored position unless it was placed; a re-parented object stays
+        // where its local position puts it.
+        bool derive = parentKnown_ || moved;
+        lastParent_ = parent;
+        parentKnown_ = true;
+        if (derive) {
+            anchoredPosition_ = cur.xy() - AnchorReference();
+            lastWritten_ = cur.xy();
+        }
+        return;
+    }
+    if (moved) {
         anchoredPosition_ += cur.xy() - lastWritten_;
         lastWritten_ = cur.xy();
     }
 }
 
 void RectTransform::Commit() const {
-    render::Rect pr = ParentRect();
-    Vec2 ref{pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
-             pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
-    Vec2 lp = ref + anchoredPosition_;
+    Vec2 lp = AnchorReference() + anchoredPosition_;
     GameObject& obj = const_cast<GameObject&>(gameObject());
     Vec3 cur = obj.localPosition();
     if (cur.x != lp.x || cur.y != lp.y) obj.SetLocalPosition({lp.x, lp.y, cur.z});
     lastWritten_ = lp;
     synced_ = true;
+    lastParent_ = obj.parent();
+    parentKnown_ = true;
 }
 
 void RectTransform::Refresh() const {

@@ -15,9 +15,10 @@
 //
 // The object's local position follows: it is the pivot's place in the parent's local space
 // and is written whenever a value here changes (and once per frame by the canvas update).
-// Moving the object directly (SetLocalPosition, SetPosition, re-parenting that keeps the
-// world position) moves the anchored position by the same amount, so both ways of placing
-// it agree. Only x and y are managed; z stays as it is.
+// Moving the object directly (SetLocalPosition, SetPosition) moves the anchored position by
+// the same amount, so both ways of placing it agree. After re-parenting, the local position
+// the object then has (the kept world place, or the kept local values) is where it stays,
+// and the anchored position follows from it. Only x and y are managed; z stays as it is.
 //
 // An object below a canvas without a RectTransform counts as having its parent's rectangle.
 namespace engine::ui {
@@ -25,7 +26,9 @@ namespace engine::ui {
 class RectTransform : public Component {
 public:
     RectTransform() = default;
-    RectTransform(const RectTransform& other) = default;
+    // A copy keeps the anchored position (so an instantiated row lands where its template
+    // sits in its own parent), unless it was placed by position before its first refresh.
+    RectTransform(const RectTransform& other);
 
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
@@ -70,6 +73,7 @@ public:
 private:
     void Sync() const;
     void Commit() const;
+    Vec2 AnchorReference() const;
     void ChangedShape(Vec2 oldSize);
     render::Rect ParentRect() const;
 
@@ -78,6 +82,8 @@ private:
     mutable Vec2 anchoredPosition_{};
     mutable Vec2 lastWritten_{};
     mutable bool synced_ = false;
+    mutable const GameObject* lastParent_ = nullptr;
+    mutable bool parentKnown_ = false;  // false after a copy
 };
 
 // Refreshes the rectangles of every descendant of `obj` (after its rectangle changed).
