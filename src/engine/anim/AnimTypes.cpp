@@ -23,7 +23,8 @@ bool ReadState(const nlohmann::json& j, AnimState& s, std::string& error) {
     p.Bool("loop", s.loop);
     p.String("next", s.next);
     if (const nlohmann::json* frames = p.Raw("frames")) {
-        if (!frames->is_array()) p.Fail("frames", "expected a list of sprite names");
+        if (!frames->is_array())
+            p.Fail("frames", "expected a list of sprite names");
         else
             for (const auto& f : *frames) {
                 if (!f.is_string()) {
@@ -69,8 +70,10 @@ bool BuildAnimator(GameObject& obj, const nlohmann::json& j, std::string& error)
             for (size_t i = 0; i < states->size() && !p.failed(); ++i) {
                 AnimState s;
                 std::string err;
-                if (!ReadState((*states)[i], s, err)) p.Fail("states/" + std::to_string(i) + err, "bad state");
-                else ctrl->states.push_back(std::move(s));
+                if (!ReadState((*states)[i], s, err))
+                    p.Fail("states/" + std::to_string(i) + err, "bad state");
+                else
+                    ctrl->states.push_back(std::move(s));
             }
         }
     }
@@ -83,24 +86,31 @@ bool BuildAnimator(GameObject& obj, const nlohmann::json& j, std::string& error)
                 AnimTransition t;
                 tp.String("from", t.from);
                 if (!tp.String("to", t.to)) tp.Fail("to", "a transition needs a target state");
-                if (!tp.String("parameter", t.parameter)) tp.Fail("parameter", "a transition needs a parameter");
+                if (!tp.String("parameter", t.parameter))
+                    tp.Fail("parameter", "a transition needs a parameter");
                 tp.Int("equals", t.equals);
                 std::string err;
-                if (!tp.Finish(err)) p.Fail("transitions/" + std::to_string(i) + err, "bad transition");
-                else if (!ctrl->Find(t.to)) p.Fail("transitions/" + std::to_string(i) + "/to", "unknown state '" + t.to + "'");
-                else ctrl->transitions.push_back(std::move(t));
+                if (!tp.Finish(err))
+                    p.Fail("transitions/" + std::to_string(i) + err, "bad transition");
+                else if (!ctrl->Find(t.to))
+                    p.Fail("transitions/" + std::to_string(i) + "/to", "unknown state '" + t.to + "'");
+                else
+                    ctrl->transitions.push_back(std::move(t));
             }
         }
     }
     for (const AnimState& s : ctrl->states)
-        if (!s.next.empty() && !ctrl->Find(s.next)) p.Fail("states", "state '" + s.name + "' is followed by the unknown state '" + s.next + "'");
+        if (!s.next.empty() && !ctrl->Find(s.next))
+            p.Fail("states", "state '" + s.name + "' is followed by the unknown state '" + s.next + "'");
     if (p.String("defaultState", ctrl->defaultState) && !ctrl->Find(ctrl->defaultState))
         p.Fail("defaultState", "unknown state '" + ctrl->defaultState + "'");
     a.SetController(ctrl);
     float speed = 1;
     if (p.Float("speed", speed)) a.SetSpeed(speed);
     Animator::UpdateMode m = a.updateMode();
-    if (p.Enum("updateMode", m, {{"Normal", Animator::UpdateMode::Normal}, {"UnscaledTime", Animator::UpdateMode::UnscaledTime}}))
+    if (p.Enum(
+            "updateMode", m,
+            {{"Normal", Animator::UpdateMode::Normal}, {"UnscaledTime", Animator::UpdateMode::UnscaledTime}}))
         a.SetUpdateMode(m);
     bool on = true;
     if (p.Bool("enabled", on)) a.SetEnabled(on);

@@ -103,14 +103,16 @@ void Animator::Apply(const AnimState& s) {
     float f = s.length > 0 ? std::min(time_ / s.length, 1.0f) : 1.0f;
     if (s.loop && s.length > 0) f = std::fmod(time_, s.length) / s.length;
     if (!s.frames.empty()) {
-        size_t i = std::min(s.frames.size() - 1, static_cast<size_t>(f * static_cast<float>(s.frames.size())));
+        size_t i =
+            std::min(s.frames.size() - 1, static_cast<size_t>(f * static_cast<float>(s.frames.size())));
         if (auto* img = o.GetComponent<ui::Image>())
             img->SetSprite(s.frames[i]);
         else if (auto* sr = o.GetComponent<render::SpriteRenderer>())
             sr->SetSprite(s.frames[i]);
     }
     if (s.alpha)
-        if (auto* g = o.GetComponent<ui::CanvasGroup>()) g->SetAlpha(s.alpha->first + (s.alpha->second - s.alpha->first) * f);
+        if (auto* g = o.GetComponent<ui::CanvasGroup>())
+            g->SetAlpha(s.alpha->first + (s.alpha->second - s.alpha->first) * f);
     if (s.scale) o.SetLocalScale(Vec3::Lerp(s.scale->first, s.scale->second, f));
     if (s.shake > 0 && shaking_) {
         // A fading wobble; deterministic, so replays and screenshots agree.
@@ -139,6 +141,8 @@ void Animator::Update() {
     }
 }
 
-void Animator::OnDisable() { Restore(); }
+void Animator::OnDisable() {
+    Restore();
+}
 
 }  // namespace engine::anim

@@ -49,7 +49,7 @@ struct AnimController {
 };
 
 class Animator : public Component {
-public:
+  public:
     enum class UpdateMode { Normal, UnscaledTime };
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
@@ -78,7 +78,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     void Enter(const AnimState& s, float normalizedTime);
     void Apply(const AnimState& s);
     void Restore();

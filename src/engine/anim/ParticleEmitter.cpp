@@ -25,8 +25,12 @@ void ParticleEmitter::Play() {
     if (burst > 0) Emit(burst);
 }
 
-void ParticleEmitter::Stop() { playing_ = false; }
-void ParticleEmitter::Clear() { particles_.clear(); }
+void ParticleEmitter::Stop() {
+    playing_ = false;
+}
+void ParticleEmitter::Clear() {
+    particles_.clear();
+}
 
 void ParticleEmitter::Emit(int count) {
     if (!seeded_) {
@@ -76,10 +80,14 @@ void ParticleEmitter::DrawWorld(render::Painter& painter, const render::CameraVi
     for (const Particle& p : particles_) {
         float t = std::min(1.0f, p.age / p.lifetime);
         float size = (startSize + (endSize - startSize) * t) * 0.5f * ppu;
-        Color c{startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
-                startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
+        Color c{
+            startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
+            startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
         Vec2 s = view.ToScreen(origin + p.position);
-        Vec2 q[4] = {{s.x - size, s.y - size}, {s.x + size, s.y - size}, {s.x + size, s.y + size}, {s.x - size, s.y + size}};
+        Vec2 q[4] = {{s.x - size, s.y - size},
+                     {s.x + size, s.y - size},
+                     {s.x + size, s.y + size},
+                     {s.x - size, s.y + size}};
         painter.Quad(sprite ? sprite->bitmap.get() : nullptr, q, {0, 0, 1, 1}, c);
     }
 }

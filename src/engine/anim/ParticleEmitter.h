@@ -18,7 +18,7 @@
 namespace engine::anim {
 
 class ParticleEmitter : public render::WorldRenderer {
-public:
+  public:
     struct Particle {
         Vec2 position, velocity;
         float age = 0, lifetime = 1;
@@ -54,7 +54,7 @@ public:
     void Update() override;
     void DrawWorld(render::Painter& painter, const render::CameraView& view) override;
 
-private:
+  private:
     std::vector<Particle> particles_;
     Random random_{1};
     bool seeded_ = false;

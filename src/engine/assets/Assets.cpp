@@ -16,8 +16,12 @@ bool SegmentChar(char c) {
 }
 }  // namespace
 
-const std::filesystem::path& Root() { return RootStorage(); }
-void SetRoot(std::filesystem::path root) { RootStorage() = std::move(root); }
+const std::filesystem::path& Root() {
+    return RootStorage();
+}
+void SetRoot(std::filesystem::path root) {
+    RootStorage() = std::move(root);
+}
 
 bool IsValidName(std::string_view name) {
     if (name.empty()) return false;

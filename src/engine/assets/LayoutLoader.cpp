@@ -36,7 +36,8 @@ void Report(BuildContext& ctx, const std::string& where, const std::string& mess
 }
 
 // A message from a builder: a leading "/key: ..." extends the JSON path.
-void ReportBuilder(BuildContext& ctx, const std::string& where, const std::string& type, const std::string& message) {
+void ReportBuilder(BuildContext& ctx, const std::string& where, const std::string& type,
+                   const std::string& message) {
     if (!message.empty() && message[0] == '/') {
         size_t colon = message.find(": ");
         if (colon != std::string::npos) {
@@ -81,32 +82,47 @@ std::unique_ptr<GameObject> BuildTree(const nlohmann::json& node, const std::str
         std::string at = where + "/" + key;
         if (key == "name") continue;
         if (key == "active") {
-            if (v.is_boolean()) obj->SetActive(v.get<bool>());
-            else Report(ctx, at, "expected true or false");
+            if (v.is_boolean())
+                obj->SetActive(v.get<bool>());
+            else
+                Report(ctx, at, "expected true or false");
         } else if (key == "tag") {
-            if (v.is_string()) obj->SetTag(v.get<std::string>());
-            else Report(ctx, at, "expected a text");
+            if (v.is_string())
+                obj->SetTag(v.get<std::string>());
+            else
+                Report(ctx, at, "expected a text");
         } else if (key == "layer") {
-            int id = v.is_string() ? Layers::Id(v.get<std::string>()) : v.is_number_integer() ? v.get<int>() : -1;
-            if (id >= 0 && id < Layers::kCount) obj->SetLayer(id);
-            else Report(ctx, at, "unknown layer " + v.dump());
+            int id = v.is_string()           ? Layers::Id(v.get<std::string>())
+                     : v.is_number_integer() ? v.get<int>()
+                                             : -1;
+            if (id >= 0 && id < Layers::kCount)
+                obj->SetLayer(id);
+            else
+                Report(ctx, at, "unknown layer " + v.dump());
         } else if (key == "position") {
             Vec3 p;
-            if (ReadVec(v, p, 0)) obj->SetLocalPosition(p);
-            else Report(ctx, at, "expected [x, y] or [x, y, z]");
+            if (ReadVec(v, p, 0))
+                obj->SetLocalPosition(p);
+            else
+                Report(ctx, at, "expected [x, y] or [x, y, z]");
         } else if (key == "rotation") {
-            if (v.is_number()) obj->SetLocalRotation(v.get<float>());
-            else Report(ctx, at, "expected degrees as a number");
+            if (v.is_number())
+                obj->SetLocalRotation(v.get<float>());
+            else
+                Report(ctx, at, "expected degrees as a number");
         } else if (key == "scale") {
             Vec3 s;
-            if (ReadVec(v, s, 1)) obj->SetLocalScale(s);
-            else Report(ctx, at, "expected [x, y] or [x, y, z]");
+            if (ReadVec(v, s, 1))
+                obj->SetLocalScale(s);
+            else
+                Report(ctx, at, "expected [x, y] or [x, y, z]");
         } else if (key == "components") {
             if (!v.is_array()) {
                 Report(ctx, at, "expected an array of components");
                 continue;
             }
-            for (size_t i = 0; i < v.size(); ++i) pending.push_back({obj.get(), &v[i], at + "/" + std::to_string(i)});
+            for (size_t i = 0; i < v.size(); ++i)
+                pending.push_back({obj.get(), &v[i], at + "/" + std::to_string(i)});
         } else if (key == "children") {
             if (!v.is_array()) {
                 Report(ctx, at, "expected an array of nodes");
@@ -167,7 +183,8 @@ GameObject* LayoutLoader::Resolve(GameObject& from, std::string_view path) {
     return cur;
 }
 
-std::unique_ptr<GameObject> LayoutLoader::Build(const nlohmann::json& node, const std::string& fileName, int& errors) {
+std::unique_ptr<GameObject> LayoutLoader::Build(const nlohmann::json& node, const std::string& fileName,
+                                                int& errors) {
     BuildContext ctx;
     ctx.file = fileName;
     ctx.errors = &errors;
@@ -224,7 +241,8 @@ std::unique_ptr<GameObject> LayoutLoader::Build(const nlohmann::json& node, cons
     return root;
 }
 
-std::vector<std::unique_ptr<GameObject>> LayoutLoader::LoadFile(const std::filesystem::path& file, int& errors) {
+std::vector<std::unique_ptr<GameObject>> LayoutLoader::LoadFile(const std::filesystem::path& file,
+                                                                int& errors) {
     std::vector<std::unique_ptr<GameObject>> out;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -239,8 +257,8 @@ std::vector<std::unique_ptr<GameObject>> LayoutLoader::LoadFile(const std::files
     try {
         j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        LogError("Layout file " + file.string() + " is not valid JSON at " + LineColumn(text, e.byte == 0 ? 0 : e.byte - 1) +
-                 ": " + e.what());
+        LogError("Layout file " + file.string() + " is not valid JSON at " +
+                 LineColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + e.what());
         ++errors;
         return out;
     }
@@ -248,7 +266,8 @@ std::vector<std::unique_ptr<GameObject>> LayoutLoader::LoadFile(const std::files
     if (j.is_array()) {
         for (size_t i = 0; i < j.size(); ++i) {
             // Each top-level node reports paths from its own place in the array.
-            if (auto o = Build(j[i], name + " [" + std::to_string(i) + "]", errors)) out.push_back(std::move(o));
+            if (auto o = Build(j[i], name + " [" + std::to_string(i) + "]", errors))
+                out.push_back(std::move(o));
         }
     } else if (auto o = Build(j, name, errors)) {
         out.push_back(std::move(o));
@@ -261,8 +280,8 @@ int LayoutLoader::LoadScene(GameObject& parent, const std::filesystem::path& fol
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return 0;
     std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files)

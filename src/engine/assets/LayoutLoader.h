@@ -34,10 +34,11 @@ class GameObject;
 namespace engine::assets {
 
 class LayoutLoader {
-public:
+  public:
     // Builds one node (and its children) detached from the scene; errors are logged with
     // `fileName` and counted in `errors`.
-    static std::unique_ptr<GameObject> Build(const nlohmann::json& node, const std::string& fileName, int& errors);
+    static std::unique_ptr<GameObject> Build(const nlohmann::json& node, const std::string& fileName,
+                                             int& errors);
     // Reads a file: one node or an array of nodes. Unreadable or malformed files are logged
     // (with line and column) and give nothing.
     static std::vector<std::unique_ptr<GameObject>> LoadFile(const std::filesystem::path& file, int& errors);

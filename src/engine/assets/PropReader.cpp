@@ -4,7 +4,9 @@
 
 namespace engine::assets {
 
-PropReader::PropReader(const nlohmann::json& props) : props_(props) { read_.insert("type"); }
+PropReader::PropReader(const nlohmann::json& props) : props_(props) {
+    read_.insert("type");
+}
 
 const nlohmann::json* PropReader::Take(const char* key) {
     read_.insert(key);
@@ -13,7 +15,9 @@ const nlohmann::json* PropReader::Take(const char* key) {
     return it == props_.end() ? nullptr : &*it;
 }
 
-const nlohmann::json* PropReader::Raw(const char* key) { return Take(key); }
+const nlohmann::json* PropReader::Raw(const char* key) {
+    return Take(key);
+}
 
 void PropReader::Fail(const std::string& key, const std::string& message) {
     if (error_.empty()) error_ = "/" + key + ": " + message;

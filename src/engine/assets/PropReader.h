@@ -21,7 +21,7 @@
 namespace engine::assets {
 
 class PropReader {
-public:
+  public:
     explicit PropReader(const nlohmann::json& props);
 
     // Each reader leaves `out` alone when the key is absent and answers whether it was read.
@@ -45,7 +45,7 @@ public:
     // False with the first failure, or with the first key that was never read.
     bool Finish(std::string& error);
 
-private:
+  private:
     const nlohmann::json* Take(const char* key);
 
     const nlohmann::json& props_;

@@ -12,7 +12,7 @@
 namespace engine::input {
 
 class Input {
-public:
+  public:
     // Button 0 is the primary pointer; other buttons are never reported.
     static bool GetMouseButton(int button);      // held
     static bool GetMouseButtonDown(int button);  // went down in this frame

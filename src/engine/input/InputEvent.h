@@ -17,7 +17,7 @@ struct InputEvent {
         Touches,      // the number of fingers on the screen is now `count`
         KeyDown,      // `key` went down (`repeat` for the keyboard's auto-repeat)
         KeyUp,
-        Text,         // `text` was typed (UTF-8)
+        Text,  // `text` was typed (UTF-8)
     };
     Type type = Type::PointerMove;
     Vec2 position{};

@@ -20,9 +20,13 @@ InputSystem::~InputSystem() {
     gCurrent = nullptr;
 }
 
-InputSystem* InputSystem::Current() { return gCurrent; }
+InputSystem* InputSystem::Current() {
+    return gCurrent;
+}
 
-void InputSystem::Push(InputEvent event) { queue_.push_back(std::move(event)); }
+void InputSystem::Push(InputEvent event) {
+    queue_.push_back(std::move(event));
+}
 
 int InputSystem::touchCount() const {
     if (fingers_ > 0) return fingers_;

@@ -20,7 +20,7 @@ class Runtime;
 namespace engine::input {
 
 class InputSystem {
-public:
+  public:
     // Installs the frame hook; one exists per runtime.
     explicit InputSystem(Runtime& runtime);
     ~InputSystem();
@@ -52,7 +52,7 @@ public:
     // Applies queued events now (the frame hook calls this).
     void BeginFrame();
 
-private:
+  private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
 
     int hook_ = 0;

@@ -11,7 +11,7 @@ struct SDL_Renderer;
 namespace engine::input {
 
 class SdlInput {
-public:
+  public:
     // Answers whether the event was an input event (and was queued when an input system runs).
     static bool Translate(const SDL_Event& event, SDL_Window* window, SDL_Renderer* renderer);
 };

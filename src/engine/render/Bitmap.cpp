@@ -46,6 +46,8 @@ void Bitmap::RendererStopped() {
     gLive = nullptr;
 }
 
-uint64_t Bitmap::TexturesMade() { return gTexturesMade; }
+uint64_t Bitmap::TexturesMade() {
+    return gTexturesMade;
+}
 
 }  // namespace engine::render

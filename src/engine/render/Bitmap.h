@@ -13,7 +13,7 @@ struct SDL_Renderer;
 namespace engine::render {
 
 class Bitmap {
-public:
+  public:
     // Takes ownership of the surface (converted to ARGB8888 when it has another format).
     explicit Bitmap(SDL_Surface* surface);
     ~Bitmap();
@@ -32,7 +32,7 @@ public:
     // How many textures were made so far (the benchmark shows that unchanged frames make none).
     static uint64_t TexturesMade();
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     uint64_t textureGeneration_ = 0;

@@ -13,11 +13,14 @@ std::vector<Ref<Camera>>& Registry() {
 }
 }  // namespace
 
-void Camera::OnEnable() { Registry().emplace_back(*this); }
+void Camera::OnEnable() {
+    Registry().emplace_back(*this);
+}
 
 void Camera::OnDisable() {
     auto& r = Registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [&](const Ref<Camera>& c) { return !c || c.Get() == this; }), r.end());
+    r.erase(std::remove_if(r.begin(), r.end(), [&](const Ref<Camera>& c) { return !c || c.Get() == this; }),
+            r.end());
 }
 
 std::vector<Camera*> Camera::All() {
@@ -70,7 +73,11 @@ Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
     return {p.width > 0 ? (s.x - p.x) / p.width : 0, p.height > 0 ? (s.y - p.y) / p.height : 0, s.z};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 w) const { return ViewportToScreenPoint(WorldToViewportPoint(w)); }
-Vec3 Camera::ScreenToWorldPoint(Vec3 s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(w));
+}
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 }  // namespace engine::render

@@ -17,7 +17,7 @@
 namespace engine::render {
 
 class Camera : public Component {
-public:
+  public:
     enum class ClearFlags { SolidColor, Nothing };
 
     float orthographicSize() const { return size_; }
@@ -53,7 +53,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     float size_ = 5;
     Rect rect_{0, 0, 1, 1};
     int depth_ = 0;

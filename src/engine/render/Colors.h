@@ -19,6 +19,8 @@ struct Rgba8 {
 // Each channel clamped to 0..1 and scaled to 0..255, rounded.
 Rgba8 ToRgba8(Color c);
 // Product of two colours, channel by channel.
-inline Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace engine::render

@@ -57,7 +57,9 @@ FontLibrary::~FontLibrary() {
     gCurrent = nullptr;
 }
 
-FontLibrary* FontLibrary::Current() { return gCurrent; }
+FontLibrary* FontLibrary::Current() {
+    return gCurrent;
+}
 
 bool FontLibrary::LoadTable(const std::filesystem::path& table) {
     std::ifstream in(table, std::ios::binary);
@@ -69,7 +71,8 @@ bool FontLibrary::LoadTable(const std::filesystem::path& table) {
     try {
         j = nlohmann::json::parse(in);
     } catch (const std::exception& e) {
-        LogError("Font table " + table.string() + " is not valid JSON (" + e.what() + "); using the built-in faces");
+        LogError("Font table " + table.string() + " is not valid JSON (" + e.what() +
+                 "); using the built-in faces");
         return false;
     }
     std::map<std::string, int> faceIds;
@@ -77,7 +80,8 @@ bool FontLibrary::LoadTable(const std::filesystem::path& table) {
         for (auto it = j["faces"].begin(); it != j["faces"].end(); ++it) {
             const auto& v = it.value();
             if (!v.is_object() || !v.contains("file") || !v["file"].is_string()) {
-                LogError("Font table " + table.string() + ": /faces/" + it.key() + ": expected {\"file\": ...}");
+                LogError("Font table " + table.string() + ": /faces/" + it.key() +
+                         ": expected {\"file\": ...}");
                 continue;
             }
             Face f;
@@ -121,7 +125,8 @@ bool FontLibrary::LoadTable(const std::filesystem::path& table) {
         f->name = "default";
         for (size_t i = 0; i < faces_.size(); ++i) f->faces.push_back(static_cast<int>(i));
         default_ = f;
-        if (!def.empty()) LogError("Font table " + table.string() + ": the default font '" + def + "' is not listed");
+        if (!def.empty())
+            LogError("Font table " + table.string() + ": the default font '" + def + "' is not listed");
     }
     return true;
 }
@@ -156,7 +161,8 @@ bool FontLibrary::HasGlyph(int faceId, char32_t cp) {
         f.probe = TTF_OpenFont(Locate(f.file).c_str(), kProbeSize);
         if (!f.probe) {
             f.broken = true;
-            LogError("Cannot open the font file " + Locate(f.file) + " of face " + f.id + ": " + TTF_GetError());
+            LogError("Cannot open the font file " + Locate(f.file) + " of face " + f.id + ": " +
+                     TTF_GetError());
             return false;
         }
     }
@@ -187,7 +193,8 @@ TTF_Font* FontLibrary::Open(int faceId, int pixelSize, bool bold, bool italic) {
         if (!font) font = TTF_OpenFont(Locate(f.file).c_str(), pixelSize);
         if (!font) {
             f.broken = true;
-            LogError("Cannot open the font file " + Locate(f.file) + " of face " + f.id + ": " + TTF_GetError());
+            LogError("Cannot open the font file " + Locate(f.file) + " of face " + f.id + ": " +
+                     TTF_GetError());
         }
     }
     if (font) {
@@ -206,7 +213,8 @@ int FontLibrary::Advance(int face, int pixelSize, bool bold, bool italic, char32
     auto key = std::make_tuple(font, cp);
     if (auto it = advances_.find(key); it != advances_.end()) return it->second;
     int minx, maxx, miny, maxy, advance = 0;
-    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    if (TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) != 0)
+        advance = 0;
     advances_[key] = advance;
     return advance;
 }

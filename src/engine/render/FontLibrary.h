@@ -28,7 +28,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine::render {
 
 class FontLibrary {
-public:
+  public:
     FontLibrary(const std::filesystem::path& table, std::string fontFolder);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -53,7 +53,7 @@ public:
     const std::string& FaceName(int face) const { return faces_[static_cast<size_t>(face)].id; }
     size_t faceCount() const { return faces_.size(); }
 
-private:
+  private:
     struct Face {
         std::string id;
         std::string file, boldFile;

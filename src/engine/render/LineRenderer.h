@@ -14,7 +14,7 @@
 namespace engine::render {
 
 class LineRenderer : public WorldRenderer {
-public:
+  public:
     const std::vector<Vec3>& positions() const { return positions_; }
     void SetPositions(std::vector<Vec3> points) { positions_ = std::move(points); }
     int positionCount() const { return static_cast<int>(positions_.size()); }
@@ -38,7 +38,7 @@ public:
 
     void DrawWorld(Painter& painter, const CameraView& view) override;
 
-private:
+  private:
     std::vector<Vec3> positions_;
     bool worldSpace_ = true;
     bool loop_ = false;

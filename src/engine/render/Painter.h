@@ -22,7 +22,7 @@ struct Vertex {
 };
 
 class Painter {
-public:
+  public:
     Painter(SDL_Renderer* renderer, int width, int height);
 
     SDL_Renderer* sdl() const { return renderer_; }
@@ -39,11 +39,15 @@ public:
     // channels above 1 brighten the picture with additive passes.
     void Quad(Bitmap* bitmap, const Vec2 (&corners)[4], Rect uv, Color tint);
     // Indexed triangles; colours are clamped to 0..1.
-    void Triangles(Bitmap* bitmap, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
-                   bool additive = false);
+    void Triangles(Bitmap* bitmap, const Vertex* vertices, int vertexCount, const int* indices,
+                   int indexCount, bool additive = false);
     uint64_t drawCalls() const { return drawCalls_; }
 
-private:
+  private:
+    // Upright rectangles go through the renderer's copy and fill, much faster than triangles
+    // in the software renderer; answers false for other shapes.
+    bool Blit(Bitmap* bitmap, const Vec2 (&corners)[4], Rect uv, Color tint, bool additive);
+
     SDL_Renderer* renderer_;
     int width_, height_;
     std::optional<Rect> clip_;

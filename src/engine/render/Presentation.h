@@ -33,7 +33,7 @@ struct PresentationOptions {
 };
 
 class Presentation {
-public:
+  public:
     Presentation(Runtime& runtime, PresentationOptions options);
     ~Presentation();
     Presentation(const Presentation&) = delete;
@@ -48,7 +48,7 @@ public:
     // Registers every engine component type with ComponentTypes (once per process).
     static void RegisterComponentTypes();
 
-private:
+  private:
     Runtime& runtime_;
     int hook_ = 0;
     std::unique_ptr<input::InputSystem> input_;

@@ -32,7 +32,8 @@ bool BuildCamera(GameObject& obj, const nlohmann::json& j, std::string& error) {
     Color bg = c.backgroundColor();
     if (p.Color("backgroundColor", bg)) c.SetBackgroundColor(bg);
     Camera::ClearFlags cf = c.clearFlags();
-    if (p.Enum("clearFlags", cf, {{"SolidColor", Camera::ClearFlags::SolidColor}, {"Nothing", Camera::ClearFlags::Nothing}}))
+    if (p.Enum("clearFlags", cf,
+               {{"SolidColor", Camera::ClearFlags::SolidColor}, {"Nothing", Camera::ClearFlags::Nothing}}))
         c.SetClearFlags(cf);
     if (const nlohmann::json* mask = p.Raw("cullingMask")) {
         if (mask->is_number_integer()) {
@@ -70,7 +71,8 @@ bool BuildSpriteRenderer(GameObject& obj, const nlohmann::json& j, std::string& 
     if (p.Int("sortingOrder", order)) s.SetSortingOrder(order);
     SpriteRenderer::DrawMode m = s.drawMode();
     if (p.Enum("drawMode", m,
-               {{"Simple", SpriteRenderer::DrawMode::Simple}, {"Sliced", SpriteRenderer::DrawMode::Sliced},
+               {{"Simple", SpriteRenderer::DrawMode::Simple},
+                {"Sliced", SpriteRenderer::DrawMode::Sliced},
                 {"Tiled", SpriteRenderer::DrawMode::Tiled}}))
         s.SetDrawMode(m);
     Vec2 size;
@@ -98,10 +100,14 @@ bool BuildLineRenderer(GameObject& obj, const nlohmann::json& j, std::string& er
             const auto& v = (*pts)[i];
             ok = v.is_array() && v.size() >= 2 && v.size() <= 3 && v[0].is_number() && v[1].is_number() &&
                  (v.size() == 2 || v[2].is_number());
-            if (ok) out.push_back({v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f});
+            if (ok)
+                out.push_back(
+                    {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f});
         }
-        if (ok) l.SetPositions(std::move(out));
-        else p.Fail("positions", "expected a list of [x, y] or [x, y, z] points");
+        if (ok)
+            l.SetPositions(std::move(out));
+        else
+            p.Fail("positions", "expected a list of [x, y] or [x, y, z] points");
     }
     bool b = true;
     if (p.Bool("useWorldSpace", b)) l.SetUseWorldSpace(b);

@@ -50,7 +50,9 @@ Renderer::~Renderer() {
     gCurrent = nullptr;
 }
 
-Renderer* Renderer::Current() { return gCurrent; }
+Renderer* Renderer::Current() {
+    return gCurrent;
+}
 
 void Renderer::FollowScreenSize() {
     if (!surface_) {
@@ -77,8 +79,7 @@ void Renderer::FollowScreenSize() {
 void Renderer::DrawFrame() {
     FollowScreenSize();
     if (!renderer_) return;
-    if (ui::CanvasSystem::lastLayoutFrame() != Time::frameCount())
-        ui::CanvasSystem::UpdateLayout();
+    if (ui::CanvasSystem::lastLayoutFrame() != Time::frameCount()) ui::CanvasSystem::UpdateLayout();
     Painter painter(renderer_, width_, height_);
     painter.Clear(kNoCamera);
 
@@ -95,8 +96,8 @@ void Renderer::DrawFrame() {
     for (WorldRenderer* r : WorldRenderer::All()) {
         SortingGroup* g = r->gameObject().GetComponentInParent<SortingGroup>();
         if (g && !g->isActiveAndEnabled()) g = nullptr;
-        list.push_back({g ? g->sortingOrder() : r->sortingOrder(), g ? g->creationIndex() : 0, r->sortingOrder(),
-                        -r->gameObject().position().z, r->creationIndex(), r});
+        list.push_back({g ? g->sortingOrder() : r->sortingOrder(), g ? g->creationIndex() : 0,
+                        r->sortingOrder(), -r->gameObject().position().z, r->creationIndex(), r});
     }
     std::sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) {
         return std::tie(a.primary, a.group, a.inner, a.negZ, a.created) <
@@ -139,7 +140,8 @@ SDL_Surface* Renderer::Capture() {
         SDL_RenderFlush(renderer_);
         SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
         SDL_BlitSurface(surface_, nullptr, out, nullptr);
-    } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) != 0) {
+    } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) !=
+               0) {
         SDL_FreeSurface(out);
         return nullptr;
     }

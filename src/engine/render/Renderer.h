@@ -14,12 +14,12 @@ struct SDL_Surface;
 namespace engine::render {
 
 struct RendererOptions {
-    int width = 540, height = 960;        // the off-screen surface (ignored with a window)
+    int width = 540, height = 960;           // the off-screen surface (ignored with a window)
     SDL_Renderer* windowRenderer = nullptr;  // not owned
 };
 
 class Renderer {
-public:
+  public:
     explicit Renderer(RendererOptions options);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -41,7 +41,7 @@ public:
     // World renderers drawn in the last frame (after culling by the viewport test).
     size_t lastWorldCount() const { return lastWorld_; }
 
-private:
+  private:
     void FollowScreenSize();
 
     SDL_Renderer* renderer_ = nullptr;

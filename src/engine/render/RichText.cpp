@@ -37,11 +37,16 @@ bool ReadTag(const std::u32string& s, size_t i, Tag& tag) {
     if (body[0] == '/') {
         tag.closing = true;
         body = body.substr(1);
-        if (body == "color") tag.kind = TagKind::Color;
-        else if (body == "size") tag.kind = TagKind::Size;
-        else if (body == "b") tag.kind = TagKind::Bold;
-        else if (body == "i") tag.kind = TagKind::Italic;
-        else return false;
+        if (body == "color")
+            tag.kind = TagKind::Color;
+        else if (body == "size")
+            tag.kind = TagKind::Size;
+        else if (body == "b")
+            tag.kind = TagKind::Bold;
+        else if (body == "i")
+            tag.kind = TagKind::Italic;
+        else
+            return false;
         return true;
     }
     if (body == "b") {
@@ -99,24 +104,36 @@ std::vector<RichRun> RichText::Parse(std::string_view utf8, const RichStyle& bas
             bool applied = true;
             switch (tag.kind) {
                 case TagKind::Color:
-                    if (!tag.closing) colors.push_back(tag.color);
-                    else if (!colors.empty()) colors.pop_back();
-                    else applied = false;
+                    if (!tag.closing)
+                        colors.push_back(tag.color);
+                    else if (!colors.empty())
+                        colors.pop_back();
+                    else
+                        applied = false;
                     break;
                 case TagKind::Size:
-                    if (!tag.closing) sizes.push_back(tag.size);
-                    else if (!sizes.empty()) sizes.pop_back();
-                    else applied = false;
+                    if (!tag.closing)
+                        sizes.push_back(tag.size);
+                    else if (!sizes.empty())
+                        sizes.pop_back();
+                    else
+                        applied = false;
                     break;
                 case TagKind::Bold:
-                    if (!tag.closing) ++bold;
-                    else if (bold > 0) --bold;
-                    else applied = false;
+                    if (!tag.closing)
+                        ++bold;
+                    else if (bold > 0)
+                        --bold;
+                    else
+                        applied = false;
                     break;
                 case TagKind::Italic:
-                    if (!tag.closing) ++italic;
-                    else if (italic > 0) --italic;
-                    else applied = false;
+                    if (!tag.closing)
+                        ++italic;
+                    else if (italic > 0)
+                        --italic;
+                    else
+                        applied = false;
                     break;
             }
             if (applied) {

@@ -27,7 +27,7 @@ struct RichStyle {
 };
 
 class RichText {
-public:
+  public:
     // Runs of uniform style; with `rich` false the whole text is one run with tags as text.
     static std::vector<RichRun> Parse(std::string_view utf8, const RichStyle& base, bool rich);
     // The text a reader sees: tags removed (only the tags Parse understands).

@@ -12,8 +12,12 @@ State& S() {
 }
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
 Rect Screen::safeArea() {
     if (S().safe) return *S().safe;
     return {0, 0, static_cast<float>(S().width), static_cast<float>(S().height)};
@@ -22,6 +26,8 @@ void Screen::SetSize(int width, int height) {
     S().width = width > 0 ? width : 1;
     S().height = height > 0 ? height : 1;
 }
-void Screen::SetSafeArea(std::optional<Rect> area) { S().safe = area; }
+void Screen::SetSafeArea(std::optional<Rect> area) {
+    S().safe = area;
+}
 
 }  // namespace engine::render

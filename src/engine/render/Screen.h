@@ -11,7 +11,7 @@
 namespace engine::render {
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     // In pixels from the bottom-left corner.

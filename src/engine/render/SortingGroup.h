@@ -8,11 +8,11 @@
 namespace engine::render {
 
 class SortingGroup : public Component {
-public:
+  public:
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
-private:
+  private:
     int sortingOrder_ = 0;
 };
 

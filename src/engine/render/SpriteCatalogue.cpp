@@ -77,7 +77,8 @@ SDL_Surface* Draw(const Spec& spec) {
     if (!surf) return nullptr;
     SDL_FillRect(surf, nullptr, 0);
     Rgba8 fill = ToRgba8(spec.color);
-    Color dark{spec.color.r * 0.55f, spec.color.g * 0.55f, spec.color.b * 0.55f, std::max(spec.color.a, 0.85f)};
+    Color dark{spec.color.r * 0.55f, spec.color.g * 0.55f, spec.color.b * 0.55f,
+               std::max(spec.color.a, 0.85f)};
     Rgba8 edge = ToRgba8(dark);
     float edgeW = std::clamp(std::min(w, h) * 0.04f, 1.0f, 4.0f);
     // Small sprites are stretched over large areas, where an outline would become a band.
@@ -94,7 +95,8 @@ SDL_Surface* Draw(const Spec& spec) {
                     float fx = static_cast<float>(x) + sx, fy = static_cast<float>(y) + sy;
                     if (!Inside(spec.shape, fx, fy, static_cast<float>(w), static_cast<float>(h))) continue;
                     ++in;
-                    if (OnEdge(spec.shape, fx, fy, static_cast<float>(w), static_cast<float>(h), edgeW)) ++onEdge;
+                    if (OnEdge(spec.shape, fx, fy, static_cast<float>(w), static_cast<float>(h), edgeW))
+                        ++onEdge;
                 }
             if (!in) continue;
             bool useEdge = outline && onEdge * 2 >= in;
@@ -109,7 +111,8 @@ SDL_Surface* Draw(const Spec& spec) {
         float fontPx = std::clamp(std::min(h * 0.3f, w * 1.5f / static_cast<float>(len)), 8.0f, 40.0f);
         TextSettings ts;
         ts.fontSize = fontPx;
-        ts.color = (lum > 0.6f || spec.shape == Shape::Frame) ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
+        ts.color =
+            (lum > 0.6f || spec.shape == Shape::Frame) ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
         if (spec.shape == Shape::Frame) ts.color = dark;
         ts.richText = false;
         ts.bold = true;
@@ -131,8 +134,13 @@ bool ReadSpec(const nlohmann::json& entry, Spec& spec, std::string& error) {
     std::string style;
     p.String("style", style);  // applied by the caller
     p.Enum("shape", spec.shape,
-           {{"rect", Shape::Rect}, {"roundrect", Shape::RoundRect}, {"circle", Shape::Circle},
-            {"diamond", Shape::Diamond}, {"triangle", Shape::Triangle}, {"frame", Shape::Frame}, {"none", Shape::None}});
+           {{"rect", Shape::Rect},
+            {"roundrect", Shape::RoundRect},
+            {"circle", Shape::Circle},
+            {"diamond", Shape::Diamond},
+            {"triangle", Shape::Triangle},
+            {"frame", Shape::Frame},
+            {"none", Shape::None}});
     p.Color("color", spec.color);
     if (p.String("label", spec.label)) spec.labelSet = true;
     p.Vec2("size", spec.size);
@@ -152,19 +160,24 @@ bool ReadSpec(const nlohmann::json& entry, Spec& spec, std::string& error) {
 SpriteCatalogue::SpriteCatalogue(std::filesystem::path folder) : folder_(std::move(folder)) {
     assert(!gCurrent && "one sprite catalogue at a time");
     gCurrent = this;
-    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) LogError(std::string("Cannot start SDL_image: ") + IMG_GetError());
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        LogError(std::string("Cannot start SDL_image: ") + IMG_GetError());
     std::error_code ec;
     std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec))
+    for (auto it = std::filesystem::directory_iterator(folder_, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end());
     for (auto& f : files) ReadFile(f);
 }
 
-SpriteCatalogue::~SpriteCatalogue() { gCurrent = nullptr; }
+SpriteCatalogue::~SpriteCatalogue() {
+    gCurrent = nullptr;
+}
 
-SpriteCatalogue* SpriteCatalogue::Current() { return gCurrent; }
+SpriteCatalogue* SpriteCatalogue::Current() {
+    return gCurrent;
+}
 
 void SpriteCatalogue::ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -262,7 +275,8 @@ std::shared_ptr<const Sprite> SpriteCatalogue::Make(std::string_view name, bool 
         }
     } else if (!entry) {
         if (logMissing && missingLogged_.insert(std::string(name)).second)
-            LogError("Missing sprite '" + std::string(name) + "': no image in assets/sprites and no catalogue entry");
+            LogError("Missing sprite '" + std::string(name) +
+                     "': no image in assets/sprites and no catalogue entry");
         return nullptr;
     }
     if (!sprite->bitmap) {
@@ -272,7 +286,8 @@ std::shared_ptr<const Sprite> SpriteCatalogue::Make(std::string_view name, bool 
             size_t slash = name.rfind('/');
             spec.label = std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
         }
-        if (spec.shape != Shape::None && spec.color.a > 0) sprite->bitmap = std::make_shared<Bitmap>(Draw(spec));
+        if (spec.shape != Shape::None && spec.color.a > 0)
+            sprite->bitmap = std::make_shared<Bitmap>(Draw(spec));
     }
     for (int i = 0; i < 4; ++i) sprite->border[i] = spec.border[i];
     sprite->pivot = spec.pivot;
@@ -281,9 +296,15 @@ std::shared_ptr<const Sprite> SpriteCatalogue::Make(std::string_view name, bool 
     return sprite;
 }
 
-std::shared_ptr<const Sprite> SpriteCatalogue::Get(std::string_view name) { return Make(name, true); }
-std::shared_ptr<const Sprite> SpriteCatalogue::Find(std::string_view name) { return Make(name, false); }
-bool SpriteCatalogue::Exists(std::string_view name) { return Find(name) != nullptr; }
+std::shared_ptr<const Sprite> SpriteCatalogue::Get(std::string_view name) {
+    return Make(name, true);
+}
+std::shared_ptr<const Sprite> SpriteCatalogue::Find(std::string_view name) {
+    return Make(name, false);
+}
+bool SpriteCatalogue::Exists(std::string_view name) {
+    return Find(name) != nullptr;
+}
 
 std::vector<std::string> SpriteCatalogue::ListedNames() const {
     std::vector<std::string> out;

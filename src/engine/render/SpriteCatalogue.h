@@ -31,7 +31,7 @@
 namespace engine::render {
 
 class SpriteCatalogue {
-public:
+  public:
     // Reads every catalogue file of the folder (assets/sprites); bad entries are logged.
     explicit SpriteCatalogue(std::filesystem::path folder);
     ~SpriteCatalogue();
@@ -49,7 +49,7 @@ public:
     // The names the catalogue lists (families with names included), for content checks.
     std::vector<std::string> ListedNames() const;
 
-private:
+  private:
     const nlohmann::json* EntryFor(std::string_view name) const;
     std::shared_ptr<const Sprite> Make(std::string_view name, bool logMissing);
     void ReadFile(const std::filesystem::path& file);

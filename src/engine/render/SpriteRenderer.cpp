@@ -9,7 +9,9 @@
 
 namespace engine::render {
 
-void SpriteRenderer::SetSprite(std::string_view name) { sprite_ = Sprites::Get(name); }
+void SpriteRenderer::SetSprite(std::string_view name) {
+    sprite_ = Sprites::Get(name);
+}
 
 Rect SpriteRenderer::localRect() const {
     if (!sprite_) return {};
@@ -43,8 +45,9 @@ void SpriteRenderer::DrawWorld(Painter& painter, const CameraView& view) {
     Rect r = localRect();
     // Cheap culling: skip sprites whose bounding circle misses the viewport.
     Vec2 centre = world(r.center());
-    float radius = 0.5f * std::sqrt(r.width * r.width * scale.x * scale.x + r.height * r.height * scale.y * scale.y) *
-                   view.pixelsPerUnit();
+    float radius =
+        0.5f * std::sqrt(r.width * r.width * scale.x * scale.x + r.height * r.height * scale.y * scale.y) *
+        view.pixelsPerUnit();
     const Rect& vp = view.pixelRect;
     if (centre.x + radius < vp.x || centre.x - radius > vp.xMax() || centre.y + radius < vp.y ||
         centre.y - radius > vp.yMax())
@@ -62,7 +65,8 @@ void SpriteRenderer::DrawWorld(Painter& painter, const CameraView& view) {
     };
     const Sprite& sp = *sprite_;
     if (drawMode_ == DrawMode::Simple) {
-        Vec2 q[4] = {world({r.x, r.y}), world({r.xMax(), r.y}), world({r.xMax(), r.yMax()}), world({r.x, r.yMax()})};
+        Vec2 q[4] = {world({r.x, r.y}), world({r.xMax(), r.y}), world({r.xMax(), r.yMax()}),
+                     world({r.x, r.yMax()})};
         painter.Quad(sp.bitmap.get(), q, uvOf(0, 0, 1, 1), color_);
         return;
     }
@@ -90,8 +94,8 @@ void SpriteRenderer::DrawWorld(Painter& painter, const CameraView& view) {
     for (int iy = 0; iy < 3; ++iy)
         for (int ix = 0; ix < 3; ++ix) {
             if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
-            Vec2 q[4] = {world({xs[ix], ys[iy]}), world({xs[ix + 1], ys[iy]}), world({xs[ix + 1], ys[iy + 1]}),
-                         world({xs[ix], ys[iy + 1]})};
+            Vec2 q[4] = {world({xs[ix], ys[iy]}), world({xs[ix + 1], ys[iy]}),
+                         world({xs[ix + 1], ys[iy + 1]}), world({xs[ix], ys[iy + 1]})};
             painter.Quad(sp.bitmap.get(), q, uvOf(us[ix], vs[iy + 1], us[ix + 1], vs[iy]), color_);
         }
 }

@@ -15,7 +15,7 @@
 namespace engine::render {
 
 class SpriteRenderer : public WorldRenderer {
-public:
+  public:
     enum class DrawMode { Simple, Sliced, Tiled };
 
     const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
@@ -43,7 +43,7 @@ public:
 
     void DrawWorld(Painter& painter, const CameraView& view) override;
 
-private:
+  private:
     std::shared_ptr<const Sprite> sprite_;
     Color color_{1, 1, 1, 1};
     bool flipX_ = false, flipY_ = false;

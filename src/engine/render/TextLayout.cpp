@@ -39,7 +39,9 @@ struct Line {
     int width = 0, height = 0, ascent = 0;
 };
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x00A0; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000 || c == 0x00A0;
+}
 
 bool IsCjk(char32_t c) {
     return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
@@ -89,7 +91,8 @@ Laid Layout(std::string_view text, const TextSettings& st) {
                 face = font->faces.front();
             }
             prevFace = face;
-            items.push_back({cp, face, px, r.bold, r.italic, r.color, lib->Advance(face, px, r.bold, r.italic, cp)});
+            items.push_back(
+                {cp, face, px, r.bold, r.italic, r.color, lib->Advance(face, px, r.bold, r.italic, cp)});
         }
     }
 
@@ -117,7 +120,8 @@ Laid Layout(std::string_view text, const TextSettings& st) {
             continue;
         }
         if (canBreakBefore(i)) lastBreak = i;
-        if (wrap && i > lineStart && lineW + it.advance > maxW && !IsSpace(it.cp) && !IsCombiningMark(it.cp)) {
+        if (wrap && i > lineStart && lineW + it.advance > maxW && !IsSpace(it.cp) &&
+            !IsCombiningMark(it.cp)) {
             size_t cut = lastBreak > lineStart ? lastBreak : i;
             ranges.push_back({lineStart, cut});
             lineStart = cut;
@@ -173,8 +177,12 @@ Laid Layout(std::string_view text, const TextSettings& st) {
 
 }  // namespace
 
-float AnchorX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-float AnchorY(TextAnchor a) { return 1.0f - static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+float AnchorX(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+float AnchorY(TextAnchor a) {
+    return 1.0f - static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 bool TextSettings::operator==(const TextSettings& o) const {
     return font == o.font && fontSize == o.fontSize && color.r == o.color.r && color.g == o.color.g &&
@@ -219,8 +227,8 @@ TextBlock TextLayout::Render(std::string_view text, const TextSettings& settings
             SDL_BlitSurface(glyphs, nullptr, surf, &dst);
             SDL_FreeSurface(glyphs);
             block.boxes.push_back({static_cast<float>(lineX + s.x) / ppu, static_cast<float>(y) / ppu,
-                                   static_cast<float>(s.width) / ppu, static_cast<float>(line.height) / ppu, s.face,
-                                   u});
+                                   static_cast<float>(s.width) / ppu, static_cast<float>(line.height) / ppu,
+                                   s.face, u});
         }
         y += line.height;
     }
@@ -228,6 +236,8 @@ TextBlock TextLayout::Render(std::string_view text, const TextSettings& settings
     return block;
 }
 
-uint64_t TextLayout::Rasterisations() { return gRasterisations; }
+uint64_t TextLayout::Rasterisations() {
+    return gRasterisations;
+}
 
 }  // namespace engine::render

@@ -18,7 +18,17 @@ namespace engine::render {
 
 class Bitmap;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // Horizontal and vertical placement fractions of an anchor (0 left/bottom, 1 right/top).
 float AnchorX(TextAnchor a);
@@ -51,12 +61,12 @@ struct TextBlock {
     std::shared_ptr<Bitmap> bitmap;  // null when there is nothing to draw
     Vec2 size;                       // units
     int lineCount = 0;
-    int missingGlyphs = 0;           // characters that no face of the font has
+    int missingGlyphs = 0;  // characters that no face of the font has
     std::vector<TextBox> boxes;
 };
 
 class TextLayout {
-public:
+  public:
     // The size the text takes (units): its widest line and the height of all lines.
     static Vec2 Measure(std::string_view text, const TextSettings& settings);
     // Lays out and rasterises the text into one bitmap.

@@ -10,11 +10,14 @@ std::vector<Ref<WorldRenderer>>& Registry() {
 }
 }  // namespace
 
-void WorldRenderer::OnEnable() { Registry().emplace_back(*this); }
+void WorldRenderer::OnEnable() {
+    Registry().emplace_back(*this);
+}
 
 void WorldRenderer::OnDisable() {
     auto& r = Registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [&](const Ref<WorldRenderer>& w) { return !w || w.Get() == this; }),
+    r.erase(std::remove_if(r.begin(), r.end(),
+                           [&](const Ref<WorldRenderer>& w) { return !w || w.Get() == this; }),
             r.end());
 }
 
@@ -27,7 +30,8 @@ std::vector<WorldRenderer*> WorldRenderer::All() {
             ++live;
             if (w->isActiveAndEnabled()) out.push_back(w);
         }
-    if (live * 2 < reg.size()) reg.erase(std::remove_if(reg.begin(), reg.end(), [](auto& r) { return !r; }), reg.end());
+    if (live * 2 < reg.size())
+        reg.erase(std::remove_if(reg.begin(), reg.end(), [](auto& r) { return !r; }), reg.end());
     return out;
 }
 

@@ -27,7 +27,7 @@ struct CameraView {
 };
 
 class WorldRenderer : public Component {
-public:
+  public:
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -39,7 +39,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     int sortingOrder_ = 0;
 };
 

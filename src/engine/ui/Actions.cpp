@@ -15,13 +15,16 @@ std::map<std::string, Actions::Fn, std::less<>>& Table() {
         std::map<std::string, Actions::Fn, std::less<>> t;
         t["SetActive"] = [](GameObject* target, const nlohmann::json& arg) {
             if (!arg.is_boolean()) {
-                LogError("Action SetActive on '" + target->Path() + "' expects true or false, not " + arg.dump());
+                LogError("Action SetActive on '" + target->Path() + "' expects true or false, not " +
+                         arg.dump());
                 return;
             }
             target->SetActive(arg.get<bool>());
         };
         t["SetText"] = [](GameObject* target, const nlohmann::json& arg) {
-            std::string text = arg.is_string() ? arg.get<std::string>() : arg.is_null() ? std::string() : arg.dump();
+            std::string text = arg.is_string() ? arg.get<std::string>()
+                               : arg.is_null() ? std::string()
+                                               : arg.dump();
             if (auto* field = target->GetComponent<InputField>())
                 field->SetText(text);
             else if (auto* label = target->GetComponent<Text>())
@@ -36,9 +39,13 @@ std::map<std::string, Actions::Fn, std::less<>>& Table() {
 
 }  // namespace
 
-void Actions::Register(std::string name, Fn fn) { Table()[std::move(name)] = std::move(fn); }
+void Actions::Register(std::string name, Fn fn) {
+    Table()[std::move(name)] = std::move(fn);
+}
 
-bool Actions::Exists(std::string_view name) { return Table().count(name) > 0; }
+bool Actions::Exists(std::string_view name) {
+    return Table().count(name) > 0;
+}
 
 void Actions::Invoke(const PersistentCall& call, const nlohmann::json& eventValue) {
     auto it = Table().find(call.action);

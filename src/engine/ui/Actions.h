@@ -23,14 +23,14 @@ namespace engine::ui {
 
 struct PersistentCall {
     std::string action;
-    Ref<GameObject> target;   // the object the action works on
-    nlohmann::json arg;       // the fixed argument
-    bool dynamic = false;     // pass the event's value instead of `arg`
-    std::string where;        // the object the listener belongs to, for error lines
+    Ref<GameObject> target;  // the object the action works on
+    nlohmann::json arg;      // the fixed argument
+    bool dynamic = false;    // pass the event's value instead of `arg`
+    std::string where;       // the object the listener belongs to, for error lines
 };
 
 class Actions {
-public:
+  public:
     using Fn = std::function<void(GameObject* target, const nlohmann::json& arg)>;
     // Adds or replaces an action.
     static void Register(std::string name, Fn fn);

@@ -8,13 +8,13 @@
 namespace engine::ui {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     UiEvent<>& onClick() { return onClick_; }
 
     void OnPointerClick(PointerEventData& e) override;
     void OnCloned(const CloneMap& map) override;
 
-private:
+  private:
     UiEvent<> onClick_;
 };
 

@@ -15,11 +15,14 @@ std::vector<Ref<Canvas>>& Registry() {
 }
 }  // namespace
 
-void Canvas::OnEnable() { Registry().emplace_back(*this); }
+void Canvas::OnEnable() {
+    Registry().emplace_back(*this);
+}
 
 void Canvas::OnDisable() {
     auto& r = Registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [&](const Ref<Canvas>& c) { return !c || c.Get() == this; }), r.end());
+    r.erase(std::remove_if(r.begin(), r.end(), [&](const Ref<Canvas>& c) { return !c || c.Get() == this; }),
+            r.end());
 }
 
 std::vector<Canvas*> Canvas::Roots() {
@@ -36,12 +39,14 @@ std::vector<Canvas*> Canvas::Roots() {
     std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
     for (Canvas* c : out) {
         std::vector<int> path;
-        for (const GameObject* o = &c->gameObject(); o->parent(); o = o->parent()) path.push_back(o->SiblingIndex());
+        for (const GameObject* o = &c->gameObject(); o->parent(); o = o->parent())
+            path.push_back(o->SiblingIndex());
         std::reverse(path.begin(), path.end());
         keyed.emplace_back(std::move(path), c);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.second->sortingOrder() != b.second->sortingOrder()) return a.second->sortingOrder() < b.second->sortingOrder();
+        if (a.second->sortingOrder() != b.second->sortingOrder())
+            return a.second->sortingOrder() < b.second->sortingOrder();
         return a.first < b.first;
     });
     out.clear();

@@ -12,7 +12,7 @@
 namespace engine::ui {
 
 class Canvas : public Component {
-public:
+  public:
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     // Screen pixels per interface unit, as of the last canvas update.
@@ -29,7 +29,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     int sortingOrder_ = 0;
     float scaleFactor_ = 1;
 };

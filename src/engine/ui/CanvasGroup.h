@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a; }
     bool interactable() const { return interactable_; }
@@ -21,7 +21,7 @@ public:
     // Whether the groups on and above an object let its selectables take input.
     static bool AllowsInteraction(const GameObject& obj);
 
-private:
+  private:
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

@@ -11,7 +11,7 @@
 namespace engine::ui {
 
 class CanvasScaler : public Component {
-public:
+  public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     ScaleMode uiScaleMode() const { return mode_; }
@@ -27,7 +27,7 @@ public:
     // Screen pixels per interface unit for a screen of the given size.
     float ScaleFor(float screenWidth, float screenHeight) const;
 
-private:
+  private:
     ScaleMode mode_ = ScaleMode::ConstantPixelSize;
     Vec2 reference_{800, 600};
     float match_ = 0;

@@ -1,8 +1,8 @@
 #include "engine/ui/CanvasSystem.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "engine/GameObject.h"
@@ -32,7 +32,8 @@ uint64_t gLastLayoutFrame = UINT64_MAX;
 
 template <class T>
 void Remove(std::vector<Ref<T>>& v, T& item) {
-    v.erase(std::remove_if(v.begin(), v.end(), [&](const Ref<T>& r) { return !r || r.Get() == &item; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const Ref<T>& r) { return !r || r.Get() == &item; }),
+            v.end());
 }
 
 // A world transform of the interface plane: p -> origin + ax * p.x + ay * p.y.
@@ -75,7 +76,8 @@ struct WalkState {
 };
 
 render::Rect ScreenBounds(const Affine& a, const render::Rect& r) {
-    Vec2 p[4] = {a.Apply({r.x, r.y}), a.Apply({r.xMax(), r.y}), a.Apply({r.xMax(), r.yMax()}), a.Apply({r.x, r.yMax()})};
+    Vec2 p[4] = {a.Apply({r.x, r.y}), a.Apply({r.xMax(), r.y}), a.Apply({r.xMax(), r.yMax()}),
+                 a.Apply({r.x, r.yMax()})};
     Vec2 lo = p[0], hi = p[0];
     for (Vec2 q : p) {
         lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
@@ -111,7 +113,8 @@ WalkState Enter(const GameObject& obj, const WalkState& parent, bool& maskHides,
     return s;
 }
 
-void DrawTree(GameObject& obj, const WalkState& parent, render::Painter& painter, double realTime, bool isRoot) {
+void DrawTree(GameObject& obj, const WalkState& parent, render::Painter& painter, double realTime,
+              bool isRoot) {
     if (!obj.activeSelf() || obj.IsBeingDestroyed()) return;
     WalkState here = parent;
     if (!isRoot) here.xf = parent.xf.Then(obj);
@@ -120,11 +123,18 @@ void DrawTree(GameObject& obj, const WalkState& parent, render::Painter& painter
     WalkState below = Enter(obj, here, maskHides, hasMask);
     if (below.alpha <= 0) return;
     painter.SetClip(here.clip);
-    DrawContext ctx{painter, below.alpha, rect, below.xf.origin, below.xf.ax, below.xf.ay,
-                    std::sqrt(below.xf.ay.x * below.xf.ay.x + below.xf.ay.y * below.xf.ay.y), realTime};
+    DrawContext ctx{painter,
+                    below.alpha,
+                    rect,
+                    below.xf.origin,
+                    below.xf.ax,
+                    below.xf.ay,
+                    std::sqrt(below.xf.ay.x * below.xf.ay.x + below.xf.ay.y * below.xf.ay.y),
+                    realTime};
     for (size_t i = 0; i < obj.componentCount(); ++i) {
         Component& c = obj.component(i);
-        if (auto* sel = dynamic_cast<Selectable*>(&c)) sel->ApplyStateTint(below.interactable && sel->enabled());
+        if (auto* sel = dynamic_cast<Selectable*>(&c))
+            sel->ApplyStateTint(below.interactable && sel->enabled());
     }
     if (!maskHides)
         for (size_t i = 0; i < obj.componentCount(); ++i) {
@@ -144,7 +154,8 @@ void DrawTree(GameObject& obj, const WalkState& parent, render::Painter& painter
     for (size_t i = 0; i < obj.childCount(); ++i) DrawTree(obj.child(i), below, painter, realTime, false);
 }
 
-void HitTree(GameObject& obj, const WalkState& parent, Vec2 point, std::vector<GameObject*>& hits, bool isRoot) {
+void HitTree(GameObject& obj, const WalkState& parent, Vec2 point, std::vector<GameObject*>& hits,
+             bool isRoot) {
     if (!obj.activeSelf() || obj.IsBeingDestroyed()) return;
     WalkState here = parent;
     if (!isRoot) here.xf = parent.xf.Then(obj);
@@ -180,12 +191,24 @@ int Depth(const GameObject& o) {
 
 }  // namespace
 
-void CanvasSystem::RegisterLayout(LayoutGroup& g) { Groups().emplace_back(g); }
-void CanvasSystem::UnregisterLayout(LayoutGroup& g) { Remove(Groups(), g); }
-void CanvasSystem::RegisterFitter(ContentSizeFitter& f) { Fitters().emplace_back(f); }
-void CanvasSystem::UnregisterFitter(ContentSizeFitter& f) { Remove(Fitters(), f); }
-uint64_t CanvasSystem::lastLayoutFrame() { return gLastLayoutFrame; }
-void CanvasSystem::ResetFrameCount() { gLastLayoutFrame = UINT64_MAX; }
+void CanvasSystem::RegisterLayout(LayoutGroup& g) {
+    Groups().emplace_back(g);
+}
+void CanvasSystem::UnregisterLayout(LayoutGroup& g) {
+    Remove(Groups(), g);
+}
+void CanvasSystem::RegisterFitter(ContentSizeFitter& f) {
+    Fitters().emplace_back(f);
+}
+void CanvasSystem::UnregisterFitter(ContentSizeFitter& f) {
+    Remove(Fitters(), f);
+}
+uint64_t CanvasSystem::lastLayoutFrame() {
+    return gLastLayoutFrame;
+}
+void CanvasSystem::ResetFrameCount() {
+    gLastLayoutFrame = UINT64_MAX;
+}
 
 void CanvasSystem::UpdateLayout() {
     gLastLayoutFrame = Time::frameCount();
@@ -212,7 +235,8 @@ void CanvasSystem::UpdateLayout() {
         if (ContentSizeFitter* f = r.Get(); f && f->isActiveAndEnabled() && Canvas::RootOf(f->gameObject()))
             items.push_back({Depth(f->gameObject()), nullptr, f});
     if (items.empty()) return;
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.depth < b.depth; });
     for (int axis = 0; axis < 2; ++axis) {
         // Sizes from the deepest groups up.
         for (auto it = items.rbegin(); it != items.rend(); ++it)

@@ -24,7 +24,7 @@ class LayoutGroup;
 class ContentSizeFitter;
 
 class CanvasSystem {
-public:
+  public:
     // Places, refreshes and lays out every active canvas now (once per frame from the
     // runtime's Render phase, and before drawing).
     static void UpdateLayout();

@@ -7,8 +7,12 @@
 
 namespace engine::ui {
 
-void ContentSizeFitter::OnEnable() { CanvasSystem::RegisterFitter(*this); }
-void ContentSizeFitter::OnDisable() { CanvasSystem::UnregisterFitter(*this); }
+void ContentSizeFitter::OnEnable() {
+    CanvasSystem::RegisterFitter(*this);
+}
+void ContentSizeFitter::OnDisable() {
+    CanvasSystem::UnregisterFitter(*this);
+}
 
 void ContentSizeFitter::SetLayout(int axis) {
     if (fit_[axis] == FitMode::Unconstrained) return;

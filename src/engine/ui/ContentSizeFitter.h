@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 class ContentSizeFitter : public Component {
-public:
+  public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
     FitMode horizontalFit() const { return fit_[0]; }
@@ -22,7 +22,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     FitMode fit_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
 };
 

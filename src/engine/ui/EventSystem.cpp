@@ -68,7 +68,9 @@ EventSystem::~EventSystem() {
     gCurrent = nullptr;
 }
 
-EventSystem* EventSystem::Current() { return gCurrent; }
+EventSystem* EventSystem::Current() {
+    return gCurrent;
+}
 
 void EventSystem::SetSelected(GameObject* obj) {
     if (selecting_) return;  // a deselect handler that selects again is ignored
@@ -96,7 +98,9 @@ int EventSystem::AddWorldListener(std::function<void(const WorldPointerEvent&)> 
     return nextListener_++;
 }
 
-void EventSystem::RemoveWorldListener(int id) { worldListeners_.erase(id); }
+void EventSystem::RemoveWorldListener(int id) {
+    worldListeners_.erase(id);
+}
 
 void EventSystem::World(WorldPointerEvent::Phase phase, Vec2 p) {
     WorldPointerEvent e{phase, p, data_.pressPosition};
@@ -142,7 +146,8 @@ void EventSystem::PointerDown(Vec2 p) {
     GameObject* drag = HandlerAbove<IDragHandler>(hit);
     drag_ = Ref<GameObject>(drag);
     data_.pointerDrag = drag;
-    if (drag) Tell<IInitializePotentialDragHandler>(drag, [&](auto& h) { h.OnInitializePotentialDrag(data_); });
+    if (drag)
+        Tell<IInitializePotentialDragHandler>(drag, [&](auto& h) { h.OnInitializePotentialDrag(data_); });
 }
 
 void EventSystem::PointerMove(Vec2 p) {
@@ -204,7 +209,8 @@ void EventSystem::PointerUp(Vec2 p) {
         if (GameObject* drop = HandlerAbove<IDropHandler>(hit))
             Tell<IDropHandler>(drop, [&](IDropHandler& h) { h.OnDrop(data_); });
     }
-    if (data_.dragging && drag_) Tell<IEndDragHandler>(drag_.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+    if (data_.dragging && drag_)
+        Tell<IEndDragHandler>(drag_.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
     data_.dragging = false;
     press_.Reset();
     drag_.Reset();
@@ -215,9 +221,15 @@ void EventSystem::ProcessFrame() {
     if (!in) return;
     for (const input::InputEvent& e : in->FrameEvents()) {
         switch (e.type) {
-            case input::InputEvent::Type::PointerDown: PointerDown(e.position); break;
-            case input::InputEvent::Type::PointerMove: PointerMove(e.position); break;
-            case input::InputEvent::Type::PointerUp: PointerUp(e.position); break;
+            case input::InputEvent::Type::PointerDown:
+                PointerDown(e.position);
+                break;
+            case input::InputEvent::Type::PointerMove:
+                PointerMove(e.position);
+                break;
+            case input::InputEvent::Type::PointerUp:
+                PointerUp(e.position);
+                break;
             case input::InputEvent::Type::KeyDown:
                 if (GameObject* s = selected())
                     Tell<IKeyboardHandler>(s, [&](IKeyboardHandler& h) { h.OnKeyDown(e.key, e.repeat); });

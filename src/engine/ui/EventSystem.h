@@ -29,7 +29,7 @@ struct WorldPointerEvent {
 };
 
 class EventSystem {
-public:
+  public:
     explicit EventSystem(Runtime& runtime);
     ~EventSystem();
     EventSystem(const EventSystem&) = delete;
@@ -57,7 +57,7 @@ public:
     // Dispatches the input system's events of this frame (the frame hook calls this).
     void ProcessFrame();
 
-private:
+  private:
     void PointerDown(Vec2 p);
     void PointerMove(Vec2 p);
     void PointerUp(Vec2 p);

@@ -28,7 +28,7 @@ struct DrawContext {
 };
 
 class Graphic : public Component {
-public:
+  public:
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
@@ -40,7 +40,7 @@ public:
     Color DrawColor(const DrawContext& ctx) const;
     virtual void Draw(DrawContext& ctx) = 0;
 
-protected:
+  protected:
     Color color_{1, 1, 1, 1};
     bool raycastTarget_ = true;
     Color stateTint_{1, 1, 1, 1};
@@ -48,7 +48,7 @@ protected:
 
 // Implemented by interface components that draw over their graphics (the caret of an input field).
 class ICanvasOverlay {
-public:
+  public:
     virtual ~ICanvasOverlay() = default;
     virtual void DrawOverlay(DrawContext& ctx) = 0;
 };

@@ -17,7 +17,8 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
         if (constraint_ == Constraint::FixedColumnCount) {
             minCols = prefCols = constraintCount_;
         } else if (constraint_ == Constraint::FixedRowCount) {
-            minCols = prefCols = static_cast<int>(std::ceil(count / static_cast<float>(constraintCount_) - 0.001f));
+            minCols = prefCols =
+                static_cast<int>(std::ceil(count / static_cast<float>(constraintCount_) - 0.001f));
         } else {
             minCols = 1;
             prefCols = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
@@ -34,8 +35,9 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
         minRows = constraintCount_;
     } else {
         float width = Size(0);
-        int cellsX = std::max(1, static_cast<int>(std::floor((width - padding_.horizontal() + spacing_.x + 0.001f) /
-                                                             (cellSize_.x + spacing_.x))));
+        int cellsX =
+            std::max(1, static_cast<int>(std::floor((width - padding_.horizontal() + spacing_.x + 0.001f) /
+                                                    (cellSize_.x + spacing_.x))));
         minRows = static_cast<int>(std::ceil(n / static_cast<float>(cellsX)));
     }
     float space = padding_.vertical() + (cellSize_.y + spacing_.y) * static_cast<float>(minRows) - spacing_.y;
@@ -61,14 +63,18 @@ void GridLayoutGroup::SetLayout(int axis) {
         cellsY = constraintCount_;
         if (count > cellsY) cellsX = count / cellsY + (count % cellsY > 0 ? 1 : 0);
     } else {
-        cellsX = cellSize_.x + spacing_.x <= 0
-                     ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor((width - padding_.horizontal() + spacing_.x + 0.001f) /
-                                                               (cellSize_.x + spacing_.x))));
-        cellsY = cellSize_.y + spacing_.y <= 0
-                     ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor((height - padding_.vertical() + spacing_.y + 0.001f) /
-                                                               (cellSize_.y + spacing_.y))));
+        cellsX =
+            cellSize_.x + spacing_.x <= 0
+                ? INT_MAX
+                : std::max(1,
+                           static_cast<int>(std::floor((width - padding_.horizontal() + spacing_.x + 0.001f) /
+                                                       (cellSize_.x + spacing_.x))));
+        cellsY =
+            cellSize_.y + spacing_.y <= 0
+                ? INT_MAX
+                : std::max(1,
+                           static_cast<int>(std::floor((height - padding_.vertical() + spacing_.y + 0.001f) /
+                                                       (cellSize_.y + spacing_.y))));
     }
     int cornerX = static_cast<int>(corner_) % 2, cornerY = static_cast<int>(corner_) / 2;
     int perMain, actualX, actualY;

@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
@@ -29,7 +29,7 @@ public:
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
 
-private:
+  private:
     Vec2 cellSize_{100, 100};
     Vec2 spacing_{0, 0};
     Corner corner_ = Corner::UpperLeft;

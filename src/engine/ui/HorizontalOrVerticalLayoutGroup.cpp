@@ -9,7 +9,7 @@
 namespace engine::ui {
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform& child, int axis, float& min, float& preferred,
-                                                  float& flexible) const {
+                                                 float& flexible) const {
     if (!control_[axis]) {
         min = axis == 0 ? child.sizeDelta().x : child.sizeDelta().y;
         preferred = min;
@@ -72,13 +72,15 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
     float surplus = size - totalPreferred_[axis];
     if (surplus > 0) {
         if (totalFlexible_[axis] == 0)
-            pos = StartOffset(axis, totalPreferred_[axis] - (axis == 0 ? padding_.horizontal() : padding_.vertical()));
+            pos = StartOffset(
+                axis, totalPreferred_[axis] - (axis == 0 ? padding_.horizontal() : padding_.vertical()));
         else if (totalFlexible_[axis] > 0)
             itemFlexibleMultiplier = surplus / totalFlexible_[axis];
     }
     float minMaxLerp = 0;
     if (totalMin_[axis] != totalPreferred_[axis])
-        minMaxLerp = std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.0f, 1.0f);
+        minMaxLerp =
+            std::clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0.0f, 1.0f);
     for (RectTransform* c : children_) {
         float mn, pr, fl;
         ChildSizes(*c, axis, mn, pr, fl);

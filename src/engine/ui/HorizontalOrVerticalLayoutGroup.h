@@ -11,7 +11,7 @@
 namespace engine::ui {
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing() const { return spacing_; }
     void SetSpacing(float s) { spacing_ = s; }
     bool childControlWidth() const { return control_[0]; }
@@ -27,11 +27,11 @@ public:
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
     HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup&) = default;
 
-private:
+  private:
     void ChildSizes(RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
 
     bool vertical_;
@@ -42,13 +42,13 @@ private:
 
 // A column of children, top to bottom.
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
 // A row of children, left to right.
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 

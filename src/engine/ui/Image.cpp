@@ -12,9 +12,13 @@
 
 namespace engine::ui {
 
-void Image::SetSprite(std::string_view name) { sprite_ = render::Sprites::Get(name); }
+void Image::SetSprite(std::string_view name) {
+    sprite_ = render::Sprites::Get(name);
+}
 
-void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
+void Image::SetFillAmount(float f) {
+    fillAmount_ = std::clamp(f, 0.0f, 1.0f);
+}
 
 void Image::SetNativeSize() {
     if (!sprite_) return;
@@ -107,11 +111,15 @@ void Image::DrawFilled(DrawContext& ctx, Color c, render::Rect r) {
     if (fillMethod_ == FillMethod::Horizontal || fillMethod_ == FillMethod::Vertical) {
         float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
         if (fillMethod_ == FillMethod::Horizontal) {
-            if (fillOrigin_ == FillOrigin::Right) x0 = 1 - f;
-            else x1 = f;
+            if (fillOrigin_ == FillOrigin::Right)
+                x0 = 1 - f;
+            else
+                x1 = f;
         } else {
-            if (fillOrigin_ == FillOrigin::Top) y0 = 1 - f;
-            else y1 = f;
+            if (fillOrigin_ == FillOrigin::Top)
+                y0 = 1 - f;
+            else
+                y1 = f;
         }
         render::Vertex v[4] = {vertex({x0, y0}), vertex({x1, y0}), vertex({x1, y1}), vertex({x0, y1})};
         static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
@@ -122,10 +130,18 @@ void Image::DrawFilled(DrawContext& ctx, Color c, render::Rect r) {
     // quarter of the sweep covers exactly one quarter of the rectangle.
     float start = 0;  // direction of the origin, radians, 0 = right, counter-clockwise
     switch (fillOrigin_) {
-        case FillOrigin::Right: start = 0; break;
-        case FillOrigin::Top: start = 1.5707964f; break;
-        case FillOrigin::Left: start = 3.1415927f; break;
-        case FillOrigin::Bottom: start = -1.5707964f; break;
+        case FillOrigin::Right:
+            start = 0;
+            break;
+        case FillOrigin::Top:
+            start = 1.5707964f;
+            break;
+        case FillOrigin::Left:
+            start = 3.1415927f;
+            break;
+        case FillOrigin::Bottom:
+            start = -1.5707964f;
+            break;
     }
     float sweep = f * 6.2831855f * (fillClockwise_ ? -1.0f : 1.0f);
     auto edgePoint = [](float a) {
@@ -139,21 +155,25 @@ void Image::DrawFilled(DrawContext& ctx, Color c, render::Rect r) {
     // Steps at every corner crossed plus small steps, so the boundary follows the rectangle.
     const int steps = std::max(4, static_cast<int>(std::ceil(std::fabs(sweep) / 0.19634954f)));  // 1/32 turn
     std::vector<float> angles;
-    for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
+    for (int i = 0; i <= steps; ++i)
+        angles.push_back(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
     for (int k = -8; k <= 8; ++k) {  // corners at odd multiples of 45 degrees
         float a = 0.7853982f * static_cast<float>(2 * k + 1);
         float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
         if (a > lo && a < hi) angles.push_back(a);
     }
-    if (sweep >= 0) std::sort(angles.begin(), angles.end());
-    else std::sort(angles.begin(), angles.end(), std::greater<float>());
+    if (sweep >= 0)
+        std::sort(angles.begin(), angles.end());
+    else
+        std::sort(angles.begin(), angles.end(), std::greater<float>());
     for (float a : angles) vs.push_back(vertex(edgePoint(a)));
     for (size_t i = 1; i + 1 < vs.size(); ++i) {
         idx.push_back(0);
         idx.push_back(static_cast<int>(i));
         idx.push_back(static_cast<int>(i + 1));
     }
-    ctx.painter.Triangles(bmp, vs.data(), static_cast<int>(vs.size()), idx.data(), static_cast<int>(idx.size()));
+    ctx.painter.Triangles(bmp, vs.data(), static_cast<int>(vs.size()), idx.data(),
+                          static_cast<int>(idx.size()));
 }
 
 }  // namespace engine::ui

@@ -16,7 +16,7 @@
 namespace engine::ui {
 
 class Image : public Graphic, public ILayoutElement {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Horizontal: Left, Right; Vertical: Bottom, Top; Radial360: Bottom, Right, Top, Left.
@@ -44,7 +44,7 @@ public:
     void Draw(DrawContext& ctx) override;
     LayoutSizes LayoutInput(int axis) override;
 
-private:
+  private:
     void DrawSliced(DrawContext& ctx, Color c);
     void DrawFilled(DrawContext& ctx, Color c, render::Rect r);
 

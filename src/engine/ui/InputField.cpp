@@ -65,7 +65,9 @@ void InputField::UpdateLabel() {
     if (Graphic* p = placeholder_.Get()) p->SetEnabled(text_.empty());
 }
 
-void InputField::OnEnable() { UpdateLabel(); }
+void InputField::OnEnable() {
+    UpdateLabel();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
@@ -141,7 +143,8 @@ void InputField::DrawOverlay(DrawContext& ctx) {
     if (allSelected_ && !t->lastBlock().boxes.empty()) {
         render::Rect br = t->blockRect();
         Vec2 q[4] = {lo.TransformPoint({br.x, br.y, 0}).xy(), lo.TransformPoint({br.xMax(), br.y, 0}).xy(),
-                     lo.TransformPoint({br.xMax(), br.yMax(), 0}).xy(), lo.TransformPoint({br.x, br.yMax(), 0}).xy()};
+                     lo.TransformPoint({br.xMax(), br.yMax(), 0}).xy(),
+                     lo.TransformPoint({br.x, br.yMax(), 0}).xy()};
         ctx.painter.Quad(nullptr, q, {0, 0, 1, 1}, {0.3f, 0.55f, 1.0f, 0.35f * ctx.alpha});
         return;
     }

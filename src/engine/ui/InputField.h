@@ -18,7 +18,7 @@ namespace engine::ui {
 class Text;
 
 class InputField : public Selectable, public ISelectHandler, public IKeyboardHandler, public ICanvasOverlay {
-public:
+  public:
     const std::string& text() const { return text_; }
     // Cut to the character limit; runs onValueChanged when the text changes.
     void SetText(std::string text);
@@ -44,7 +44,7 @@ public:
     void OnDisable() override;
     void OnCloned(const CloneMap& map) override;
 
-private:
+  private:
     void Change(std::string text, bool notify);
     void UpdateLabel();
     std::string Limited(std::string text) const;

@@ -8,7 +8,7 @@
 namespace engine::ui {
 
 class LayoutElement : public Component, public ILayoutElement {
-public:
+  public:
     bool ignoreLayout() const { return ignoreLayout_; }
     void SetIgnoreLayout(bool on) { ignoreLayout_ = on; }
     float minWidth() const { return min_[0]; }
@@ -24,11 +24,9 @@ public:
     void SetFlexibleWidth(float v) { flexible_[0] = v; }
     void SetFlexibleHeight(float v) { flexible_[1] = v; }
 
-    LayoutSizes LayoutInput(int axis) override {
-        return {min_[axis], preferred_[axis], flexible_[axis], 1};
-    }
+    LayoutSizes LayoutInput(int axis) override { return {min_[axis], preferred_[axis], flexible_[axis], 1}; }
 
-private:
+  private:
     bool ignoreLayout_ = false;
     float min_[2] = {-1, -1}, preferred_[2] = {-1, -1}, flexible_[2] = {-1, -1};
 };

@@ -11,7 +11,7 @@ struct LayoutSizes {
 };
 
 class ILayoutElement {
-public:
+  public:
     virtual ~ILayoutElement() = default;
     virtual LayoutSizes LayoutInput(int axis) = 0;
 };

@@ -7,8 +7,12 @@
 
 namespace engine::ui {
 
-void LayoutGroup::OnEnable() { CanvasSystem::RegisterLayout(*this); }
-void LayoutGroup::OnDisable() { CanvasSystem::UnregisterLayout(*this); }
+void LayoutGroup::OnEnable() {
+    CanvasSystem::RegisterLayout(*this);
+}
+void LayoutGroup::OnDisable() {
+    CanvasSystem::UnregisterLayout(*this);
+}
 
 LayoutSizes LayoutGroup::LayoutInput(int axis) {
     return {totalMin_[axis], totalPreferred_[axis], totalFlexible_[axis], 0};
@@ -47,8 +51,10 @@ float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) cons
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) const {
     child.SetAnchors({0, 1}, {0, 1});
     Vec2 sd = child.sizeDelta();
-    if (axis == 0) sd.x = size;
-    else sd.y = size;
+    if (axis == 0)
+        sd.x = size;
+    else
+        sd.y = size;
     child.SetSizeDelta(sd);
     SetChildAlongAxis(child, axis, pos);
 }
@@ -57,8 +63,10 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos) c
     child.SetAnchors({0, 1}, {0, 1});
     Vec2 ap = child.anchoredPosition();
     Vec2 sd = child.sizeDelta(), pv = child.pivot();
-    if (axis == 0) ap.x = pos + sd.x * pv.x;
-    else ap.y = -pos - sd.y * (1 - pv.y);
+    if (axis == 0)
+        ap.x = pos + sd.x * pv.x;
+    else
+        ap.y = -pos - sd.y * (1 - pv.y);
     child.SetAnchoredPosition(ap);
 }
 

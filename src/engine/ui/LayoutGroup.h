@@ -22,7 +22,7 @@ struct Padding {
 };
 
 class LayoutGroup : public Component, public ILayoutElement {
-public:
+  public:
     using Alignment = render::TextAnchor;
 
     const Padding& padding() const { return padding_; }
@@ -39,7 +39,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // The children the group lays out, in order (refreshed by CollectChildren).
     void CollectChildren();
     float StartOffset(int axis, float requiredSpaceWithoutPadding) const;

@@ -32,12 +32,16 @@ float Read(GameObject& obj, int axis, Which which, float fallback) {
 
 }  // namespace
 
-float LayoutUtility::GetMinSize(GameObject& obj, int axis) { return Read(obj, axis, Which::Min, 0); }
+float LayoutUtility::GetMinSize(GameObject& obj, int axis) {
+    return Read(obj, axis, Which::Min, 0);
+}
 
 float LayoutUtility::GetPreferredSize(GameObject& obj, int axis) {
     return std::max(GetMinSize(obj, axis), Read(obj, axis, Which::Preferred, 0));
 }
 
-float LayoutUtility::GetFlexibleSize(GameObject& obj, int axis) { return Read(obj, axis, Which::Flexible, 0); }
+float LayoutUtility::GetFlexibleSize(GameObject& obj, int axis) {
+    return Read(obj, axis, Which::Flexible, 0);
+}
 
 }  // namespace engine::ui

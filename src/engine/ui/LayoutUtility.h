@@ -10,7 +10,7 @@ class GameObject;
 namespace engine::ui {
 
 class LayoutUtility {
-public:
+  public:
     static float GetMinSize(GameObject& obj, int axis);
     static float GetPreferredSize(GameObject& obj, int axis);
     static float GetFlexibleSize(GameObject& obj, int axis);

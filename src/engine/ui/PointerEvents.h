@@ -16,9 +16,9 @@ class GameObject;
 namespace engine::ui {
 
 struct PointerEventData {
-    Vec2 position;        // screen pixels, bottom-left origin
-    Vec2 pressPosition;   // where the press began
-    Vec2 delta;           // movement since the last event
+    Vec2 position;                                // screen pixels, bottom-left origin
+    Vec2 pressPosition;                           // where the press began
+    Vec2 delta;                                   // movement since the last event
     GameObject* pointerCurrentRaycast = nullptr;  // topmost target under the pointer now
     GameObject* pointerPress = nullptr;           // the object that took the press
     GameObject* pointerDrag = nullptr;            // the object that handles a drag of this press
@@ -27,59 +27,59 @@ struct PointerEventData {
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 // Down and up on the same object, without a drag in between.
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
 // A press landed on something that may be dragged (sent at once, before any movement).
 class IInitializePotentialDragHandler {
-public:
+  public:
     virtual ~IInitializePotentialDragHandler() = default;
     virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
 };
 // Sent to the dragged object wherever the pointer is released.
 class IEndDragHandler {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 // Sent to the object under the pointer when a drag ends there.
 class IDropHandler {
-public:
+  public:
     virtual ~IDropHandler() = default;
     virtual void OnDrop(PointerEventData& e) = 0;
 };
 // The selected object (one at a time) is told when it is selected and deselected.
 class ISelectHandler {
-public:
+  public:
     virtual ~ISelectHandler() = default;
     virtual void OnSelect() = 0;
     virtual void OnDeselect() = 0;
 };
 // Keys and typed text go to the selected object.
 class IKeyboardHandler {
-public:
+  public:
     virtual ~IKeyboardHandler() = default;
     virtual void OnKeyDown(input::Key key, bool repeat) = 0;
     virtual void OnTextInput(const std::string& text) = 0;

@@ -104,8 +104,12 @@ void RectTransform::ChangedShape(Vec2 oldSize) {
     if (rect().size() != oldSize) RefreshChildRects(gameObject());
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) { SetAnchors(v, anchorMax_); }
-void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(anchorMin_, v); }
+void RectTransform::SetAnchorMin(Vec2 v) {
+    SetAnchors(v, anchorMax_);
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    SetAnchors(anchorMin_, v);
+}
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     if (min == anchorMin_ && max == anchorMax_) return;
@@ -186,7 +190,9 @@ render::Rect RectTransform::WorldBounds() const {
     return render::Rect::MinMax(lo, hi);
 }
 
-Vec2 RectTransform::ScreenToLocal(Vec2 screen) const { return gameObject().InverseTransformPoint({screen, 0}).xy(); }
+Vec2 RectTransform::ScreenToLocal(Vec2 screen) const {
+    return gameObject().InverseTransformPoint({screen, 0}).xy();
+}
 
 bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
     render::Rect r = rect();

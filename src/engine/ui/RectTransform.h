@@ -24,7 +24,7 @@
 namespace engine::ui {
 
 class RectTransform : public Component {
-public:
+  public:
     RectTransform() = default;
     // A copy keeps the anchored position (so an instantiated row lands where its template
     // sits in its own parent), unless it was placed by position before its first refresh.
@@ -70,7 +70,7 @@ public:
     // an object outside any rectangle has an empty one at its origin.
     static render::Rect LocalRectOf(const GameObject& obj);
 
-private:
+  private:
     void Sync() const;
     void Commit() const;
     Vec2 AnchorReference() const;

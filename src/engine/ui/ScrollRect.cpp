@@ -74,14 +74,18 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
     if (horizontal_) {
         lo.x += delta.x;
         hi.x += delta.x;
-        if (lo.x > view.x) offset.x = view.x - lo.x;
-        else if (hi.x < view.xMax()) offset.x = view.xMax() - hi.x;
+        if (lo.x > view.x)
+            offset.x = view.x - lo.x;
+        else if (hi.x < view.xMax())
+            offset.x = view.xMax() - hi.x;
     }
     if (vertical_) {
         lo.y += delta.y;
         hi.y += delta.y;
-        if (hi.y < view.yMax()) offset.y = view.yMax() - hi.y;
-        else if (lo.y > view.y) offset.y = view.y - lo.y;
+        if (hi.y < view.yMax())
+            offset.y = view.yMax() - hi.y;
+        else if (lo.y > view.y)
+            offset.y = view.y - lo.y;
     }
     return offset;
 }
@@ -95,7 +99,9 @@ void ScrollRect::SetContentPosition(Vec2 p) {
     if (p != cur) c->SetAnchoredPosition(p);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* v = View();
@@ -121,7 +127,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -171,7 +179,8 @@ Vec2 ScrollRect::normalizedPosition() const {
         if (contentSize <= viewSize + 0.001f) return viewMin > contentMin + 0.001f ? 1.0f : 0.0f;
         return (viewMin - contentMin) / (contentSize - viewSize);
     };
-    return {axis(view.x, view.width, content.x, content.width), axis(view.y, view.height, content.y, content.height)};
+    return {axis(view.x, view.width, content.x, content.width),
+            axis(view.y, view.height, content.y, content.height)};
 }
 
 void ScrollRect::SetNormalizedPosition(Vec2 n) {

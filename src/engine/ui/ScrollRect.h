@@ -19,7 +19,7 @@ class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     RectTransform* content() const { return content_.Get(); }
@@ -58,7 +58,7 @@ public:
     void OnDisable() override;
     void OnCloned(const CloneMap& map) override;
 
-private:
+  private:
     RectTransform* View() const;
     void Bounds(render::Rect& view, render::Rect& content) const;
     Vec2 CalculateOffset(Vec2 delta) const;

@@ -24,10 +24,16 @@ void Selectable::OnPointerDown(PointerEventData&) {
     if (auto* es = EventSystem::Current()) es->SetSelected(&gameObject());
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
 
-void Selectable::OnDisable() { pressed_ = false; }
+void Selectable::OnDisable() {
+    pressed_ = false;
+}
 
-void Selectable::OnCloned(const CloneMap& map) { targetGraphic_ = map.Map(targetGraphic_); }
+void Selectable::OnCloned(const CloneMap& map) {
+    targetGraphic_ = map.Map(targetGraphic_);
+}
 
 }  // namespace engine::ui

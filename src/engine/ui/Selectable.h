@@ -11,7 +11,7 @@
 namespace engine::ui {
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     Selectable() = default;
     Selectable(const Selectable&) = default;
 
@@ -39,7 +39,7 @@ public:
     void OnDisable() override;
     void OnCloned(const CloneMap& map) override;
 
-protected:
+  protected:
     bool interactable_ = true;
     Ref<Graphic> targetGraphic_;
     ColorBlock colors_;

@@ -11,7 +11,9 @@
 
 namespace engine::ui {
 
-std::string Text::visibleText() const { return richText_ ? render::RichText::Strip(text_) : text_; }
+std::string Text::visibleText() const {
+    return richText_ ? render::RichText::Strip(text_) : text_;
+}
 
 void Text::SetFont(std::string_view name) {
     auto* lib = render::FontLibrary::Current();
@@ -101,7 +103,8 @@ void Text::Draw(DrawContext& ctx) {
     Color c = DrawColor(ctx);
     if (c.a <= 0) return;
     Vec2 q[4];
-    bool upright = std::fabs(ctx.axisX.y) < 1e-4f && std::fabs(ctx.axisY.x) < 1e-4f && ctx.axisX.x > 0 && ctx.axisY.y > 0;
+    bool upright = std::fabs(ctx.axisX.y) < 1e-4f && std::fabs(ctx.axisY.x) < 1e-4f && ctx.axisX.x > 0 &&
+                   ctx.axisY.y > 0;
     if (upright) {
         // Whole pixels, so the picture is copied one to one and stays sharp.
         Vec2 bl = ctx.ToScreen({x, y});

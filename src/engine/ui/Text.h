@@ -18,7 +18,7 @@
 namespace engine::ui {
 
 class Text : public Graphic, public ILayoutElement {
-public:
+  public:
     enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
     enum class HorizontalOverflow { Wrap, Overflow };
     enum class VerticalOverflow { Truncate, Overflow };
@@ -64,7 +64,7 @@ public:
     // The last drawn text's bounds in local units.
     render::Rect blockRect() const { return blockRect_; }
 
-private:
+  private:
     render::TextSettings Settings(float width, float height, float ppu) const;
     float MeasurePpu() const;
 

@@ -37,8 +37,12 @@ void Toggle::Set(bool on, bool notify) {
     if (notify) onValueChanged_.Invoke(isOn_);
 }
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::OnPointerClick(PointerEventData&) {
     if (!IsInteractable()) return;

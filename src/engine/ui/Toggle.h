@@ -13,7 +13,7 @@ namespace engine::ui {
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on);
     void SetIsOnWithoutNotify(bool on);
@@ -27,7 +27,7 @@ public:
     void OnEnable() override;
     void OnCloned(const CloneMap& map) override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     void ShowGraphic();

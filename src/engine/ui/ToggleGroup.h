@@ -10,7 +10,7 @@ namespace engine::ui {
 class Toggle;
 
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff() const { return allowSwitchOff_; }
     void SetAllowSwitchOff(bool on) { allowSwitchOff_ = on; }
     // The toggles of the group that are on, among enabled ones on active objects.
@@ -24,7 +24,7 @@ public:
     void Remove(Toggle& toggle);
     const std::vector<Ref<Toggle>>& toggles() const { return toggles_; }
 
-private:
+  private:
     bool allowSwitchOff_ = false;
     std::vector<Ref<Toggle>> toggles_;
 };

@@ -23,7 +23,7 @@ namespace engine::ui {
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     UiEvent() = default;
@@ -69,7 +69,7 @@ public:
         }
     }
 
-private:
+  private:
     static nlohmann::json ToJson() { return nullptr; }
     template <class A>
     static nlohmann::json ToJson(const A& a) {

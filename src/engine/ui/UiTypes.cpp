@@ -29,10 +29,10 @@ using assets::LayoutLoader;
 using assets::PropReader;
 
 const std::initializer_list<std::pair<const char*, render::TextAnchor>> kAnchors = {
-    {"UpperLeft", render::TextAnchor::UpperLeft},     {"UpperCenter", render::TextAnchor::UpperCenter},
-    {"UpperRight", render::TextAnchor::UpperRight},   {"MiddleLeft", render::TextAnchor::MiddleLeft},
+    {"UpperLeft", render::TextAnchor::UpperLeft},       {"UpperCenter", render::TextAnchor::UpperCenter},
+    {"UpperRight", render::TextAnchor::UpperRight},     {"MiddleLeft", render::TextAnchor::MiddleLeft},
     {"MiddleCenter", render::TextAnchor::MiddleCenter}, {"MiddleRight", render::TextAnchor::MiddleRight},
-    {"LowerLeft", render::TextAnchor::LowerLeft},     {"LowerCenter", render::TextAnchor::LowerCenter},
+    {"LowerLeft", render::TextAnchor::LowerLeft},       {"LowerCenter", render::TextAnchor::LowerCenter},
     {"LowerRight", render::TextAnchor::LowerRight},
 };
 
@@ -87,12 +87,16 @@ void ReadSelectable(PropReader& p, GameObject& obj, Selectable& s) {
         bool ok = colors->is_object();
         if (ok)
             for (auto it = colors->begin(); it != colors->end() && ok; ++it) {
-                Color* dst = it.key() == "normal" ? &cb.normal : it.key() == "pressed" ? &cb.pressed
-                             : it.key() == "disabled" ? &cb.disabled : nullptr;
+                Color* dst = it.key() == "normal"     ? &cb.normal
+                             : it.key() == "pressed"  ? &cb.pressed
+                             : it.key() == "disabled" ? &cb.disabled
+                                                      : nullptr;
                 ok = dst && assets::ColorFromJson(it.value(), *dst);
             }
-        if (ok) s.SetColors(cb);
-        else p.Fail("colors", "expected {\"normal\", \"pressed\", \"disabled\"} colours");
+        if (ok)
+            s.SetColors(cb);
+        else
+            p.Fail("colors", "expected {\"normal\", \"pressed\", \"disabled\"} colours");
     }
     Selectable* sel = &s;
     ReadRef(p, "targetGraphic", obj, "", [sel, &obj](GameObject* target, std::string& error) {
@@ -191,17 +195,23 @@ bool BuildImage(GameObject& obj, const nlohmann::json& j, std::string& error) {
     std::string sprite;
     if (p.String("sprite", sprite) && !sprite.empty()) img.SetSprite(std::string_view(sprite));
     Image::Type type = img.type();
-    if (p.Enum("imageType", type, {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Filled", Image::Type::Filled}}))
+    if (p.Enum("imageType", type,
+               {{"Simple", Image::Type::Simple},
+                {"Sliced", Image::Type::Sliced},
+                {"Filled", Image::Type::Filled}}))
         img.SetType(type);
     Image::FillMethod fm = img.fillMethod();
     if (p.Enum("fillMethod", fm,
-               {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical},
+               {{"Horizontal", Image::FillMethod::Horizontal},
+                {"Vertical", Image::FillMethod::Vertical},
                 {"Radial360", Image::FillMethod::Radial360}}))
         img.SetFillMethod(fm);
     Image::FillOrigin fo = img.fillOrigin();
     if (p.Enum("fillOrigin", fo,
-               {{"Left", Image::FillOrigin::Left}, {"Right", Image::FillOrigin::Right},
-                {"Bottom", Image::FillOrigin::Bottom}, {"Top", Image::FillOrigin::Top}}))
+               {{"Left", Image::FillOrigin::Left},
+                {"Right", Image::FillOrigin::Right},
+                {"Bottom", Image::FillOrigin::Bottom},
+                {"Top", Image::FillOrigin::Top}}))
         img.SetFillOrigin(fo);
     float f = 1;
     if (p.Float("fillAmount", f)) img.SetFillAmount(f);
@@ -220,15 +230,19 @@ bool BuildText(GameObject& obj, const nlohmann::json& j, std::string& error) {
     if (p.String("text", s)) t.SetText(s);
     if (p.String("font", s)) {
         auto* lib = render::FontLibrary::Current();
-        if (lib && !lib->Find(s)) p.Fail("font", "unknown font '" + s + "'");
-        else t.SetFont(std::string_view(s));
+        if (lib && !lib->Find(s))
+            p.Fail("font", "unknown font '" + s + "'");
+        else
+            t.SetFont(std::string_view(s));
     }
     float f = 14;
     if (p.Float("fontSize", f)) t.SetFontSize(f);
     Text::FontStyle fs = t.fontStyle();
     if (p.Enum("fontStyle", fs,
-               {{"Normal", Text::FontStyle::Normal}, {"Bold", Text::FontStyle::Bold},
-                {"Italic", Text::FontStyle::Italic}, {"BoldAndItalic", Text::FontStyle::BoldAndItalic}}))
+               {{"Normal", Text::FontStyle::Normal},
+                {"Bold", Text::FontStyle::Bold},
+                {"Italic", Text::FontStyle::Italic},
+                {"BoldAndItalic", Text::FontStyle::BoldAndItalic}}))
         t.SetFontStyle(fs);
     render::TextAnchor a = t.alignment();
     if (p.Enum("alignment", a, kAnchors)) t.SetAlignment(a);
@@ -239,8 +253,9 @@ bool BuildText(GameObject& obj, const nlohmann::json& j, std::string& error) {
                {{"Wrap", Text::HorizontalOverflow::Wrap}, {"Overflow", Text::HorizontalOverflow::Overflow}}))
         t.SetHorizontalOverflow(ho);
     Text::VerticalOverflow vo = t.verticalOverflow();
-    if (p.Enum("verticalOverflow", vo,
-               {{"Truncate", Text::VerticalOverflow::Truncate}, {"Overflow", Text::VerticalOverflow::Overflow}}))
+    if (p.Enum(
+            "verticalOverflow", vo,
+            {{"Truncate", Text::VerticalOverflow::Truncate}, {"Overflow", Text::VerticalOverflow::Overflow}}))
         t.SetVerticalOverflow(vo);
     if (p.Float("lineSpacing", f)) t.SetLineSpacing(f);
     return p.Finish(error);
@@ -343,7 +358,8 @@ bool BuildScrollRect(GameObject& obj, const nlohmann::json& j, std::string& erro
     if (p.Bool("inertia", b)) s.SetInertia(b);
     ScrollRect::MovementType m = s.movementType();
     if (p.Enum("movementType", m,
-               {{"Unrestricted", ScrollRect::MovementType::Unrestricted}, {"Elastic", ScrollRect::MovementType::Elastic},
+               {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                {"Elastic", ScrollRect::MovementType::Elastic},
                 {"Clamped", ScrollRect::MovementType::Clamped}}))
         s.SetMovementType(m);
     float f = 0;
@@ -402,11 +418,15 @@ bool BuildGrid(GameObject& obj, const nlohmann::json& j, std::string& error) {
     if (p.Vec2("spacing", v)) g.SetSpacing(v);
     GridLayoutGroup::Corner c = g.startCorner();
     if (p.Enum("startCorner", c,
-               {{"UpperLeft", GridLayoutGroup::Corner::UpperLeft}, {"UpperRight", GridLayoutGroup::Corner::UpperRight},
-                {"LowerLeft", GridLayoutGroup::Corner::LowerLeft}, {"LowerRight", GridLayoutGroup::Corner::LowerRight}}))
+               {{"UpperLeft", GridLayoutGroup::Corner::UpperLeft},
+                {"UpperRight", GridLayoutGroup::Corner::UpperRight},
+                {"LowerLeft", GridLayoutGroup::Corner::LowerLeft},
+                {"LowerRight", GridLayoutGroup::Corner::LowerRight}}))
         g.SetStartCorner(c);
     GridLayoutGroup::Axis a = g.startAxis();
-    if (p.Enum("startAxis", a, {{"Horizontal", GridLayoutGroup::Axis::Horizontal}, {"Vertical", GridLayoutGroup::Axis::Vertical}}))
+    if (p.Enum("startAxis", a,
+               {{"Horizontal", GridLayoutGroup::Axis::Horizontal},
+                {"Vertical", GridLayoutGroup::Axis::Vertical}}))
         g.SetStartAxis(a);
     GridLayoutGroup::Constraint k = g.constraint();
     if (p.Enum("constraint", k,
@@ -441,9 +461,15 @@ bool BuildFitter(GameObject& obj, const nlohmann::json& j, std::string& error) {
     PropReader p(j);
     using M = ContentSizeFitter::FitMode;
     M m = M::Unconstrained;
-    if (p.Enum("horizontalFit", m, {{"Unconstrained", M::Unconstrained}, {"MinSize", M::MinSize}, {"PreferredSize", M::PreferredSize}}))
+    if (p.Enum("horizontalFit", m,
+               {{"Unconstrained", M::Unconstrained},
+                {"MinSize", M::MinSize},
+                {"PreferredSize", M::PreferredSize}}))
         f.SetHorizontalFit(m);
-    if (p.Enum("verticalFit", m, {{"Unconstrained", M::Unconstrained}, {"MinSize", M::MinSize}, {"PreferredSize", M::PreferredSize}}))
+    if (p.Enum("verticalFit", m,
+               {{"Unconstrained", M::Unconstrained},
+                {"MinSize", M::MinSize},
+                {"PreferredSize", M::PreferredSize}}))
         f.SetVerticalFit(m);
     ReadEnabled(p, f);
     return p.Finish(error);
@@ -451,7 +477,8 @@ bool BuildFitter(GameObject& obj, const nlohmann::json& j, std::string& error) {
 
 }  // namespace
 
-void ReadPersistentCalls(PropReader& p, const char* key, GameObject& owner, std::function<void(PersistentCall)> add) {
+void ReadPersistentCalls(PropReader& p, const char* key, GameObject& owner,
+                         std::function<void(PersistentCall)> add) {
     const nlohmann::json* list = p.Raw(key);
     if (!list) return;
     if (!list->is_array()) {

@@ -30,7 +30,8 @@ TEST(LayoutLoader, ErrorsNameTheFileAndTheJsonPathAndTheRestIsBuilt) {
         {R"({"name": "a", "children": [{"name": "b", "components": [{"type": "Sparkle"}]}]})",
          "test.json: /children/0/components/0: unknown component type 'Sparkle'"},
         {R"({"name": "a", "layer": "no_such_layer"})", "test.json: /layer: unknown layer \"no_such_layer\""},
-        {R"({"name": "a", "children": [{"active": true}]})", "test.json: /children/0: a node needs a \"name\" text"},
+        {R"({"name": "a", "children": [{"active": true}]})",
+         "test.json: /children/0: a node needs a \"name\" text"},
         {R"({"name": "a", "colour": "red"})", "test.json: /colour: unknown key"},
         {R"({"name": "a", "components": [{"type": "Image", "imageType": "Round"}]})",
          "test.json: /components/0/imageType (Image): expected one of Simple, Sliced, Filled"},
@@ -67,7 +68,8 @@ TEST(LayoutLoader, AFileWithBrokenJsonGivesItsLineAndColumn) {
 TEST(LayoutLoader, TheSceneFolderBuildsTopLevelObjectsInNameOrder) {
     UiWorld w;
     qmtest::TempDir dir;
-    std::ofstream(std::filesystem::path(dir.path()) / "b.json") << R"([{"name": "second"}, {"name": "third"}])";
+    std::ofstream(std::filesystem::path(dir.path()) / "b.json")
+        << R"([{"name": "second"}, {"name": "third"}])";
     std::ofstream(std::filesystem::path(dir.path()) / "a.json")
         << R"({"name": "first", "active": false, "position": [1, 2], "rotation": 30, "scale": [2, 2], "tag": "hud_gem",
               "layer": "UI", "children": [{"name": "kid"}]})";
@@ -83,12 +85,13 @@ TEST(LayoutLoader, TheSceneFolderBuildsTopLevelObjectsInNameOrder) {
     EXPECT_EQ(top[0]->tag(), "hud_gem");
     EXPECT_EQ(top[0]->layer(), engine::Layers::Id("UI"));
     EXPECT_NE(engine::FindPath("first/kid"), nullptr);
-    EXPECT_EQ(engine::assets::LayoutLoader::LoadScene(engine::SceneRoot(), std::string(dir.path()) + "/none"), 0);
+    EXPECT_EQ(engine::assets::LayoutLoader::LoadScene(engine::SceneRoot(), std::string(dir.path()) + "/none"),
+              0);
 }
 
 // Templates from a temporary assets folder.
 class TemplateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         old_ = engine::assets::Root();
         std::filesystem::create_directories(std::filesystem::path(dir_.path()) / "templates/new/enemy");
@@ -130,7 +133,8 @@ TEST_F(TemplateTest, InstantiateByAssetPathCopiesDeclaredListenersOnly) {
     btnA->onClick().RemoveAllListeners();
     btnA->onClick().Invoke();
     EXPECT_EQ(codeCalls, 0);
-    EXPECT_EQ(engine::Find(*a, "label")->GetComponent<engine::ui::Text>()->text(), "hit") << "declared ones stay";
+    EXPECT_EQ(engine::Find(*a, "label")->GetComponent<engine::ui::Text>()->text(), "hit")
+        << "declared ones stay";
     EXPECT_TRUE(w.errors().empty());
 }
 

@@ -15,7 +15,9 @@ using engine::GameObject;
 using uitest::Rgb;
 using uitest::UiWorld;
 
-bool Lit(const Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+bool Lit(const Rgb& p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
 
 struct FillCase {
     const char* name;
@@ -55,14 +57,15 @@ TEST_P(FilledImage, AQuarterFillDrawsAQuarter) {
     EXPECT_FALSE(Lit(UiWorld::Pixel(shot.get(), 150, 301)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, FilledImage,
-                         ::testing::Values(FillCase{"HorizontalFromTheLeft", "Horizontal", "Left", 0, 0, 50, 200},
-                                           FillCase{"HorizontalFromTheRight", "Horizontal", "Right", 150, 0, 50, 200},
-                                           FillCase{"VerticalFromTheBottom", "Vertical", "Bottom", 0, 0, 200, 50},
-                                           FillCase{"VerticalFromTheTop", "Vertical", "Top", 0, 150, 200, 50},
-                                           FillCase{"RadialClockwiseFromTheTop", "Radial360", "Top", 100, 100, 100, 100},
-                                           FillCase{"RadialClockwiseFromTheLeft", "Radial360", "Left", 0, 100, 100, 100}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Methods, FilledImage,
+    ::testing::Values(FillCase{"HorizontalFromTheLeft", "Horizontal", "Left", 0, 0, 50, 200},
+                      FillCase{"HorizontalFromTheRight", "Horizontal", "Right", 150, 0, 50, 200},
+                      FillCase{"VerticalFromTheBottom", "Vertical", "Bottom", 0, 0, 200, 50},
+                      FillCase{"VerticalFromTheTop", "Vertical", "Top", 0, 150, 200, 50},
+                      FillCase{"RadialClockwiseFromTheTop", "Radial360", "Top", 100, 100, 100, 100},
+                      FillCase{"RadialClockwiseFromTheLeft", "Radial360", "Left", 0, 100, 100, 100}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The screen pixels of one drawn piece of a label (a box of its last picture).
 struct Region {
@@ -74,8 +77,8 @@ Region RegionOf(const engine::ui::Text& t, const engine::render::TextBox& b) {
     const GameObject& o = t.gameObject();
     engine::Vec2 lo = o.TransformPoint({br.x + b.x, br.yMax() - b.y - b.height, 0}).xy();
     engine::Vec2 hi = o.TransformPoint({br.x + b.x + b.width, br.yMax() - b.y, 0}).xy();
-    return {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)), static_cast<int>(std::ceil(hi.x)),
-            static_cast<int>(std::ceil(hi.y))};
+    return {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+            static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y))};
 }
 
 // Ink pattern of a region: which pixels are bright.
@@ -116,7 +119,8 @@ TEST(TextDrawing, AMixedScriptLabelDrawsRealGlyphsInEveryScript) {
     auto dejavuOnly = std::make_shared<engine::render::Font>();
     dejavuOnly->name = "dejavu only";
     for (size_t f = 0; f < fonts.faceCount(); ++f)
-        if (fonts.FaceName(static_cast<int>(f)) == "DejaVuSans") dejavuOnly->faces.push_back(static_cast<int>(f));
+        if (fonts.FaceName(static_cast<int>(f)) == "DejaVuSans")
+            dejavuOnly->faces.push_back(static_cast<int>(f));
     const std::vector<std::string> words = {"한국어", "日本語", "中文", "ไทย"};
     std::map<std::string, std::vector<bool>> realInk;
     std::map<std::string, Region> regions;

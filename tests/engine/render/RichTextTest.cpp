@@ -15,8 +15,8 @@ std::string Describe(const std::vector<RichRun>& runs) {
     for (const RichRun& r : runs) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "[%02X%02X%02X %g%s%s]", static_cast<int>(r.color.r * 255 + 0.5f),
-                      static_cast<int>(r.color.g * 255 + 0.5f), static_cast<int>(r.color.b * 255 + 0.5f), r.size,
-                      r.bold ? " b" : "", r.italic ? " i" : "");
+                      static_cast<int>(r.color.g * 255 + 0.5f), static_cast<int>(r.color.b * 255 + 0.5f),
+                      r.size, r.bold ? " b" : "", r.italic ? " i" : "");
         out += buf + engine::render::utf8::Encode(r.text);
     }
     return out;

@@ -38,8 +38,16 @@ TEST(SpriteCatalogue, AMissingNameIsLoggedOnceAndDrawsNothing) {
 }
 
 TEST(SpriteCatalogue, RefusesNamesThatCouldLeaveTheAssetsFolder) {
-    const char* refused[] = {"../secrets", "ui/../../etc/passwd", "/etc/passwd", "ui//btn", "ui/btn.png",
-                             "ui\\btn", "", "ui/btn/", "ui/b\ntn", "ui/ä"};
+    const char* refused[] = {"../secrets",
+                             "ui/../../etc/passwd",
+                             "/etc/passwd",
+                             "ui//btn",
+                             "ui/btn.png",
+                             "ui\\btn",
+                             "",
+                             "ui/btn/",
+                             "ui/b\ntn",
+                             "ui/ä"};
     for (const char* name : refused) {
         UiWorld w;
         EXPECT_FALSE(engine::assets::IsValidName(name)) << name;
@@ -54,7 +62,8 @@ TEST(SpriteCatalogue, RefusesNamesThatCouldLeaveTheAssetsFolder) {
 
 TEST(SpriteCatalogue, AMissingSpriteInALayoutIsLoggedAndTheImageStaysPlain) {
     UiWorld w;
-    engine::GameObject& canvas = w.Load(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+    engine::GameObject& canvas =
+        w.Load(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "icon", "components": [{"type": "Image", "sprite": "new/icon/quest/999"}]}]})");
     EXPECT_TRUE(w.HasError("Missing sprite 'new/icon/quest/999'"));
     EXPECT_EQ(engine::Find(canvas, "icon")->GetComponent<engine::ui::Image>()->sprite(), nullptr);

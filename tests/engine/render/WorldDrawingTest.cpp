@@ -78,7 +78,8 @@ TEST(WorldDrawing, SpriteBoundsAndCameraConversionsAgree) {
     struct Case {
         Vec3 world, screen;
     };
-    const Case cases[] = {{{0, 0, 0}, {270, 480, 10}}, {{0, 5, 0}, {270, 960, 10}}, {{-2.8125f, -5, 0}, {0, 0, 10}}};
+    const Case cases[] = {
+        {{0, 0, 0}, {270, 480, 10}}, {{0, 5, 0}, {270, 960, 10}}, {{-2.8125f, -5, 0}, {0, 0, 10}}};
     for (const Case& c : cases) {
         Vec3 p = cam->WorldToScreenPoint(c.world);
         EXPECT_NEAR(p.x, c.screen.x, 1e-3);

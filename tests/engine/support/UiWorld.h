@@ -36,7 +36,7 @@ struct Rgb {
 };
 
 class UiWorld {
-public:
+  public:
     UiWorld() : runtime_(Options()), presentation_(runtime_, {}) {
         listener_ = engine::AddLogListener([this](const engine::LogLine& l) {
             if (l.level == engine::LogLevel::Error) errors_.push_back(l.text);
@@ -76,7 +76,8 @@ public:
         Push(engine::input::InputEvent::Down(from));
         Frames(1);
         for (int i = 1; i <= steps; ++i) {
-            Push(engine::input::InputEvent::Move(engine::Vec2::Lerp(from, to, static_cast<float>(i) / steps)));
+            Push(
+                engine::input::InputEvent::Move(engine::Vec2::Lerp(from, to, static_cast<float>(i) / steps)));
             Frames(1);
         }
         Push(engine::input::InputEvent::Up(to));
@@ -91,10 +92,11 @@ public:
     static Rgb Pixel(SDL_Surface* s, int x, int yFromBottom) {
         int y = s->h - 1 - yFromBottom;
         uint32_t v = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
-        return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+        return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                static_cast<int>(v & 0xFF)};
     }
 
-private:
+  private:
     static engine::RuntimeOptions Options() {
         engine::RuntimeOptions o;
         o.headless = true;
@@ -120,5 +122,7 @@ inline const char* kPlainCanvas = R"({"name": "canvas", "components": [{"type": 
 }  // namespace uitest
 
 namespace engine {
-inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const Vec2& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ")";
+}
 }  // namespace engine

@@ -83,9 +83,9 @@ TEST(InputField, TheLimitCountsUtf16Units) {
     };
     const Case cases[] = {
         {"한국어닉네임", 5, "한국어닉네"},  // one unit each
-        {"ab😀cd", 4, "ab😀"},            // the emoji takes two
-        {"ab😀cd", 3, "ab"},              // and does not fit in one
-        {"plain", 0, "plain"},            // 0: no limit
+        {"ab😀cd", 4, "ab😀"},                // the emoji takes two
+        {"ab😀cd", 3, "ab"},                 // and does not fit in one
+        {"plain", 0, "plain"},              // 0: no limit
     };
     for (const Case& c : cases) {
         Field f;

@@ -27,8 +27,11 @@ TEST(CanvasScaler, ScalesByTheBlendOfWidthAndHeight) {
     struct Case {
         float w, h, match, scale;
     };
-    const Case cases[] = {{540, 960, 0.5f, 0.5f}, {1080, 1920, 0.5f, 1}, {540, 1920, 0, 0.5f},
-                          {540, 1920, 1, 1},      {540, 1920, 0.5f, 0.70710678f}};
+    const Case cases[] = {{540, 960, 0.5f, 0.5f},
+                          {1080, 1920, 0.5f, 1},
+                          {540, 1920, 0, 0.5f},
+                          {540, 1920, 1, 1},
+                          {540, 1920, 0.5f, 0.70710678f}};
     engine::ui::CanvasScaler s;
     s.SetUiScaleMode(engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     s.SetReferenceResolution({1080, 1920});
@@ -173,8 +176,11 @@ TEST(GridLayoutGroup, FillsRowsFromTheChosenCorner) {
         int index;
         Vec2 cell;  // column, row from the top-left
     };
-    const Case cases[] = {{"UpperLeft", 0, {0, 0}}, {"UpperLeft", 4, {1, 1}}, {"UpperRight", 0, {2, 0}},
-                          {"LowerLeft", 0, {0, 1}}, {"UpperLeft", 2, {2, 0}}};
+    const Case cases[] = {{"UpperLeft", 0, {0, 0}},
+                          {"UpperLeft", 4, {1, 1}},
+                          {"UpperRight", 0, {2, 0}},
+                          {"LowerLeft", 0, {0, 1}},
+                          {"UpperLeft", 2, {2, 0}}};
     for (const Case& c : cases) {
         UiWorld w;
         std::string json = std::string(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
@@ -189,7 +195,8 @@ TEST(GridLayoutGroup, FillsRowsFromTheChosenCorner) {
         GameObject& canvas = w.Load(json);
         w.Frames(1);
         RectTransform& cell = Rt(*engine::Find(canvas, "grid"), std::to_string(c.index).c_str());
-        EXPECT_EQ(cell.anchoredPosition(), Vec2(50 + 100 * c.cell.x, -50 - 100 * c.cell.y)) << c.corner << " " << c.index;
+        EXPECT_EQ(cell.anchoredPosition(), Vec2(50 + 100 * c.cell.x, -50 - 100 * c.cell.y))
+            << c.corner << " " << c.index;
     }
 }
 

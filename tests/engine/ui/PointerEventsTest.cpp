@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"BlockerThatIsNoRaycastTarget",
                   [](GameObject& b) { b.GetComponent<engine::ui::Image>()->SetRaycastTarget(false); }, 1},
         BlockCase{"BlockerInAGroupThatDoesNotBlock",
-                  [](GameObject& b) { b.AddComponent<engine::ui::CanvasGroup>().SetBlocksRaycasts(false); }, 1},
+                  [](GameObject& b) { b.AddComponent<engine::ui::CanvasGroup>().SetBlocksRaycasts(false); },
+                  1},
         BlockCase{"ButtonMovedInFrontOfTheBlocker", [](GameObject& b) { b.SetAsFirstSibling(); }, 1}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -126,7 +127,9 @@ TEST(PointerEvents, ADragThatEndsOverAnotherTargetStillEndsTheDrag) {
     auto& card = engine::Find(canvas, "card")->AddComponent<DragProbe>();
     auto& slot = engine::Find(canvas, "slot")->AddComponent<DragProbe>();
     int slotClicks = 0;
-    engine::Find(canvas, "slot")->GetComponent<engine::ui::Button>()->onClick().AddListener([&] { ++slotClicks; });
+    engine::Find(canvas, "slot")->GetComponent<engine::ui::Button>()->onClick().AddListener([&] {
+        ++slotClicks;
+    });
     w.Frames(1);
     Vec2 to = UiWorld::Centre(slot.gameObject());
     w.DragPointer(UiWorld::Centre(card.gameObject()), to);
