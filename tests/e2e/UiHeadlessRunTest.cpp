@@ -30,10 +30,9 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb PixelAt(SDL_Surface* s, int x, int yFromBottom) {
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+// A pixel of an ARGB8888 surface, y counted from the bottom.
+Rgb PixelAt(SDL_Surface* c, int x, int yFromBottom) {
     uint32_t v = static_cast<uint32_t*>(c->pixels)[(c->h - 1 - yFromBottom) * (c->pitch / 4) + x];
-    SDL_FreeSurface(c);
     return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
             static_cast<int>(v & 0xFF)};
 }
@@ -86,7 +85,10 @@ TEST(UiHeadlessRun, TheScriptPressesTypesExpectsAndTakesAScreenshot) {
     EXPECT_EQ(log.find("[E]"), std::string::npos) << log;
     ASSERT_TRUE(fs::exists(shot)) << log;
 
-    SDL_Surface* png = IMG_Load(shot.c_str());
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(png->w, 540);
     EXPECT_EQ(png->h, 960);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -22,6 +23,7 @@ class SpriteRenderer : public WorldRenderer {
     void SetSprite(std::shared_ptr<const Sprite> s) { sprite_ = std::move(s); }
     // Looks the sprite up by name (a missing name is logged and leaves no sprite).
     void SetSprite(std::string_view name);
+    void SetSprite(std::nullptr_t) { sprite_.reset(); }
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     bool flipX() const { return flipX_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@ class Image : public Graphic, public ILayoutElement {
     void SetSprite(std::shared_ptr<const render::Sprite> s) { sprite_ = std::move(s); }
     // Looks the sprite up by name (a missing name is logged and leaves no sprite).
     void SetSprite(std::string_view name);
+    void SetSprite(std::nullptr_t) { sprite_.reset(); }
     Type type() const { return type_; }
     void SetType(Type t) { type_ = t; }
     FillMethod fillMethod() const { return fillMethod_; }

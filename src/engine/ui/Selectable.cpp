@@ -34,6 +34,7 @@ void Selectable::OnDisable() {
 
 void Selectable::OnCloned(const CloneMap& map) {
     targetGraphic_ = map.Map(targetGraphic_);
+    pressed_ = false;
 }
 
 }  // namespace engine::ui

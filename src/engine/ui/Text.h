@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@ class Text : public Graphic, public ILayoutElement {
     void SetFont(std::shared_ptr<const render::Font> font) { font_ = std::move(font); }
     // Looks the font up by name in the font table (unknown names are logged; the default is used).
     void SetFont(std::string_view name);
+    void SetFont(std::nullptr_t) { font_.reset(); }
     float fontSize() const { return fontSize_; }
     void SetFontSize(float size) { fontSize_ = size; }
     FontStyle fontStyle() const { return fontStyle_; }

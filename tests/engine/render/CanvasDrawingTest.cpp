@@ -134,14 +134,14 @@ TEST(TextDrawing, AMixedScriptLabelDrawsRealGlyphsInEveryScript) {
     for (const auto& word : words) {
         // Lay out each word alone, in the same place, with the real font and with DejaVu only.
         label->SetText(word);
-        label->SetFont(std::shared_ptr<const engine::render::Font>());
+        label->SetFont(nullptr);
         w.Frames(1);
         auto alone = w.Shot();
         label->SetFont(dejavuOnly);
         w.Frames(1);
         auto tofu = w.Shot();
         EXPECT_GT(label->lastBlock().missingGlyphs, 0) << word << " should be missing from DejaVu Sans";
-        label->SetFont(std::shared_ptr<const engine::render::Font>());
+        label->SetFont(nullptr);
         Region r = RegionOf(*label, label->lastBlock().boxes.front());
         std::vector<bool> a = Ink(alone.get(), r), t = Ink(tofu.get(), r);
         int ink = 0, differ = 0;

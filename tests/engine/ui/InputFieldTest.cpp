@@ -24,10 +24,10 @@ const char* kField = R"({"name": "canvas", "components": [{"type": "Canvas"}], "
         {"type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [200, 80]}, {"type": "Image"}]}]})";
 
 struct Field {
+    std::vector<std::string> changes, ends;  // outlive the world, whose teardown may still end an edit
     UiWorld w;
     GameObject* canvas;
     engine::ui::InputField* field;
-    std::vector<std::string> changes, ends;
 
     Field() {
         canvas = &w.Load(kField);
