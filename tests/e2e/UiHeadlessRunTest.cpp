@@ -14,6 +14,9 @@
 #include "app/Driver.h"
 #include "app/Game.h"
 #include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Presentation.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -175,6 +178,26 @@ TEST(UiHeadlessRun, VerbsReportWhatStandsInTheirWay) {
     rt->SetAnchoredPosition({-200 * 540.0f, 0});
     app::Result off = g.driver->Press("canvas/btn_ok");
     EXPECT_NE(off.message.find("is off screen"), std::string::npos) << off.message;
+}
+
+TEST(UiHeadlessRun, APressOnAWorldObjectIsATapWhereTheCameraShowsIt) {
+    FixtureGame g;
+    engine::GameObject& cam = engine::CreateObject("cam");
+    cam.SetLocalPosition({0, 0, -10});
+    cam.AddComponent<engine::render::Camera>().SetOrthographicSize(10);
+    engine::GameObject& unit = engine::CreateObject("unit");
+    unit.SetLocalPosition({-5, 6.5f, 0});  // left of the widgets, below the title
+    // The fixture's background catches the pointer; the battle field's layer would not.
+    engine::FindPath("canvas/bg")->GetComponent<engine::ui::Image>()->SetRaycastTarget(false);
+    std::vector<engine::Vec2> taps;
+    g.game->presentation().events().AddWorldListener([&](const engine::ui::WorldPointerEvent& e) {
+        if (e.phase == engine::ui::WorldPointerEvent::Phase::Click) taps.push_back(e.position);
+    });
+    ASSERT_TRUE(g.driver->Press("unit").ok);
+    ASSERT_EQ(taps.size(), 1u);
+    engine::Vec3 expected = cam.GetComponent<engine::render::Camera>()->WorldToScreenPoint(unit.position());
+    EXPECT_NEAR(taps[0].x, expected.x, 0.01);
+    EXPECT_NEAR(taps[0].y, expected.y, 0.01);
 }
 
 TEST(UiHeadlessRun, RichTextIsReadAsShown) {

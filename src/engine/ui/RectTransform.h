@@ -59,8 +59,10 @@ class RectTransform : public Component {
     render::Rect WorldBounds() const;
     // Whether a screen point (pixels) lies inside the rectangle.
     bool ContainsScreenPoint(Vec2 screen) const;
-    // A screen point in the object's local space.
+    // A screen point in the object's local space, and back (interface objects of a screen
+    // canvas; a camera's WorldToScreenPoint gives the screen point of a world position).
     Vec2 ScreenToLocal(Vec2 screen) const;
+    Vec2 LocalToScreen(Vec2 local) const;
 
     // Takes over a direct move of the object and writes its local position again; the canvas
     // update calls it every frame, parents before children.
