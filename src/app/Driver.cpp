@@ -3,8 +3,20 @@
 #include <cctype>
 #include <cstdio>
 
+#include <filesystem>
+
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace app {
 
@@ -89,8 +101,7 @@ Result Driver::ExpectInactive(const std::string& path) {
 }
 
 Result Driver::ExpectLog(const std::string& text) {
-    return engine::LogContains(text) ? Result::Ok()
-                                     : Result::Fail("expected a log line containing '" + text + "'");
+    return engine::LogContains(text) ? Result::Ok() : Result::Fail("expected a log line containing '" + text + "'");
 }
 
 Result Driver::SetClock(const std::string& stamp) {
@@ -105,13 +116,20 @@ Result Driver::Quit() {
     return Result::Ok();
 }
 
-Result Driver::NeedsInterface(const char* verb) const {
-    return Result::Fail(std::string(verb) + " needs the interface layer, which this build does not have yet");
-}
-
-Result Driver::ReadText(const std::string& path, std::string&) const {
-    (void)path;
-    return NeedsInterface("reading a label");
+Result Driver::ReadText(const std::string& path, std::string& out) const {
+    out.clear();
+    engine::GameObject* o = engine::FindPath(path);
+    if (!o) return Result::Fail("no object '" + path + "'");
+    if (!o->activeInHierarchy()) return Result::Fail("'" + path + "' is not active");
+    if (auto* field = o->GetComponent<engine::ui::InputField>()) {
+        out = field->text();
+        return Result::Ok();
+    }
+    if (auto* label = o->GetComponent<engine::ui::Text>()) {
+        out = label->visibleText();
+        return Result::Ok();
+    }
+    return Result::Fail("'" + path + "' has no label");
 }
 
 Result Driver::WaitText(const std::string& path, const std::string& text, double seconds) {
@@ -126,8 +144,8 @@ Result Driver::WaitText(const std::string& path, const std::string& text, double
     if (held) return Result::Ok();
     if (!last) return last;
     if (rt_.quitRequested()) return Result::Fail("the game quit while waiting");
-    return Result::Fail("'" + path + "' did not show '" + text + "' within " + Seconds(seconds) +
-                        " (it shows '" + shown + "')");
+    return Result::Fail("'" + path + "' did not show '" + text + "' within " + Seconds(seconds) + " (it shows '" +
+                        shown + "')");
 }
 
 Result Driver::ExpectText(const std::string& path, const std::string& text) {
@@ -137,17 +155,100 @@ Result Driver::ExpectText(const std::string& path, const std::string& text) {
     return Result::Fail("expected '" + path + "' to show '" + text + "', it shows '" + shown + "'");
 }
 
-Result Driver::Press(const std::string&) {
-    return NeedsInterface("press");
+Result Driver::Target(const std::string& path, engine::GameObject*& obj, engine::Vec2& point,
+                      bool& onInterface) const {
+    obj = engine::FindPath(path);
+    if (!obj) return Result::Fail("no object '" + path + "'");
+    if (!obj->activeInHierarchy()) return Result::Fail("'" + path + "' is not active");
+    if (!engine::input::InputSystem::Current()) return Result::Fail("this run has no input system");
+    engine::ui::CanvasSystem::UpdateLayout();
+    onInterface = engine::ui::Canvas::RootOf(*obj) != nullptr;
+    if (onInterface) {
+        // Interface world coordinates are screen pixels.
+        engine::render::Rect r = engine::ui::RectTransform::LocalRectOf(*obj);
+        point = obj->TransformPoint({r.center(), 0}).xy();
+    } else {
+        engine::render::Camera* cam = engine::render::Camera::main();
+        if (!cam) return Result::Fail("'" + path + "' is in the world and no camera shows it");
+        point = cam->WorldToScreenPoint(obj->position()).xy();
+    }
+    float w = static_cast<float>(engine::render::Screen::width()), h = static_cast<float>(engine::render::Screen::height());
+    if (point.x < 0 || point.y < 0 || point.x >= w || point.y >= h) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, " is off screen at (%.0f, %.0f)", point.x, point.y);
+        return Result::Fail("'" + path + "'" + buf);
+    }
+    return Result::Ok();
 }
-Result Driver::Drag(const std::string&, float, float) {
-    return NeedsInterface("drag");
+
+Result Driver::CheckLanding(const std::string& path, engine::GameObject* obj, engine::GameObject* top,
+                            bool onInterface) const {
+    if (!onInterface) return Result::Ok();
+    if (!top) return Result::Fail("nothing on '" + path + "' catches the pointer (no raycast target there)");
+    if (!top->IsChildOf(*obj)) return Result::Fail("the press on '" + path + "' landed on '" + top->Path() + "' in front of it");
+    return Result::Ok();
 }
-Result Driver::Type(const std::string&, const std::string&) {
-    return NeedsInterface("type");
+
+Result Driver::Press(const std::string& path) {
+    engine::GameObject* obj = nullptr;
+    engine::Vec2 p;
+    bool ui = false;
+    if (Result r = Target(path, obj, p, ui); !r) return r;
+    auto* es = engine::ui::EventSystem::Current();
+    engine::GameObject* top = es ? es->RaycastTop(p) : nullptr;
+    auto* in = engine::input::InputSystem::Current();
+    in->Push(engine::input::InputEvent::Down(p));
+    rt_.Frame();
+    in->Push(engine::input::InputEvent::Up(p));
+    rt_.Frame();
+    return CheckLanding(path, obj, top, ui);
 }
-Result Driver::Screenshot(const std::string&) {
-    return NeedsInterface("screenshot");
+
+Result Driver::Drag(const std::string& path, float screenX, float screenY) {
+    engine::GameObject* obj = nullptr;
+    engine::Vec2 p;
+    bool ui = false;
+    if (Result r = Target(path, obj, p, ui); !r) return r;
+    auto* es = engine::ui::EventSystem::Current();
+    engine::GameObject* top = es ? es->RaycastTop(p) : nullptr;
+    auto* in = engine::input::InputSystem::Current();
+    constexpr int kSteps = 8;
+    engine::Vec2 to{screenX, screenY};
+    in->Push(engine::input::InputEvent::Down(p));
+    rt_.Frame();
+    for (int i = 1; i <= kSteps; ++i) {
+        in->Push(engine::input::InputEvent::Move(engine::Vec2::Lerp(p, to, static_cast<float>(i) / kSteps)));
+        rt_.Frame();
+    }
+    in->Push(engine::input::InputEvent::Up(to));
+    rt_.Frame();
+    return CheckLanding(path, obj, top, ui);
+}
+
+Result Driver::Type(const std::string& path, const std::string& text) {
+    engine::GameObject* o = engine::FindPath(path);
+    engine::ui::InputField* field = o ? o->GetComponent<engine::ui::InputField>() : nullptr;
+    if (o && !field) return Result::Fail("'" + path + "' has no input field");
+    if (Result r = Press(path); !r) return r;
+    if (!field->isFocused()) return Result::Fail("'" + path + "' did not start editing (is it interactable?)");
+    auto* in = engine::input::InputSystem::Current();
+    in->Push(engine::input::InputEvent::Typed(text));
+    in->Push(engine::input::InputEvent::KeyPress(engine::input::Key::Return));
+    in->Push(engine::input::InputEvent::KeyRelease(engine::input::Key::Return));
+    rt_.Frame();
+    return Result::Ok();
+}
+
+Result Driver::Screenshot(const std::string& file) {
+    auto* r = engine::render::Renderer::Current();
+    if (!r) return Result::Fail("this run has no renderer");
+    std::error_code ec;
+    std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::string error;
+    if (!r->SaveScreenshot(file, error)) return Result::Fail(error);
+    engine::LogInfo("Screenshot written to " + file);
+    return Result::Ok();
 }
 
 }  // namespace app

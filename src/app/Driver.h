@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Math.h"
 #include "engine/Runtime.h"
 
 // Acts on a running game the way a player and a tester do: waits that step frames on the
@@ -11,6 +12,19 @@
 //
 // Every verb answers a Result: ok, or the reason it failed. PATH is a slash path from the
 // scene root; an object that does not exist counts as inactive.
+//
+// The interface verbs act through the real input path, as a player would: press puts the
+// pointer down at the centre of the object's rectangle (or, for a world object, where the
+// main camera shows it) in one frame and releases it in the next; it fails when something
+// else lies in front (the press still happens, so a blocker swallows it). drag goes down
+// on the object, moves over eight frames to the screen point X Y (pixels from the bottom-left
+// corner) and releases there. type presses the field (which selects its text), types the
+// text and ends the edit with Return. Texts read are what a label shows: rich-text tags
+// removed; an inactive label shows nothing.
+namespace engine {
+class GameObject;
+}
+
 namespace app {
 
 struct Result {
@@ -53,7 +67,11 @@ class Driver {
 
   private:
     Result StepUntil(const std::function<bool()>& condition, double realSeconds);
-    Result NeedsInterface(const char* verb) const;
+    // Finds an active object and the screen point a press on it goes to.
+    Result Target(const std::string& path, engine::GameObject*& obj, engine::Vec2& point, bool& onInterface) const;
+    // After a press at `point` aimed at `obj`: fails when another interface element was on top.
+    Result CheckLanding(const std::string& path, engine::GameObject* obj, engine::GameObject* top,
+                        bool onInterface) const;
 
     engine::Runtime& rt_;
 };

@@ -1,17 +1,22 @@
 #include "app/Game.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/LayoutLoader.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/device/UrlOpener.h"
-#include "engine/net/HttpClient.h"
 #include "engine/nav/NavTypes.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/Presentation.h"
 #include "engine/storage/Storage.h"
 #include "services/Services.h"
 
@@ -29,9 +34,9 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     opts.headless = config_.headless;
     opts.seed = config_.seed;
     runtime_ = std::make_unique<engine::Runtime>(std::move(opts));
+    // Layout and template files may declare these components by name.
     engine::AudioSource::RegisterType();
     engine::RegisterNavigationTypes();
-    // Layout and template files may declare the physics components by name.
     engine::Physics2D::RegisterComponentTypes();
     if (config_.headless) engine::DeviceClock::Set(config_.deviceClockStartMs);
     http_ = std::make_unique<engine::HttpClient>(*runtime_);
@@ -40,16 +45,32 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     servicesConfig.deviceId = engine::Device::DeviceId();
     services_ = std::make_unique<services::Services>(std::move(servicesConfig));
 
+    engine::ScreenSize size = config_.device.screen.value_or(engine::Device::kDefaultScreen);
     if (!config_.headless) {
         std::string error;
-        engine::ScreenSize size = config_.device.screen.value_or(engine::Device::kDefaultScreen);
         window_ = engine::SdlWindow::Open(*runtime_, "Quillmarch", size.width, size.height, &error);
         if (!window_) throw std::runtime_error(error);
         engine::Device::UseWindow(window_->window());
     }
 
-    runtime_->SetSceneBuilder([] {
-        // The scene starts empty; the game's layers are added as they are built.
+    // After the window, so that its events are pumped before the input system reads them.
+    engine::render::PresentationOptions po;
+    po.width = size.width;
+    po.height = size.height;
+    po.windowRenderer = window_ ? window_->renderer() : nullptr;
+    po.fontFolder = config_.fontDir;
+    if (po.fontFolder.empty())
+        if (const char* dir = std::getenv("QM_FONT_DIR")) po.fontFolder = dir;
+    presentation_ = std::make_unique<engine::render::Presentation>(*runtime_, po);
+
+    engine::Templates::SetLoader(engine::assets::LayoutLoader::LoadTemplate);
+    std::filesystem::path scene = config_.sceneDir;
+    if (scene.empty())
+        if (const char* dir = std::getenv("QM_SCENE_DIR")) scene = dir;
+    if (scene.empty()) scene = engine::assets::Root() / "scene";
+    runtime_->SetSceneBuilder([scene] {
+        // The scene layout; a missing folder is an empty scene.
+        engine::assets::LayoutLoader::LoadScene(engine::SceneRoot(), scene);
     });
     engine::LogInfo("Quillmarch started (" + std::string(config_.headless ? "headless" : "window") +
                     ", data folder " + config_.dataDir + ")");
@@ -59,6 +80,7 @@ Game::~Game() {
     runtime_->FinishQuit();
     services_.reset();
     http_.reset();
+    presentation_.reset();
     engine::Device::UseWindow(nullptr);
     window_.reset();
     runtime_.reset();

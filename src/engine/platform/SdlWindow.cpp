@@ -7,6 +7,9 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/input/SdlInput.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -18,8 +21,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Runtime& runtime, const std::string& 
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->runtime_ = &runtime;
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -56,31 +59,32 @@ void SdlWindow::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        runtime_->SendFocus(true);
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_->SendFocus(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: runtime_->SendFocus(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: runtime_->SendPause(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: runtime_->SendPause(false); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        int w = 0, h = 0;
+                        if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) render::Screen::SetSize(w, h);
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        runtime_->SendFocus(false);
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        runtime_->SendPause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        runtime_->SendPause(false);
-                        break;
-                    default:
-                        break;
+                    }
+                    default: break;
                 }
                 break;
             default:
+                input::SdlInput::Translate(e, window_, renderer_);
                 break;
         }
     }
 }
 
 void SdlWindow::Present() {
-    SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
-    SDL_RenderClear(renderer_);
+    if (auto* r = render::Renderer::Current()) {
+        r->DrawFrame();
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 24, 26, 32, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderPresent(renderer_);
 }
 

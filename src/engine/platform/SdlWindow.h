@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-// The desktop window: an SDL2 window whose events feed the runtime (quit, focus, pause)
-// and which is presented once per frame, paced to the target frame rate. Headless runs
-// have none.
+// The desktop window: an SDL2 window whose events feed the runtime (quit, focus, pause) and
+// the input system (pointer, keys, typed text), and whose frame the renderer draws and the
+// window presents once per frame, paced to the target frame rate. Headless runs have none.
 struct SDL_Window;
 struct SDL_Renderer;
 

@@ -1,0 +1,83 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/render/Screen.h"
+
+namespace engine::render {
+namespace {
+std::vector<Ref<Camera>>& Registry() {
+    static std::vector<Ref<Camera>> v;
+    return v;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+    Registry().emplace_back(*this);
+}
+
+void Camera::OnDisable() {
+    auto& r = Registry();
+    r.erase(std::remove_if(r.begin(), r.end(), [&](const Ref<Camera>& c) { return !c || c.Get() == this; }),
+            r.end());
+}
+
+std::vector<Camera*> Camera::All() {
+    std::vector<Camera*> out;
+    for (auto& r : Registry())
+        if (Camera* c = r.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) {
+        if (a->depth_ != b->depth_) return a->depth_ < b->depth_;
+        return a->creationIndex() < b->creationIndex();
+    });
+    return out;
+}
+
+Camera* Camera::main() {
+    auto all = All();
+    for (Camera* c : all)
+        if (c->gameObject().tag() == "MainCamera") return c;
+    return all.empty() ? nullptr : all.front();
+}
+
+Rect Camera::pixelRect() const {
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    return {rect_.x * w, rect_.y * h, rect_.width * w, rect_.height * h};
+}
+
+float Camera::aspect() const {
+    Rect p = pixelRect();
+    return p.height > 0 ? p.width / p.height : 1.0f;
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 w) const {
+    Vec3 c = gameObject().position();
+    float halfH = size_, halfW = size_ * aspect();
+    return {0.5f + (w.x - c.x) / (2 * halfW), 0.5f + (w.y - c.y) / (2 * halfH), w.z - c.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+    Vec3 c = gameObject().position();
+    float halfH = size_, halfW = size_ * aspect();
+    return {c.x + (v.x - 0.5f) * 2 * halfW, c.y + (v.y - 0.5f) * 2 * halfH, c.z + v.z};
+}
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
+    Rect p = pixelRect();
+    return {p.x + v.x * p.width, p.y + v.y * p.height, v.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
+    Rect p = pixelRect();
+    return {p.width > 0 ? (s.x - p.x) / p.width : 0, p.height > 0 ? (s.y - p.y) / p.height : 0, s.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(w));
+}
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
+
+}  // namespace engine::render

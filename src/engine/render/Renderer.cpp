@@ -1,0 +1,173 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cassert>
+#include <tuple>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/ui/CanvasSystem.h"
+
+namespace engine::render {
+namespace {
+Renderer* gCurrent = nullptr;
+const Color kNoCamera{0.094f, 0.102f, 0.125f, 1};
+}  // namespace
+
+Renderer::Renderer(RendererOptions options) {
+    assert(!gCurrent && "one renderer at a time");
+    gCurrent = this;
+    if (options.windowRenderer) {
+        renderer_ = options.windowRenderer;
+        FollowScreenSize();
+    } else {
+        width_ = std::max(1, options.width);
+        height_ = std::max(1, options.height);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) LogError(std::string("Cannot make the off-screen renderer: ") + SDL_GetError());
+        ownsRenderer_ = true;
+        Screen::SetSize(width_, height_);
+    }
+    Bitmap::RendererStarted(renderer_);
+}
+
+Renderer::~Renderer() {
+    Bitmap::RendererStopped();
+    if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    gCurrent = nullptr;
+}
+
+Renderer* Renderer::Current() {
+    return gCurrent;
+}
+
+void Renderer::FollowScreenSize() {
+    if (!surface_) {
+        int w = 0, h = 0;
+        if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+            width_ = w;
+            height_ = h;
+            Screen::SetSize(w, h);
+        }
+        return;
+    }
+    // Off-screen: a test may have set another screen size; the surface follows it.
+    if (Screen::width() == width_ && Screen::height() == height_) return;
+    width_ = Screen::width();
+    height_ = Screen::height();
+    Bitmap::RendererStopped();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    Bitmap::RendererStarted(renderer_);
+}
+
+void Renderer::DrawFrame() {
+    FollowScreenSize();
+    if (!renderer_) return;
+    if (ui::CanvasSystem::lastLayoutFrame() != Time::frameCount()) ui::CanvasSystem::UpdateLayout();
+    Painter painter(renderer_, width_, height_);
+    painter.Clear(kNoCamera);
+
+    // World renderers in drawing order.
+    struct Keyed {
+        int primary;
+        uint64_t group;
+        int inner;
+        float negZ;
+        uint64_t created;
+        WorldRenderer* r;
+    };
+    std::vector<Keyed> list;
+    for (WorldRenderer* r : WorldRenderer::All()) {
+        SortingGroup* g = r->gameObject().GetComponentInParent<SortingGroup>();
+        if (g && !g->isActiveAndEnabled()) g = nullptr;
+        list.push_back({g ? g->sortingOrder() : r->sortingOrder(), g ? g->creationIndex() : 0,
+                        r->sortingOrder(), -r->gameObject().position().z, r->creationIndex(), r});
+    }
+    std::sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) {
+        return std::tie(a.primary, a.group, a.inner, a.negZ, a.created) <
+               std::tie(b.primary, b.group, b.inner, b.negZ, b.created);
+    });
+    lastWorld_ = 0;
+    for (Camera* cam : Camera::All()) {
+        Rect px = cam->pixelRect();
+        painter.SetClip(px);
+        if (cam->clearFlags() == Camera::ClearFlags::SolidColor) {
+            Vec2 q[4] = {{px.x, px.y}, {px.xMax(), px.y}, {px.xMax(), px.yMax()}, {px.x, px.yMax()}};
+            Color bg = cam->backgroundColor();
+            bg.a = 1;
+            painter.Quad(nullptr, q, {0, 0, 1, 1}, bg);
+        }
+        CameraView view;
+        view.pixelRect = px;
+        view.center = cam->gameObject().position().xy();
+        view.halfHeight = cam->orthographicSize();
+        view.halfWidth = cam->orthographicSize() * cam->aspect();
+        uint32_t mask = cam->cullingMask();
+        for (const Keyed& k : list) {
+            int layer = k.r->gameObject().layer();
+            if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
+            k.r->DrawWorld(painter, view);
+            ++lastWorld_;
+        }
+    }
+    painter.SetClip(std::nullopt);
+    ui::CanvasSystem::Draw(painter, Time::realtimeSinceStartup());
+    ++frames_;
+}
+
+SDL_Surface* Renderer::Capture() {
+    DrawFrame();
+    if (!renderer_) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(surface_, nullptr, out, nullptr);
+    } else if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) !=
+               0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string& error) {
+    SDL_Surface* shot = Capture();
+    if (!shot) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+        return false;
+    }
+    // The picture is opaque: the frame's alpha channel means nothing in a screenshot.
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(shot);
+    if (!rgb) {
+        error = std::string("cannot convert the frame: ") + SDL_GetError();
+        return false;
+    }
+    int rc = IMG_SavePNG(rgb, path.c_str());
+    SDL_FreeSurface(rgb);
+    if (rc != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::render

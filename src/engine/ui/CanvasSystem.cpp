@@ -1,0 +1,278 @@
+#include "engine/ui/CanvasSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/render/Painter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+namespace {
+
+std::vector<Ref<LayoutGroup>>& Groups() {
+    static std::vector<Ref<LayoutGroup>> v;
+    return v;
+}
+std::vector<Ref<ContentSizeFitter>>& Fitters() {
+    static std::vector<Ref<ContentSizeFitter>> v;
+    return v;
+}
+uint64_t gLastLayoutFrame = UINT64_MAX;
+
+template <class T>
+void Remove(std::vector<Ref<T>>& v, T& item) {
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const Ref<T>& r) { return !r || r.Get() == &item; }),
+            v.end());
+}
+
+// A world transform of the interface plane: p -> origin + ax * p.x + ay * p.y.
+struct Affine {
+    Vec2 origin{}, ax{1, 0}, ay{0, 1};
+    Vec2 Apply(Vec2 p) const { return origin + ax * p.x + ay * p.y; }
+    Affine Then(const GameObject& child) const {
+        Vec3 p = child.localPosition(), s = child.localScale();
+        float r = child.localRotation() * kDegToRad;
+        float c = std::cos(r), sn = std::sin(r);
+        Vec2 lx{c * s.x, sn * s.x}, ly{-sn * s.y, c * s.y};
+        Affine a;
+        a.origin = Apply(p.xy());
+        a.ax = ax * lx.x + ay * lx.y;
+        a.ay = ax * ly.x + ay * ly.y;
+        return a;
+    }
+    bool Invert(Vec2 screen, Vec2& local) const {
+        float det = ax.x * ay.y - ay.x * ax.y;
+        if (std::fabs(det) < 1e-12f) return false;
+        Vec2 d = screen - origin;
+        local = {(d.x * ay.y - ay.x * d.y) / det, (ax.x * d.y - d.x * ax.y) / det};
+        return true;
+    }
+    static Affine Of(const GameObject& obj) {
+        Affine a;
+        a.origin = obj.TransformPoint({0, 0, 0}).xy();
+        a.ax = obj.TransformPoint({1, 0, 0}).xy() - a.origin;
+        a.ay = obj.TransformPoint({0, 1, 0}).xy() - a.origin;
+        return a;
+    }
+};
+
+struct WalkState {
+    Affine xf;
+    float alpha = 1;
+    bool interactable = true;
+    bool blocks = true;
+    std::optional<render::Rect> clip;
+};
+
+render::Rect ScreenBounds(const Affine& a, const render::Rect& r) {
+    Vec2 p[4] = {a.Apply({r.x, r.y}), a.Apply({r.xMax(), r.y}), a.Apply({r.xMax(), r.yMax()}),
+                 a.Apply({r.x, r.yMax()})};
+    Vec2 lo = p[0], hi = p[0];
+    for (Vec2 q : p) {
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    return render::Rect::MinMax(lo, hi);
+}
+
+// The state below `obj` (groups and masks on it applied); `maskHides` tells whether the
+// object's own graphic is hidden by its mask.
+WalkState Enter(const GameObject& obj, const WalkState& parent, bool& maskHides, bool& hasMask) {
+    WalkState s = parent;
+    maskHides = false;
+    hasMask = false;
+    for (size_t i = 0; i < obj.componentCount(); ++i) {
+        Component& c = obj.component(i);
+        if (!c.enabled()) continue;
+        if (auto* g = dynamic_cast<CanvasGroup*>(&c)) {
+            if (g->ignoreParentGroups()) {
+                s.alpha = g->alpha();
+                s.interactable = g->interactable();
+                s.blocks = g->blocksRaycasts();
+            } else {
+                s.alpha *= g->alpha();
+                s.interactable = s.interactable && g->interactable();
+                s.blocks = s.blocks && g->blocksRaycasts();
+            }
+        } else if (auto* m = dynamic_cast<Mask*>(&c)) {
+            hasMask = true;
+            maskHides = !m->showMaskGraphic();
+        }
+    }
+    return s;
+}
+
+void DrawTree(GameObject& obj, const WalkState& parent, render::Painter& painter, double realTime,
+              bool isRoot) {
+    if (!obj.activeSelf() || obj.IsBeingDestroyed()) return;
+    WalkState here = parent;
+    if (!isRoot) here.xf = parent.xf.Then(obj);
+    render::Rect rect = RectTransform::LocalRectOf(obj);
+    bool maskHides, hasMask;
+    WalkState below = Enter(obj, here, maskHides, hasMask);
+    if (below.alpha <= 0) return;
+    painter.SetClip(here.clip);
+    DrawContext ctx{painter,
+                    below.alpha,
+                    rect,
+                    below.xf.origin,
+                    below.xf.ax,
+                    below.xf.ay,
+                    std::sqrt(below.xf.ay.x * below.xf.ay.x + below.xf.ay.y * below.xf.ay.y),
+                    realTime};
+    for (size_t i = 0; i < obj.componentCount(); ++i) {
+        Component& c = obj.component(i);
+        if (auto* sel = dynamic_cast<Selectable*>(&c))
+            sel->ApplyStateTint(below.interactable && sel->enabled());
+    }
+    if (!maskHides)
+        for (size_t i = 0; i < obj.componentCount(); ++i) {
+            Component& c = obj.component(i);
+            if (!c.enabled()) continue;
+            if (auto* g = dynamic_cast<Graphic*>(&c)) g->Draw(ctx);
+        }
+    for (size_t i = 0; i < obj.componentCount(); ++i) {
+        Component& c = obj.component(i);
+        if (!c.enabled()) continue;
+        if (auto* o = dynamic_cast<ICanvasOverlay*>(&c)) o->DrawOverlay(ctx);
+    }
+    if (hasMask) {
+        render::Rect b = ScreenBounds(below.xf, rect);
+        below.clip = below.clip ? render::Rect::Intersect(*below.clip, b) : b;
+    }
+    for (size_t i = 0; i < obj.childCount(); ++i) DrawTree(obj.child(i), below, painter, realTime, false);
+}
+
+void HitTree(GameObject& obj, const WalkState& parent, Vec2 point, std::vector<GameObject*>& hits,
+             bool isRoot) {
+    if (!obj.activeSelf() || obj.IsBeingDestroyed()) return;
+    WalkState here = parent;
+    if (!isRoot) here.xf = parent.xf.Then(obj);
+    render::Rect rect = RectTransform::LocalRectOf(obj);
+    bool maskHides, hasMask;
+    WalkState below = Enter(obj, here, maskHides, hasMask);
+    bool inClip = !here.clip || here.clip->Contains(point);
+    if (below.blocks && inClip) {
+        Vec2 local;
+        bool inside = below.xf.Invert(point, local) && local.x >= rect.x && local.y >= rect.y &&
+                      local.x <= rect.xMax() && local.y <= rect.yMax();
+        if (inside)
+            for (size_t i = 0; i < obj.componentCount(); ++i) {
+                auto* g = dynamic_cast<Graphic*>(&obj.component(i));
+                if (g && g->enabled() && g->raycastTarget()) {
+                    hits.push_back(&obj);
+                    break;
+                }
+            }
+    }
+    if (hasMask) {
+        render::Rect b = ScreenBounds(below.xf, rect);
+        below.clip = below.clip ? render::Rect::Intersect(*below.clip, b) : b;
+    }
+    for (size_t i = 0; i < obj.childCount(); ++i) HitTree(obj.child(i), below, point, hits, false);
+}
+
+int Depth(const GameObject& o) {
+    int d = 0;
+    for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+void CanvasSystem::RegisterLayout(LayoutGroup& g) {
+    Groups().emplace_back(g);
+}
+void CanvasSystem::UnregisterLayout(LayoutGroup& g) {
+    Remove(Groups(), g);
+}
+void CanvasSystem::RegisterFitter(ContentSizeFitter& f) {
+    Fitters().emplace_back(f);
+}
+void CanvasSystem::UnregisterFitter(ContentSizeFitter& f) {
+    Remove(Fitters(), f);
+}
+uint64_t CanvasSystem::lastLayoutFrame() {
+    return gLastLayoutFrame;
+}
+void CanvasSystem::ResetFrameCount() {
+    gLastLayoutFrame = UINT64_MAX;
+}
+
+void CanvasSystem::UpdateLayout() {
+    gLastLayoutFrame = Time::frameCount();
+    for (Canvas* c : Canvas::Roots()) {
+        c->Apply();
+        // Parents first, so each child reads its parent's final rectangle.
+        c->gameObject().Walk(
+            [](GameObject& o) {
+                if (auto* rt = o.GetComponent<RectTransform>()) rt->Refresh();
+            },
+            false);
+    }
+    // Layout controllers under a canvas, with their depth in the tree.
+    struct Item {
+        int depth;
+        LayoutGroup* group;
+        ContentSizeFitter* fitter;
+    };
+    std::vector<Item> items;
+    for (auto& r : Groups())
+        if (LayoutGroup* g = r.Get(); g && g->isActiveAndEnabled() && Canvas::RootOf(g->gameObject()))
+            items.push_back({Depth(g->gameObject()), g, nullptr});
+    for (auto& r : Fitters())
+        if (ContentSizeFitter* f = r.Get(); f && f->isActiveAndEnabled() && Canvas::RootOf(f->gameObject()))
+            items.push_back({Depth(f->gameObject()), nullptr, f});
+    if (items.empty()) return;
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    for (int axis = 0; axis < 2; ++axis) {
+        // Sizes from the deepest groups up.
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (it->group) it->group->CalculateLayoutInput(axis);
+        // Then placement from the top down: a fitter sizes its object before the object's group
+        // places the children.
+        for (size_t k = 0; k < items.size();) {
+            size_t end = k;
+            while (end < items.size() && items[end].depth == items[k].depth) ++end;
+            for (size_t j = k; j < end; ++j)
+                if (items[j].fitter) items[j].fitter->SetLayout(axis);
+            for (size_t j = k; j < end; ++j)
+                if (items[j].group) items[j].group->SetLayout(axis);
+            k = end;
+        }
+    }
+}
+
+void CanvasSystem::Draw(render::Painter& painter, double realTime) {
+    for (Canvas* c : Canvas::Roots()) {
+        WalkState s;
+        s.xf = Affine::Of(c->gameObject());
+        DrawTree(c->gameObject(), s, painter, realTime, true);
+    }
+    painter.SetClip(std::nullopt);
+}
+
+std::vector<GameObject*> CanvasSystem::Raycast(Vec2 screen) {
+    std::vector<GameObject*> hits;
+    for (Canvas* c : Canvas::Roots()) {
+        WalkState s;
+        s.xf = Affine::Of(c->gameObject());
+        HitTree(c->gameObject(), s, screen, hits, true);
+    }
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+}  // namespace engine::ui

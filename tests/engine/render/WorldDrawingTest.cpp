@@ -1,0 +1,117 @@
+// World sprites under the camera: order, colour and conversions.
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/support/UiWorld.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using uitest::UiWorld;
+
+// A camera showing 10 world units of height over the 960-pixel screen (96 pixels a unit),
+// and two squares of 1 unit at the origin.
+const char* kWorld = R"([
+  {"name": "cam", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#000000"}]},
+  {"name": "a", "components": [{"type": "SpriteRenderer", "sprite": "ui/white", "color": "#FF0000", "sortingOrder": 2}]},
+  {"name": "b", "components": [{"type": "SpriteRenderer", "sprite": "ui/white", "color": "#0000FF", "sortingOrder": 1}]}
+])";
+
+struct World {
+    UiWorld w;
+    GameObject *cam, *a, *b;
+    World() {
+        auto j = nlohmann::json::parse(kWorld);
+        std::vector<GameObject*> objs;
+        for (auto& node : j) objs.push_back(&w.Load(node.dump()));
+        cam = objs[0];
+        a = objs[1];
+        b = objs[2];
+        // ui/white is 8 pixels at 100 pixels per unit: scaled to 1 unit.
+        for (GameObject* o : {a, b}) o->SetLocalScale({12.5f, 12.5f, 1});
+        w.Frames(1);
+    }
+    uitest::Rgb Centre() {
+        auto shot = w.Shot();
+        return UiWorld::Pixel(shot.get(), 270, 480);
+    }
+};
+
+TEST(WorldDrawing, HigherSortingOrdersDrawOnTop) {
+    World s;
+    EXPECT_EQ(s.Centre().r, 255);
+    s.a->GetComponent<engine::render::SpriteRenderer>()->SetSortingOrder(0);
+    EXPECT_EQ(s.Centre().b, 255);
+    // Same order: the farther one (larger z) is drawn first.
+    s.a->GetComponent<engine::render::SpriteRenderer>()->SetSortingOrder(1);
+    s.b->SetLocalPosition({0, 0, 5});
+    EXPECT_EQ(s.Centre().r, 255);
+}
+
+TEST(WorldDrawing, ColoursAboveOneBrighten) {
+    World s;
+    s.b->SetActive(false);
+    auto* sr = s.a->GetComponent<engine::render::SpriteRenderer>();
+    sr->SetColor({0.4f, 0.2f, 0.2f, 1});
+    uitest::Rgb plain = s.Centre();
+    sr->SetColor({1.6f, 0.2f, 0.2f, 1});
+    uitest::Rgb bright = s.Centre();
+    EXPECT_NEAR(plain.r, 102, 2);
+    EXPECT_EQ(bright.r, 255);
+    EXPECT_NEAR(bright.g, plain.g, 2);
+}
+
+TEST(WorldDrawing, SpriteBoundsAndCameraConversionsAgree) {
+    World s;
+    auto* sr = s.a->GetComponent<engine::render::SpriteRenderer>();
+    s.a->SetLocalPosition({2, -1, 0});
+    engine::render::Rect b = sr->bounds();
+    EXPECT_NEAR(b.center().x, 2, 1e-4);
+    EXPECT_NEAR(b.width, 1, 1e-4);
+    auto* cam = s.cam->GetComponent<engine::render::Camera>();
+    EXPECT_EQ(engine::render::Camera::main(), cam);
+    struct Case {
+        Vec3 world, screen;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {270, 480, 10}}, {{0, 5, 0}, {270, 960, 10}}, {{-2.8125f, -5, 0}, {0, 0, 10}}};
+    for (const Case& c : cases) {
+        Vec3 p = cam->WorldToScreenPoint(c.world);
+        EXPECT_NEAR(p.x, c.screen.x, 1e-3);
+        EXPECT_NEAR(p.y, c.screen.y, 1e-3);
+        EXPECT_NEAR(p.z, c.screen.z, 1e-3);
+        Vec3 back = cam->ScreenToWorldPoint(c.screen);
+        EXPECT_NEAR(back.x, c.world.x, 1e-3);
+        EXPECT_NEAR(back.y, c.world.y, 1e-3);
+    }
+    // A viewport of the upper half keeps the aspect of that half.
+    cam->SetRect({0, 0.5f, 1, 0.5f});
+    EXPECT_NEAR(cam->aspect(), 540.0f / 480.0f, 1e-5);
+    EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 0}).y, 720, 1e-3);
+}
+
+TEST(WorldDrawing, ALineDrawsItsWidthInItsColour) {
+    World s;
+    s.a->SetActive(false);
+    s.b->SetActive(false);
+    GameObject& line = engine::CreateObject("line");
+    auto& lr = line.AddComponent<engine::render::LineRenderer>();
+    lr.SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    lr.SetStartWidth(0.5f);
+    lr.SetEndWidth(0.5f);
+    lr.SetStartColor({0, 1, 0, 1});
+    lr.SetEndColor({0, 1, 0, 1});
+    s.w.Frames(1);
+    auto shot = s.w.Shot();
+    EXPECT_EQ(UiWorld::Pixel(shot.get(), 270, 480).g, 255);
+    EXPECT_EQ(UiWorld::Pixel(shot.get(), 270, 480 + 20).g, 255);  // 0.25 units = 24 pixels up
+    EXPECT_EQ(UiWorld::Pixel(shot.get(), 270, 480 + 30).g, 0);
+    EXPECT_EQ(UiWorld::Pixel(shot.get(), 270 + 200, 480).g, 0);  // beyond x = 2 (192 pixels)
+}
+
+}  // namespace

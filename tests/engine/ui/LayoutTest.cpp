@@ -1,0 +1,224 @@
+// Rectangles, canvas scaling, layout groups and scroll lists.
+#include <gtest/gtest.h>
+
+#include "engine/render/Screen.h"
+#include "engine/support/UiWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::ui::RectTransform;
+using uitest::UiWorld;
+
+RectTransform& Rt(GameObject& root, const char* path) {
+    GameObject* o = engine::Find(root, path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o->GetComponent<RectTransform>();
+}
+
+TEST(CanvasScaler, ScalesByTheBlendOfWidthAndHeight) {
+    struct Case {
+        float w, h, match, scale;
+    };
+    const Case cases[] = {{540, 960, 0.5f, 0.5f},
+                          {1080, 1920, 0.5f, 1},
+                          {540, 1920, 0, 0.5f},
+                          {540, 1920, 1, 1},
+                          {540, 1920, 0.5f, 0.70710678f}};
+    engine::ui::CanvasScaler s;
+    s.SetUiScaleMode(engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    s.SetReferenceResolution({1080, 1920});
+    for (const Case& c : cases) {
+        s.SetMatchWidthOrHeight(c.match);
+        EXPECT_NEAR(s.ScaleFor(c.w, c.h), c.scale, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+    }
+}
+
+TEST(RectTransform, ShownPanelsFillTheirAreaAndHiddenOnesSitFarLeft) {
+    UiWorld w;
+    GameObject& canvas = w.Load(R"({"name": "canvas", "components": [{"type": "Canvas"},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+         "matchWidthOrHeight": 0.5}], "children": [
+        {"name": "panel", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                          "anchoredPosition": [37, -12], "sizeDelta": [-100, 40]},
+                                         {"type": "Image"}]}]})");
+    w.Frames(1);
+    GameObject& panel = *engine::Find(canvas, "panel");
+    RectTransform& rt = *panel.GetComponent<RectTransform>();
+    const float screenW = static_cast<float>(engine::render::Screen::width());
+    // The two moves the game's windows make.
+    auto hide = [&] {
+        panel.SetPosition({0, 0, 0});
+        rt.SetOffsetMin({-200 * screenW, 0});
+        rt.SetOffsetMax({-200 * screenW, 0});
+        panel.SetActive(false);
+    };
+    auto show = [&] {
+        panel.SetPosition({0, 0, 0});
+        rt.SetOffsetMin({0, 0});
+        rt.SetOffsetMax({0, 0});
+        panel.SetActive(true);
+    };
+    hide();
+    EXPECT_EQ(rt.anchoredPosition(), Vec2(-200 * screenW, 0));
+    EXPECT_FALSE(panel.activeSelf());
+    show();
+    w.Frames(1);
+    engine::render::Rect b = rt.WorldBounds();
+    EXPECT_NEAR(b.x, 0, 1e-3);
+    EXPECT_NEAR(b.y, 0, 1e-3);
+    EXPECT_NEAR(b.width, 540, 1e-3);
+    EXPECT_NEAR(b.height, 960, 1e-3);
+    EXPECT_EQ(rt.sizeDelta(), Vec2(0, 0));
+}
+
+TEST(RectTransform, MovingTheObjectMovesTheAnchoredPosition) {
+    UiWorld w;
+    GameObject& canvas = w.Load(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "box", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                                        "pivot": [0, 1], "anchoredPosition": [10, -20], "sizeDelta": [50, 50]}]}]})");
+    w.Frames(1);
+    GameObject& box = *engine::Find(canvas, "box");
+    RectTransform& rt = *box.GetComponent<RectTransform>();
+    // Top-left of a 540 × 960 screen, 10 right and 20 down.
+    EXPECT_EQ(box.position().xy(), Vec2(10, 940));
+    box.SetPosition({100, 500, 0});
+    EXPECT_EQ(rt.anchoredPosition(), Vec2(100, -460));
+    w.Frames(1);
+    EXPECT_EQ(box.position().xy(), Vec2(100, 500));
+    // A new parent keeps the world place and adopts the anchored position that gives it.
+    GameObject& holder = engine::CreateObject("holder", &canvas);
+    holder.AddComponent<RectTransform>().SetSizeDelta({200, 200});
+    box.SetParent(holder, true);
+    w.Frames(1);
+    EXPECT_EQ(box.position().xy(), Vec2(100, 500));
+}
+
+// A scroll list of rows instantiated from a template row, as the game's lists are filled.
+const char* kList = R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "scroll", "components": [
+        {"type": "RectTransform", "sizeDelta": [400, 600]},
+        {"type": "ScrollRect", "content": "viewport/content", "viewport": "viewport", "horizontal": false,
+         "movementType": "Clamped", "inertia": false}],
+     "children": [
+        {"name": "viewport", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Image"}, {"type": "Mask", "showMaskGraphic": false}],
+         "children": [
+            {"name": "content", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                 "sizeDelta": [0, 0]},
+                {"type": "VerticalLayoutGroup", "padding": [10, 10, 20, 30], "spacing": 8,
+                 "childControlHeight": false, "childForceExpandHeight": false},
+                {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]}]}]},
+    {"name": "row", "active": false, "components": [
+        {"type": "RectTransform", "sizeDelta": [0, 90]}, {"type": "Image"}, {"type": "Button"}],
+     "children": [{"name": "t", "components": [{"type": "Text"}]}]}]})";
+
+TEST(ScrollRect, ListsFiftyRowsAndScrollsToTheLast) {
+    UiWorld w;
+    GameObject& canvas = w.Load(kList);
+    GameObject& content = *engine::Find(canvas, "scroll/viewport/content");
+    GameObject& row = *engine::Find(canvas, "row");
+    for (int i = 0; i < 50; ++i) {
+        GameObject& r = engine::Instantiate(row, &content);
+        r.SetName(std::to_string(i));
+        r.SetLocalScale({1, 1, 1});
+        r.SetActive(true);
+    }
+    w.Frames(1);
+    RectTransform& c = *content.GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(c.rect().height, 20 + 30 + 50 * 90 + 49 * 8);
+    for (int i : {0, 1, 25, 49}) {
+        RectTransform& r = Rt(content, std::to_string(i).c_str());
+        EXPECT_FLOAT_EQ(r.anchoredPosition().y, -(20 + i * 98.0f) - 45) << i;
+        EXPECT_FLOAT_EQ(r.rect().width, 400 - 20) << i;  // the group controls the width
+    }
+    // Row 0 is visible at the top of the list, row 49 is not yet.
+    auto* sr = engine::Find(canvas, "scroll")->GetComponent<engine::ui::ScrollRect>();
+    EXPECT_NEAR(sr->verticalNormalizedPosition(), 1, 1e-4);
+    Vec2 centre = UiWorld::Centre(*engine::Find(canvas, "scroll"));
+    for (int i = 0; i < 3; ++i) w.DragPointer(centre + Vec2{0, -250}, centre + Vec2{0, 250 + 1500});
+    w.Frames(2);
+    EXPECT_NEAR(sr->verticalNormalizedPosition(), 0, 1e-4);  // clamped at the end
+    engine::render::Rect view = Rt(canvas, "scroll/viewport").WorldBounds();
+    engine::render::Rect last = Rt(content, "49").WorldBounds();
+    EXPECT_NEAR(last.y, view.y + 30, 1e-3);  // the bottom padding stays below the last row
+}
+
+TEST(ScrollRect, ADragOnTheListCancelsTheRowClick) {
+    UiWorld w;
+    GameObject& canvas = w.Load(kList);
+    GameObject& content = *engine::Find(canvas, "scroll/viewport/content");
+    GameObject& r = engine::Instantiate(*engine::Find(canvas, "row"), &content);
+    r.SetActive(true);
+    int clicks = 0;
+    r.GetComponent<engine::ui::Button>()->onClick().AddListener([&] { ++clicks; });
+    w.Frames(1);
+    Vec2 p = UiWorld::Centre(r);
+    w.DragPointer(p, p + Vec2{0, 60});
+    EXPECT_EQ(clicks, 0);
+    w.Frames(30);
+    w.Click(UiWorld::Centre(r));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(GridLayoutGroup, FillsRowsFromTheChosenCorner) {
+    struct Case {
+        const char* corner;
+        int index;
+        Vec2 cell;  // column, row from the top-left
+    };
+    const Case cases[] = {{"UpperLeft", 0, {0, 0}},
+                          {"UpperLeft", 4, {1, 1}},
+                          {"UpperRight", 0, {2, 0}},
+                          {"LowerLeft", 0, {0, 1}},
+                          {"UpperLeft", 2, {2, 0}}};
+    for (const Case& c : cases) {
+        UiWorld w;
+        std::string json = std::string(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "grid", "components": [{"type": "RectTransform", "sizeDelta": [300, 300]},
+                {"type": "GridLayoutGroup", "cellSize": [100, 100], "constraint": "FixedColumnCount",
+                 "constraintCount": 3, "startCorner": ")") +
+                           c.corner + R"("}], "children": [)";
+        for (int i = 0; i < 5; ++i)
+            json += std::string(i ? "," : "") + R"({"name": ")" + std::to_string(i) +
+                    R"(", "components": [{"type": "RectTransform"}]})";
+        json += "]}]}";
+        GameObject& canvas = w.Load(json);
+        w.Frames(1);
+        RectTransform& cell = Rt(*engine::Find(canvas, "grid"), std::to_string(c.index).c_str());
+        EXPECT_EQ(cell.anchoredPosition(), Vec2(50 + 100 * c.cell.x, -50 - 100 * c.cell.y))
+            << c.corner << " " << c.index;
+    }
+}
+
+TEST(LayoutElement, PreferredHeightSizesAControlledRow) {
+    UiWorld w;
+    GameObject& canvas = w.Load(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "col", "components": [{"type": "RectTransform", "sizeDelta": [300, 2000]},
+            {"type": "VerticalLayoutGroup", "childForceExpandHeight": false}],
+         "children": [
+            {"name": "a", "components": [{"type": "RectTransform"}, {"type": "LayoutElement", "preferredHeight": 380}]},
+            {"name": "b", "components": [{"type": "RectTransform"}, {"type": "LayoutElement", "preferredHeight": 760}]},
+            {"name": "skip", "components": [{"type": "RectTransform"}, {"type": "LayoutElement", "ignoreLayout": true}]},
+            {"name": "c", "components": [{"type": "RectTransform"}, {"type": "LayoutElement", "preferredHeight": 10}]}]}]})");
+    w.Frames(1);
+    GameObject& col = *engine::Find(canvas, "col");
+    EXPECT_FLOAT_EQ(Rt(col, "a").rect().height, 380);
+    EXPECT_FLOAT_EQ(Rt(col, "b").rect().height, 760);
+    EXPECT_FLOAT_EQ(Rt(col, "c").anchoredPosition().y, -(380 + 760 + 5.0f));
+    // Changing the preferred height takes effect at the next canvas update.
+    engine::Find(col, "a")->GetComponent<engine::ui::LayoutElement>()->SetPreferredHeight(100);
+    w.Frames(1);
+    EXPECT_FLOAT_EQ(Rt(col, "c").anchoredPosition().y, -(100 + 760 + 5.0f));
+}
+
+}  // namespace
