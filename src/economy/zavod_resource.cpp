@@ -59,6 +59,12 @@ void ApplyItems(const Answer& a) {
         ApplyBalance(item.at("currency_code").get<std::string>(), item.at("currency_amount"));
 }
 
+// A step that answers at once: the refusals that send nothing.
+template <class T>
+engine::Task<T> Ready(T value) {
+    co_return value;
+}
+
 bool Cached(const std::string& c) {
     return cache_resource.find(c) != cache_resource.end();
 }
@@ -132,8 +138,8 @@ engine::Task<bool> LoadResourceAll() {
 engine::Task<bool> LoadResource(std::string key) {
     tool::tshow("ZAVOD : LOAD RESOURCE : " + key);
     std::string c = CodeOrRefuse(key, "LOAD RESOURCE");
-    if (c.empty()) co_return false;
-    co_return co_await zavod::Call<bool>(
+    if (c.empty()) return Ready(false);
+    return zavod::Call<bool>(
         "LOAD RESOURCE", zavod::Counter::Resource,
         [c](Plugin& p, services::AnswerCallback cb) { p.CurrencyGet(c, std::move(cb)); },
         [](const Answer& a) {
@@ -151,23 +157,21 @@ engine::Task<std::optional<int>> getResource(std::string type) {
     const std::string c = CodeOrRefuse(type, "GET RESOURCE");
     if (c.empty()) co_return std::nullopt;
     if (Cached(c)) co_return cache_resource[c];
-    bool loaded = false;
-    if (cache_resource.empty())
-        loaded = co_await LoadResourceAll();
-    else
-        loaded = co_await LoadResource(type);
-    if (!loaded) co_return std::nullopt;
+    // Each load is made before it is awaited: no temporary lives across a wait.
+    engine::Task<bool> load = cache_resource.empty() ? LoadResourceAll() : LoadResource(type);
+    if (!co_await std::move(load)) co_return std::nullopt;
     if (Cached(c)) co_return cache_resource[c];
-    if (co_await LoadResource(type) && Cached(c)) co_return cache_resource[c];
+    engine::Task<bool> again = LoadResource(type);
+    if (co_await std::move(again) && Cached(c)) co_return cache_resource[c];
     tool::show_error("ZAVOD : GET RESOURCE : NO BALANCE OF " + type);
     co_return std::nullopt;
 }
 
 engine::Task<Dict> IncreaseResource(std::string key, int resource_amount) {
-    if (resource_amount <= 0) co_return Fail("null");
+    if (resource_amount <= 0) return Ready(Fail("null"));
     std::string c = CodeOrRefuse(key, "RESOURCE INCREASE");
-    if (c.empty()) co_return Fail("null");
-    co_return co_await zavod::Call<Dict>(
+    if (c.empty()) return Ready(Fail("null"));
+    return zavod::Call<Dict>(
         "RESOURCE INCREASE", zavod::Counter::Resource,
         [c, resource_amount](Plugin& p, services::AnswerCallback cb) {
             p.CurrencyManager().Charge({ItemModel{c, static_cast<double>(resource_amount)}}, std::move(cb));
@@ -184,10 +188,10 @@ engine::Task<Dict> IncreaseResource(std::string key, int resource_amount) {
 }
 
 engine::Task<Dict> DecreaseResource(std::string key, int resource_amount) {
-    if (resource_amount <= 0) co_return Fail("null");
+    if (resource_amount <= 0) return Ready(Fail("null"));
     std::string c = CodeOrRefuse(key, "RESOURCE DECREASE");
-    if (c.empty()) co_return Fail("null");
-    co_return co_await zavod::Call<Dict>(
+    if (c.empty()) return Ready(Fail("null"));
+    return zavod::Call<Dict>(
         "RESOURCE DECREASE", zavod::Counter::Resource,
         [c, resource_amount](Plugin& p, services::AnswerCallback cb) {
             p.CurrencySubtract(c, resource_amount, std::move(cb));
