@@ -1,0 +1,124 @@
+#include "accounts/zavod.h"
+
+#include <string>
+
+#include "core/tool.h"
+
+namespace qm::zavod {
+namespace {
+
+// Stands in for the player-statistics counter "COUNT_CALLNANOO" (userData.count_callnanoo)
+// until the player data is wired: the count is kept for this run only.
+int gCallCount = 0;
+
+int IncreaseCallnanoo() {
+    return ++gCallCount;
+}
+
+// Where the provider sign-ins will be detached from the service host once they exist: a
+// Google or Apple session needs neither sign-in component any more.
+void RemoveProviderSignInComponents(std::string_view login_type) {
+    tool::tshow("ZAVOD : SET LOGIN " + std::string(login_type) +
+                " : would remove firebase_google_signin and firebase_apple_signin from _system");
+}
+
+// Where "LOGIN_TYPE" will be written into the sign-in record (userData.info_account), which
+// the caller saves next.
+void SetInfoAccountLoginType(std::string_view login_type) {
+    tool::tshow("ZAVOD : SET LOGIN : would set info_account LOGIN_TYPE = " + std::string(login_type));
+}
+
+// Where the device's account type setting (userData.account_type) will be read.
+std::string ReadAccountTypeSetting() {
+    return "";
+}
+
+std::string Entry(std::string_view key, std::string_view fallback) {
+    auto it = userInfo.find(std::string(key));
+    return it == userInfo.end() ? std::string(fallback) : it->second;
+}
+
+}  // namespace
+
+engine::Task<void> Pre() {
+    plugin = services::Plugin::GetInstance();
+    loginType_current = "";
+    co_return;
+}
+
+engine::Task<void> Set_login(std::string login_type) {
+    loginType_current = login_type;
+    if (login_type == kLoginApple || login_type == kLoginGoogle) RemoveProviderSignInComponents(login_type);
+    SetInfoAccountLoginType(login_type);
+    isInitialized = true;
+    co_return;
+}
+
+bool isLogined() {
+    return loginType_current == kLoginGuest || loginType_current == kLoginApple ||
+           loginType_current == kLoginGoogle;
+}
+
+bool isLoginedGuest() {
+    return loginType_current == kLoginGuest;
+}
+
+std::string openId() {
+    return Entry("openID", "-");
+}
+
+std::string uuId() {
+    return Entry("uuid", "-");
+}
+
+std::string nickname() {
+    auto it = userInfo.find("nickname");
+    return it == userInfo.end() ? openId() : it->second;
+}
+
+void SetNickname(std::string name) {
+    userInfo["nickname"] = std::move(name);
+}
+
+std::string userCountry() {
+    return Entry("country", "-");
+}
+
+std::string accessToken() {
+    return Entry("access_token", "-");
+}
+
+std::string account_type() {
+    return ReadAccountTypeSetting();
+}
+
+void IncreaseCall() {
+    const int count = IncreaseCallnanoo();
+    tool::tshow("--------------------------- ZAVOD CALL : " + std::to_string(count));
+}
+
+void IncreaseCall_resource() {
+    const int count = IncreaseCallnanoo();
+    tool::tshow("#--------------------------- ZAVOD RESOURCE CALL : " + std::to_string(count));
+}
+
+int CallCount() {
+    return gCallCount;
+}
+
+bool IsSuccess(const services::Answer& answer) {
+    return answer.status == services::Configure::PN_API_STATE_SUCCESS;
+}
+
+std::string TextOf(const nlohmann::json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+TextMap TextValues(const services::Answer& answer) {
+    TextMap out;
+    if (!answer.values.is_object()) return out;
+    for (auto& [key, value] : answer.values.items()) out[key] = TextOf(value);
+    return out;
+}
+
+}  // namespace qm::zavod
