@@ -309,7 +309,7 @@ def build_resources():
                          "fusion_result": fusion, "reward_item_id": "",
                          "reward_type": reward_type,
                          "label_name_id": D.tid("resource_name", rid),
-                         "label_desc_id": D.tid("resource_desc", rid)}))
+                         "label_desc_id": D.resource_desc_id(rid)}))
     return rows
 
 

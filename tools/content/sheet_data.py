@@ -556,6 +556,27 @@ RESOURCES = {
     100: ("box_part_special", "box", "", 1, "", "part_special"),
 }
 
+# Description texts shared by several resources; every other resource has its own
+# (resource_desc + id).
+SHARED_RESOURCE_DESC = {"fusion": 13590, "box": 13591, "element": 13592, "counter": 13593,
+                        "totem": 13594, "legacy": 13595}
+RESOURCE_DESC = {}
+for _rid, (_key, _type, _price, _result, _fusion, _reward) in RESOURCES.items():
+    if _fusion:
+        RESOURCE_DESC[_rid] = SHARED_RESOURCE_DESC["fusion"]
+    elif _type == "box" and _key not in ("box_gem", "box_magicstone_special",
+                                          "box_part_special"):
+        RESOURCE_DESC[_rid] = SHARED_RESOURCE_DESC["box"]
+    elif _key.startswith("ELEMENT_"):
+        RESOURCE_DESC[_rid] = SHARED_RESOURCE_DESC["element"]
+    elif _type in ("counter", "totem", "legacy"):
+        RESOURCE_DESC[_rid] = SHARED_RESOURCE_DESC[_type]
+
+
+def resource_desc_id(rid):
+    return RESOURCE_DESC.get(rid, tid("resource_desc", rid))
+
+
 # Keys the backend stores under two-letter codes; every one needs a resource row.
 CURRENCY_KEYS = [
     "gem", "diamond", "stone_death", "sweep", "CHARGELEFT_DSTONE_DAILY_GEM",
