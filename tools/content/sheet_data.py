@@ -369,18 +369,18 @@ def general_stage(s):
     start_hp = round(20 * 1.055 ** s)
     defaults = pool(GENERAL_POOLS, s)
     first = [0] if s < 6 else [0, 1]
-    fixed = []  # (wave number from 1, enemy id, count)
+    # fixed spawns: (wave number from 1, enemy id, count); one entry per wave number
     if s < 4:
-        fixed.append((wave_max, 0, 2 + s))
+        fixed = [(wave_max, 0, 2 + s)]
     else:
-        fixed.append((wave_max // 2 + 1, 7, 1 + s // 8))
-    if s >= 9:
-        elite = 110 if s < 20 else (111 if s < 30 else (112 if s < 36 else 113))
-        fixed.append((wave_max, elite, 1 if s < 30 else 2))
-    elif s >= 6:
-        fixed.append((wave_max, 2, 1 + s // 4))
-    else:
-        fixed.append((wave_max, 0, 3))
+        fixed = [(wave_max // 2 + 1, 7, 1 + s // 8)]
+        if s >= 9:
+            elite = 110 if s < 20 else (111 if s < 30 else (112 if s < 36 else 113))
+            fixed.append((wave_max, elite, 1 if s < 30 else 2))
+        elif s >= 6:
+            fixed.append((wave_max, 2, 1 + s // 4))
+        else:
+            fixed.append((wave_max, 0, 3))
     return dict(wave_max=wave_max, wave_duration=duration, enemy_min=enemy_min,
                 enemy_max=enemy_max, map_id=s % MAPS_PER_TYPE, start_hp=start_hp,
                 fixed=fixed, default_enemy=defaults, default_enemy_first=first)
@@ -429,7 +429,7 @@ INFINITE_ORDER = [0, 1, 3, 4, 7, 2, 5, 11, 13, 19, 6, 14, 15, 8, 10, 16, 12, 17,
 def infinite_stage():
     fixed = [(10 * k, [110, 111, 112, 113][(k - 1) % 4], 1 + (k - 1) // 4)
              for k in range(1, 11)]
-    return dict(wave_max=999, wave_duration=20, enemy_min=3, enemy_max=40, map_id=0,
+    return dict(wave_max=999, wave_duration=20, enemy_min=3, enemy_max=60, map_id=0,
                 start_hp=8, fixed=fixed, default_enemy=INFINITE_ORDER)
 
 
