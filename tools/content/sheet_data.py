@@ -85,7 +85,6 @@ UPGRADE_NAME_GROUPS = {
     ("bounce_chance", "rate"): 11,
     ("atk_double_chance", "rate"): 12,
     ("bullet_speed", "rate"): 13,
-    ("hp", "amount"): 14,
     ("move_speed", "rate"): 15,
     ("production", "rate"): 16,   # cool_atk of the producers, shown as production speed
 }
@@ -111,11 +110,11 @@ UPGRADES = {
     16: ("bounce_chance", "50%", ("bounce_chance", "rate")),
     17: ("atk_double_chance", "50%", ("atk_double_chance", "rate")),
     18: ("bullet_speed", "30%", ("bullet_speed", "rate")),
-    19: ("hp", "300", ("hp", "amount")),
     20: ("move_speed", "25%", ("move_speed", "rate")),
     21: ("cool_atk", "20%", ("production", "rate")),
     22: ("range", "15%", ("range", "rate")),
     23: ("enemy_slow_amount", "40%", ("enemy_slow_amount", "rate")),
+    24: ("hp", "100%", ("hp", "rate")),
     # bonus per unit level (always shown as a percentage)
     30: ("atk", "6%", ("atk", "rate")),
     31: ("hp", "8%", ("hp", "rate")),
@@ -193,7 +192,7 @@ UNITS = {
             grades="damage", cards=(11, 1, 5), card_prices=(3, 1, 1), upgrade_max=5,
             range_type="circle", target_type="ground", upgrade_level=30),
     10: unit(type="tower", hp=500, part_slot=1, level_id_max=19, price_spawn=1,
-             place_width=2, grades="wall", cards=(7, 8, 19), card_prices=(1, 2, 2),
+             place_width=2, grades="wall", cards=(7, 8, 24), card_prices=(1, 2, 3),
              upgrade_max=3, range_type="circle", upgrade_level=31),
     # units won from boxes and the shop
     1: unit(type="tower", hp=180, atk=35, atk_cool=2.5, range=55, crit_chance=0.1,
@@ -269,7 +268,7 @@ UNITS = {
               grades="lifetower", cards=(1, 3, 5), card_prices=(2, 2, 1), upgrade_max=5,
               range_type="circle", target_type="both", upgrade_level=30),
     103: unit(type="lifetower", hp=1200, range=0, part_slot=0, level_id_max=0,
-              place_width=3, grades="lifetower", cards=(7, 8, 19), card_prices=(1, 2, 2),
+              place_width=3, grades="lifetower", cards=(7, 8, 24), card_prices=(1, 2, 3),
               upgrade_max=3, range_type="circle", upgrade_level=31),
 }
 
