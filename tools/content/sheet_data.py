@@ -466,7 +466,7 @@ PARTS = {
     11: ("atk", "18%", "all", 3, [40, 42, 41, 43, 41, 41]),
     12: ("enemy_slow_amount", "10%", "all", 3, [48, 42, 48, 42, 48, 48]),
 }
-PART_LEVEL_MAX = 19
+PART_LEVEL_MAX = 0  # parts do not level up; they grow by merging into higher grades
 
 ATTRIBUTE_TEXT = {"fire": 9026, "ice": 9027, "air": 9028, "nature": 9029, "light": 9030,
                   "spirit": 9031}
@@ -601,7 +601,7 @@ SHOP = {
     7: ("diamond", "gem", 1500, "", "", ["resource_2_10"]),
     4: ("package", "ad", 0, "", "", ["gem_100", "resource_39", "gem_300"]),
     5: ("package", "free", 0, "", "", ["gem_500", "resource_100_3"]),
-    10: ("package", "gem", 2000, "", "1", ["resource_35_3", "resource_37_3", "resource_39_3"]),
+    10: ("package", "gem", 2000, "", "", ["resource_35_3", "resource_37_3", "resource_39_3"]),
     11: ("package", "diamond", 30, "", "", ["resource_6_200", "resource_5_300"]),
     51: ("package", "gem", 600, "", "", ["unit_rare"]),
     52: ("package", "gem", 1800, "", "", ["unit_unique"]),
