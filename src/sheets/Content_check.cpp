@@ -1,5 +1,8 @@
 #include "sheets/Content_check.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/render/SpriteCatalogue.h"
+
 #include <algorithm>
 #include <set>
 #include <unordered_map>
@@ -29,18 +32,6 @@ namespace qm::content_check {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsAssetName(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    char previous = '/';
-    for (char c : name) {
-        bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                    c == '-';
-        if (!word && !(c == '/' && previous != '/')) return false;
-        previous = c;
-    }
-    return true;
-}
 
 // Every file below `dir` as its path relative to `dir` without the extension ("a/b").
 std::set<std::string> Names(const fs::path& dir, std::string_view extension) {
@@ -475,14 +466,18 @@ std::string ToString(const Finding& f) {
 }
 
 Assets AssetsFolder(const fs::path& root) {
-    auto sprites = std::make_shared<std::set<std::string>>(Names(root / "sprites", ""));
+    // A sprite exists when there is a picture file for it or the sprite catalogue lists a
+    // placeholder for it.
+    auto files = std::make_shared<std::set<std::string>>(Names(root / "sprites", ""));
+    auto catalogue = std::make_shared<engine::render::SpriteCatalogue>(root / "sprites");
     auto templates = std::make_shared<std::set<std::string>>(Names(root / "templates", ".json"));
     return {
-        [sprites](std::string_view name) {
-            return IsAssetName(name) && sprites->contains(std::string(name));
+        [files, catalogue](std::string_view name) {
+            return engine::assets::IsValidName(name) &&
+                   (files->contains(std::string(name)) || catalogue->Lists(name));
         },
         [templates](std::string_view name) {
-            return IsAssetName(name) && templates->contains(std::string(name));
+            return engine::assets::IsValidName(name) && templates->contains(std::string(name));
         },
     };
 }

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClips.h"
 
+#include "engine/assets/Assets.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -25,23 +27,6 @@ std::string_view StripPrefix(std::string_view name) {
     return name;
 }
 
-bool SafeSegments(std::string_view name) {
-    if (name.empty()) return false;
-    size_t segment = 0;
-    for (char c : name) {
-        if (c == '/') {
-            if (segment == 0) return false;  // leading slash or empty segment
-            segment = 0;
-            continue;
-        }
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                  c == '-';
-        if (!ok) return false;
-        ++segment;
-    }
-    return segment > 0;  // no trailing slash
-}
-
 // Logs a failure for `name` once; answers false.
 bool FailOnce(std::string_view name, const std::string& message) {
     auto& failed = State().failed;
@@ -55,7 +40,7 @@ bool FailOnce(std::string_view name, const std::string& message) {
 // The file of a safe name, or nullopt (logged once) for a refused one.
 std::optional<std::filesystem::path> Resolve(std::string_view name) {
     std::string_view bare = StripPrefix(name);
-    if (!SafeSegments(bare)) {
+    if (!assets::IsValidName(bare)) {
         FailOnce(name, "Audio clip name refused: '" + std::string(name) +
                            "' (only letters, digits, _ and - in /-separated segments)");
         return std::nullopt;
@@ -70,7 +55,7 @@ std::filesystem::path Folder() {
 }
 
 bool IsSafeName(std::string_view name) {
-    return SafeSegments(StripPrefix(name));
+    return assets::IsValidName(StripPrefix(name));
 }
 
 std::shared_ptr<const AudioClip> Load(std::string_view name) {
