@@ -1,5 +1,7 @@
 #include "app/Driver.h"
 
+#include "core/DateTime.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -21,14 +23,6 @@
 namespace app {
 
 namespace {
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
 std::string Seconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g s", s);
@@ -37,17 +31,9 @@ std::string Seconds(double s) {
 }  // namespace
 
 bool ParseStamp(const std::string& s, int64_t& utcMs) {
-    if (s.size() != 14) return false;
-    for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    auto num = [&](size_t pos, size_t len) { return std::stoi(s.substr(pos, len)); };
-    int y = num(0, 4), mo = num(4, 2), d = num(6, 2), h = num(8, 2), mi = num(10, 2), se = num(12, 2);
-    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (mo < 1 || mo > 12 || d < 1 || d > kDays[mo - 1] || h > 23 || mi > 59 || se > 59) return false;
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (mo == 2 && d == 29 && !leap) return false;
-    int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-    utcMs = ((days * 24 + h) * 60 + mi) * 60000 + static_cast<int64_t>(se) * 1000;
+    auto t = qm::DateTime::Parse14(s);
+    if (!t) return false;
+    utcMs = t->ms;
     return true;
 }
 
