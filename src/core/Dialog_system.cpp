@@ -12,6 +12,8 @@ void Show_error(std::string code) {
 
 namespace qm::Dialog_system {
 
-void Show_needInternet() { engine::LogError("system error: internet required"); }
+void Show_needInternet() {
+    engine::LogError("system error: internet required");
+}
 
 }  // namespace qm::Dialog_system

@@ -6,16 +6,26 @@ namespace qm {
 
 const char* Value::KindName(Kind k) {
     switch (k) {
-        case Kind::Null: return "nothing";
-        case Kind::Bool: return "bool";
-        case Kind::Int: return "int";
-        case Kind::Long: return "long";
-        case Kind::Float: return "float";
-        case Kind::String: return "text";
-        case Kind::Instant: return "instant";
-        case Kind::Array: return "list";
-        case Kind::Record: return "record";
-        case Kind::IdMap: return "id map";
+        case Kind::Null:
+            return "nothing";
+        case Kind::Bool:
+            return "bool";
+        case Kind::Int:
+            return "int";
+        case Kind::Long:
+            return "long";
+        case Kind::Float:
+            return "float";
+        case Kind::String:
+            return "text";
+        case Kind::Instant:
+            return "instant";
+        case Kind::Array:
+            return "list";
+        case Kind::Record:
+            return "record";
+        case Kind::IdMap:
+            return "id map";
     }
     return "?";
 }
@@ -109,14 +119,22 @@ IntDict& Value::AsIntDict() {
 bool Value::operator==(const Value& o) const {
     if (kind() != o.kind()) return false;
     switch (kind()) {
-        case Kind::Null: return true;
-        case Kind::Bool: return std::get<bool>(v_) == std::get<bool>(o.v_);
-        case Kind::Int: return std::get<int32_t>(v_) == std::get<int32_t>(o.v_);
-        case Kind::Long: return std::get<int64_t>(v_) == std::get<int64_t>(o.v_);
-        case Kind::Float: return std::get<float>(v_) == std::get<float>(o.v_);
-        case Kind::String: return std::get<std::string>(v_) == std::get<std::string>(o.v_);
-        case Kind::Instant: return std::get<DateTime>(v_) == std::get<DateTime>(o.v_);
-        case Kind::Array: return AsList() == o.AsList();
+        case Kind::Null:
+            return true;
+        case Kind::Bool:
+            return std::get<bool>(v_) == std::get<bool>(o.v_);
+        case Kind::Int:
+            return std::get<int32_t>(v_) == std::get<int32_t>(o.v_);
+        case Kind::Long:
+            return std::get<int64_t>(v_) == std::get<int64_t>(o.v_);
+        case Kind::Float:
+            return std::get<float>(v_) == std::get<float>(o.v_);
+        case Kind::String:
+            return std::get<std::string>(v_) == std::get<std::string>(o.v_);
+        case Kind::Instant:
+            return std::get<DateTime>(v_) == std::get<DateTime>(o.v_);
+        case Kind::Array:
+            return AsList() == o.AsList();
         case Kind::Record: {
             const Dict &a = AsDict(), &b = o.AsDict();
             if (a.size() != b.size()) return false;

@@ -23,7 +23,7 @@ using Dict = tsl::ordered_map<std::string, Value>;
 using IntDict = tsl::ordered_map<int, Value>;
 
 class Value {
-public:
+  public:
     enum class Kind { Null, Bool, Int, Long, Float, String, Instant, Array, Record, IdMap };
 
     Value() = default;
@@ -62,7 +62,7 @@ public:
 
     bool operator==(const Value& o) const;
 
-private:
+  private:
     template <class T>
     struct Box {
         std::unique_ptr<T> p;

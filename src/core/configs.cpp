@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "core/tool.h"
-#include "engine/format/LiteralJson.h"
-#include "playerdata/compressor.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/format/LiteralJson.h"
+#include "playerdata/compressor.h"
 
 namespace qm {
 
@@ -180,7 +180,8 @@ void config_system::Load(const std::string& packed) {
     std::string text = compressor::DecompressString(packed);
     std::string error;
     auto doc = engine::LiteralJson::Parse(text, &error);
-    if (!doc || !doc->IsObject()) throw std::runtime_error("the build-flag file is not a JSON object: " + error);
+    if (!doc || !doc->IsObject())
+        throw std::runtime_error("the build-flag file is not a JSON object: " + error);
     std::map<std::string, Flag> flags;
     std::string names;
     for (size_t i = 0; i < doc->size(); ++i) {

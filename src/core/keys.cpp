@@ -26,11 +26,17 @@ std::function<std::string()>& Source() {
 }
 }  // namespace
 
-void SetLanguageSource(std::function<std::string()> source) { Source() = std::move(source); }
+void SetLanguageSource(std::function<std::string()> source) {
+    Source() = std::move(source);
+}
 
-std::string CurrentLanguage() { return Source() ? Source()() : std::string("en"); }
+std::string CurrentLanguage() {
+    return Source() ? Source()() : std::string("en");
+}
 
-const std::string& STRS() { return STRS_OF(CurrentLanguage()); }
+const std::string& STRS() {
+    return STRS_OF(CurrentLanguage());
+}
 
 }  // namespace qm::keys
 

@@ -25,11 +25,15 @@ inline qm::time* time = nullptr;
 inline std::vector<std::string> openedWindows;
 
 using d = std::function<void()>;
-inline d OnInit, OnIngameInit, OnPlay, OnEnd, OnUpdate, OnContinue, OnPause, OnFixedUpdate, OnLoad_ingame, OnSave,
-    OnRemoveIngameData, OnReset_system, OnReset_ingame, OnClearToast, OnHideWindowsAll;
+inline d OnInit, OnIngameInit, OnPlay, OnEnd, OnUpdate, OnContinue, OnPause, OnFixedUpdate, OnLoad_ingame,
+    OnSave, OnRemoveIngameData, OnReset_system, OnReset_ingame, OnClearToast, OnHideWindowsAll;
 
-inline bool isWindowOpened() { return !openedWindows.empty(); }
-inline std::string openedWindow() { return openedWindows.empty() ? std::string() : openedWindows.back(); }
+inline bool isWindowOpened() {
+    return !openedWindows.empty();
+}
+inline std::string openedWindow() {
+    return openedWindows.empty() ? std::string() : openedWindows.back();
+}
 inline bool isOpened(const std::string& name) {
     for (const auto& w : openedWindows)
         if (w == name) return true;

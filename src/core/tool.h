@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "engine/GameObject.h"
 #include "engine/Math.h"
+
+namespace engine::ui {
+class Text;
+}
 
 // The game's utility library: the debug log with its ring of recent lines, number and
 // instant texts in the invariant culture, the data-sheet cell readers, duration texts,
@@ -86,6 +91,35 @@ int UpgradeKeyTextId(std::string_view statKey);
 std::string ToUpper(std::string_view text);
 // Same offset on both axes, negated with probability one half; z is 0.
 engine::Vec3 JitterPos(engine::Vec3 position, float strength);
+// The grade's name in the interface language; "" outside 0..6.
+std::string GetGradeName(int gradeId);
+// The localized label of a stat key, or the key in upper case.
+std::string getDisplayString_upgrade_key(std::string_view statKey);
+
+// --- panels ---
+// Shows or hides a panel by moving it: shown at the origin with both rect offsets 0 and
+// active; hidden 200 screen widths to the left and inactive. At once.
+void ShowLayout(engine::GameObject& panel);
+void HideLayout(engine::GameObject& panel);
+void Show_window(engine::GameObject& panel);
+void Hide_window(engine::GameObject& panel);
+// Opens a window: listed in states::openedWindows, shown, its "show" state played.
+void ShowWindow(const std::string& name, engine::GameObject& panel);
+// Closes a window: its "hide" state played, hidden 0.2 s of game time later.
+void HideWindow(const std::string& name, engine::GameObject& panel);
+void InitObjInParent(engine::GameObject& obj, engine::GameObject& parent);
+// Sets a label's text and, unless it carries a fontFixer, the language font.
+void SetLabel(engine::ui::Text& label, std::string text);
+
+// --- positions through the battle camera ---
+engine::Vec2 Pos_worldToScreen(engine::Vec3 world);
+engine::Vec3 Pos_screenToWorld(engine::Vec3 screen);
+engine::Vec2 Pos_screenToViewport(engine::Vec3 screen);
+engine::Vec2 Pos_viewportToWorld(engine::Vec3 viewport);
+// Whether a collider of an object named "…block…" lies on the way, or at the point.
+inline engine::Vec2 blockedWayStartPos;
+bool isBlockedWay(engine::Vec2 start, engine::Vec2 end);
+bool isInBlock(engine::Vec2 point);
 
 }  // namespace qm::tool
 

@@ -3,9 +3,9 @@
 #include "core/configs.h"
 #include "core/keys.h"
 #include "core/tool.h"
-#include "playerdata/compressor.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "playerdata/compressor.h"
 
 using namespace qm;
 
