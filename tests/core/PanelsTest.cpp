@@ -105,3 +105,33 @@ TEST(Registry, VersionLabelAndDeviceLanguage) {
 }
 
 }  // namespace
+
+#include "core/Timeback.h"
+#include "engine/Time.h"
+
+namespace {
+
+TEST(Timeback, CountsItsOwnClockAndFiresOnce) {
+    struct Case {
+        bool realtime;
+        double scale;
+        double firesAfterReal;  // seconds of real time
+    } cases[] = {{false, 2.0, 1.0}, {true, 2.0, 2.0}, {true, 0.0, 2.0}, {false, 0.5, 4.0}};
+    for (const auto& c : cases) {
+        qmtest::TestGame game;
+        auto& system = engine::CreateObject("_system");
+        int fired = 0;
+        engine::Time::SetTimeScale(c.scale);
+        auto& t = system.AddComponent<qm::Timeback>();
+        t.Set(2.0f, c.realtime, [&] { ++fired; });
+        game.WaitReal(c.firesAfterReal - 0.1);
+        EXPECT_EQ(fired, 0) << c.realtime << " " << c.scale;
+        game.WaitReal(0.2);
+        EXPECT_EQ(fired, 1) << c.realtime << " " << c.scale;
+        game.WaitReal(1.0);
+        EXPECT_EQ(fired, 1);
+        EXPECT_EQ(system.GetComponent<qm::Timeback>(), nullptr);
+    }
+}
+
+}  // namespace
