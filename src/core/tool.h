@@ -9,6 +9,7 @@
 #include "core/DateTime.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Task.h"
 
 namespace engine::ui {
 class Text;
@@ -65,6 +66,20 @@ std::string DateTimeToStrTime(DateTime t);
 std::string DateTimeToStr(DateTime t);
 // The instant of an exact "yyyyMMddHHmmss" text; throws std::invalid_argument otherwise.
 DateTime StrTimeToDateTime(std::string_view text);
+// Asynchronous readings against the trusted clock (states::time); a failure of the clock
+// (none made yet) reaches the awaiting caller as an exception.
+engine::Task<int64_t> PassedHours(DateTime past);
+engine::Task<int64_t> PassedSeconds(DateTime past);
+engine::Task<int64_t> PassedMilliSeconds(DateTime past);
+// Whole seconds from now to start + coolSec (coolSec first cut to whole seconds); negative
+// once that instant has passed.
+engine::Task<int64_t> LeftSec(DateTime start, float coolSec);
+// Whole periods of coolSec seconds elapsed since start.
+engine::Task<int64_t> PassedTimes(DateTime start, float coolSec);
+// The instant of an exact "yyyyMMddHHmmss" text, or the trusted now for anything else.
+engine::Task<DateTime> StrToDateTime(std::string text);
+// True when the device reports a network; otherwise opens the internet-required dialog.
+bool is_online();
 // "MIN" reads minutes, any other type seconds.
 std::string TimeString(double number, std::string_view type);
 

@@ -1,0 +1,72 @@
+#include "core/time.h"
+
+#include <cmath>
+
+#include "core/states.h"
+#include "core/tool.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/format/HttpDate.h"
+#include "engine/net/HttpClient.h"
+
+namespace qm {
+namespace {
+DateTime DeviceUtcNow() {
+    return {engine::DeviceClock::UtcNowMs()};
+}
+}  // namespace
+
+engine::Task<DateTime> time::getNow() {
+    if (holdsWebTime() && isCorrectTime()) co_return Trusted();
+    co_return co_await getUtcNowFromWeb();
+}
+
+engine::Task<DateTime> time::getToday() {
+    DateTime now = co_await getNow();
+    co_return now.Date();
+}
+
+DateTime time::GetLastMonday(DateTime reference) {
+    return reference.Date().AddDays(-((reference.dayOfWeek() + 6) % 7));
+}
+
+bool time::isCorrectTime() const {
+    if (!holdsWebTime()) return false;
+    return std::llabs(DeviceUtcNow().ms - Trusted().ms) < 120000;
+}
+
+engine::Task<DateTime> time::getUtcNowFromWeb() {
+    tool::tshow("----------------------- CHECK UTC NOW FROM WEB");
+    engine::HttpClient* http = engine::HttpClient::Current();
+    if (!url.empty() && http) {
+        engine::HttpResponse r = co_await http->Get(url);
+        std::string date = r.Header("date").value_or("");
+        if (r.ok && !date.empty()) {
+            std::string error;
+            if (auto ms = engine::HttpDate::Parse(date, &error)) {
+                checkedTime = DateTime{*ms};
+                offset = 0;
+                tool::tshow("TIME. SUCCESS. GMT TIME : " + date);
+                co_return checkedTime;
+            }
+            engine::LogError("Date parsing error: " + error);
+        }
+    }
+    DateTime device = DeviceUtcNow();
+    tool::tshow("TIME. FAIL. DEVICE TIME : " + device.ToString14());
+    if (holdsWebTime() && Trusted() > device) co_return Trusted();
+    co_return device;
+}
+
+engine::Task<void> time::RunScheduledTask(std::function<void()> task, double intervalSeconds) {
+    while (true) {
+        co_await engine::wait_real(intervalSeconds);
+        if (task) task();
+    }
+}
+
+void time::Update() {
+    if (states::isPlay) offset += static_cast<float>(engine::Time::unscaledDeltaTime());
+}
+
+}  // namespace qm

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/DateTime.h"
+#include "engine/Component.h"
+#include "engine/Task.h"
+
+// The trusted clock: the Date header of a web server's answer, advanced by the real time
+// that passes while play is on, and read again from the web once the device clock drifts
+// two minutes or more from it. Without a usable answer it falls back to the device's UTC
+// clock, never earlier than the time it already holds. Start-up puts one on the service
+// host and keeps it in states::time.
+namespace qm {
+
+class time : public engine::Component {
+  public:
+    // The address read for the time (a setting); empty means no web source, only the
+    // device-clock fallback.
+    static inline std::string url;
+
+    // Awaitable: the trusted current UTC time, and its date part.
+    engine::Task<DateTime> getNow();
+    engine::Task<DateTime> getToday();
+    // Monday 00:00 of the week of the reference.
+    static DateTime GetLastMonday(DateTime reference);
+    // Whether the held web time can be reused (the device clock is within 2 minutes of it).
+    bool isCorrectTime() const;
+    // One web reading with its fallback.
+    engine::Task<DateTime> getUtcNowFromWeb();
+
+    // A routine repeating `task` every `intervalSeconds` of real time, first one interval
+    // after it starts; the task is started each time, not awaited.
+    engine::Task<void> RunScheduledTask(std::function<void()> task, double intervalSeconds);
+
+    void Update() override;
+
+    DateTime checkedTime{};  // the zero instant: no web time held
+    float offset = 0;        // seconds of play since checkedTime
+    float timer_save = 0;
+
+    bool holdsWebTime() const { return checkedTime.ms != 0; }
+    DateTime Trusted() const { return checkedTime.AddMilliseconds(static_cast<int64_t>(offset * 1000.0f)); }
+};
+
+}  // namespace qm
