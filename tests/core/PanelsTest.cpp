@@ -61,7 +61,7 @@ TEST(Registry, FontsFollowTheLanguageAndFontFixerKeepsNumbers) {
     qmtest::TestGame game;
     std::string language = "jp";
     keys::SetLanguageSource([&] { return language; });
-    auto& canvas = engine::CreateObject("canvas");
+    auto& canvas = *engine::FindPath("canvas");  // from the scene layout
     auto& label = canvas.CreateChild("label").AddComponent<engine::ui::Text>();
     auto& hidden = canvas.CreateChild("hidden");
     hidden.SetActive(false);
@@ -81,8 +81,8 @@ TEST(Registry, FontsFollowTheLanguageAndFontFixerKeepsNumbers) {
 
 TEST(Registry, AFirstUseObjectMissingAtFirstCallStaysMissing) {
     qmtest::TestGame game;
-    for (const char* name : {"canvas", "ingame", "_system", "ref"}) engine::CreateObject(name);
-    auto& ui = engine::CreateObject("ui_new", engine::FindPath("canvas"));
+    for (const char* name : {"ingame", "_system", "ref"}) engine::CreateObject(name);
+    auto& ui = *engine::FindPath("canvas/ui_new");  // from the scene layout
     ui.CreateChild("instanceUI_bottom");
     ui.CreateChild("window").CreateChild("hud_ingame");
     auto& layout = engine::FindPath("ingame")->CreateChild("layout");
