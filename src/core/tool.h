@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/DateTime.h"
+#include "core/Value.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Task.h"
@@ -47,6 +48,8 @@ int getSheetValueToInt(std::string_view cell);
 float getSheetValueToFloat(std::string_view cell);
 bool getSheetValueToBool(std::string_view cell);
 std::string getStringValue(std::string_view cell);
+// A record value as a decimal: an integer converted, a decimal unchanged, anything else 0.
+float getFloatFromObject(const Value& value);
 
 // --- number texts ---
 std::string StrN(int64_t value);

@@ -43,6 +43,10 @@ TEST(Tool, ReadsSheetCells) {
     EXPECT_TRUE(tool::getSheetValueToBool("0"));
     EXPECT_TRUE(tool::getSheetValueToBool("false"));
     EXPECT_FALSE(tool::getSheetValueToBool(""));
+    EXPECT_FLOAT_EQ(tool::getFloatFromObject(Value(3)), 3.0f);
+    EXPECT_FLOAT_EQ(tool::getFloatFromObject(Value(2.5f)), 2.5f);
+    EXPECT_FLOAT_EQ(tool::getFloatFromObject(Value("7")), 0.0f);
+    EXPECT_FLOAT_EQ(tool::getFloatFromObject(Value()), 0.0f);
 }
 
 TEST(Tool, FormatsNumbers) {
