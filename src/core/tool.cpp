@@ -174,6 +174,15 @@ std::string getStringValue(std::string_view cell) {
     return std::string(cell);
 }
 
+float getFloatFromObject(const Value& value) {
+    switch (value.kind()) {
+        case Value::Kind::Int: return static_cast<float>(value.AsInt());
+        case Value::Kind::Long: return static_cast<float>(value.AsLong());
+        case Value::Kind::Float: return value.AsFloat();
+        default: return 0;
+    }
+}
+
 std::string StrN(int64_t value) {
     return std::to_string(value);
 }
