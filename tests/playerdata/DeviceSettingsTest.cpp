@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,8 +171,11 @@ TEST(ActivityLog, LinesCarryTheTrustedMinuteAndKeepTheLatest150) {
     ASSERT_EQ(userData::data_log.size(), 150u);
     EXPECT_EQ(userData::data_log.front(), "2512312359*7g_2") << "the oldest line went first";
     EXPECT_EQ(userData::data_log.back(), "2512312359*7g_151");
-    const std::regex line(R"(\d{10}\*.*)");
-    for (const auto& l : userData::data_log) EXPECT_TRUE(std::regex_match(l, line)) << l;
+    for (const auto& l : userData::data_log) {  // ten digits, "*", the text
+        ASSERT_GT(l.size(), 11u) << l;
+        EXPECT_EQ(l.find_first_not_of("0123456789"), 10u) << l;
+        EXPECT_EQ(l[10], '*') << l;
+    }
 
     userData::Save_system();
     EXPECT_EQ(StoredLog(), userData::data_log);
