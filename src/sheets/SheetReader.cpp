@@ -20,11 +20,15 @@ constexpr std::string_view kBooleans = "TrueFalse";
 constexpr uint32_t kTrueAt = 0, kTrueSize = 4, kFalseAt = 4, kFalseSize = 5;
 
 // In place (strings are unescaped where they stand), numbers as their literal text, UTF-8
-// checked, iterative (deep nesting in a broken text cannot exhaust the stack), and stopping
-// after the root so that the trailing-content check sees exactly where the root ended.
+// checked, and stopping after the root so that the trailing-content check sees exactly where
+// the root ended. The recursive parser is half again as fast as the iterative one; the
+// handler bounds its depth instead.
 constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
-                                 rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag |
-                                 rapidjson::kParseStopWhenDoneFlag;
+                                 rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag;
+
+// Nesting inside a cell beyond this is refused as a broken text, so that a hostile or
+// corrupt sheet cannot exhaust the stack of the recursive parser. A sheet needs depth 3.
+constexpr int kMaxNesting = 512;
 
 bool IsJsonSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -75,7 +79,7 @@ class SheetSaxHandler {
     bool String(const Ch* text, SizeType size, bool) { return Scalar(Offset(text), size); }
 
     bool StartObject() {
-        if (skip_ > 0) return ++skip_, true;
+        if (skip_ > 0) return ++skip_ <= kMaxNesting || TooDeep();
         switch (depth_) {
             case 0:
                 depth_ = 1;
@@ -107,7 +111,7 @@ class SheetSaxHandler {
         return true;
     }
     bool StartArray() {
-        if (skip_ > 0) return ++skip_, true;
+        if (skip_ > 0) return ++skip_ <= kMaxNesting || TooDeep();
         switch (depth_) {
             case 0:
                 return RootFault();
@@ -202,6 +206,10 @@ class SheetSaxHandler {
         engine::LogError(fmt::format("sheet {}, array \"{}\", row {}, column \"{}\": {}; read as absent",
                                      doc_.sheetKey_, member_->name, member_->rows.size() - 1,
                                      doc_.columns_[column_], what));
+    }
+    bool TooDeep() {
+        doc_.error_ = fmt::format("nested deeper than {} levels", kMaxNesting);
+        return false;
     }
     bool RootFault() {
         doc_.error_ = "the root is not an object";
