@@ -4,18 +4,22 @@
 //
 //   build/default/bench/sheets_bench
 //
-// Prints Google Benchmark's table, then the ratio of the game's load to RapidJSON and where
-// the time goes (nlohmann's SAX parser with an empty handler, the sheet reader, the tables).
+// Pin it to an idle core on a busy machine (taskset -c N build/default/bench/sheets_bench).
+// Prints Google Benchmark's table, then the ratio of the game's load to RapidJSON (goal: at
+// most 1.5) and where the time goes (the tokenizer alone with the reader's flags and an empty
+// handler, the sheet reader, the tables).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
+#include <rapidjson/reader.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 #include "sheets/SheetReader.h"
@@ -215,30 +219,23 @@ void BM_RapidJsonDom(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-// nlohmann's SAX parser with a handler that does nothing: the floor under the sheet reader.
-struct NullHandler {
-    using J = nlohmann::json;
-    bool null() { return true; }
-    bool boolean(bool) { return true; }
-    bool number_integer(J::number_integer_t) { return true; }
-    bool number_unsigned(J::number_unsigned_t) { return true; }
-    bool number_float(J::number_float_t, const J::string_t&) { return true; }
-    bool string(J::string_t&) { return true; }
-    bool binary(J::binary_t&) { return true; }
-    bool start_object(std::size_t) { return true; }
-    bool key(J::string_t&) { return true; }
-    bool end_object() { return true; }
-    bool start_array(std::size_t) { return true; }
-    bool end_array() { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+// RapidJSON's SAX reader with the sheet reader's flags (in place on a copy, numbers as text,
+// UTF-8 checked) and a handler that does nothing: the floor under the sheet reader.
+struct NullHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NullHandler> {
+    bool Default() { return true; }
 };
 
-void BM_NlohmannSaxOnly(benchmark::State& state) {
+void BM_RapidJsonSaxOnly(benchmark::State& state) {
     const std::string& text = Sheet();
+    std::string copy;
     for (auto _ : state) {
+        copy = text;
+        rapidjson::InsituStringStream in(copy.data());
         NullHandler handler;
-        if (!nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &handler))
-            state.SkipWithError("nlohmann rejected the sheet");
+        rapidjson::Reader reader;
+        constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
+                                    rapidjson::kParseValidateEncodingFlag;
+        if (!reader.Parse<kFlags>(in, handler)) state.SkipWithError("rapidjson rejected the sheet");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -263,52 +260,65 @@ void BM_GameLoaders(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RapidJsonDom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NlohmannSaxOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonSaxOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoaders)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's real time per iteration (the median of the repetitions) for the
-// closing summary.
+// Keeps each benchmark's real time per iteration, the median and the fastest of the
+// repetitions, for the closing summary. On a loaded machine the fastest run is the one least
+// disturbed by other work.
 class Reporter : public benchmark::ConsoleReporter {
   public:
+    struct Times {
+        double median = 0;
+        double best = 0;
+    };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs) {
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                times[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration && !times.contains(name))
-                times[name] = r.GetAdjustedRealTime();
+            Times& t = times[r.run_name.function_name];
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                t.median = r.GetAdjustedRealTime();
+            } else if (r.run_type == Run::RT_Iteration) {
+                double time = r.GetAdjustedRealTime();
+                t.best = t.best > 0 ? std::min(t.best, time) : time;
+                if (t.median == 0) t.median = time;  // a single repetition has no aggregates
+            }
         }
-        ConsoleReporter::ReportRuns(runs);
+        // The table shows the aggregates only (every run when there is a single one).
+        std::vector<Run> shown;
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Aggregate || runs.size() == 1) shown.push_back(r);
+        ConsoleReporter::ReportRuns(shown);
     }
-    std::map<std::string, double> times;  // in the run's time unit (milliseconds)
+    std::map<std::string, Times> times;  // in the run's time unit (milliseconds)
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::SetLogEcho(false);
-    // Five repetitions by default (the machine may be busy); flags given later win.
+    // Nine repetitions by default (the machine may be busy); flags given later win.
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5",
-                aggregates = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions.data(), aggregates.data()});
+    std::string repetitions = "--benchmark_repetitions=9";
+    args.insert(args.begin() + 1, repetitions.data());
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     std::printf("data sheet: %.2f MB\n", static_cast<double>(Sheet().size()) / (1024.0 * 1024.0));
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double rapid = reporter.times["BM_RapidJsonDom"];
-    double reader = reporter.times["BM_SheetReader"];
-    double sax = reporter.times["BM_NlohmannSaxOnly"];
-    double loaders = reporter.times["BM_GameLoaders"];
-    if (rapid > 0 && loaders > 0) {
-        std::printf("game loaders %.2f ms, RapidJSON DOM %.2f ms: %.2f times\n", loaders, rapid,
-                    loaders / rapid);
+    const auto& t = reporter.times;
+    auto at = [&](const char* name) { return t.contains(name) ? t.at(name) : Reporter::Times{}; };
+    Reporter::Times rapid = at("BM_RapidJsonDom"), sax = at("BM_RapidJsonSaxOnly"),
+                    reader = at("BM_SheetReader"), loaders = at("BM_GameLoaders");
+    if (rapid.best > 0 && loaders.best > 0) {
+        std::printf("\ngame loaders / RapidJSON DOM (goal at most 1.50):\n");
+        std::printf("  median  %6.2f ms / %5.2f ms = %.2f times\n", loaders.median, rapid.median,
+                    loaders.median / rapid.median);
+        std::printf("  fastest %6.2f ms / %5.2f ms = %.2f times\n", loaders.best, rapid.best,
+                    loaders.best / rapid.best);
         std::printf(
-            "of which: nlohmann SAX alone %.2f ms (%.2f times RapidJSON), sheet reader %.2f ms, tables %.2f "
-            "ms\n",
-            sax, sax / rapid, reader, loaders - reader);
+            "of which (fastest): sheet reader %.2f ms (RapidJSON SAX alone %.2f ms), tables %.2f ms\n",
+            reader.best, sax.best, loaders.best - reader.best);
     }
     benchmark::Shutdown();
     return 0;

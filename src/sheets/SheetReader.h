@@ -58,7 +58,7 @@ class SheetDocument {
     std::string sheetKey_;
     bool ok_ = false;
     std::string error_;
-    std::string arena_;
+    std::string arena_;  // the sheet text, unescaped in place; cells view it
     std::vector<std::string> columns_;
     std::vector<Cell> cells_;
     std::vector<Member> members_;

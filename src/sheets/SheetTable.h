@@ -131,13 +131,13 @@ LoadResult LoadRows(SheetArray& rows, SheetRows<RowT>& data, std::span<const Col
             continue;
         }
         if (!admit(i, row, id)) return {false, result.loaded};
-        RowT record;
+        // The record is filled where it is stored: moving a finished record would allocate.
+        RowT& record = data.try_emplace(id).first.value();
         if constexpr (std::is_same_v<RowT, sheet_row>)
             columns.CopyTyped(row, record);
         else
             columns.CopyText(row, record);
-        auto [it, added] = data.emplace(id, std::move(record));
-        index(id, it.value(), row);
+        index(id, record, row);
         ++result.loaded;
     }
     return result;

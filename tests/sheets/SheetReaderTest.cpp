@@ -84,4 +84,26 @@ TEST(SheetReader, RejectsWhatIsNotAnObjectOfArrays) {
     EXPECT_TRUE(SheetDocument("data", R"({"a": []})").ok());
 }
 
+// The in-place tokenizer's edges: what the reader keeps reading as before, and what it refuses.
+TEST(SheetReader, KeepsItsReadingAtTheTokenizersEdges) {
+    const std::string row = R"({"a": [{"c": -0, "d": 1e-400}]})";
+    EXPECT_EQ(Cell(row, 0, "c"), "0");  // a whole number reads as its value
+    EXPECT_EQ(Cell(row, 0, "d"), "1e-400");
+    EXPECT_EQ(Cell("\xEF\xBB\xBF" + row, 0, "c"), "0");  // a byte order mark is skipped
+    EXPECT_EQ(Cell(row + " \r\n\t", 0, "c"), "0");
+
+    const std::string deep = R"({"a": [{"c": )" + std::string(600, '[') + std::string(600, ']') + "}]}";
+    const std::string refused[] = {row + std::string(1, '\0'), row + std::string(1, '\0') + "x",
+                                   R"({"a": [{"c": 1000e306}]})",
+                                   R"({"a": [{"c": "a)" + std::string(1, '\0') + "\"}]}", deep};
+    for (const std::string& text : refused) {
+        SheetDocument doc("data", text);
+        EXPECT_FALSE(doc.ok()) << text.size();
+        EXPECT_FALSE(doc.error().empty()) << text.size();
+    }
+    EXPECT_TRUE(
+        SheetDocument("data", R"({"a": [{"c": )" + std::string(100, '[') + std::string(100, ']') + "}]}")
+            .ok());
+}
+
 }  // namespace
