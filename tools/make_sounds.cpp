@@ -6,6 +6,8 @@
 //
 //   build/default/tools/make_sounds [folder]
 
+#include "core/Sound.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -27,54 +29,8 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 using Samples = std::vector<double>;  // -1..1
 
 // Each sound key of the game and the file it plays; keys that share a file name the same one.
-struct KeyFile {
-    std::string key;
-    std::string file;
-};
-
-std::vector<KeyFile> ClipTable() {
-    std::vector<KeyFile> t;
-    auto own = [&](const std::string& k) { t.push_back({k, k}); };
-    auto range = [&](const std::string& prefix, int from, int to, const std::string& filePrefix = "") {
-        for (int i = from; i <= to; ++i)
-            t.push_back(
-                {prefix + std::to_string(i), (filePrefix.empty() ? prefix : filePrefix) + std::to_string(i)});
-    };
-    for (const char* k : {"tower_die", "tower_place", "shoot_light", "shoot_bow", "shoot_musket",
-                          "shoot_crossbow", "shoot_dagger", "shoot_pistol", "shoot_swing", "shoot_bumerang",
-                          "shoot_fireball", "shoot_groundspike", "shoot_punch", "shoot_portal"})
-        own(k);
-    range("shoot_swamp_", 0, 2);
-    own("shoot_get_exp");
-    range("shoot_cannon_", 1, 3);
-    t.push_back({"shoot_large_cannon", "shoot_cannon_1"});
-    range("chicken_", 0, 4);
-    range("shoot_sword_", 1, 5);
-    range("shoot_dull_", 1, 6);
-    range("shoot_bigStone_", 1, 6);
-    range("shoot_stone_", 1, 6, "shoot_bigStone_");
-    range("shoot_shuriken_", 8, 12);
-    range("hit_impact_ground_", 1, 6, "shoot_bigStone_");
-    range("hit_dull_", 1, 6, "shoot_dull_");
-    range("hit_ice_small_", 0, 2);
-    range("hit_bow_", 3, 6);
-    own("hit_whip");
-    for (const char* k :
-         {"stage_clear", "stage_fail", "boss_spawn_1", "alert_special_enemy", "boss_death", "dodge"})
-        own(k);
-    t.push_back({"miss", "shoot_crossbow"});
-    for (const char* k : {"guide_reward", "speed2x", "explosion_s"}) own(k);
-    t.push_back({"changeToZombie", "boss_death"});
-    t.push_back({"boss", "alert_special_enemy"});
-    for (const char* k :
-         {"levelup", "upgrade", "click", "sellect_unit", "unsellect_unit", "move_unit", "gem"})
-        own(k);
-    t.push_back({"reward", "levelup"});
-    for (const char* k :
-         {"toast", "dialog", "open_box", "unlock_leader", "unlock_item", "newWave", "bgm", "bgm_lobby"})
-        own(k);
-    return t;
-}
+using KeyFile = qm::Sound::ClipFile;
+using qm::Sound::ClipTable;
 
 // --- synthesis ---
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/SelfHider_window.h"
+#include "core/Sound.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "core/Sound.h"
+#include "core/states.h"
+#include "core/time.h"
+#include "engine/Scene.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SilentAudioDevice.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_sys.h"
+#include "support/TestGame.h"
+
+using namespace qm;
+
+namespace {
+
+// The game with its clock, device settings and clips, play on.
+struct Playing {
+    qmtest::TestGame game;
+    Playing() {
+        auto* host = engine::FindPath("_system");
+        states::time = &host->AddComponent<qm::time>();
+        userData_sys::Load();
+        game.WaitFrames(2);
+        states::isPlay = true;
+        Sound::Pre();
+    }
+    std::vector<std::string> OneShots() {
+        std::vector<std::string> out;
+        for (const auto& p : engine::Audio::Silent()->plays())
+            if (p.oneShot) out.push_back(p.clip);
+        return out;
+    }
+};
+
+TEST(Sound, TheThrottleLetsOnePlayPerSeventyMilliseconds) {
+    Playing p;
+    Sound::Playsfx("shoot_bow");
+    p.game.WaitFrames(3);  // 50 ms
+    Sound::Playsfx("shoot_bow");
+    p.game.WaitFrames(5);  // 83 ms
+    Sound::Playsfx("shoot_bow");
+    Sound::Playsfx("shoot_cannon");
+    Sound::Playsfx("shoot_cannon");  // never throttled ("shoot_canon" is the listed name)
+    p.game.WaitFrames(1);
+    auto shots = p.OneShots();
+    EXPECT_EQ(std::count(shots.begin(), shots.end(), "shoot_bow"), 2);
+    EXPECT_EQ(
+        std::count_if(shots.begin(), shots.end(), [](auto& s) { return s.rfind("shoot_cannon_", 0) == 0; }),
+        2);
+}
+
+TEST(Sound, FamiliesDrawTheirVariantsAndTheSwitchSilencesEffects) {
+    Playing p;
+    for (int i = 0; i < 60; ++i) {
+        Sound::Playsfx("hit_bow");
+        p.game.WaitFrames(1);
+    }
+    for (const auto& s : p.OneShots()) {
+        EXPECT_NE(s, "hit_bow_6");
+        EXPECT_EQ(s.rfind("hit_bow_", 0), 0u) << s;
+    }
+    size_t before = p.OneShots().size();
+    userData::isSfx(false);
+    Sound::Playsfx("click");
+    p.game.WaitFrames(1);
+    EXPECT_EQ(p.OneShots().size(), before);
+    states::isPlay = false;
+    userData::isSfx(true);
+    Sound::Playsfx("click");
+    p.game.WaitFrames(1);
+    EXPECT_EQ(p.OneShots().size(), before) << "dropped before play is on";
+}
+
+TEST(Sound, MusicFollowsItsSwitch) {
+    Playing p;
+    Sound::PlayBgm("lobby");
+    p.game.WaitFrames(1);
+    ASSERT_FALSE(engine::Audio::Silent()->plays().empty());
+    EXPECT_EQ(engine::Audio::Silent()->plays().back().clip, "bgm_lobby");
+    EXPECT_TRUE(engine::Audio::Silent()->plays().back().loop);
+    userData::isBgm(false);
+    size_t n = engine::Audio::Silent()->plays().size();
+    Sound::PlayBgm("normal");
+    EXPECT_EQ(engine::Audio::Silent()->plays().size(), n);
+}
+
+}  // namespace
