@@ -1,5 +1,7 @@
 #include "engine/GameObject.h"
 
+#include "engine/Affine2.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -9,28 +11,14 @@
 
 namespace engine {
 
-struct GameObject::Affine {
-    float a = 1, b = 0, c = 0, d = 1;  // [a c; b d]
-    float tx = 0, ty = 0, tz = 0;
-    Affine Then(const Affine& local) const {
-        Affine r;
-        r.a = a * local.a + c * local.b;
-        r.b = b * local.a + d * local.b;
-        r.c = a * local.c + c * local.d;
-        r.d = b * local.c + d * local.d;
-        r.tx = a * local.tx + c * local.ty + tx;
-        r.ty = b * local.tx + d * local.ty + ty;
-        r.tz = tz + local.tz;
-        return r;
-    }
-    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, tz + p.z}; }
-    Vec3 Invert(Vec3 p) const {
-        float det = a * d - b * c;
-        if (std::fabs(det) < 1e-12f) return {p.x - tx, p.y - ty, p.z - tz};
-        float x = p.x - tx, y = p.y - ty;
-        return {(d * x - c * y) / det, (-b * x + a * y) / det, p.z - tz};
-    }
-};
+namespace {
+// World z is the sum of the local z values down the chain: z only orders drawing.
+float WorldZ(const GameObject* o) {
+    float z = 0;
+    for (; o; o = o->parent()) z += o->localPosition().z;
+    return z;
+}
+}  // namespace
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
@@ -177,26 +165,12 @@ std::string GameObject::Path() const {
     return out;
 }
 
-GameObject::Affine GameObject::WorldMatrix() const {
-    Affine local;
-    float r = localRotation_ * kDegToRad;
-    float cs = std::cos(r), sn = std::sin(r);
-    local.a = cs * localScale_.x;
-    local.b = sn * localScale_.x;
-    local.c = -sn * localScale_.y;
-    local.d = cs * localScale_.y;
-    local.tx = localPosition_.x;
-    local.ty = localPosition_.y;
-    local.tz = localPosition_.z;
-    return parent_ ? parent_->WorldMatrix().Then(local) : local;
-}
-
 Vec3 GameObject::position() const {
-    return WorldMatrix().Apply({0, 0, 0});
+    return TransformPoint({0, 0, 0});
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->WorldMatrix().Invert(world) : world;
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
 float GameObject::rotation() const {
@@ -216,10 +190,10 @@ Vec3 GameObject::lossyScale() const {
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    return WorldMatrix().Apply(local);
+    return {detail::Affine2::World(*this).Apply(local.xy()), WorldZ(this) + local.z};
 }
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-    return WorldMatrix().Invert(world);
+    return {detail::Affine2::World(*this).Invert(world.xy()), world.z - WorldZ(this)};
 }
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> c,

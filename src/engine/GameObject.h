@@ -110,8 +110,6 @@ class GameObject : public Object {
                                std::unique_ptr<Component> (*cloner)(const Component&));
     template <class F>
     void WalkImpl(F& visit, bool includeInactive);
-    struct Affine;
-    Affine WorldMatrix() const;
 
     std::string name_;
     std::string tag_ = "Untagged";

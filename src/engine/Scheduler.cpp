@@ -223,9 +223,6 @@ void UntrackStep(StepState* s) {
     if (gCurrent) gCurrent->Untrack(s);
 }
 
-uint64_t RegisterReady(StepState* s) {
-    return Need().AddReady(s);
-}
 uint64_t NewTicket() {
     return Need().NewTicket();
 }

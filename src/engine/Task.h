@@ -302,10 +302,6 @@ struct wait_until : detail::WaitAwaiter {
     static uint64_t RegisterUntil(detail::StepState* s, std::function<bool()>* pred);
 };
 
-namespace detail {
-uint64_t RegisterReady(StepState* s);  // resume at the next scheduler point
-}
-
 // A result that an outside callback delivers. Copies share one state; any number of steps
 // may await it; the value is set once (later sets are ignored and answer false).
 template <class T = void>

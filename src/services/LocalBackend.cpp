@@ -290,42 +290,34 @@ std::optional<Answer> LocalBackend::FindBound(bool guestDevice, const std::strin
     return std::nullopt;
 }
 
-Answer LocalBackend::GuestSignIn(std::string_view deviceId) {
-    if (deviceId.empty()) return Answer::Refused(ec::kBadRequest);
+Answer LocalBackend::SignInBound(bool guestDevice, const std::string& keyHash, std::string_view kind,
+                                 std::string_view linkedType, std::string_view linkedId) {
     SqliteDb::Transaction tx(*db_);
-    const std::string keyHash = Hash("device", deviceId);
     std::optional<int64_t> account;
-    if (auto refused = FindBound(true, keyHash, account)) {
+    if (auto refused = FindBound(guestDevice, keyHash, account)) {
         tx.Commit();
         return *refused;
     }
     if (!account) {
-        account = CreateAccount("guest");
-        db_->Run(InsertBinding(Binding::GuestDevice), keyHash, *account);
+        account = CreateAccount(kind);
+        db_->Run(InsertBinding(guestDevice ? Binding::GuestDevice : Binding::Link), keyHash, *account);
     }
-    Answer a = OpenSession(*account, "guest", "");
+    Answer a = OpenSession(*account, linkedType, linkedId);
     tx.Commit();
     return a;
+}
+
+Answer LocalBackend::GuestSignIn(std::string_view deviceId) {
+    if (deviceId.empty()) return Answer::Refused(ec::kBadRequest);
+    return SignInBound(true, Hash("device", deviceId), "guest", "guest", "");
 }
 
 Answer LocalBackend::CustomLink(std::string_view uid, std::string_view idToken, std::string_view linkType) {
     if (uid.empty() || linkType != Configure::PN_ACCOUNT_LINK) return Answer::Refused(ec::kBadRequest);
     if (idToken.empty() || !identity_ || !identity_->VerifyIdToken(idToken, uid))
         return Answer::Refused(ec::kTokenRefused);
-    SqliteDb::Transaction tx(*db_);
-    const std::string keyHash = Hash("link", uid);
-    std::optional<int64_t> account;
-    if (auto refused = FindBound(false, keyHash, account)) {
-        tx.Commit();
-        return *refused;
-    }
-    if (!account) {
-        account = CreateAccount("linked");
-        db_->Run(InsertBinding(Binding::Link), keyHash, *account);
-    }
-    Answer a = OpenSession(*account, Configure::PN_ACCOUNT_LINK, Hash("linked-id", uid).substr(0, 16));
-    tx.Commit();
-    return a;
+    return SignInBound(false, Hash("link", uid), "linked", Configure::PN_ACCOUNT_LINK,
+                       Hash("linked-id", uid).substr(0, 16));
 }
 
 Answer LocalBackend::WithDrawal(std::string_view session, int periodHours) {

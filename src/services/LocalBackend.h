@@ -128,6 +128,10 @@ class LocalBackend {
     // refusal of an account whose withdrawal period is running.
     std::optional<Answer> FindBound(bool guestDevice, const std::string& keyHash,
                                     std::optional<int64_t>& account);
+    // Signs in the account bound to the key, making and binding one on first use, in one
+    // transaction.
+    Answer SignInBound(bool guestDevice, const std::string& keyHash, std::string_view kind,
+                       std::string_view linkedType, std::string_view linkedId);
     int64_t CreateAccount(std::string_view kind);
     void Finalize(int64_t account);
     bool IsFlagged(int64_t account);

@@ -1,9 +1,9 @@
 // The game's own sheets: what they must hold for the game to be playable.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include "support/GameSheets.h"
+
 #include <set>
-#include <sstream>
 
 #include "sheets/json.h"
 #include "sheets/json_language.h"
@@ -15,20 +15,9 @@ using namespace qm;
 
 namespace {
 
-std::string Read(const std::string& name) {
-    std::ifstream in(std::string(QM_ASSETS_DIR) + "/sheets/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class Content : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(json::ParsingSheets({{"language", Read("5630_language.json")},
-                                         {"data", Read("5630_data.json")},
-                                         {"notice", Read("notice.json")}}));
-    }
+    void SetUp() override { ASSERT_TRUE(json::ParsingSheets(qmtest::GameSheets())); }
 };
 
 TEST_F(Content, EveryStageOfEveryMapTypeNamesExistingEnemies) {

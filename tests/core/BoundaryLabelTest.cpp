@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "support/GameSheets.h"
 
 #include "core/states.h"
 #include "core/time.h"
@@ -15,17 +14,9 @@ using namespace qm;
 
 namespace {
 
-std::string Read(const std::string& name) {
-    std::ifstream in(std::string(QM_ASSETS_DIR) + "/sheets/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(BoundaryLabels, CountToTheNextUtcMidnightAndMonday) {
     qmtest::TestGame game;
-    ASSERT_TRUE(
-        json::ParsingSheets({{"language", Read("5630_language.json")}, {"data", Read("5630_data.json")}}));
+    ASSERT_TRUE(json::ParsingSheets(qmtest::GameSheets()));
     const std::string p = json::strUI(252) + " : ";
     timer_leftTime_daily daily;
     timer_leftTime_weekly weekly;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "support/GameSheets.h"
 
 #include "core/v_sprite.h"
 #include "sheets/json.h"
@@ -11,20 +10,11 @@ using namespace qm;
 
 namespace {
 
-std::string Read(const std::string& name) {
-    std::ifstream in(std::string(QM_ASSETS_DIR) + "/sheets/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The game's own sheets and sprite catalogue: every icon the cache and getIcon reach exists
 // (a missing sprite would log an error and fail the test).
 TEST(Icons, CacheAndLookupsFindEverySprite) {
     qmtest::TestGame game;
-    ASSERT_TRUE(json::ParsingSheets({{"language", Read("5630_language.json")},
-                                     {"data", Read("5630_data.json")},
-                                     {"notice", Read("notice.json")}}));
+    ASSERT_TRUE(json::ParsingSheets(qmtest::GameSheets()));
     v_sprite::Pre();
     EXPECT_NE(v::getSprite_trans(), nullptr);
     EXPECT_NE(v_sprite::getIcon("resource", "gem_small"), nullptr);

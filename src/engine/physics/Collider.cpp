@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "engine/physics/Affine2.h"
+#include "engine/Affine2.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {

@@ -10,7 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "engine/physics/Affine2.h"
+#include "engine/Affine2.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics2D.h"
 

@@ -64,6 +64,14 @@ struct Affine2 {
         return m;
     }
 
+    // The point that this map takes to `p`; a degenerate map only undoes its translation.
+    Vec2 Invert(Vec2 p) const {
+        float det = a * d - b * c;
+        float x = p.x - tx, y = p.y - ty;
+        if (std::fabs(det) < 1e-12f) return {x, y};
+        return {(d * x - c * y) / det, (-b * x + a * y) / det};
+    }
+
     // The inverse of a rigid pose (no scale), exact up to rounding.
     Affine2 InversePose() const {
         Affine2 m;
