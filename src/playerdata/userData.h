@@ -5,6 +5,9 @@
 
 #include <tsl/ordered_map.h>
 
+#include "core/Value.h"
+#include "engine/Task.h"
+
 // The player's data in memory for the life of the process, and the one entry point through
 // which the rest of the game reads and changes it. Each kind of data is a container here,
 // changed through the accessors below and written only when a caller invokes its save call;
@@ -24,11 +27,76 @@ inline TextRecord data_sys;
 inline std::vector<std::string> data_log;
 inline constexpr size_t limit_log = 150;
 
+// One item's stats: text key -> typed value (ints for ids, levels and slots, floats for
+// stats, text for kinds). Readers take each value with its exact kind.
+using ItemStats = Dict;
+// An item store: category ("unit", "lifetower", "artifact", "totem", "part", "magicstone")
+// -> item id or unique id -> the item's stats.
+using ItemStore = tsl::ordered_map<std::string, tsl::ordered_map<int, ItemStats>>;
+// Deck kind ("unit", "artifact", "totem") -> deck id 0..2 -> five slots (-1 = empty).
+using DeckRecord = tsl::ordered_map<std::string, tsl::ordered_map<int, std::vector<int>>>;
+using IntRecord = tsl::ordered_map<std::string, int>;
+
+// The player statistics (save group "player_stats").
+inline IntRecord data_player_stats;
+// Completed tutorial topic ids in the order of completion (save group "tutorial_complete").
+inline std::vector<int> completed_tutorial_topics;
+// Research key -> level (save group "enhance").
+inline IntRecord data_enhance;
+// The decks (save group "decks").
+inline DeckRecord data_decks;
+// Owned items (save group "my_items") and items granted but not yet taken ("my_items_temp").
+inline ItemStore data_myItems;
+inline ItemStore data_myItems_temp;
+// Stamp name -> "yyyyMMddHHmmss" (save group "time_stamps").
+inline TextRecord data_timeStamps;
+// Quest id -> progress; -1 once rewarded (save group "quest").
+inline tsl::ordered_map<int, int> data_quest;
+// The sign-in record: plain JSON under "info_account", ID tokens in protected storage.
+inline TextRecord info_account;
+// Memory only: collection kind -> id -> state.
+inline tsl::ordered_map<std::string, tsl::ordered_map<int, int>> data_collection;
+// Memory only, carried in the "backup" cloud value: what the player acquired, by kind.
+inline tsl::ordered_map<std::string, Dict> data_acquiredItems;
+// Memory only: legacy balances read from the device at load, by resource key.
+inline IntRecord data_resources;
+
+// The eight save groups with a local cache file and an upload queue entry, in this order.
+inline const std::vector<std::string> saveKeys = {"player_stats", "tutorial_complete", "enhance", "decks",
+                                                  "my_items",     "my_items_temp",     "time_stamps", "quest"};
+
 // --- save calls ---
 
 // Writes the device settings and the activity log to the key-value store at once; does
 // nothing while the developer console's test mode (cheat::isCheat) is on.
 void Save_system();
+
+// Queued save calls: each writes its group's local cache file before it returns and puts the
+// group on the upload queue; they do nothing in test mode.
+engine::Task<void> Save_player_stats();
+engine::Task<void> Save_tutorial();
+engine::Task<void> Save_enhance();
+engine::Task<void> Save_deck();
+engine::Task<void> Save_myItems();
+engine::Task<void> Save_myItems_temp();
+engine::Task<void> Save_timeStamps();
+engine::Task<void> Save_quest();
+// Cloud values written directly: the "backup" digest and the activity log "log".
+engine::Task<void> Save_backup();
+engine::Task<void> Save_log();
+// Writes the sign-in record (tokens to protected storage); works in test mode too.
+engine::Task<void> Save_info_account();
+// Every group at once, for a guest moving to a new social account.
+engine::Task<void> SaveAll();
+
+// --- loading ---
+
+// Loads every save group in the fixed order (local files, cloud copies, defaults).
+engine::Task<void> Load();
+// Empties the account's groups and loads them again, for a sign-in to an existing account.
+engine::Task<void> Reload();
+// Fills the sign-in record from the key-value store and protected storage.
+void Load_info_account();
 
 // --- activity log ---
 
