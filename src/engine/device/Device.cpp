@@ -17,6 +17,9 @@
 #ifndef QM_APP_VERSION
 #define QM_APP_VERSION "0.0"
 #endif
+#ifndef QM_APP_ID
+#define QM_APP_ID "com.quillmarch.game"
+#endif
 
 namespace engine::Device {
 namespace {
@@ -151,6 +154,10 @@ ScreenRect SafeArea() {
 
 std::string AppVersion() {
     return gOverrides.appVersion ? *gOverrides.appVersion : QM_APP_VERSION;
+}
+
+std::string ApplicationId() {
+    return gOverrides.applicationId ? *gOverrides.applicationId : QM_APP_ID;
 }
 
 std::string DeviceId() {

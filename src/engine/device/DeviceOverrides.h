@@ -25,6 +25,7 @@ struct ScreenRect {
 struct DeviceOverrides {
     std::optional<std::string> language;  // a locale code: "fr", "ko_KR", "zh-TW"
     std::optional<std::string> appVersion;
+    std::optional<std::string> applicationId;
     std::optional<bool> online;  // false: no network; true: reachable over the local network
     std::optional<ScreenSize> screen;
     std::optional<ScreenRect> safeArea;  // absent: the whole screen

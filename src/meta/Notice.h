@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Value.h"
+#include "engine/GameObject.h"
+
+// The notices: short announcements that come with the notice sheet. The newest pops up once
+// per device at the start of play; the notice window lists them all. Two lists of notice ids
+// live in the key-value store: the ones already shown as the start-up popup and the ones the
+// player removed from the window. A static module, set up on its first use.
+namespace qm::Notice {
+
+inline constexpr std::string_view KEY_CHECKED_NOTICE_ID = "checked_notice_id";
+inline constexpr std::string_view KEY_DELETED_NOTICE_ID = "deleted_notice_id";
+
+// Notice ids shown as the start-up popup, and ids removed from the window.
+inline std::vector<int> checked_ids;
+inline std::vector<int> deleted_ids;
+
+// How a notice reaches the screen as a popup: the shared notice popup with the title, the
+// text, the alignment "left" and its OK button (Dialog_notice::Show). Until that dialog is
+// wired in here, an empty hook only writes a debug line.
+inline std::function<void(const std::string& title, const std::string& text)> showPopup;
+
+// The window "window/notice" under the interface root, and its list content.
+engine::GameObject* tr();
+engine::GameObject* trContent();
+
+// Start-up popup of the newest notice: Show_item with the largest id of the sheet.
+void Show_lastone();
+// Trims the two lists, then, unless the id was shown before, shows the newest notice as a
+// popup and records the id as shown (saved at once). Nothing happens without any notice.
+void Show_item(int id);
+// Closes the notice window (at once).
+void Hide();
+
+// Reloads both lists from the store, drops every id the sheet no longer has from both and
+// saves when something was dropped.
+void Trim_data();
+// Each list is replaced by its stored form when the store has its key; an unreadable stored
+// list is logged and the list in memory kept.
+void Load();
+// Writes each list under its key when it holds at least one id ("list_int").
+void Save();
+
+// A notice's title: for type "update" text 125, " v" and the version with four decimals;
+// text 4631 for every other type.
+std::string TitleOf(const Dict& notice);
+// A notice's text: its "content" with "<b>" and "</b>" turned into the colour #CCC7C2.
+std::string TextOf(const Dict& notice);
+
+}  // namespace qm::Notice

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/configs.h"
+#include "core/tool.h"
+#include "engine/Scene.h"
+#include "engine/device/ScreenSleep.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
+#include "meta/Setting.h"
+#include "meta/Setting_language.h"
+#include "meta/Setting_ui.h"
+#include "playerdata/userData.h"
+#include "support/TestGame.h"
+
+using namespace qm;
+
+namespace {
+
+TEST(Setting, CanvasMatchFollowsTheScreenRatio) {
+    qmtest::TestGame game;
+    auto* scaler = engine::FindPath("canvas")->GetComponent<engine::ui::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    struct Case {
+        int width, height;
+        float match;
+    } cases[] = {
+        {1080, 2400, 0.95925927f},  // tall phone: below 1
+        {1080, 1920, 1.0f},         // 16:9 gives about 1.107, clamped
+        {1920, 1080, 1.0f},         // landscape
+        {720, 2400, 0.58888888f},   // very tall
+        {100, 1000, -1.6333334f},   // no lower bound
+    };
+    for (const Case& c : cases) {
+        engine::render::Screen::SetSize(c.width, c.height);
+        Setting::SetUI_resolution();
+        EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), c.match) << c.width << "x" << c.height;
+        EXPECT_EQ(Setting::Match(c.width, c.height), scaler->matchWidthOrHeight());
+    }
+    // In single precision: the ratio 2400/1080 and the step are floats, not doubles.
+    const float r = 2400.0f / 1080.0f;
+    EXPECT_EQ(Setting::Match(1080, 2400), r * -0.33333334f + 1.7f);
+}
+
+TEST(Setting, PrePreparesAndHidesTheWindow) {
+    struct Case {
+        const char* neverSleep;
+        bool isLive;
+        const char* storedLanguage;
+        int timeout;
+        const char* marked;  // the one language button whose selector shows
+    } cases[] = {
+        {"t", false, "kr", engine::ScreenSleep::kNeverSleep, "kr"},
+        {"f", true, "jp", engine::ScreenSleep::kSystemSetting, "jp"},
+        {"f", false, "es", engine::ScreenSleep::kSystemSetting, "en"},  // not offered: English
+    };
+    qmtest::TestGame game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedLanguage);
+        userData::data_sys["never_sleep"] = c.neverSleep;
+        userData::data_sys["language"] = c.storedLanguage;
+        config_system::data()["isLive"] = c.isLive;
+        engine::ScreenSleep::SetTimeout(c.timeout == engine::ScreenSleep::kNeverSleep
+                                            ? engine::ScreenSleep::kSystemSetting
+                                            : engine::ScreenSleep::kNeverSleep);
+        const std::string panel = "canvas/ui_new/window/dialog_setting";
+        tool::ShowLayout(*engine::FindPath(panel));
+        ASSERT_TRUE(Setting::isShow());
+
+        Setting::Pre();
+
+        EXPECT_EQ(engine::ScreenSleep::Timeout(), c.timeout);
+        EXPECT_FALSE(Setting::isShow());
+        EXPECT_TRUE(game.ExpectInactive(panel));
+        EXPECT_EQ(engine::FindPath("canvas/ui_new/server")->activeSelf(), !c.isLive);
+        for (const std::string& code : configs::languages_supported())
+            EXPECT_EQ(engine::FindPath(panel + "/layout/scrollview/viewport/content/language/btn_" + code +
+                                       "/selector")
+                          ->activeSelf(),
+                      code == c.marked)
+                << code;
+        Setting_ui* ui = Setting::ui();
+        ASSERT_NE(ui, nullptr);
+        EXPECT_EQ(ui, engine::FindPath(panel)->GetComponent<Setting_ui>()) << "one drawing component";
+        for (auto* part : {&ui->trVersion, &ui->trQuit, &ui->trSystem, &ui->trBtnBgm, &ui->trBtnSfx,
+                           &ui->trBtnSleep, &ui->trBtnAdStamp})
+            EXPECT_TRUE(*part);
+        EXPECT_EQ(ui->trBtnSleep->name(), "btn_sleep");
+        EXPECT_EQ(Setting_language::toLanguage, "");
+    }
+}
+
+}  // namespace
