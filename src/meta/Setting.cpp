@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SafeAreaHandler.h"
 #include "core/configs.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -21,7 +22,8 @@ engine::Ref<engine::GameObject> panel;
 engine::Ref<engine::GameObject> content;
 engine::Ref<Setting_ui> drawing;
 
-// Runs on the first use, and again once a scene rebuild has replaced the panel.
+// Runs on the first use, and again once a scene rebuild has replaced the panel. The interface
+// root gets a fresh safe-area component, which fits the battle camera to the safe area.
 void SetUp() {
     if (panel) return;
     engine::GameObject* root = v::trUI_new();
@@ -31,6 +33,8 @@ void SetUp() {
     content = engine::Get(*p, "layout/scrollview/viewport/content");
     Setting_ui* existing = p->GetComponent<Setting_ui>();
     drawing = existing ? existing : &p->AddComponent<Setting_ui>();
+    if (SafeAreaHandler* old = root->GetComponent<SafeAreaHandler>()) engine::Destroy(*old);
+    root->AddComponent<SafeAreaHandler>().Init();
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "core/SafeAreaHandler.h"
 #include "core/configs.h"
 #include "core/tool.h"
+#include "core/v.h"
 #include "engine/Scene.h"
 #include "engine/device/ScreenSleep.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "meta/Setting.h"
@@ -89,6 +92,22 @@ TEST(Setting, PrePreparesAndHidesTheWindow) {
         EXPECT_EQ(ui->trBtnSleep->name(), "btn_sleep");
         EXPECT_EQ(Setting_language::toLanguage, "");
     }
+}
+
+TEST(Setting, TheSetUpFitsTheBattleCameraToTheSafeArea) {
+    qmtest::Fixture notched;
+    notched.device.safeArea = engine::ScreenRect{0, 60, 540, 840};  // of 540 x 960
+    qmtest::TestGame game(notched);
+    auto& cam = engine::CreateObject("cam_root").CreateChild("pivot").CreateChild("cam");
+    cam.AddComponent<engine::render::Camera>();
+    ASSERT_NE(Setting::tr(), nullptr);
+    ASSERT_EQ(v::trCam(), &cam);
+    engine::render::Rect viewport = v::cam()->rect();
+    EXPECT_FLOAT_EQ(viewport.x, 0);
+    EXPECT_FLOAT_EQ(viewport.y, 0.0625f);
+    EXPECT_FLOAT_EQ(viewport.width, 1);
+    EXPECT_FLOAT_EQ(viewport.height, 0.875f);
+    EXPECT_NE(v::trUI_new()->GetComponent<SafeAreaHandler>(), nullptr);
 }
 
 }  // namespace
