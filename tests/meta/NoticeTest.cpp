@@ -95,6 +95,15 @@ TEST_F(NoticeTest, IdsThatLeftTheSheetAreTrimmedFromBothLists) {
     }
 }
 
+TEST_F(NoticeTest, WithoutAnyNoticeNothingShowsAndNothingIsRecorded) {
+    json_notice::Clear();
+    ASSERT_EQ(json_notice::last_id, 0);
+    Notice::Show_lastone();
+    EXPECT_TRUE(popups.empty());
+    EXPECT_TRUE(Notice::checked_ids.empty());
+    EXPECT_FALSE(prefs::Is(std::string(Notice::KEY_CHECKED_NOTICE_ID)));
+}
+
 TEST_F(NoticeTest, ThePopupIsInThePlayersLanguage) {
     language = "kr";
     Notice::Show_lastone();
