@@ -8,8 +8,8 @@ class Setting_ui;
 
 // The settings window: one panel of the interface, a static module that lives for the whole
 // process. It is set up on its first use (the panel and its content found, the drawing
-// component attached, the battle camera fitted to the safe area); the start of play prepares and hides it,
-// the splash fits the canvas to the screen through it.
+// component attached, the battle camera fitted to the safe area); the start of play prepares
+// and hides it, the splash fits the canvas to the screen through it.
 namespace qm::Setting {
 
 // The panel "window/dialog_setting" under the interface root; null when the layout lacks it.
