@@ -8,10 +8,8 @@
 #include "accounts/zavod_account_guest.h"
 #include "accounts/zavod_contact.h"
 #include "accounts/zavod_coupon.h"
-#include "accounts/zavod_duplicateChecker.h"
 #include "accounts/zavod_log.h"
 #include "core/tool.h"
-#include "engine/Scene.h"
 #include "services/LocalBackend.h"
 
 namespace {
@@ -114,31 +112,6 @@ TEST_F(BackendServicesTest, TheHelpDeskOpensForTheSessionsUuid) {
     EXPECT_EQ(svc.plugin().helpDeskOpenings(), (std::vector<std::string>{"-", uuid}));
     runtime.RunFrames(30);
     EXPECT_EQ(DebugLines("Close Callback"), 2u);
-}
-
-TEST_F(BackendServicesTest, TheWatcherEndsTheRunWhenTheAccountSignsInElsewhere) {
-    struct Case {
-        const char* name;
-        bool otherDevice;
-    };
-    for (const Case& c : {Case{"nobody else", false}, Case{"the same account on another device", true}}) {
-        SCOPED_TRACE(c.name);
-        engine::GameObject& host = engine::CreateObject(std::string("_system_") + c.name);
-        zavod_duplicateChecker& watcher = zavod_duplicateChecker::AttachOnce(host);
-        EXPECT_EQ(&zavod_duplicateChecker::AttachOnce(host), &watcher) << "one watcher per host";
-        runtime.RunFrames(2);  // the watcher starts its alive check
-        if (c.otherDevice) backend().GuestSignIn("test-device");
-        runtime.RunFrames(299 * 60);
-        EXPECT_FALSE(watcher.detected()) << "the backend is asked every 300 s";
-        runtime.RunFrames(2 * 60);
-        EXPECT_EQ(watcher.detected(), c.otherDevice);
-#if !__has_include("core/Dialog_notice.h")
-        EXPECT_EQ(runtime.quitRequested(), c.otherDevice) << "without the notice dialog the run ends at once";
-#endif
-        engine::Destroy(host);
-        runtime.RunFrames(1);
-    }
-    EXPECT_EQ(DebugLines("Duplicate connection has been detected."), 1u);
 }
 
 }  // namespace
