@@ -1,5 +1,7 @@
 #include "core/System_checker.h"
 
+#include "playerdata/userData_transfer.h"
+
 namespace qm::System_checker {
 
 engine::Task<void> Check_firebase_setting() {
@@ -16,8 +18,7 @@ engine::Task<void> Check_chargeDeathstone() {
 
 engine::Task<void> Check_upload_playdata() {
     if (replaceBody) co_return co_await replaceBody("Check_upload_playdata");
-    // Wired at merge: co_await userData_transfer::Upload();
-    co_return;
+    co_await userData_transfer::UploadPass();
 }
 
 }  // namespace qm::System_checker
