@@ -11,21 +11,13 @@
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
+#include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 
 namespace qm::Rank {
 namespace {
 
 constexpr const char* kStamp = "rank_last_retrieve";
-// How far back a missing or unreadable stamp counts: every cool-down up to it is over.
-constexpr int64_t kMissingStampAgeMs = int64_t{100} * 3600 * 1000;
-
-engine::Task<DateTime> TrustedNow() {
-    if (!states::time) throw std::logic_error("the trusted clock has not been made yet");
-    auto now = states::time->getNow();
-    co_return co_await std::move(now);
-}
-
 // The six counter posts, in the order the cloud upload runs them.
 constexpr engine::Task<void> (*kCounterPosts[])() = {zavod_rank::Post_sink_gem, zavod_rank::Post_sink_diamond,
                                                      zavod_rank::Post_watch_ad, zavod_rank::Post_purchase,
@@ -73,23 +65,13 @@ bool isData_personal() {
 }
 
 engine::Task<bool> isRefreshDue() {
-    auto read = TrustedNow();
-    const DateTime now = co_await std::move(read);
-    DateTime stamp{now.ms - kMissingStampAgeMs};
-    if (auto it = userData::data_timeStamps.find(kStamp); it != userData::data_timeStamps.end()) {
-        try {
-            stamp = tool::StrTimeToDateTime(it->second);
-        } catch (const std::invalid_argument&) {
-            tool::tshow(std::string("RANK : UNREADABLE STAMP ") + kStamp);
-        }
-    }
-    co_return now.ms - stamp.ms >= int64_t{cooltime} * 1000;
+    auto due = TimeManager_stamp::isFinish(kStamp, cooltime);
+    co_return co_await std::move(due);
 }
 
 engine::Task<void> Stamp_retrieve() {
-    auto read = TrustedNow();
-    const DateTime now = co_await std::move(read);
-    userData::data_timeStamps[kStamp] = tool::DateTimeToStr(now);
+    auto check = TimeManager_stamp::Check(kStamp, 0);
+    co_await std::move(check);
 }
 
 engine::Task<void> Sync_afterRename() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "accounts/Rank.h"
+#include "accounts/Rank_cache.h"
 #include "core/Value.h"
 #include "core/tool.h"
 #include "playerdata/prefs.h"
@@ -49,25 +50,8 @@ std::optional<Cache> FromValue(const Value& stored) {
 }  // namespace
 
 engine::Task<void> Load() {
-    std::optional<Cache> cache;
-    try {
-        if (auto stored = prefs::Get_data(kStoreKey)) cache = FromValue(*stored);
-    } catch (const prefs::ReadError& e) {
-        tool::tshow(std::string("RANK TOTAL : STORED CACHE UNREADABLE : ") + e.what());
-    }
-    if (!cache) {
-        auto sync = Sync_data();
-        co_await std::move(sync);
-        co_return;
-    }
-    data = std::move(*cache);
-    if (data.size() < Rank::rank_names.size()) {
-        data.clear();
-        auto sync = Sync_data();
-        co_await std::move(sync);
-        auto stamp = Rank::Stamp_retrieve();
-        co_await std::move(stamp);
-    }
+    auto load = Rank::LoadCache(std::string(kStoreKey), "RANK TOTAL", data, FromValue, Sync_data);
+    co_await std::move(load);
 }
 
 void Save() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/stats_counters.h"
+#include "playerdata/userData_playerStats.h"
 #include "core/tool.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Storage.h"
@@ -85,22 +85,22 @@ void Check_source(const std::string& resource_key, int amount, const std::string
     tool::tshow("CHECK SOURCE : " + resource_key + " | " + std::to_string(amount));
     if (amount <= 0) return;
     if (resource_key == "diamond")
-        stats_counters::Add("source_diamond", amount);
+        userData_playerStats::SetValue("source_diamond", userData_playerStats::GetValue("source_diamond") + amount);
     else if (resource_key == "gem")
-        stats_counters::Add("source_gem", amount);
+        userData_playerStats::SetValue("source_gem", userData_playerStats::GetValue("source_gem") + amount);
     else if (resource_key == "COUNT_BATTLE")
-        stats_counters::Add("COUNT_BATTLE", amount);
+        userData_playerStats::SetValue("COUNT_BATTLE", userData_playerStats::GetValue("COUNT_BATTLE") + amount);
 }
 
 void Check_sink(const std::string& resource_key, int amount, const std::string& /*itemType*/,
                 int /*resource_id*/) {
     if (amount <= 0) return;
     if (resource_key == "diamond")
-        stats_counters::Add("sink_diamond", amount);
+        userData_playerStats::SetValue("sink_diamond", userData_playerStats::GetValue("sink_diamond") + amount);
     else if (resource_key == "gem")
-        stats_counters::Add("sink_gem", amount);
+        userData_playerStats::SetValue("sink_gem", userData_playerStats::GetValue("sink_gem") + amount);
     else if (resource_key == "box")
-        stats_counters::Add("count_openbox", amount);
+        userData_playerStats::SetValue("count_openbox", userData_playerStats::GetValue("count_openbox") + amount);
 }
 
 void Tracking_sales(int _item_id) {

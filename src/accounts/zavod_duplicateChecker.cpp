@@ -6,12 +6,7 @@
 #include "engine/Runtime.h"
 #include "sheets/json.h"
 
-#if __has_include("core/Dialog_notice.h")
 #include "core/Dialog_notice.h"
-#define QM_HAS_NOTICE_DIALOG 1
-#else
-#define QM_HAS_NOTICE_DIALOG 0
-#endif
 
 namespace qm {
 
@@ -34,13 +29,8 @@ void zavod_duplicateChecker::Update() {
 void zavod_duplicateChecker::OnDuplicate() {
     detected_ = true;
     tool::tshow("Duplicate connection has been detected.");
-#if QM_HAS_NOTICE_DIALOG
     Dialog_notice::Show_back_single(json::strUI(8004), json::strUI(8003),
                                     [] { engine::Application::Quit(); });
-#else
-    // A build without the notice dialog cannot ask; the run ends at once instead.
-    engine::Application::Quit();
-#endif
 }
 
 }  // namespace qm

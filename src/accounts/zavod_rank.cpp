@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "accounts/stats_counters.h"
+#include "playerdata/userData_playerStats.h"
 #include "accounts/zavod_rank_table.h"
 #include "core/cheat.h"
 #include "core/tool.h"
@@ -79,7 +79,7 @@ void LogErrorCode(const std::string& code) {
 }
 
 engine::Task<void> PostStat(const char* key, const char* statKey) {
-    return Post(key, stats_counters::Get(statKey), "");
+    return Post(key, userData_playerStats::GetValue(statKey), "");
 }
 
 // The requests themselves, built outside the coroutines that await them: the steps keep

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Dialog_notice.h"
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -102,7 +103,7 @@ void Show_item(int id) {
     if (showPopup)
         showPopup(title, text);
     else
-        tool::tshow("NOTICE POPUP : " + title);
+        Dialog_notice::Show(title, text, "left", true);
     checked_ids.push_back(id);
     Save();
 }

@@ -21,9 +21,9 @@ inline constexpr std::string_view KEY_DELETED_NOTICE_ID = "deleted_notice_id";
 inline std::vector<int> checked_ids;
 inline std::vector<int> deleted_ids;
 
-// How a notice reaches the screen as a popup: the shared notice popup with the title, the
-// text, the alignment "left" and its OK button (Dialog_notice::Show). Until that dialog is
-// wired in here, an empty hook only writes a debug line.
+// When set, receives the popup instead of the screen (tests watch it); otherwise a notice
+// reaches the screen through the shared notice popup with the title, the text, the
+// alignment "left" and its OK button.
 inline std::function<void(const std::string& title, const std::string& text)> showPopup;
 
 // The window "window/notice" under the interface root, and its list content.

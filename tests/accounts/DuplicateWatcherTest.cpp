@@ -15,12 +15,6 @@
 #include "support/GameSheets.h"
 #include "support/TestGame.h"
 
-#if __has_include("core/Dialog_notice.h")
-#define QM_TEST_NOTICE_DIALOG 1
-#else
-#define QM_TEST_NOTICE_DIALOG 0
-#endif
-
 namespace {
 
 using namespace qm;
@@ -63,11 +57,9 @@ TEST_P(DuplicateWatcher, EndsTheRunOnlyWhenTheAccountSignsInElsewhere) {
     EXPECT_EQ(watcher.detected(), c.otherDevice);
     EXPECT_EQ(DebugLines("Duplicate connection has been detected."), c.otherDevice ? 1u : 0u);
     if (!c.otherDevice) return;
-#if QM_TEST_NOTICE_DIALOG
     EXPECT_FALSE(game.Runtime().quitRequested()) << "the notice asks first";
     EXPECT_TRUE(game.ExpectActive("canvas/ui_new/dialog_notice"));
     EXPECT_TRUE(game.Press("canvas/ui_new/dialog_notice/layout/btns/btn_ok"));
-#endif
     EXPECT_TRUE(game.Runtime().quitRequested());
 }
 
