@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/Splash.h"
+#include "engine/ComponentTypes.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/assets/Assets.h"
@@ -21,6 +24,21 @@
 #include "services/Services.h"
 
 namespace app {
+namespace {
+
+// The game's own components that the scene layout names.
+void RegisterGameTypes(bool startup) {
+    engine::ComponentTypes::Register("Splash", [startup](engine::GameObject& obj, const nlohmann::json&, std::string&) {
+        // Without the start-up chain the splash would only cover the screen.
+        if (startup)
+            obj.AddComponent<qm::Splash>();
+        else
+            obj.SetActive(false);
+        return true;
+    });
+}
+
+}  // namespace
 
 Game::Game(GameConfig config) : config_(std::move(config)) {
     std::error_code ec;
@@ -38,6 +56,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     engine::AudioSource::RegisterType();
     engine::RegisterNavigationTypes();
     engine::Physics2D::RegisterComponentTypes();
+    RegisterGameTypes(config_.startup);
     if (config_.headless) engine::DeviceClock::Set(config_.deviceClockStartMs);
     http_ = std::make_unique<engine::HttpClient>(*runtime_);
     services::ServicesConfig servicesConfig;

@@ -36,6 +36,9 @@ struct GameConfig {
     std::string fontDir;
     // The scene layout folder; empty: $QM_SCENE_DIR, else assets/scene.
     std::string sceneDir;
+    // Run the start-up chain from the splash (the game always does; tests of one screen
+    // boot the scene without it).
+    bool startup = true;
 };
 
 class Game {

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-// The game's global state flags, read by every subsystem. The start-up chain that sets
-// them lives with the splash.
+#include "engine/Task.h"
+
+// The game's global state flags, read by every subsystem, and the start-up chain that runs
+// from the splash to the sign-in and on to the per-run start.
 namespace qm {
 class time;
 }
@@ -39,5 +41,32 @@ inline bool isOpened(const std::string& name) {
         if (w == name) return true;
     return false;
 }
+
+// --- start-up ---
+
+// Sets 60 frames per second and "preparing", hides the sign-in panel and starts Init.
+void Pre();
+// The start-up chain, from the build flags to the sign-in and the title screen; nobody awaits
+// it. An exception that ends a step shows the system error with a code naming the step.
+engine::Task<void> Init();
+// The splash's progress bar ("splash/progress/bar" fill, 0..1); nothing when there is no
+// splash any more.
+void Set_barStarter(float fill);
+// The application-version gate: true when the version is at least configs::VERSION_MIN.
+bool Check_appVersion();
+// After a completed sign-in: the account-flag gate, then the advertisement set-up and the
+// scene preparation.
+engine::Task<void> Prepare();
+// The account-flag gate: the backend's "xx" at 0 or below passes; above 0 shows error "18".
+engine::Task<bool> CheckActivity();
+// Closes the application; notices hand it as their OK action.
+void Quit();
+
+// --- scene preparation ---
+
+// Puts the interface in a clean state (windows and dialogs hidden, the lobby background
+// shown) and attaches the per-run controller when it is not there yet.
+void Prepare_scene();
+void Begin();
 
 }  // namespace qm::states

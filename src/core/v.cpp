@@ -20,6 +20,7 @@ struct Registry {
     std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> objects;
     std::map<std::string, bool, std::less<>> looked;  // first-use keys already searched
     bool setUp = false;
+    bool canvasBound = false;
     engine::Ref<engine::GameObject> layerDrag;
 };
 
@@ -30,6 +31,9 @@ Registry& Reg() {
 
 void SetUp() {
     Registry& r = Reg();
+    // A canvas bound once and gone now means the scene was built anew (a reload, or the next
+    // game of a test run): every entry is looked up again in the new scene.
+    if (r.setUp && r.canvasBound && !r.objects["trCanvas"].Get()) r = Registry{};
     if (r.setUp) return;
     r.setUp = true;
     auto put = [&](const char* key, engine::GameObject* o) {
@@ -45,6 +49,7 @@ void SetUp() {
     engine::GameObject* ingame = r.objects["trIngame"].Get();
     put("trFxs", ingame ? engine::Get(*ingame, "layout/fx") : nullptr);
     put("trRef", engine::GetActive("ref"));
+    r.canvasBound = r.objects["trCanvas"].Get() != nullptr;
 }
 
 engine::GameObject* Entry(std::string_view key) {

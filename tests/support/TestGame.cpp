@@ -43,6 +43,7 @@ TestGame::TestGame(Fixture fixture) {
     config.headless = true;
     config.dataDir = dataDir_;
     config.seed = fixture.seed;
+    config.startup = fixture.startup;
     config.device = fixture.device;
     game_ = std::make_unique<app::Game>(config);
     driver_ = std::make_unique<app::Driver>(game_->runtime());

@@ -20,6 +20,8 @@ struct Fixture {
     // Files written into the data folder before the game boots: relative path, contents.
     std::vector<std::pair<std::string, std::string>> files;
     uint64_t seed = 1234;
+    // Run the game's start-up chain from the splash; off, the scene comes up without it.
+    bool startup = false;
     // Device facts of the test device: online, English, a phone-sized screen, fixed id.
     engine::DeviceOverrides device = DefaultDevice();
 

@@ -284,8 +284,13 @@ int LayoutLoader::LoadScene(GameObject& parent, const std::filesystem::path& fol
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());
     std::sort(files.begin(), files.end());
+    // Every object of the scene is in the tree, and active, before any of them wakes, so an
+    // Awake may look up objects of files that sort after its own.
+    const bool wasActive = parent.activeSelf();
+    parent.SetActive(false);
     for (const auto& f : files)
         for (auto& obj : LoadFile(f, errors)) parent.AddChild(std::move(obj));
+    if (wasActive) parent.SetActive(true);
     return errors;
 }
 

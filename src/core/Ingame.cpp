@@ -1,0 +1,109 @@
+#include "core/Ingame.h"
+
+#include "core/Sound.h"
+#include "core/Timeback.h"
+#include "core/Timespeed.h"
+#include "core/states.h"
+#include "core/tool.h"
+#include "core/v.h"
+#include "core/v_sprite.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/anim/Animator.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_sys.h"
+#include "meta/Collection.h"
+#include "meta/Notice.h"
+#include "meta/Postbox.h"
+#include "meta/Setting.h"
+
+namespace qm {
+namespace {
+
+void SetSpeed(const char* key) {
+    engine::GameObject* host = v::trSystem();
+    if (!host) return;
+    if (auto* speed = host->GetComponent<Timespeed>()) speed->Set_speed(key);
+}
+
+}  // namespace
+
+engine::Task<void> Ingame::Pre() {
+    tool::tshow("INGAME START.");
+    co_await userData::Load();
+    // WIRE userData_fix::Fix();  (started, not awaited)
+    v_sprite::Pre();
+    Collection::Pre();
+    engine::GameObject& host = gameObject();
+    // WIRE host.AddComponent<cheat>();
+    if (!host.GetComponent<Timespeed>()) host.AddComponent<Timespeed>();
+    if (engine::GameObject* world = v::trIngame())
+        if (auto* animator = world->GetComponent<engine::anim::Animator>()) animator->SetEnabled(false);
+    Setting::Pre();
+    // WIRE Lobby_account::SetUI();
+    // WIRE tool::Timeback(0.5f, true, [] { Lobby::Begin(); });
+    states::isPlay = true;
+    Sound::Pre();
+    isTimer = true;
+    Notice::Show_lastone();
+    Postbox::Check_new();
+}
+
+void Ingame::Update() {
+    if (!states::isPlay || !isTimer) return;
+    timer += static_cast<float>(engine::Time::unscaledDeltaTime());
+    if (timer > 1) {
+        // The part above one second is dropped, so a count takes a little over a second.
+        userData::playtime(userData::playtime() + 1);
+        timer = 0;
+    }
+}
+
+void Ingame::OnApplicationPause(bool paused) {
+    if (!states::isPlay) return;
+    if (paused) userData_sys::Save();
+    states::isPause = paused;
+}
+
+void Ingame::OnApplicationFocus(bool focused) {
+    if (!states::isPlay) return;
+    if (focused) {
+        tool::tshow("Application gained focus.");
+    } else {
+        userData_sys::Save();
+        tool::tshow("Application lost focus.");
+    }
+    states::isPause = !focused;
+}
+
+void Ingame::OnApplicationQuit() {
+    if (!states::isPlay) return;
+    userData_sys::Save();
+}
+
+void Ingame::Set_slow() {
+    SetSpeed("speedslow");
+}
+void Ingame::Set_1x() {
+    SetSpeed("speed1x");
+}
+void Ingame::Set_2x() {
+    SetSpeed("speed2x");
+}
+void Ingame::Set_3x() {
+    SetSpeed("speed3x");
+}
+void Ingame::Set_restore() {
+    tool::tshow("Ingame. Restore speed.");
+    SetSpeed("speedrestore");
+}
+void Ingame::Set_pause() {
+    SetSpeed("SPEED_PAUSE");
+}
+
+void Ingame::ResetAndRestart() {
+    tool::tshow(" Hide screen.");
+    tool::tshow(" Show screen");
+}
+
+}  // namespace qm

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/configs.h"
+#include "core/states.h"
+#include "core/tool.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/device/UrlOpener.h"
+#include "playerdata/userData.h"
+#include "support/TestGame.h"
+
+using namespace qm;
+
+namespace {
+
+const std::string kSystemDialog = "canvas/ui_new/dialog/dialog_system";
+const std::string kSplash = "canvas/ui_new/splash";
+
+// The log lines that contain `text`, in order, from where the text starts.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    for (const auto& l : engine::LogLines())
+        if (auto at = l.text.find(text); at != std::string::npos) out.push_back(l.text.substr(at));
+    return out;
+}
+
+// Debug lines (the game's own ring) that contain `text`.
+size_t DebugLines(const std::string& text) {
+    size_t n = 0;
+    for (const auto& m : tool::messages()) n += m.find(text) != std::string::npos;
+    return n;
+}
+
+qmtest::Fixture Start() {
+    engine::ClearLog();
+    qmtest::Fixture f;
+    f.startup = true;
+    return f;
+}
+
+// The packaged remote values with some changed, served by the stand-in from the data folder.
+qmtest::Fixture WithRemote(qmtest::Fixture f, const nlohmann::json& changes) {
+    std::ifstream in(std::string(QM_ASSETS_DIR) + "/remote_config.json");
+    nlohmann::json values = nlohmann::json::parse(in);
+    values.update(changes);
+    return f.With("remote_config.json", values.dump());
+}
+
+TEST(Startup, ANormalStartFillsTheBarInOrderAndRemovesTheSplash) {
+    qmtest::TestGame game(Start());
+    ASSERT_TRUE(game.WaitInactive(kSplash, 10));
+    const std::vector<std::string> expected = {"splash bar 0.10", "splash bar 0.20", "splash bar 0.30",
+                                               "splash bar 0.40", "splash bar 0.50", "splash bar 0.80"};
+    EXPECT_EQ(Lines("splash bar"), expected);
+    EXPECT_EQ(engine::FindPath(kSplash), nullptr);
+    EXPECT_TRUE(Lines("system error").empty()) << "no system message on a normal start";
+}
+
+TEST(Startup, MaintenanceStopsTheChainBeforeTheSheetsAndItsButtonOpensTheNoticePage) {
+    qmtest::TestGame game(WithRemote(Start(), {{"IS_BREAKTIME", true}, {"IS_KICK_USERS_ALL", true}}));
+    game.ExpectError("system error");
+    ASSERT_TRUE(game.WaitActive(kSystemDialog, 5));
+    game.WaitReal(3);
+    EXPECT_EQ(Lines("(message 0)").size(), 1u) << "one maintenance message";
+    EXPECT_TRUE(DebugLines("CHECK. IS KICK USERS ALL") == 0) << "kick-all is not looked at under maintenance";
+    EXPECT_TRUE(Lines("splash bar").empty()) << "the bar stays at 0";
+    EXPECT_TRUE(DebugLines("URL : ") == 0) << "no sheet request";
+    EXPECT_TRUE(game.ExpectActive(kSplash));
+    const size_t opened = engine::UrlOpener::Opened().size();
+    EXPECT_TRUE(game.Press(kSystemDialog + "/layout/btns/btn_ok"));
+    ASSERT_EQ(engine::UrlOpener::Opened().size(), opened + 1);
+    EXPECT_EQ(engine::UrlOpener::Opened().back(), configs::URL_NOTICE);
+    EXPECT_TRUE(game.Runtime().quitRequested());
+}
+
+TEST(Startup, KickAllAloneStopsTheChainToo) {
+    qmtest::TestGame game(WithRemote(Start(), {{"IS_KICK_USERS_ALL", true}}));
+    game.ExpectError("system error");
+    ASSERT_TRUE(game.WaitActive(kSystemDialog, 5));
+    game.WaitReal(3);
+    EXPECT_EQ(Lines("(message 0)").size(), 1u);
+    EXPECT_TRUE(DebugLines("URL : ") == 0);
+}
+
+// The version gate compares the device's version with the lowest version the game allows.
+TEST(Startup, TheVersionGate) {
+    struct Case {
+        const char* version;
+        bool passes;
+    } cases[] = {{"0.52", true}, {"0.60", true}, {"0.51", false}, {"not a number", false}};
+    for (const auto& c : cases) {
+        qmtest::Fixture f = Start();
+        f.device.appVersion = c.version;
+        engine::ClearLog();
+        qmtest::TestGame game(f);
+        if (!c.passes) game.ExpectError("system error");
+        game.WaitReal(5);
+        EXPECT_EQ(userData::data_sys["last_version"], c.version);
+        const bool reachedSheets = !Lines("splash bar 0.80").empty();
+        EXPECT_EQ(reachedSheets, c.passes) << c.version;
+        if (c.passes) continue;
+        EXPECT_EQ(Lines("(message 1)").size(), 1u) << c.version;
+        EXPECT_EQ(Lines("splash bar").back(), "splash bar 0.30") << "the bar stays at 0.3";
+        ASSERT_FALSE(userData::data_log.empty());
+        EXPECT_EQ(userData::data_log.back().substr(10), "*50");
+        userData::data_log.clear();
+        userData::data_sys.clear();
+    }
+}
+
+TEST(Startup, WithoutANetworkTheMessageStaysUpAndTheChainGoesOn) {
+    qmtest::Fixture f = Start();
+    f.device.online = false;
+    qmtest::TestGame game(f);
+    game.ExpectError("system error");
+    game.WaitReal(5);
+    EXPECT_FALSE(Lines("(message 2)").empty());
+    EXPECT_FALSE(Lines("splash bar 0.80").empty()) << "the chain reaches the sheet download anyway";
+}
+
+TEST(Startup, TheBarIgnoresAMissingSplash) {
+    qmtest::TestGame game;  // the scene comes up without the start-up chain
+    engine::GameObject* splash = engine::FindPath(kSplash);
+    if (splash) engine::Destroy(*splash);
+    game.WaitFrames(1);
+    engine::ClearLog();
+    states::Set_barStarter(0.5f);
+    EXPECT_TRUE(Lines("splash bar").empty());
+}
+
+}  // namespace
