@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
+#include "playerdata/userData_stats.h"
 #include "sheets/json_artifact.h"
 #include "sheets/json_magicstone.h"
 #include "sheets/json_part.h"
@@ -49,7 +50,7 @@ std::vector<int> Without(const std::vector<int>& all, const std::vector<int>& ow
 
 // Tiers 0 up to the smaller of the largest tier and a quarter of the account level.
 int TieredPick(const tsl::ordered_map<int, std::vector<int>>& tiers, int tierMax, const char* what) {
-    int limit = std::min(tierMax, userData::data_player_stats.at("level_id") / 4);
+    int limit = std::min(tierMax, userData::level_id() / 4);
     std::vector<int> pool;
     for (int k = 0; k <= limit && k < static_cast<int>(tiers.size()); ++k) {
         auto it = tiers.find(k);
