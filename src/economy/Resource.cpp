@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "accounts/anal.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/tool.h"
@@ -50,12 +51,10 @@ bool Succeeded(const Dict& result) {
 
 // The analytics counts of gains and spends (item type "", resource id -1).
 void CountSource(const std::string& key, int amount) {
-    (void)key;
-    (void)amount;
+    anal::Check_source(key, amount, "", -1);
 }
 void CountSink(const std::string& key, int amount) {
-    (void)key;
-    (void)amount;
+    anal::Check_sink(key, amount, "", -1);
 }
 
 }  // namespace

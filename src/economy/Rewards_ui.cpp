@@ -86,7 +86,8 @@ void Rewards_ui::SetTile(engine::GameObject& tile, const Dict& record) {
     if (icon) icon->SetSprite("new/icon/" + folder + "/" + std::to_string(id));
     if (grade) {
         grade->SetActive(true);
-        if (auto* frame = grade->GetComponent<engine::ui::Image>()) frame->SetColor(tool::GetGradeColor(grade_id));
+        if (auto* frame = grade->GetComponent<engine::ui::Image>())
+            frame->SetColor(tool::GetGradeColor(grade_id));
     }
 }
 

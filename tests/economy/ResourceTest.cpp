@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_stats.h"
 
 namespace {
 
@@ -65,31 +66,38 @@ TEST_F(ResourceTest, SingleChangesAnswerWhetherTheBackendTookThem) {
         std::vector<std::string> calls;
         int backendGem;
         int cachedGem;
+        int gained, spent;  // the analytics counts of gems so far
     };
     std::vector<Case> cases = {
-        {"a charge", [] { return Resource::Increase("gem", 50); }, [] {}, true, {"Charge"}, 150, 150},
+        {"a charge", [] { return Resource::Increase("gem", 50); }, [] {}, true, {"Charge"}, 150, 150, 50, 0},
         {"a subtraction",
          [] { return Resource::Decrease("gem", 30); },
          [] {},
          true,
          {"CurrencySubtract"},
          120,
-         120},
-        {"a charge of 0", [] { return Resource::Increase("gem", 0); }, [] {}, false, {}, 120, 120},
+         120,
+         50,
+         30},
+        {"a charge of 0", [] { return Resource::Increase("gem", 0); }, [] {}, false, {}, 120, 120, 50, 30},
         {"a subtraction below zero",
          [] { return Resource::Decrease("gem", 1000); },
          [] {},
          false,
          {"CurrencySubtract"},
          120,
-         120},
+         120,
+         50,
+         30},
         {"a charge lost on the way",
          [] { return Resource::Increase("gem", 5); },
          [&] { backend().FaultNext("Currency.Charge", "connection reset"); },
          false,
          {"Charge"},
          120,
-         120},
+         120,
+         50,
+         30},
         // The backend did subtract, but an answer that is not exactly a success is a failure
         // to the game and its balance does not reach the cache.
         {"a status that is not exactly the success status",
@@ -98,14 +106,18 @@ TEST_F(ResourceTest, SingleChangesAnswerWhetherTheBackendTookThem) {
          false,
          {"CurrencySubtract"},
          100,
-         120},
+         120,
+         50,
+         30},
         {"a key without a currency code",
          [] { return Resource::Increase("totem_rare", 1); },
          [] {},
          false,
          {},
          100,
-         120},
+         120,
+         50,
+         30},
     };
     game.ExpectError("ZAVOD : RESOURCE DECREASE FAIL : 42201");
     game.ExpectError("ZAVOD : RESOURCE INCREASE FAIL : connection reset");
@@ -124,6 +136,8 @@ TEST_F(ResourceTest, SingleChangesAnswerWhetherTheBackendTookThem) {
         EXPECT_EQ(BackendBalance("GE"), c.backendGem);
         EXPECT_EQ(Cached("GE"), c.cachedGem);
         EXPECT_EQ(TextAt("window/hud/resource/right/gem/t"), std::to_string(c.cachedGem));
+        EXPECT_EQ(userData::amount_source_gem(), c.gained) << "only a change the backend took is counted";
+        EXPECT_EQ(userData::amount_sink_gem(), c.spent);
     }
 }
 
@@ -173,6 +187,7 @@ TEST_F(ResourceTest, BatchChangesGoInOneRequestAndTheCacheTakesOnlyTheAnswer) {
     EXPECT_EQ(Cached("GE"), 1200);
     EXPECT_EQ(Cached("BU"), 1);
     EXPECT_EQ(TextAt("window/hud/resource/right/gem/t"), "1200");
+    EXPECT_EQ(userData::amount_source_gem(), 200);
 
     recorder->sent.clear();
     backend().FaultNext("Currency.Charge", "connection reset");
@@ -180,6 +195,7 @@ TEST_F(ResourceTest, BatchChangesGoInOneRequestAndTheCacheTakesOnlyTheAnswer) {
     EXPECT_FALSE(Run(Resource::IncreaseAll({{"gem", 5}, {"box_unit", 2}})));
     EXPECT_EQ(Cached("GE"), 1200) << "a failed grant writes nothing into the cache";
     EXPECT_EQ(Cached("BU"), 1);
+    EXPECT_EQ(userData::amount_source_gem(), 200) << "a failed grant is not counted";
 
     recorder->sent.clear();
     EXPECT_TRUE(Run(Resource::DecreaseAll({"box_unit", "box_part"})));
