@@ -99,6 +99,7 @@ engine::Task<void> Charge_full() {
         engine::Task<bool> charge = Increase(row.key, row.target - *balance);
         co_await std::move(charge);
     }
+    // The stage map's buttons and sweep counter are redrawn here once the stage map exists.
     engine::Task<void> ui = SetUI_all();
     co_await std::move(ui);
 }
