@@ -130,7 +130,8 @@ engine::Task<bool> IncreaseAll(tsl::ordered_map<std::string, int> amounts) {
     engine::Task<void> ui = SetUI_all();
     co_await std::move(ui);
     Waiting::Hide();
-    co_return ok&& whole;
+    const bool taken = ok && whole;
+    co_return taken;
 }
 
 engine::Task<bool> DecreaseAll(std::vector<std::string> keys) {
