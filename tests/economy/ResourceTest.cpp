@@ -326,6 +326,9 @@ TEST_F(ResourceTest, TheDailyRefillTopsUpTicketsStonesAndTheFourCounters) {
         EXPECT_EQ(BackendBalance("CC"), 2);
         EXPECT_EQ(TextAt("window/hud/resource/right/deathstone/t"), "100");
     }
+    // The death-stone counter is the recharge dialog's button.
+    EXPECT_TRUE(game.Press("canvas/ui_new/window/hud/resource/right/deathstone"));
+    EXPECT_TRUE(game.ExpectLog("RESOURCE : CHARGE DEATHSTONE PRESSED"));
 }
 
 TEST_F(ResourceTest, TwoChangesStartedTogetherCompleteIndependently) {
