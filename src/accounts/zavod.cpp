@@ -2,35 +2,38 @@
 
 #include <string>
 
+#include "accounts/firebase_apple_signin.h"
+#include "accounts/firebase_google_signin.h"
+#include "core/keys.h"
 #include "core/tool.h"
+#include "core/v.h"
+#include "engine/Scene.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_stats.h"
 
 namespace qm::zavod {
 namespace {
 
-// Stands in for the player-statistics counter "COUNT_CALLNANOO" (userData.count_callnanoo)
-// until the player data is wired: the count is kept for this run only.
-int gCallCount = 0;
-
+// The backend request counter lives in the player statistics ("COUNT_CALLNANOO"); counting
+// changes the record in memory only, and it is saved with the next save of "player_stats".
 int IncreaseCallnanoo() {
-    return ++gCallCount;
+    const int count = userData::count_callnanoo() + 1;
+    userData::count_callnanoo(count);
+    return count;
 }
 
-// Where the provider sign-ins will be detached from the service host once they exist: a
-// Google or Apple session needs neither sign-in component any more.
-void RemoveProviderSignInComponents(std::string_view login_type) {
-    tool::tshow("ZAVOD : SET LOGIN " + std::string(login_type) +
-                " : would remove firebase_google_signin and firebase_apple_signin from _system");
+// A Google or Apple session needs neither provider sign-in component on the service host any
+// more; each goes at the end of the frame.
+void RemoveProviderSignInComponents() {
+    engine::GameObject* host = v::trSystem();
+    if (!host) return;
+    if (auto* google = host->GetComponent<firebase_google_signin>()) engine::Destroy(*google);
+    if (auto* apple = host->GetComponent<firebase_apple_signin>()) engine::Destroy(*apple);
 }
 
-// Where "LOGIN_TYPE" will be written into the sign-in record (userData.info_account), which
-// the caller saves next.
+// The sign-in record keeps the last login type; the caller saves the record next.
 void SetInfoAccountLoginType(std::string_view login_type) {
-    tool::tshow("ZAVOD : SET LOGIN : would set info_account LOGIN_TYPE = " + std::string(login_type));
-}
-
-// Where the device's account type setting (userData.account_type) will be read.
-std::string ReadAccountTypeSetting() {
-    return "";
+    userData::info_account[std::string(keys::LOGIN_TYPE)] = std::string(login_type);
 }
 
 std::string Entry(std::string_view key, std::string_view fallback) {
@@ -48,7 +51,7 @@ engine::Task<void> Pre() {
 
 engine::Task<void> Set_login(std::string login_type) {
     loginType_current = login_type;
-    if (login_type == kLoginApple || login_type == kLoginGoogle) RemoveProviderSignInComponents(login_type);
+    if (login_type == kLoginApple || login_type == kLoginGoogle) RemoveProviderSignInComponents();
     SetInfoAccountLoginType(login_type);
     isInitialized = true;
     co_return;
@@ -89,7 +92,7 @@ std::string accessToken() {
 }
 
 std::string account_type() {
-    return ReadAccountTypeSetting();
+    return userData::account_type();
 }
 
 void IncreaseCall() {
@@ -103,7 +106,7 @@ void IncreaseCall_resource() {
 }
 
 int CallCount() {
-    return gCallCount;
+    return userData::count_callnanoo();
 }
 
 bool IsSuccess(const services::Answer& answer) {

@@ -1,9 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "accounts/firebase_apple_signin.h"
+#include "accounts/firebase_google_signin.h"
 #include "accounts/zavod.h"
 #include "accounts/zavod_account.h"
 #include "accounts/zavod_account_guest.h"
+#include "engine/Scene.h"
+#include "playerdata/userData.h"
 #include "support/BackendFixture.h"
 
 namespace {
@@ -44,16 +48,21 @@ TEST_F(ZavodTest, PreTakesTheClientAndSetLoginSetsTheType) {
         bool guest;
         bool removesProviderSignIns;
     };
+    engine::GameObject& host = engine::CreateObject("_system");
     for (const Case& c :
          {Case{"guest", true, false}, Case{"google", false, true}, Case{"apple", false, true}}) {
         SCOPED_TRACE(c.type);
-        engine::ClearLog();
+        if (!host.GetComponent<firebase_google_signin>()) host.AddComponent<firebase_google_signin>();
+        if (!host.GetComponent<firebase_apple_signin>()) host.AddComponent<firebase_apple_signin>();
         Run(zavod::Set_login(c.type));
+        runtime.Frame();
         EXPECT_EQ(zavod::loginType_current, c.type);
         EXPECT_TRUE(zavod::isLogined());
         EXPECT_EQ(zavod::isLoginedGuest(), c.guest);
         EXPECT_TRUE(zavod::isInitialized);
-        EXPECT_EQ(engine::LogContains("would remove firebase_google_signin"), c.removesProviderSignIns);
+        EXPECT_EQ(userData::info_account["LOGIN_TYPE"], c.type) << "the sign-in record keeps the type";
+        EXPECT_EQ(host.GetComponent<firebase_google_signin>() == nullptr, c.removesProviderSignIns);
+        EXPECT_EQ(host.GetComponent<firebase_apple_signin>() == nullptr, c.removesProviderSignIns);
     }
 }
 
@@ -67,6 +76,7 @@ TEST_F(ZavodTest, EveryRequestIsCountedJustBeforeItIsSentFailuresToo) {
     for (size_t i = 0; i < recorder.sent.size(); ++i)
         EXPECT_EQ(recorder.sent[i].countAtSend, static_cast<int>(i) + 1) << recorder.sent[i].call;
     EXPECT_EQ(zavod::CallCount(), 3);
+    EXPECT_EQ(userData::data_player_stats["COUNT_CALLNANOO"], 3) << "counted in the player statistics";
     EXPECT_TRUE(engine::LogContains("--------------------------- ZAVOD CALL : 3"));
 }
 
