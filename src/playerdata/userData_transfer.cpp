@@ -236,7 +236,8 @@ engine::Task<void> UploadPass() {
     while (!q.que.empty() && AccountFolder() == account) {
         std::string key = q.que.front();
         q.que.pop_front();
-        bool ok = co_await Upload(key);
+        auto upload = Upload(key);
+        bool ok = co_await std::move(upload);
         tool::tshow("UPLOAD : " + key + " : " + (ok ? "True" : "False"));
         if (ok) {
             // Saved again while it was on its way: the newer file stays and goes later.
@@ -256,7 +257,8 @@ engine::Task<void> UploadPass() {
 
 engine::Task<bool> Upload(std::string key) {
     if (cheat::isCheat) co_return false;
-    bool ok = co_await zavod_data::Save(key);
+    auto save = zavod_data::Save(key);
+    bool ok = co_await std::move(save);
     co_return ok;
 }
 
@@ -264,14 +266,16 @@ engine::Task<Loaded> Load(std::string key) {
     tool::tshow("LOAD SAVE GROUP : " + key);
     const std::string force = key + "_force";
 
-    zavod_data::Fetched over = co_await zavod_data::Fetch(force);
+    auto fetchOver = zavod_data::Fetch(force);
+    zavod_data::Fetched over = co_await std::move(fetchOver);
     if (over.found == zavod_data::Found::Failed) co_return Loaded{true, ""};
     if (over.found == zavod_data::Found::Value) {
         const std::string digest = engine::Sha256::Hex(engine::Sha256::Hash(over.stored));
         if (AppliedDigest(key) == digest) {
             // Applied at an earlier load whose emptying failed: empty it now, apply it not again.
             tool::tshow("FORCE : " + key + " : applied before");
-            if (co_await zavod_data::Save_empty(force)) ForgetApplied(key);
+            auto empty = zavod_data::Save_empty(force);
+            if (co_await std::move(empty)) ForgetApplied(key);
         } else {
             std::string json;
             try {
@@ -286,7 +290,8 @@ engine::Task<Loaded> Load(std::string key) {
                 // The group file first: once it holds the override, a crash cannot lose it.
                 AddQue(key);
                 RememberApplied(key, digest);
-                bool emptied = co_await zavod_data::Save_empty(force);
+                auto empty = zavod_data::Save_empty(force);
+                bool emptied = co_await std::move(empty);
                 tool::tshow("FORCE : " + key + " : emptied : " + (emptied ? "True" : "False"));
                 if (emptied) ForgetApplied(key);
                 co_return Loaded{false, json};
@@ -309,7 +314,8 @@ engine::Task<Loaded> Load(std::string key) {
         }
     }
 
-    zavod_data::Fetched copy = co_await zavod_data::Fetch(key);
+    auto fetchCopy = zavod_data::Fetch(key);
+    zavod_data::Fetched copy = co_await std::move(fetchCopy);
     if (copy.found == zavod_data::Found::Failed) co_return Loaded{true, ""};
     if (copy.found == zavod_data::Found::Absent) {
         tool::tshow("LOAD CLOUD : " + key + " : no copy");

@@ -296,7 +296,8 @@ engine::Task<Fetched> Fetch(std::string key) {
 }
 
 engine::Task<std::string> Load(std::string key) {
-    Fetched f = co_await Fetch(key);
+    auto fetch = Fetch(key);
+    Fetched f = co_await std::move(fetch);
     if (f.found != Found::Value) co_return "";
     std::string json;
     try {
