@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "accounts/zavod.h"
+#include "accounts/zavod_rank.h"
 #include "core/Dialog_system.h"
 #include "core/cheat.h"
 #include "core/tool.h"
@@ -259,6 +260,18 @@ engine::Task<bool> Upload(std::string key) {
     if (cheat::isCheat) co_return false;
     auto save = zavod_data::Save(key);
     bool ok = co_await std::move(save);
+    if (key == "player_stats") {
+        // The counter boards follow every statistics upload, whatever its answer.
+        for (auto post : {zavod_rank::Post_sink_gem, zavod_rank::Post_sink_diamond, zavod_rank::Post_watch_ad,
+                          zavod_rank::Post_purchase, zavod_rank::Post_battle, zavod_rank::Post_openbox}) {
+            try {
+                auto sent = post();
+                co_await std::move(sent);
+            } catch (const std::exception& e) {
+                engine::LogError(std::string("UPLOAD : a leaderboard post failed: ") + e.what());
+            }
+        }
+    }
     co_return ok;
 }
 

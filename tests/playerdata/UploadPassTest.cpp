@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PersistFixture.h"
+#include "accounts/zavod_rank_table.h"
 #include "core/cheat.h"
 #include "core/states.h"
 #include "core/time.h"
@@ -98,6 +99,22 @@ TEST_F(UploadPass, AGroupSavedAgainDuringItsUploadKeepsItsNewerFileAndGoesAgain)
     RunFor(1);
     EXPECT_FALSE(HasFile("quest")) << "deleted once the second upload arrived";
     EXPECT_EQ(zavod_data::Decompress(Cloud("quest")), R"({"1":5,"2":-1,"3":1})");
+}
+
+TEST_F(UploadPass, TheStatisticsUploadIsFollowedByTheSixCounterPostsInOrder) {
+    const char* boards[] = {"sink_gem",       "sink_diamond", "COUNT_WATCH_AD",
+                            "COUNT_PURCHASE", "COUNT_BATTLE", "count_openbox"};
+    int score = 1;
+    for (const char* board : boards) userData::data_player_stats[board] = score++;
+    userData::Save_player_stats().Detach();
+    userData::Save_quest().Detach();
+    backend().RefuseNext("Storage.Save", "50001");  // the posts follow a refused upload too
+    Run(userData_transfer::UploadPass());
+    Strings expected = {"Save player_stats"};
+    for (const char* board : boards) expected.push_back("Record " + zavod_rank_table::codes().at(board));
+    expected.push_back("Save quest");
+    EXPECT_EQ(probe.calls, expected);
+    EXPECT_EQ(userData_transfer::que(), std::deque<std::string>{"player_stats"});
 }
 
 TEST_F(UploadPass, TestModeSendsNothingAndKeepsTheGroupsCircling) {
