@@ -19,6 +19,9 @@
 #include "playerdata/userData_playerStats.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"
+#include "sheets/json.h"
+#include "sheets/json_enhance.h"
+#include "support/GameSheets.h"
 
 namespace {
 
@@ -197,6 +200,58 @@ const Case kCases[] = {
          EXPECT_TRUE(t.storage.prefs().Has("data_resources"));
      }},
 };
+
+TEST_F(LoadOrder, ANewPlayerGetsExactlyTheStartingContentAndNothingIsWrittenOrQueued) {
+    ASSERT_TRUE(json::ParsingSheets(qmtest::GameSheets()));
+    Run(userData::Load(), 1200);
+    ASSERT_FALSE(userData_ingame::loadFailed);
+    EXPECT_EQ(userData::data_player_stats, userData_playerStats::Get_default());
+    EXPECT_EQ(userData::data_player_stats.size(), 30u);
+    for (const char* kind : {"unit", "artifact", "totem"}) EXPECT_EQ(userData::data_decks.at(kind).size(), 3u) << kind;
+    EXPECT_EQ(userData::data_decks.at("unit").at(2), (std::vector<int>{10, 0, 6, 7, 8}));
+    std::vector<std::string> categories;
+    for (const auto& [category, items] : userData::data_myItems) categories.push_back(category);
+    EXPECT_EQ(categories, (std::vector<std::string>{"unit", "lifetower"}));
+    EXPECT_EQ(userData::data_myItems.at("unit").size(), 5u);
+    EXPECT_EQ(userData::data_myItems.at("lifetower").size(), 1u);
+    EXPECT_EQ(userData::data_timeStamps.size(), 1u);
+    EXPECT_TRUE(userData::data_timeStamps.contains("last_attendance_time"));
+    EXPECT_EQ(userData::data_enhance.size(), json_enhance::ids_byKey.size());
+    for (const auto& [key, level] : userData::data_enhance) EXPECT_EQ(level, 0) << key;
+    EXPECT_TRUE(userData::data_quest.empty());
+    EXPECT_TRUE(userData::completed_tutorial_topics.empty());
+    EXPECT_TRUE(userData_transfer::que().empty());
+    for (const auto& key : userData::saveKeys) EXPECT_FALSE(HasFile(key)) << key;
+}
+
+TEST_F(LoadOrder, AFailedLocalWriteShowsTheSaveErrorAndKeepsTheGroupQueued) {
+    ASSERT_TRUE(files().CreateFolder(userData_transfer::GetPath_saveFile_temp("quest")));  // blocks the write
+    userData::data_quest = {{1, 1}};
+    engine::ClearLog();
+    userData::Save_quest().Detach();
+    EXPECT_TRUE(engine::LogContains("FILE IO EXCEPTION : "));
+    EXPECT_EQ(Dialog_system::selected_id, 172);
+    EXPECT_FALSE(HasFile("quest"));
+    EXPECT_EQ(userData_transfer::que(), Keys{"quest"});
+    EXPECT_EQ(userData::data_quest, (Quests{{1, 1}}));
+    EXPECT_FALSE(userData_transfer::isLocalSaving);
+}
+
+TEST_F(LoadOrder, AReloadKeepsTheDeviceSettingsTheLogAndTheSignInRecord) {
+    ASSERT_TRUE(json::ParsingSheets(qmtest::GameSheets()));
+    userData::data_sys = {{"language", "en"}};
+    userData::data_log = {"2501160905*1"};
+    userData::info_account = {{"LOGIN_TYPE", "guest"}};
+    userData::data_quest = {{1, 1}};
+    userData::data_acquiredItems["unit"] = Dict{{"0", Value(1)}};
+    PutCloud("quest", Packed(R"({"2":2})"));
+    Run(userData::Reload(), 1200);
+    EXPECT_EQ(userData::data_quest, (Quests{{2, 2}}));
+    EXPECT_TRUE(userData::data_acquiredItems.empty());
+    EXPECT_EQ(userData::data_sys.size(), 1u);
+    EXPECT_EQ(userData::data_log.size(), 1u);
+    EXPECT_EQ(userData::info_account.size(), 1u);
+}
 
 class LoadOrderCase : public LoadOrder, public ::testing::WithParamInterface<Case> {};
 
