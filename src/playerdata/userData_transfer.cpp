@@ -103,6 +103,26 @@ void SetAside(const std::string& key) {
         engine::LogError("LOAD QUE FAIL: cannot move the damaged file aside: " + error);
 }
 
+// The group's packed text to its temporary file, flushed, then renamed over the group file;
+// the rename is atomic, so a crash leaves the old group file or the new one, never a mix.
+bool WriteGroupFile(const std::string& key, std::string& ioError) {
+    const std::string content = zavod_data::getSaveValue(key);
+    const std::string temp = GetPath_saveFile_temp(key), target = GetPath_saveFile(key);
+    if (Files().Exists(temp) && !Files().Delete(temp, &ioError)) return false;
+    if (!WriteFlushed(temp, content, ioError)) return false;
+    if (!Files().Exists(temp)) return false;
+    return Files().Replace(temp, target, &ioError);
+}
+
+// The save-error message; a failure to show it is only logged, the save call goes on.
+void ShowSaveError() {
+    try {
+        Dialog_system::Show_saveError();
+    } catch (const std::exception& e) {
+        engine::LogError("SAVE ERROR MESSAGE : " + std::string(e.what()));
+    }
+}
+
 // Reset of the pass flag however the pass ends.
 struct UploadingFlag {
     UploadingFlag() { isUploading = true; }
@@ -173,25 +193,16 @@ bool SaveLocal(const std::string& key) {
     if (isLocalSaving) return false;
     isLocalSaving = true;
     bool written = false;
-    std::string ioError;
     try {
-        const std::string content = zavod_data::getSaveValue(key);
-        const std::string temp = GetPath_saveFile_temp(key), target = GetPath_saveFile(key);
-        if (Files().Exists(temp) && !Files().Delete(temp, &ioError)) {
-        } else if (!WriteFlushed(temp, content, ioError)) {
-        } else if (Files().Exists(temp)) {
-            // The rename is atomic: a crash leaves the old group file or the new one.
-            if (Files().Replace(temp, target, &ioError)) written = true;
+        std::string ioError;
+        written = WriteGroupFile(key, ioError);
+        if (!written && !ioError.empty()) {
+            engine::LogError("FILE IO EXCEPTION : " + ioError);
+            ShowSaveError();
         }
     } catch (const std::exception& e) {
         engine::LogError("SAVE QUE FAIL : " + std::string(e.what()));
-        Dialog_system::Show_saveError();
-        isLocalSaving = false;
-        return false;
-    }
-    if (!written && !ioError.empty()) {
-        engine::LogError("FILE IO EXCEPTION : " + ioError);
-        Dialog_system::Show_saveError();
+        ShowSaveError();
     }
     isLocalSaving = false;
     return written;
@@ -302,6 +313,10 @@ engine::Task<Loaded> Load(std::string key) {
             if (!json.empty()) {
                 // The group file first: once it holds the override, a crash cannot lose it.
                 AddQue(key);
+                if (!Files().Exists(GetPath_saveFile(key))) {
+                    // Not kept on the device: the override stays in the cloud for the next start.
+                    co_return Loaded{false, json};
+                }
                 RememberApplied(key, digest);
                 auto empty = zavod_data::Save_empty(force);
                 bool emptied = co_await std::move(empty);
