@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "playerdata/userData_ingame.h"
+
 namespace qm::userData_playerStats {
 namespace {
 
@@ -31,6 +33,10 @@ std::string WatchedAdKey(int step) {
 }
 
 }  // namespace
+
+engine::Task<void> Load() {
+    co_await userData_ingame::Load_player_stats();
+}
 
 userData::IntRecord Get_default() {
     userData::IntRecord r;

@@ -17,6 +17,10 @@
 // the record and call userData::Save_player_stats. Main thread only.
 namespace qm::userData_playerStats {
 
+// The record's step of the start-up load chain (userData_ingame::Load_player_stats): a legacy
+// device value, else the load order of the group, else the defaults.
+engine::Task<void> Load();
+
 // A new default record: the thirty keys of a new player in their fixed order.
 userData::IntRecord Get_default();
 // The same default record under the name the statistics screens use.

@@ -1,6 +1,7 @@
 #include "playerdata/userData_stats.h"
 
 #include "playerdata/userData.h"
+#include "playerdata/userData_ingame.h"
 #include "playerdata/userData_playerStats.h"
 
 namespace qm::userData {
@@ -215,6 +216,25 @@ int selected_base_deco_id() {
 }
 int base_level_id() {
     return Read("base_level_id");
+}
+
+bool isBackToBase() {
+    return userData_ingame::isBackToBase();
+}
+void isBackToBase(bool on) {
+    userData_ingame::isBackToBase(on);
+}
+bool isSelectionMulti() {
+    return userData_ingame::isSelectionMulti();
+}
+void isSelectionMulti(bool on) {
+    userData_ingame::isSelectionMulti(on);
+}
+bool isMoveShortTouch() {
+    return userData_ingame::isMoveShortTouch();
+}
+void isMoveShortTouch(bool on) {
+    userData_ingame::isMoveShortTouch(on);
 }
 
 bool is_received_referral_reward() {

@@ -83,6 +83,15 @@ int base_deco_id();
 int selected_base_deco_id();
 int base_level_id();
 
+// --- battle-input switches (userData_ingame): 1 on; a set writes 1 or 0 ---
+
+bool isBackToBase();
+void isBackToBase(bool on);
+bool isSelectionMulti();
+void isSelectionMulti(bool on);
+bool isMoveShortTouch();
+void isMoveShortTouch(bool on);
+
 // --- own code with a default ---
 
 // Value above 0; a record without the key gains it with 0 and answers false. A set writes 1

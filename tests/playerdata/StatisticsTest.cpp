@@ -245,6 +245,25 @@ TEST(StatsAccessors, DirectKeysReadAndWriteTheRecord) {
     EXPECT_EQ(userData::selected_base_deco_id(), 2);
 }
 
+TEST(StatsAccessors, BattleInputSwitchesAreTheirStatistics) {
+    struct Case {
+        bool (*get)();
+        void (*set)(bool);
+        const char* key;
+    } cases[] = {{userData::isBackToBase, userData::isBackToBase, "is_back_to_base"},
+                 {userData::isSelectionMulti, userData::isSelectionMulti, "is_selection_multi"},
+                 {userData::isMoveShortTouch, userData::isMoveShortTouch, "is_move_short_touch"}};
+    for (const auto& c : cases) {
+        SetStats({});
+        c.set(true);
+        EXPECT_EQ(Stats(), (Entries{{c.key, 1}}));
+        EXPECT_TRUE(c.get()) << c.key;
+        c.set(false);
+        EXPECT_EQ(Stats(), (Entries{{c.key, 0}}));
+        EXPECT_FALSE(c.get()) << c.key;
+    }
+}
+
 TEST(StatsAccessors, DefaultingReadsAddTheirKey) {
     SetStats({});
     EXPECT_EQ(userData::GetCount_purchased_item(7), 0);
