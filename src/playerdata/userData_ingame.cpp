@@ -85,7 +85,7 @@ engine::Task<std::optional<std::string>> LoadGroup(std::string key) {
 engine::Task<void> Load() {
     loadFailed = false;
     co_await Load_resources();
-    if (!loadFailed) co_await Load_player_stats();
+    if (!loadFailed) co_await userData_playerStats::Load();
     if (!loadFailed) co_await Load_player_decks();
     if (!loadFailed) co_await Load_player_enhance();
     if (!loadFailed) co_await Load_myItems();
