@@ -175,6 +175,23 @@ const Case kCases[] = {
          EXPECT_EQ(t.probe.Calls("Load").size(), size_t(userData_ingame::kLoadTries));
          EXPECT_TRUE(userData_transfer::que().empty());
      }},
+    {"a damaged cloud copy is not replaced by defaults: the load stops with the internet-required message",
+     [](LoadOrder& t) { t.PutCloud("time_stamps", "|||||damaged"); }, userData_ingame::Load_timeStamps,
+     [](LoadOrder& t) {
+         EXPECT_TRUE(userData::data_timeStamps.empty());
+         EXPECT_TRUE(userData_ingame::loadFailed);
+         EXPECT_EQ(Dialog_system::selected_id, 2);
+         EXPECT_EQ(t.Cloud("time_stamps"), "|||||damaged") << "kept for support";
+     }},
+    {"a damaged override is passed over for the local file",
+     [](LoadOrder& t) {
+         t.PutCloud("quest_force", "|||||damaged");
+         t.LocalFile("quest", Packed(R"({"2":2})"));
+     },
+     userData_ingame::Load_quest,
+     [](LoadOrder&) {
+         EXPECT_EQ(userData::data_quest, (Quests{{2, 2}}));
+     }},
     {"legacy balances are added on the backend, and removed once it accepted them",
      [](LoadOrder& t) {
          prefs::Set_data("data_resources", "dic_string_int",
@@ -207,7 +224,8 @@ TEST_F(LoadOrder, ANewPlayerGetsExactlyTheStartingContentAndNothingIsWrittenOrQu
     ASSERT_FALSE(userData_ingame::loadFailed);
     EXPECT_EQ(userData::data_player_stats, userData_playerStats::Get_default());
     EXPECT_EQ(userData::data_player_stats.size(), 30u);
-    for (const char* kind : {"unit", "artifact", "totem"}) EXPECT_EQ(userData::data_decks.at(kind).size(), 3u) << kind;
+    for (const char* kind : {"unit", "artifact", "totem"})
+        EXPECT_EQ(userData::data_decks.at(kind).size(), 3u) << kind;
     EXPECT_EQ(userData::data_decks.at("unit").at(2), (std::vector<int>{10, 0, 6, 7, 8}));
     std::vector<std::string> categories;
     for (const auto& [category, items] : userData::data_myItems) categories.push_back(category);
