@@ -123,6 +123,11 @@ void ShowSaveError() {
     }
 }
 
+// The counter boards posted after each statistics upload, in their order.
+engine::Task<void> (*const kCounterPosts[])() = {zavod_rank::Post_sink_gem, zavod_rank::Post_sink_diamond,
+                                                 zavod_rank::Post_watch_ad, zavod_rank::Post_purchase,
+                                                 zavod_rank::Post_battle,   zavod_rank::Post_openbox};
+
 // Reset of the pass flag however the pass ends.
 struct UploadingFlag {
     UploadingFlag() { isUploading = true; }
@@ -273,8 +278,7 @@ engine::Task<bool> Upload(std::string key) {
     bool ok = co_await std::move(save);
     if (key == "player_stats") {
         // The counter boards follow every statistics upload, whatever its answer.
-        for (auto post : {zavod_rank::Post_sink_gem, zavod_rank::Post_sink_diamond, zavod_rank::Post_watch_ad,
-                          zavod_rank::Post_purchase, zavod_rank::Post_battle, zavod_rank::Post_openbox}) {
+        for (auto post : kCounterPosts) {
             try {
                 auto sent = post();
                 co_await std::move(sent);
