@@ -25,6 +25,12 @@
 
 namespace {
 
+// The statistics without the backend request counter, which every request raises.
+qm::userData::IntRecord WithoutRequestCount(qm::userData::IntRecord stats) {
+    stats.erase("COUNT_CALLNANOO");
+    return stats;
+}
+
 using namespace qm;
 using persisttest::PersistTest;
 using Quests = tsl::ordered_map<int, int>;
@@ -170,7 +176,7 @@ const Case kCases[] = {
      [](LoadOrder& t) {
          EXPECT_TRUE(userData_ingame::loadFailed);
          EXPECT_EQ(Dialog_system::selected_id, 2);
-         EXPECT_TRUE(userData::data_player_stats.empty()) << "no defaults";
+         EXPECT_TRUE(WithoutRequestCount(userData::data_player_stats).empty()) << "no defaults";
          EXPECT_EQ(userData::data_timeStamps.size(), 1u) << "later groups are not touched";
          EXPECT_EQ(t.probe.Calls("Load").size(), size_t(userData_ingame::kLoadTries));
          EXPECT_TRUE(userData_transfer::que().empty());
@@ -222,8 +228,8 @@ TEST_F(LoadOrder, ANewPlayerGetsExactlyTheStartingContentAndNothingIsWrittenOrQu
     ASSERT_TRUE(json::ParsingSheets(qmtest::GameSheets()));
     Run(userData::Load(), 1200);
     ASSERT_FALSE(userData_ingame::loadFailed);
-    EXPECT_EQ(userData::data_player_stats, userData_playerStats::Get_default());
-    EXPECT_EQ(userData::data_player_stats.size(), 30u);
+    EXPECT_EQ(WithoutRequestCount(userData::data_player_stats), userData_playerStats::Get_default());
+    EXPECT_EQ(WithoutRequestCount(userData::data_player_stats).size(), 30u);
     for (const char* kind : {"unit", "artifact", "totem"})
         EXPECT_EQ(userData::data_decks.at(kind).size(), 3u) << kind;
     EXPECT_EQ(userData::data_decks.at("unit").at(2), (std::vector<int>{10, 0, 6, 7, 8}));
