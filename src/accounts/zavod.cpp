@@ -1,8 +1,11 @@
 #include "accounts/zavod.h"
 
+#include <stdexcept>
 #include <string>
 
+#include "core/keys.h"
 #include "core/tool.h"
+#include "playerdata/userData.h"
 
 namespace qm::zavod {
 namespace {
@@ -22,15 +25,18 @@ void RemoveProviderSignInComponents(std::string_view login_type) {
                 " : would remove firebase_google_signin and firebase_apple_signin from _system");
 }
 
-// Where "LOGIN_TYPE" will be written into the sign-in record (userData.info_account), which
-// the caller saves next.
+// The login type goes into the sign-in record, which the caller saves next.
 void SetInfoAccountLoginType(std::string_view login_type) {
-    tool::tshow("ZAVOD : SET LOGIN : would set info_account LOGIN_TYPE = " + std::string(login_type));
+    userData::info_account[std::string(keys::LOGIN_TYPE)] = std::string(login_type);
 }
 
-// Where the device's account type setting (userData.account_type) will be read.
+// The device's account type setting; "" while the device settings hold none (not loaded).
 std::string ReadAccountTypeSetting() {
-    return "";
+    try {
+        return userData::account_type();
+    } catch (const std::out_of_range&) {
+        return "";
+    }
 }
 
 std::string Entry(std::string_view key, std::string_view fallback) {
@@ -104,6 +110,15 @@ void IncreaseCall_resource() {
 
 int CallCount() {
     return gCallCount;
+}
+
+void Check_errorCode(std::string_view code) {
+    if (code == "30007")
+        tool::tshow("withdraw");
+    else if (code == "70002" || code == "10008")
+        tool::tshow("BlockKey : " + std::string(code));
+    else
+        tool::tshow("Fail : " + std::string(code));
 }
 
 bool IsSuccess(const services::Answer& answer) {

@@ -1,0 +1,99 @@
+#include "accounts/zavod_nickname.h"
+
+#include <string>
+#include <utility>
+
+#include "accounts/zavod.h"
+#include "core/tool.h"
+
+namespace qm::zavod_nickname {
+namespace {
+
+// The failure line of a nickname request: the error code's line when the answer carried
+// values, otherwise `fallbackLine`.
+void LogFailure(const services::Answer& a, const std::string& fallbackLine) {
+    if (a.values.is_object() && !a.values.empty()) {
+        const std::string code =
+            a.values.contains("ErrorCode") ? zavod::TextOf(a.values["ErrorCode"]) : a.error;
+        zavod::Check_errorCode(code);
+    } else {
+        tool::tshow(fallbackLine);
+    }
+}
+
+std::string ValueText(const services::Answer& a, const char* key) {
+    return a.values.is_object() && a.values.contains(key) ? zavod::TextOf(a.values[key]) : "";
+}
+
+// The leaderboard steps of a rename, until the leaderboard module is merged in.
+engine::Task<void> RemoveRecordsOfCurrentName() {
+    tool::tshow("RANK : would remove the records of the current nickname");
+    co_return;
+}
+engine::Task<void> RepostAndReloadLeaderboards() {
+    tool::tshow("RANK : would post the scores again and reload the top lists and own records");
+    co_return;
+}
+
+}  // namespace
+
+engine::Task<bool> IsDuplicateNickname(std::string nickname) {
+    return zavod::Call<bool>(
+        "NICKNAME EXISTS", zavod::Counter::Call,
+        [nickname](services::Plugin& p, services::AnswerCallback cb) {
+            p.Account().NicknameExists(nickname, std::move(cb));
+        },
+        [nickname](const services::Answer& a) {
+            if (!zavod::IsSuccess(a)) {
+                LogFailure(a, "DUPLICATE NICKNAME FAIL : " + nickname);
+                return true;
+            }
+            const std::string status = ValueText(a, "status");
+            tool::tshow("NICKNAME EXISTS : " + status);
+            return status == "EXISTS";
+        },
+        true);
+}
+
+engine::Task<void> SetNickname(std::string newNickname) {
+    const bool accepted = co_await zavod::Call<bool>(
+        "NICKNAME PUT", zavod::Counter::Call,
+        [newNickname](services::Plugin& p, services::AnswerCallback cb) {
+            p.Account().NicknamePut(newNickname, true, std::move(cb));
+        },
+        [](const services::Answer& a) {
+            if (!zavod::IsSuccess(a)) {
+                LogFailure(a, "Fail 2");
+                return false;
+            }
+            tool::tshow("NICKNAME PUT : " + ValueText(a, "nickname"));
+            return true;
+        },
+        false);
+    if (accepted) zavod::SetNickname(std::move(newNickname));
+}
+
+engine::Task<void> ChangeNickname(std::string newNickname) {
+    tool::tshow("CHANGE NICK NAME : " + newNickname);
+    co_await RemoveRecordsOfCurrentName();
+    co_await SetNickname(newNickname);
+    co_await RepostAndReloadLeaderboards();
+}
+
+engine::Task<std::string> GetNickname() {
+    return zavod::Call<std::string>(
+        "NICKNAME GET", zavod::Counter::Call,
+        [](services::Plugin& p, services::AnswerCallback cb) { p.Account().NicknameGet(std::move(cb)); },
+        [](const services::Answer& a) {
+            if (!zavod::IsSuccess(a)) {
+                LogFailure(a, "Fail 1");
+                return std::string();
+            }
+            std::string name = ValueText(a, "nickname");
+            tool::tshow("NICKNAME GET : " + name);
+            return name;
+        },
+        std::string());
+}
+
+}  // namespace qm::zavod_nickname
