@@ -215,11 +215,13 @@ engine::Task<void> Set_SignIn_guest() {
     }
     zavod::userInfo = answer;
     if (zavod::nickname() == "unknown") {
-        co_await zavod_nickname::SetNickname(zavod::openId());
+        engine::Task<void> naming = zavod_nickname::SetNickname(zavod::openId());
+        co_await std::move(naming);
         zavod::SetNickname(zavod::openId());
     }
     parts::Write_record_ids();
-    co_await Set_signIn_complete_guest(std::string(zavod::kLoginGuest));
+    engine::Task<void> completion = Set_signIn_complete_guest(std::string(zavod::kLoginGuest));
+    co_await std::move(completion);
 }
 
 }  // namespace qm::Dialog_login

@@ -72,12 +72,14 @@ void RememberOpenId(const std::string& openId) {
 // Steps shared by both completions, up to the watcher.
 engine::Task<void> CompleteSession(std::string login_type, bool guest) {
     if (zavod::nickname() == "unknown") {
-        co_await zavod_nickname::SetNickname(zavod::openId());
+        engine::Task<void> naming = zavod_nickname::SetNickname(zavod::openId());
+        co_await std::move(naming);
         zavod::SetNickname(zavod::openId());
     }
     RememberOpenId(zavod::openId());
     userData::account_type(login_type);
-    co_await zavod::Set_login(login_type);
+    engine::Task<void> setLogin = zavod::Set_login(login_type);
+    co_await std::move(setLogin);
     co_await userData::Save_info_account();
     if (guest) co_await zavod_resource::LoadResourceAll();
     co_await parts::SetUI_resources();
@@ -103,17 +105,23 @@ engine::Task<void> Process_zavod_login(std::string login_type, std::string uid, 
     tool::tshow("PROCESS ZAVOD LOGIN : LOGIN TYPE : " + login_type);
     Waiting::Show();
     if (zavod::isLoginedGuest()) {
-        co_await Change_toSocial(login_type, uid, idToken);
+        engine::Task<void> move = Change_toSocial(login_type, uid, idToken);
+        co_await std::move(move);
     } else if (login_type == zavod::kLoginGoogle || login_type == zavod::kLoginApple) {
-        const std::string outcome = co_await Login_zavod(login_type, uid, idToken);
-        if (outcome != keys::FAIL) co_await Set_signIn_complete(login_type);
+        engine::Task<std::string> login = Login_zavod(login_type, uid, idToken);
+        const std::string outcome = co_await std::move(login);
+        if (outcome != keys::FAIL) {
+            engine::Task<void> completion = Set_signIn_complete(login_type);
+            co_await std::move(completion);
+        }
     }
     EndWithoutSession();
 }
 
 engine::Task<std::string> Login_zavod(std::string login_type, std::string uid, std::string idToken) {
     tool::tshow("TRY SIGN IN : " + tool::ToUpper(login_type));
-    TextMap answer = co_await zavod_account::Sign_in(uid, idToken);
+    engine::Task<TextMap> signIn = zavod_account::Sign_in(uid, idToken);
+    TextMap answer = co_await std::move(signIn);
     if (answer.contains(std::string(keys::ERROR_CODE))) {
         tool::tshow("1:ERROR CODE : " + ErrorCodeOf(answer));
         CheckErrorCode(answer);
@@ -148,18 +156,25 @@ engine::Task<void> Change_toSocial(std::string login_type, std::string uid, std:
     bool isNickname_origin = false;
     if (zavod::nickname() != zavod::openId()) {
         // Frees the guest's own nickname for the account it moves to.
-        co_await zavod_nickname::ChangeNickname(zavod::openId());
+        engine::Task<void> freeing = zavod_nickname::ChangeNickname(zavod::openId());
+        co_await std::move(freeing);
         isNickname_origin = true;
     }
     co_await zavod_account::Withdrawal_imediately();
 
-    const std::string outcome = co_await Login_zavod(login_type, uid, idToken);
+    engine::Task<std::string> login = Login_zavod(login_type, uid, idToken);
+    const std::string outcome = co_await std::move(login);
     if (outcome == keys::NEW_USER) {
         tool::tshow("SOSIAL SIGN IN - NEW USER");
-        if (isNickname_origin) co_await zavod_nickname::ChangeNickname(userInfo_legacy["nickname"]);
-        co_await zavod_resource::PutAll(resources_legacy);
+        if (isNickname_origin) {
+            engine::Task<void> naming = zavod_nickname::ChangeNickname(userInfo_legacy["nickname"]);
+            co_await std::move(naming);
+        }
+        engine::Task<void> put = zavod_resource::PutAll(resources_legacy);
+        co_await std::move(put);
         co_await userData::SaveAll();
-        co_await Set_signIn_complete(login_type);
+        engine::Task<void> completion = Set_signIn_complete(login_type);
+        co_await std::move(completion);
     } else if (outcome == keys::EXIST_USER) {
         tool::tshow("SOSIAL SIGN IN - EXIST USER");
         zavod_resource::Clear_cache();
@@ -167,7 +182,8 @@ engine::Task<void> Change_toSocial(std::string login_type, std::string uid, std:
         // The guest's groups still waiting for upload must not reach the existing account.
         parts::Discard_pending(guestOpenId);
         co_await userData::Reload();
-        co_await Set_signIn_complete(login_type);
+        engine::Task<void> completion = Set_signIn_complete(login_type);
+        co_await std::move(completion);
     } else {
         tool::tshow("CANCEL - SOSIAL SIGN IN");
         TextMap guest = co_await zavod_account_guest::SignIn();
@@ -180,8 +196,10 @@ engine::Task<void> Change_toSocial(std::string login_type, std::string uid, std:
         zavod::userInfo = guest;
         parts::Write_record_ids();
         co_await userData::Save_info_account();
-        co_await zavod_nickname::ChangeNickname(userInfo_legacy["nickname"]);
-        co_await zavod_resource::PutAll(resources_legacy);
+        engine::Task<void> naming = zavod_nickname::ChangeNickname(userInfo_legacy["nickname"]);
+        co_await std::move(naming);
+        engine::Task<void> put = zavod_resource::PutAll(resources_legacy);
+        co_await std::move(put);
         co_await userData::SaveAll();
         resources_legacy.clear();
         userInfo_legacy.clear();
@@ -191,7 +209,8 @@ engine::Task<void> Change_toSocial(std::string login_type, std::string uid, std:
 
 engine::Task<void> Set_signIn_complete(std::string login_type) {
     tool::tshow("COMPLETE SIGN IN : " + tool::ToUpper(login_type));
-    co_await CompleteSession(login_type, false);
+    engine::Task<void> session = CompleteSession(login_type, false);
+    co_await std::move(session);
     if (from == "title")
         parts::Prepare();
     else
@@ -202,7 +221,8 @@ engine::Task<void> Set_signIn_complete(std::string login_type) {
 }
 
 engine::Task<void> Set_signIn_complete_guest(std::string login_type) {
-    co_await CompleteSession(login_type, true);
+    engine::Task<void> session = CompleteSession(login_type, true);
+    co_await std::move(session);
     userData::Add_log("1");
     tool::tshow("# GUEST SIGN IN COMPLETED");
     parts::Prepare();

@@ -35,6 +35,23 @@ engine::Task<void> RepostAndReloadLeaderboards() {
     co_return;
 }
 
+engine::Task<bool> PutRequest(std::string newNickname) {
+    return zavod::Call<bool>(
+        "NICKNAME PUT", zavod::Counter::Call,
+        [newNickname](services::Plugin& p, services::AnswerCallback cb) {
+            p.Account().NicknamePut(newNickname, true, std::move(cb));
+        },
+        [](const services::Answer& a) {
+            if (!zavod::IsSuccess(a)) {
+                LogFailure(a, "Fail 2");
+                return false;
+            }
+            tool::tshow("NICKNAME PUT : " + ValueText(a, "nickname"));
+            return true;
+        },
+        false);
+}
+
 }  // namespace
 
 engine::Task<bool> IsDuplicateNickname(std::string nickname) {
@@ -56,27 +73,15 @@ engine::Task<bool> IsDuplicateNickname(std::string nickname) {
 }
 
 engine::Task<void> SetNickname(std::string newNickname) {
-    const bool accepted = co_await zavod::Call<bool>(
-        "NICKNAME PUT", zavod::Counter::Call,
-        [newNickname](services::Plugin& p, services::AnswerCallback cb) {
-            p.Account().NicknamePut(newNickname, true, std::move(cb));
-        },
-        [](const services::Answer& a) {
-            if (!zavod::IsSuccess(a)) {
-                LogFailure(a, "Fail 2");
-                return false;
-            }
-            tool::tshow("NICKNAME PUT : " + ValueText(a, "nickname"));
-            return true;
-        },
-        false);
-    if (accepted) zavod::SetNickname(std::move(newNickname));
+    engine::Task<bool> put = PutRequest(newNickname);
+    if (co_await std::move(put)) zavod::SetNickname(std::move(newNickname));
 }
 
 engine::Task<void> ChangeNickname(std::string newNickname) {
     tool::tshow("CHANGE NICK NAME : " + newNickname);
     co_await RemoveRecordsOfCurrentName();
-    co_await SetNickname(newNickname);
+    engine::Task<void> put = SetNickname(newNickname);
+    co_await std::move(put);
     co_await RepostAndReloadLeaderboards();
 }
 
