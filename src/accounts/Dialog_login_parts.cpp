@@ -3,23 +3,27 @@
 
 #include <utility>
 
+#include "accounts/zavod.h"
+
+#include "core/Dialog_notice.h"
+#include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
 #include "engine/Runtime.h"
+#include "playerdata/userData_transfer.h"
 
 namespace qm::Dialog_login::parts {
 
 void Toast_negative(const std::string& text) {
-    tool::tshow("TOAST negative : " + text);
+    Toast::Show(text, "negative");
 }
 
 void Notice(const std::string& title, const std::string& desc, const std::string& alignment, bool isBtn) {
-    tool::tshow("NOTICE : " + title + " : " + desc + " : " + alignment + (isBtn ? " : OK" : ""));
+    Dialog_notice::Show(title, desc, alignment, isBtn);
 }
 
 void Notice_back(const std::string& title, const std::string& desc, std::function<void()> action) {
-    tool::tshow("NOTICE BACK : " + title + " : " + desc);
-    (void)action;
+    Dialog_notice::Show_back(title, desc, std::move(action));
 }
 
 void Quit() {
@@ -56,9 +60,15 @@ void Attach_duplicateChecker() {
     tool::tshow("ZAVOD : would attach zavod_duplicateChecker to _system");
 }
 
-void Discard_pending(const std::string& openId) {
-    (void)openId;
-    tool::tshow("USERDATA : would discard the pending local files and queue of the previous account");
+void Discard_pending(const TextMap& previousSession) {
+    // The group files and queues are named after the session's account, so the previous
+    // session record stands in for the moment of the discard.
+    TextMap current = std::move(zavod::userInfo);
+    zavod::userInfo = previousSession;
+    userData_transfer::Clear_localDataAll();
+    userData_transfer::queues.erase(userData_transfer::AccountFolder());
+    zavod::userInfo = std::move(current);
+    tool::tshow("DIALOG LOGIN : PENDING DATA OF THE PREVIOUS ACCOUNT DISCARDED");
 }
 
 }  // namespace qm::Dialog_login::parts

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "accounts/zavod.h"
 #include "engine/Task.h"
 
 // What the sign-in dialog's two halves share, and its calls into the screens and services
@@ -37,7 +38,8 @@ engine::Task<void> Refresh_lobby();
 engine::Task<void> SetUI_resources();
 // Attaches the duplicate-login watcher to the service host, once per run.
 void Attach_duplicateChecker();
-// Discards the local group files and upload queue still pending for the account `openId`.
-void Discard_pending(const std::string& openId);
+// Discards the local group files and upload queue still pending for the account of
+// `previousSession` (a session record that is no longer current).
+void Discard_pending(const TextMap& previousSession);
 
 }  // namespace qm::Dialog_login::parts

@@ -151,7 +151,6 @@ engine::Task<void> Change_toSocial(std::string login_type, std::string uid, std:
     for (const auto& [code, balance] : zavod_resource::cache_resource)
         resources_legacy[zavod_resource::resource_key(code)] = balance;
     userInfo_legacy = zavod::userInfo;
-    const std::string guestOpenId = zavod::openId();
 
     bool isNickname_origin = false;
     if (zavod::nickname() != zavod::openId()) {
@@ -180,7 +179,7 @@ engine::Task<void> Change_toSocial(std::string login_type, std::string uid, std:
         zavod_resource::Clear_cache();
         zavod_resource::LoadResourceAll().Detach();
         // The guest's groups still waiting for upload must not reach the existing account.
-        parts::Discard_pending(guestOpenId);
+        parts::Discard_pending(userInfo_legacy);
         co_await userData::Reload();
         engine::Task<void> completion = Set_signIn_complete(login_type);
         co_await std::move(completion);
