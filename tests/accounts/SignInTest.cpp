@@ -16,12 +16,16 @@
 
 #include "accounts/Dialog_login.h"
 #include "accounts/zavod.h"
+#include "core/Dialog_notice.h"
 #include "core/Waiting.h"
 #include "core/states.h"
 #include "core/time.h"
+#include "core/tool.h"
 #include "core/v.h"
 #include "economy/zavod_resource.h"
 #include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/ui/Text.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
 #include "services/LocalBackend.h"
@@ -122,6 +126,124 @@ TEST(SignIn, AFreshDeviceShowsThePanelAndAsksForConsentBeforeAnyRequest) {
     EXPECT_EQ(LastLogEntry(), "1");
     EXPECT_TRUE(start.game.ExpectInactive(kPanel));
     EXPECT_FALSE(Waiting::isWaiting);
+}
+
+// Every file of a data folder (the SQLite write-ahead logs with their databases), by path
+// relative to it.
+std::vector<std::pair<std::string, std::string>> FolderFiles(const std::string& dir) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (auto& e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file() || e.path().string().ends_with("-shm")) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        files.emplace_back(fs::relative(e.path(), dir).string(), text.str());
+    }
+    return files;
+}
+
+TEST(SignIn, ASecondStartSignsInAutomaticallyWithOneGuestRequestAndNoPanel) {
+    // The first start runs in a process of its own, so the second begins with fresh state.
+    qmtest::TempDir kept;
+    pid_t child = fork();
+    if (child == 0) {
+        int rc = 1;
+        {
+            Start first;
+            Dialog_login::Show("title").Detach();
+            first.SignInGuestFromPanel();
+            first.game.WaitReal(1);
+            for (auto& [rel, text] : FolderFiles(first.game.DataDir())) {
+                fs::path to = fs::path(kept.path()) / rel;
+                fs::create_directories(to.parent_path());
+                std::ofstream(to, std::ios::binary) << text;
+            }
+            rc = ::testing::Test::HasFailure() ? 1 : 0;
+        }
+        _exit(rc);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first start failed";
+
+    qmtest::Fixture fixture;
+    fixture.files = FolderFiles(kept.path());
+    Start second(fixture);
+    ASSERT_EQ(second.backend().Accounts().size(), 1u);
+    const std::string openId = second.backend().Accounts()[0].openId;
+    EXPECT_EQ(userData::info_account["LOGIN_TYPE"], "guest");
+
+    bool panelSeen = false;
+    Dialog_login::Show("title").Detach();
+    second.Until([&] {
+        panelSeen = panelSeen || engine::FindActive(kPanel);
+        return zavod::isLogined() && !Waiting::isWaiting;
+    });
+    EXPECT_FALSE(panelSeen);
+    EXPECT_EQ(second.Sent("GuestSignIn"), 1);
+    EXPECT_EQ(second.Sent("NicknamePut"), 0) << "the guest has its name already";
+    EXPECT_EQ(zavod::openId(), openId);
+    EXPECT_EQ(second.backend().Accounts().size(), 1u);
+    EXPECT_EQ(userData::data_sys["history_openid"], "," + openId) << "the history holds each open id once";
+}
+
+TEST(SignIn, ARememberedSignInThatFailsShowsThePanel) {
+    Start start;
+    userData::info_account["LOGIN_TYPE"] = "guest";
+    start.backend().RefuseNext("Account.GuestSignIn", "30000");
+    Dialog_login::Show("title").Detach();
+    EXPECT_TRUE(start.game.WaitActive(kPanel));
+    EXPECT_TRUE(start.game.ExpectActive("canvas/ui_new/dialog_notice"));
+    EXPECT_FALSE(Waiting::isWaiting);
+    EXPECT_FALSE(zavod::isLogined());
+}
+
+TEST(SignIn, EachErrorCodeShowsItsNoticeAndTakesTheOverlayDown) {
+    using engine::render::TextAnchor;
+    Start start;
+    Dialog_login::Show("title").Detach();
+    ASSERT_TRUE(start.game.WaitActive(kPanel));
+    start.game.Press(kAgree);
+    const std::string notice = "canvas/ui_new/dialog_notice/layout/";
+    struct Case {
+        std::string code, title, desc;
+        TextAnchor align;
+        bool ok, cancel;
+    };
+    const std::vector<Case> cases = {
+        {"30007", "N307", json::strUI(5047), TextAnchor::MiddleCenter, true, true},
+        {"30004", json::strUI(4013), json::strUI(5049), TextAnchor::MiddleLeft, true, false},
+        {"10008", json::strUI(4302), json::strUI(4303), TextAnchor::MiddleLeft, true, false},
+        {"30000", json::strUI(4304), json::strUI(4305), TextAnchor::MiddleLeft, true, false},
+        {"30001", json::strUI(4306), json::strUI(4307), TextAnchor::MiddleLeft, true, false},
+        {"12345", json::strUI(4013), "Sign-in failed. Error code: 12345", TextAnchor::MiddleLeft, true,
+         false},
+        // Last: a blocked account stays marked for the run.
+        {"70002", json::strUI(4013),
+         json::strUI(397) + "\n" + json::strUI(4515) + " : " + tool::Set_yellow("-"),
+         TextAnchor::MiddleCenter, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        start.backend().RefuseNext("Account.GuestSignIn", c.code);
+        // The withdrawn-account notice keeps the alignment the notice had before.
+        engine::FindPath(notice + "t_desc")->GetComponent<engine::ui::Text>()->SetAlignment(c.align);
+        start.game.Press(kGuest);
+        EXPECT_TRUE(Waiting::isWaiting);
+        start.Until([] { return !Waiting::isWaiting; });
+        EXPECT_TRUE(start.game.ExpectActive("canvas/ui_new/dialog_notice"));
+        EXPECT_TRUE(start.game.ExpectText(notice + "t_title", c.title));
+        EXPECT_EQ(engine::FindPath(notice + "t_desc")->GetComponent<engine::ui::Text>()->text(), c.desc);
+        EXPECT_EQ(engine::FindPath(notice + "t_desc")->GetComponent<engine::ui::Text>()->alignment(),
+                  c.align);
+        EXPECT_EQ(engine::FindPath(notice + "btns/btn_ok")->activeSelf(), c.ok);
+        EXPECT_EQ(engine::FindPath(notice + "btns/btn_cancel")->activeSelf(), c.cancel);
+        EXPECT_EQ(zavod::isBan, c.code == "70002");
+        EXPECT_TRUE(start.game.ExpectActive(kPanel)) << "the panel stays for another try";
+        EXPECT_FALSE(zavod::isLogined());
+        Dialog_notice::Hide();
+    }
+    EXPECT_EQ(start.Sent("GuestSignIn"), static_cast<int>(cases.size()));
 }
 
 }  // namespace
