@@ -16,6 +16,7 @@
 
 #include "accounts/Dialog_login.h"
 #include "accounts/zavod.h"
+#include "accounts/zavod_nickname.h"
 #include "core/Dialog_notice.h"
 #include "core/Waiting.h"
 #include "core/states.h"
@@ -25,9 +26,12 @@
 #include "economy/zavod_resource.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
+#include "playerdata/userData_transfer.h"
+#include "playerdata/zavod_data.h"
 #include "services/LocalBackend.h"
 #include "services/LocalIdentity.h"
 #include "services/LocalPlugin.h"
@@ -82,6 +86,29 @@ struct Start {
         int n = 0;
         for (auto& s : recorder->sent) n += s.call == call;
         return n;
+    }
+    // The identity user of a Google test account and a fresh ID token of it, as a Google
+    // sign-in that has just succeeded hands them over.
+    std::pair<std::string, std::string> Google(const std::string& email) {
+        auto& id = svc().identity();
+        if (!id.FindTestAccount("google", email))
+            id.AddTestAccount({"google", "sub-" + email, email, "Player"});
+        auto user = id.UserOf(*id.FindTestAccount("google", email), true);
+        return {user->uid, id.IssueIdToken(*user)};
+    }
+    // A guest of this device with its gems and a nickname of its own.
+    void GuestWith(int gems, const std::string& nickname) {
+        Dialog_login::Show("title").Detach();
+        SignInGuestFromPanel();
+        Run(zavod_resource::IncreaseResource("gem", gems));
+        Run(zavod_nickname::ChangeNickname(nickname));
+        ASSERT_EQ(zavod::nickname(), nickname);
+    }
+    services::LocalBackend::AccountInfo Account(const std::string& openId) {
+        for (auto& a : backend().Accounts())
+            if (a.openId == openId) return a;
+        ADD_FAILURE() << "no account " << openId;
+        return {};
     }
     // Ticks the consent and presses the guest button, then waits for the whole sign-in.
     void SignInGuestFromPanel() {
@@ -244,6 +271,163 @@ TEST(SignIn, EachErrorCodeShowsItsNoticeAndTakesTheOverlayDown) {
         Dialog_notice::Hide();
     }
     EXPECT_EQ(start.Sent("GuestSignIn"), static_cast<int>(cases.size()));
+}
+
+TEST(SignIn, ASocialSignInFromTheTitleNamesANewAccountAndIsKnownAgain) {
+    Start start;
+    Dialog_login::Show("title").Detach();
+    ASSERT_TRUE(start.game.WaitActive(kPanel));
+    auto [uid, token] = start.Google("player.one@example.test");
+
+    start.Run(Dialog_login::Process_zavod_login("google", uid, ""));
+    EXPECT_FALSE(zavod::isLogined()) << "a uid alone signs in nobody";
+    EXPECT_TRUE(start.game.ExpectText("canvas/ui_new/dialog_notice/layout/t_desc",
+                                      "Sign-in failed. Error code: 40101"));
+    EXPECT_FALSE(Waiting::isWaiting);
+    Dialog_notice::Hide();
+
+    start.Run(Dialog_login::Process_zavod_login("google", uid, token));
+    ASSERT_EQ(zavod::loginType_current, "google");
+    const std::string openId = zavod::openId();
+    EXPECT_EQ(start.Account(openId).nickname, openId);
+    EXPECT_EQ(userData::info_account["LOGIN_TYPE"], "google");
+    EXPECT_EQ(userData::account_type(), "google");
+    EXPECT_EQ(userData::data_sys["history_openid"], "," + openId);
+    EXPECT_EQ(LastLogEntry(), "2");
+    EXPECT_TRUE(start.game.ExpectInactive(kPanel));
+    EXPECT_FALSE(Waiting::isWaiting);
+
+    start.Run(
+        Dialog_login::Process_zavod_login("google", uid, start.Google("player.one@example.test").second));
+    EXPECT_EQ(zavod::openId(), openId);
+    EXPECT_EQ(userData::data_sys["history_openid"], "," + openId) << "a known open id is not added again";
+}
+
+TEST(SignIn, ASuccessAnswerWithoutANicknameEndsWithANoticeAndThePanel) {
+    Start start;
+    Dialog_login::Show("title").Detach();
+    ASSERT_TRUE(start.game.WaitActive(kPanel));
+    start.recorder->rewrite = [](const std::string& call, services::Answer& a) {
+        if (call == "CustomLink") a.values.erase("nickname");
+    };
+    auto [uid, token] = start.Google("player.one@example.test");
+    start.Run(Dialog_login::Process_zavod_login("google", uid, token));
+    EXPECT_FALSE(zavod::isLogined());
+    EXPECT_FALSE(Waiting::isWaiting);
+    EXPECT_TRUE(start.game.ExpectText("canvas/ui_new/dialog_notice/layout/t_desc",
+                                      "Sign-in failed. Error code: NO_NICKNAME"));
+    EXPECT_TRUE(start.game.ExpectActive(kPanel));
+}
+
+TEST(SignIn, AGuestMovingToANewAccountKeepsItsGemsNicknameAndSaveData) {
+    Start start;
+    start.GuestWith(1200, "alice");
+    const std::string guestId = zavod::openId();
+    auto [uid, token] = start.Google("player.one@example.test");
+
+    Dialog_login::Show("setting").Detach();
+    start.Run(Dialog_login::Process_zavod_login("google", uid, token));
+    ASSERT_EQ(zavod::loginType_current, "google");
+    const std::string newId = zavod::openId();
+    EXPECT_NE(newId, guestId);
+    EXPECT_EQ(start.Account(newId).nickname, "alice");
+    EXPECT_EQ(zavod::nickname(), "alice");
+    EXPECT_EQ(start.backend().Balance(newId, "GE"), 1200);
+    EXPECT_EQ(start.Account(guestId).state, 2) << "the guest is withdrawn for good";
+    EXPECT_FALSE(userData_transfer::que().empty()) << "every save group goes to the new account";
+    EXPECT_EQ(userData::info_account["LOGIN_TYPE"], "google");
+    EXPECT_EQ(userData::info_account["zavod_openId"], newId);
+    EXPECT_EQ(userData::data_sys["history_openid"], "," + guestId + "," + newId);
+    EXPECT_EQ(LastLogEntry(), "2");
+    EXPECT_TRUE(start.game.ExpectInactive(kPanel));
+    EXPECT_FALSE(Waiting::isWaiting);
+}
+
+TEST(SignIn, AGuestMovingToAnExistingAccountTakesThatAccountsDataWhole) {
+    Start start;
+    auto [uid, token] = start.Google("player.one@example.test");
+    // The Google account already plays on another device: 500 gems, "bob", two tutorials.
+    userData::completed_tutorial_topics = {7, 9};
+    const std::string cloudTutorials = zavod_data::getSaveValue("tutorial_complete");
+    userData::completed_tutorial_topics.clear();
+    std::string existingId;
+    {
+        services::LocalPlugin other(start.backend(), {"device-b", 0.0});
+        int steps = 0;
+        other.Account().CustomLink(uid, token, "custom", [&](const services::Answer& a) {
+            existingId = a.values.value("openID", "");
+            other.CurrencyManager().Put({{"GE", 500}}, [&](const services::Answer&) { ++steps; });
+            other.Account().NicknamePut("bob", true, [&](const services::Answer&) { ++steps; });
+            other.Storage().Save("tutorial_complete", cloudTutorials, true,
+                                 [&](const services::Answer&) { ++steps; });
+        });
+        start.Until([&] { return steps == 3; });
+    }
+    start.GuestWith(1200, "alice");
+    const std::string guestId = zavod::openId();
+    // A guest group still waiting for upload.
+    userData::completed_tutorial_topics = {1};
+    start.Run(userData::Save_tutorial());
+    const std::string guestFile = userData_transfer::GetPath_saveFile("tutorial_complete");
+    auto& files = engine::Storage::Current()->files();
+    ASSERT_TRUE(files.Exists(guestFile));
+
+    Dialog_login::Show("setting").Detach();
+    start.Run(
+        Dialog_login::Process_zavod_login("google", uid, start.Google("player.one@example.test").second));
+    ASSERT_EQ(zavod::openId(), existingId);
+    EXPECT_EQ(zavod::nickname(), "bob");
+    EXPECT_EQ(start.Account(existingId).nickname, "bob");
+    EXPECT_EQ(start.backend().Balance(existingId, "GE"), 500) << "the guest's gems are not carried over";
+    start.Until([] { return zavod_resource::cache_resource.contains("GE"); });
+    EXPECT_EQ(zavod_resource::cache_resource["GE"], 500);
+    EXPECT_EQ(userData::completed_tutorial_topics, (std::vector<int>{7, 9}));
+    EXPECT_FALSE(files.Exists(guestFile)) << "the guest's pending group is discarded";
+    EXPECT_EQ(start.Account(guestId).state, 2);
+    EXPECT_EQ(LastLogEntry(), "2");
+    EXPECT_FALSE(Waiting::isWaiting);
+}
+
+TEST(SignIn, AFailedMoveGoesOnAsANewGuestWithTheOldGemsAndNickname) {
+    Start start;
+    start.GuestWith(1200, "alice");
+    const std::string guestId = zavod::openId();
+    auto [uid, token] = start.Google("player.one@example.test");
+    Dialog_login::Show("setting").Detach();
+    start.backend().RefuseNext("Account.CustomLink", "30000");
+    start.Run(Dialog_login::Process_zavod_login("google", uid, token));
+
+    EXPECT_EQ(zavod::loginType_current, "guest");
+    const std::string newGuestId = zavod::openId();
+    EXPECT_NE(newGuestId, guestId) << "the session is the new guest's";
+    EXPECT_EQ(userData::info_account["zavod_openId"], newGuestId);
+    EXPECT_EQ(start.Account(newGuestId).nickname, "alice");
+    EXPECT_EQ(start.backend().Balance(newGuestId, "GE"), 1200);
+    EXPECT_EQ(start.Account(guestId).state, 2);
+    EXPECT_TRUE(Dialog_login::resources_legacy.empty());
+    EXPECT_TRUE(start.game.ExpectText("canvas/ui_new/dialog_notice/layout/t_title", json::strUI(4304)));
+    EXPECT_TRUE(start.game.ExpectActive(kPanel)) << "the panel stays open";
+    EXPECT_FALSE(Waiting::isWaiting);
+}
+
+TEST(SignIn, AMoveStopsBeforeTouchingTheGuestWhenItsBalancesCannotBeLoaded) {
+    Start start;
+    start.GuestWith(1200, "alice");
+    const std::string guestId = zavod::openId();
+    auto [uid, token] = start.Google("player.one@example.test");
+    Dialog_login::Show("setting").Detach();
+    start.backend().RefuseNext("Currency.All", "50001");
+    const size_t sentBefore = start.recorder->sent.size();
+    start.Run(Dialog_login::Process_zavod_login("google", uid, token));
+
+    EXPECT_EQ(start.recorder->sent.size(), sentBefore + 1) << "nothing after the failed load";
+    EXPECT_EQ(zavod::openId(), guestId);
+    EXPECT_EQ(start.Account(guestId).state, 0);
+    EXPECT_EQ(start.Account(guestId).nickname, "alice");
+    EXPECT_EQ(start.backend().Balance(guestId, "GE"), 1200);
+    EXPECT_TRUE(start.game.ExpectText("canvas/ui_new/dialog_notice/layout/t_desc",
+                                      "Sign-in failed. Error code: NO_BALANCES"));
+    EXPECT_FALSE(Waiting::isWaiting);
 }
 
 }  // namespace
