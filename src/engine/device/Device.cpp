@@ -153,6 +153,10 @@ std::string AppVersion() {
     return gOverrides.appVersion ? *gOverrides.appVersion : QM_APP_VERSION;
 }
 
+std::string ApplicationId() {
+    return gOverrides.applicationId ? *gOverrides.applicationId : "com.quillmarch.game";
+}
+
 std::string DeviceId() {
     return gOverrides.deviceId ? *gOverrides.deviceId : Once(gDeviceId, ReadDeviceId);
 }

@@ -40,6 +40,8 @@ ScreenSize Screen();
 ScreenRect SafeArea();
 // The application's version text, as built ("0.52").
 std::string AppVersion();
+// The application identifier (package name) the build runs as ("com.quillmarch.game").
+std::string ApplicationId();
 // A stable id of this machine for this game: a keyed hash of the machine id, so the
 // machine id itself never leaves the machine (32 hexadecimal digits).
 std::string DeviceId();
