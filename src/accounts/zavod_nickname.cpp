@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "accounts/zavod.h"
+#include "accounts/zavod_rank.h"
 #include "core/tool.h"
 
 namespace qm::zavod_nickname {
@@ -25,11 +26,7 @@ std::string ValueText(const services::Answer& a, const char* key) {
     return a.values.is_object() && a.values.contains(key) ? zavod::TextOf(a.values[key]) : "";
 }
 
-// The leaderboard steps of a rename, until the leaderboard module is merged in.
-engine::Task<void> RemoveRecordsOfCurrentName() {
-    tool::tshow("RANK : would remove the records of the current nickname");
-    co_return;
-}
+// The leaderboard caches' part of a rename, until the caches are merged in.
 engine::Task<void> RepostAndReloadLeaderboards() {
     tool::tshow("RANK : would post the scores again and reload the top lists and own records");
     co_return;
@@ -79,7 +76,8 @@ engine::Task<void> SetNickname(std::string newNickname) {
 
 engine::Task<void> ChangeNickname(std::string newNickname) {
     tool::tshow("CHANGE NICK NAME : " + newNickname);
-    co_await RemoveRecordsOfCurrentName();
+    engine::Task<void> removal = zavod_rank::RemoveRecords(zavod::nickname());
+    co_await std::move(removal);
     engine::Task<void> put = SetNickname(newNickname);
     co_await std::move(put);
     co_await RepostAndReloadLeaderboards();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/RankFixture.h"
 #include "accounts/zavod.h"
 #include "accounts/zavod_nickname.h"
 #include "core/tool.h"
@@ -84,6 +85,41 @@ TEST_F(NicknameTest, ErrorCodeLines) {
                           Case{"10008", "BlockKey : 10008"}, Case{"40902", "Fail : 40902"}}) {
         zavod::Check_errorCode(c.code);
         EXPECT_EQ(tool::messages().back(), c.line);
+    }
+}
+
+// A rename removes the records under the old name from every board before the put, and a
+// refused name still removes them.
+class RenameTest : public qmtest::RankFixture {};
+
+TEST_F(RenameTest, RecordsGoBeforeThePutWhetherOrNotTheNameIsTaken) {
+    services::LocalPlugin other(backend(), {"other-device", 0.0});
+    bool taken = false;
+    other.Account().GuestSignIn([&](const services::Answer&) {
+        other.Account().NicknamePut("taken", true, [&](const services::Answer&) { taken = true; });
+    });
+    for (int i = 0; i < 30 && !taken; ++i) runtime.Frame();
+    ASSERT_TRUE(taken);
+
+    qmtest::RecordingPlugin accountCalls(spy);
+    zavod::plugin = &accountCalls;
+    struct Case {
+        const char* name;
+        const char* nicknameAfter;
+    };
+    for (const Case& c : {Case{"taken", "alice"}, Case{"knight", "knight"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string before = zavod::nickname();
+        spy.sent.clear();
+        accountCalls.sent.clear();
+        const int countBefore = zavod::CallCount();
+        Run(zavod_nickname::ChangeNickname(c.name));
+        auto deletes = spy.Of("Delete");
+        ASSERT_EQ(deletes.size(), 11u) << "every board of the test flavour";
+        for (auto& d : deletes) EXPECT_TRUE(d.ends_with(" " + before)) << d;
+        ASSERT_EQ(accountCalls.Calls(), std::vector<std::string>{"NicknamePut"});
+        EXPECT_EQ(accountCalls.sent[0].countAtSend, countBefore + 12) << "the put follows the 11 deletes";
+        EXPECT_EQ(zavod::nickname(), c.nicknameAfter);
     }
 }
 
