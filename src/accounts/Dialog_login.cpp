@@ -3,6 +3,7 @@
 #include "accounts/Dialog_login.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "accounts/Dialog_login_parts.h"
@@ -82,7 +83,12 @@ void WireClose(bool fromTitle) {
 std::string RememberedLoginType() {
     auto it = userData::info_account.find(std::string(keys::LOGIN_TYPE));
     if (it != userData::info_account.end()) return it->second;
-    return zavod::account_type() == zavod::kLoginGuest ? std::string(zavod::kLoginGuest) : std::string();
+    try {
+        if (zavod::account_type() == zavod::kLoginGuest) return std::string(zavod::kLoginGuest);
+    } catch (const std::out_of_range&) {
+        // Device settings without an account type: nothing remembered.
+    }
+    return "";
 }
 
 // The title's panel: exit control, guest button, tick and texts, then shown.

@@ -9,6 +9,7 @@
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
+#include "economy/Resource.h"
 #include "engine/Runtime.h"
 #include "playerdata/userData_transfer.h"
 
@@ -52,8 +53,7 @@ engine::Task<void> Refresh_lobby() {
 }
 
 engine::Task<void> SetUI_resources() {
-    tool::tshow("RESOURCE : would refresh every balance shown");
-    co_return;
+    return Resource::SetUI_all();
 }
 
 void Attach_duplicateChecker() {

@@ -1,42 +1,40 @@
 #include "accounts/zavod.h"
 
-#include <stdexcept>
 #include <string>
 
+#include "accounts/firebase_apple_signin.h"
+#include "accounts/firebase_google_signin.h"
 #include "core/keys.h"
 #include "core/tool.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_stats.h"
 
 namespace qm::zavod {
 namespace {
 
-// Stands in for the player-statistics counter "COUNT_CALLNANOO" (userData.count_callnanoo)
-// until the player data is wired: the count is kept for this run only.
-int gCallCount = 0;
-
+// The backend request counter lives in the player statistics ("COUNT_CALLNANOO"); counting
+// changes the record in memory only, and it is saved with the next save of "player_stats".
 int IncreaseCallnanoo() {
-    return ++gCallCount;
+    const int count = userData::count_callnanoo() + 1;
+    userData::count_callnanoo(count);
+    return count;
 }
 
-// Where the provider sign-ins will be detached from the service host once they exist: a
-// Google or Apple session needs neither sign-in component any more.
+// A Google or Apple session needs neither provider sign-in component on the service host any
+// more; they go at the end of the frame.
 void RemoveProviderSignInComponents(std::string_view login_type) {
-    tool::tshow("ZAVOD : SET LOGIN " + std::string(login_type) +
-                " : would remove firebase_google_signin and firebase_apple_signin from _system");
+    tool::tshow("ZAVOD : SET LOGIN " + std::string(login_type) + " : PROVIDER SIGN-IN COMPONENTS REMOVED");
+    engine::GameObject* host = engine::Runtime::Current() ? engine::FindActive("_system") : nullptr;
+    if (!host) return;
+    for (auto* c : host->GetComponents<firebase_google_signin>()) engine::Destroy(*c);
+    for (auto* c : host->GetComponents<firebase_apple_signin>()) engine::Destroy(*c);
 }
 
-// The login type goes into the sign-in record, which the caller saves next.
+// The sign-in record keeps the last login type; the caller saves the record next.
 void SetInfoAccountLoginType(std::string_view login_type) {
     userData::info_account[std::string(keys::LOGIN_TYPE)] = std::string(login_type);
-}
-
-// The device's account type setting; "" while the device settings hold none (not loaded).
-std::string ReadAccountTypeSetting() {
-    try {
-        return userData::account_type();
-    } catch (const std::out_of_range&) {
-        return "";
-    }
 }
 
 std::string Entry(std::string_view key, std::string_view fallback) {
@@ -95,7 +93,7 @@ std::string accessToken() {
 }
 
 std::string account_type() {
-    return ReadAccountTypeSetting();
+    return userData::account_type();
 }
 
 void IncreaseCall() {
@@ -109,7 +107,7 @@ void IncreaseCall_resource() {
 }
 
 int CallCount() {
-    return gCallCount;
+    return userData::count_callnanoo();
 }
 
 void Check_errorCode(std::string_view code) {

@@ -63,7 +63,7 @@ std::string account_type();  // the device's account type setting, unchanged
 void IncreaseCall();
 // The same count for a currency request, with the currency request's log line.
 void IncreaseCall_resource();
-// The backend requests counted so far in this run.
+// The backend requests counted so far: the player statistics' "COUNT_CALLNANOO".
 int CallCount();
 
 // The debug line for the error code of a failed account request: "withdraw" for "30007",

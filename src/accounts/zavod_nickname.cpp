@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "accounts/Rank.h"
 #include "accounts/zavod.h"
 #include "accounts/zavod_rank.h"
 #include "core/tool.h"
@@ -24,12 +25,6 @@ void LogFailure(const services::Answer& a, const std::string& fallbackLine) {
 
 std::string ValueText(const services::Answer& a, const char* key) {
     return a.values.is_object() && a.values.contains(key) ? zavod::TextOf(a.values[key]) : "";
-}
-
-// The leaderboard caches' part of a rename, until the caches are merged in.
-engine::Task<void> RepostAndReloadLeaderboards() {
-    tool::tshow("RANK : would post the scores again and reload the top lists and own records");
-    co_return;
 }
 
 engine::Task<bool> PutRequest(std::string newNickname) {
@@ -80,7 +75,7 @@ engine::Task<void> ChangeNickname(std::string newNickname) {
     co_await std::move(removal);
     engine::Task<void> put = SetNickname(newNickname);
     co_await std::move(put);
-    co_await RepostAndReloadLeaderboards();
+    co_await Rank::Sync_afterRename();
 }
 
 engine::Task<std::string> GetNickname() {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "accounts/Dialog_login.h"
+#include "accounts/firebase_apple_signin.h"
+#include "accounts/firebase_google_signin.h"
 #include "accounts/zavod.h"
 #include "accounts/zavod_nickname.h"
 #include "core/Dialog_notice.h"
@@ -286,10 +288,16 @@ TEST(SignIn, ASocialSignInFromTheTitleNamesANewAccountAndIsKnownAgain) {
     EXPECT_FALSE(Waiting::isWaiting);
     Dialog_notice::Hide();
 
+    engine::GameObject& host = *v::trSystem();
+    host.AddComponent<firebase_google_signin>();
+    host.AddComponent<firebase_apple_signin>();
     start.Run(Dialog_login::Process_zavod_login("google", uid, token));
     ASSERT_EQ(zavod::loginType_current, "google");
     const std::string openId = zavod::openId();
     EXPECT_EQ(start.Account(openId).nickname, openId);
+    start.game.WaitFrames(1);
+    EXPECT_EQ(host.GetComponent<firebase_google_signin>(), nullptr) << "a social session needs no provider";
+    EXPECT_EQ(host.GetComponent<firebase_apple_signin>(), nullptr);
     EXPECT_EQ(userData::info_account["LOGIN_TYPE"], "google");
     EXPECT_EQ(userData::account_type(), "google");
     EXPECT_EQ(userData::data_sys["history_openid"], "," + openId);
