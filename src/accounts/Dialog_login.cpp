@@ -68,6 +68,7 @@ void SetActiveAt(engine::GameObject* under, const char* path, bool active) {
 // The close control of the layout, and the panel root's, with their handler and label.
 void WireClose(bool fromTitle) {
     Bound& b = Panel();
+    SetActiveAt(b.tr.Get(), "btn_close", !fromTitle);
     if (fromTitle) {
         Wire(b.trLayout.Get(), "btn_close", Press_exit);
         Label(b.trLayout.Get(), "btn_close/t", 4);

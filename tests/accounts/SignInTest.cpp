@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "accounts/zavod_nickname.h"
 #include "core/Dialog_notice.h"
 #include "core/Waiting.h"
+#include "core/configs.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -28,7 +30,9 @@
 #include "economy/zavod_resource.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
@@ -132,6 +136,8 @@ TEST(SignIn, AFreshDeviceShowsThePanelAndAsksForConsentBeforeAnyRequest) {
     EXPECT_TRUE(start.game.ExpectActive(kGuest));
     EXPECT_TRUE(start.game.ExpectText(std::string(kGuest) + "/t", json::strUI(194)));
     EXPECT_TRUE(start.game.ExpectText(std::string(kPanel) + "/layout/btn_close/t", json::strUI(4)));
+    EXPECT_TRUE(start.game.ExpectInactive(std::string(kPanel) + "/btn_close"))
+        << "the second close is the settings'";
     EXPECT_TRUE(start.game.ExpectActive(std::string(kAgree) + "/icon/off"));
 
     start.game.Press(kGuest);
@@ -436,6 +442,62 @@ TEST(SignIn, AMoveStopsBeforeTouchingTheGuestWhenItsBalancesCannotBeLoaded) {
     EXPECT_TRUE(start.game.ExpectText("canvas/ui_new/dialog_notice/layout/t_desc",
                                       "Sign-in failed. Error code: NO_BALANCES"));
     EXPECT_FALSE(Waiting::isWaiting);
+}
+
+TEST(SignIn, PanelControlsFromTheTitleAndFromTheSettings) {
+    Start start;
+    const std::string layout = std::string(kPanel) + "/layout/";
+    Dialog_login::Show("title").Detach();
+    ASSERT_TRUE(start.game.WaitActive(kPanel));
+
+    // Unticked: the provider buttons start nothing either; the privacy page needs no tick.
+    for (const char* provider : {"btn_google", "btn_apple"}) {
+        start.game.Press(layout + "btns/" + provider);
+        EXPECT_FALSE(Waiting::isWaiting) << provider;
+    }
+    start.game.Press(layout + "btn_privacy");
+    EXPECT_EQ(engine::UrlOpener::Opened().back(), configs::URL_PRIVACY);
+
+    // The title's close control asks whether to quit; OK quits.
+    start.game.Press(layout + "btn_close");
+    EXPECT_TRUE(start.game.ExpectText("canvas/ui_new/dialog_notice/layout/t_title", json::strUI(4)));
+    EXPECT_TRUE(start.game.ExpectText("canvas/ui_new/dialog_notice/layout/t_desc", json::strUI(5)));
+    start.game.Press("canvas/ui_new/dialog_notice/layout/btns/btn_cancel");
+    EXPECT_FALSE(start.game.Runtime().quitRequested());
+
+    start.game.Press(kAgree);
+    start.SignInGuestFromPanel();
+    const int guestRequests = start.Sent("GuestSignIn");
+
+    // From the settings: no guest button, "Close", both close controls hide the panel, and
+    // the tick is as it was left.
+    for (const std::string& close : {layout + "btn_close", std::string(kPanel) + "/btn_close"}) {
+        SCOPED_TRACE(close);
+        Dialog_login::Show("setting").Detach();
+        ASSERT_TRUE(start.game.WaitActive(kPanel));
+        EXPECT_TRUE(start.game.ExpectInactive(kGuest));
+        EXPECT_TRUE(start.game.ExpectText(layout + "btn_close/t", json::strUI(91)));
+        EXPECT_TRUE(start.game.ExpectActive(std::string(kAgree) + "/icon/on"));
+        EXPECT_TRUE(start.game.Press(close));
+        EXPECT_TRUE(start.game.ExpectInactive(kPanel));
+    }
+    Waiting::Show();
+    Dialog_login::Hide();
+    EXPECT_FALSE(Waiting::isWaiting) << "hiding the panel takes the overlay down";
+    for (const std::string& close : {layout + "btn_close", std::string(kPanel) + "/btn_close"})
+        EXPECT_EQ(engine::FindPath(close)->GetComponent<engine::ui::Button>()->onClick().listenerCount(), 0u)
+            << "a hidden panel's close controls are unwired";
+    // A guest button pressed with a session does nothing.
+    Dialog_login::Press_guest();
+    start.game.WaitReal(1);
+    EXPECT_EQ(start.Sent("GuestSignIn"), guestRequests);
+
+    // Ticked, a provider button starts its sign-in behind the overlay.
+    Dialog_login::Show("setting").Detach();
+    ASSERT_TRUE(start.game.WaitActive(kPanel));
+    start.game.Press(layout + "btns/btn_google");
+    const auto& ring = tool::messages();
+    EXPECT_NE(std::find(ring.begin(), ring.end(), "FIREBASE : would start the Google sign-in"), ring.end());
 }
 
 }  // namespace
