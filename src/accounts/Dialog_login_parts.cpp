@@ -31,15 +31,18 @@ void Quit() {
     engine::Application::Quit();
 }
 
+// The provider sign-ins are not built yet: an attempt ends at once without a session.
 engine::Task<void> Init_google_signin() {
     tool::tshow("FIREBASE : would start the Google sign-in");
     Waiting::Hide();
+    End_without_session();
     co_return;
 }
 
 engine::Task<void> Init_apple_signin() {
     tool::tshow("FIREBASE : would start the Apple sign-in");
     Waiting::Hide();
+    End_without_session();
     co_return;
 }
 

@@ -14,6 +14,9 @@ namespace qm::Dialog_login::parts {
 // The title's panel again, when it is hidden: after a sign-in from the title that ended
 // without a session, so the player can choose again.
 void Show_panel_if_hidden();
+// The end of a sign-in attempt: without a session the overlay goes down, and from the title
+// the panel comes up again.
+void End_without_session();
 // "zavod_openId", "zavod_uuId" and "zavod_nickname" of the sign-in record from the session.
 void Write_record_ids();
 
@@ -27,7 +30,8 @@ void Notice_back(const std::string& title, const std::string& desc, std::functio
 // Quits the application.
 void Quit();
 
-// Starts the Google or Apple sign-in; it ends in Process_zavod_login, or with the overlay down.
+// Starts the Google or Apple sign-in; it ends in Process_zavod_login, or as an attempt without
+// a session (End_without_session).
 engine::Task<void> Init_google_signin();
 engine::Task<void> Init_apple_signin();
 // Starts the scene preparation after a sign-in from the title (not awaited).

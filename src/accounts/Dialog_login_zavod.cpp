@@ -86,14 +86,13 @@ engine::Task<void> CompleteSession(std::string login_type, bool guest) {
     parts::Attach_duplicateChecker();
 }
 
-// A sign-in from the title that ended without a session leaves the panel up for a new choice.
-void EndWithoutSession() {
+}  // namespace
+
+void parts::End_without_session() {
     if (zavod::isLogined()) return;
     Waiting::Hide();
-    if (from == "title") parts::Show_panel_if_hidden();
+    if (from == "title") Show_panel_if_hidden();
 }
-
-}  // namespace
 
 void parts::Write_record_ids() {
     userData::info_account["zavod_openId"] = zavod::openId();
@@ -115,7 +114,7 @@ engine::Task<void> Process_zavod_login(std::string login_type, std::string uid, 
             co_await std::move(completion);
         }
     }
-    EndWithoutSession();
+    parts::End_without_session();
 }
 
 engine::Task<std::string> Login_zavod(std::string login_type, std::string uid, std::string idToken) {

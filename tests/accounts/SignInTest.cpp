@@ -498,6 +498,7 @@ TEST(SignIn, PanelControlsFromTheTitleAndFromTheSettings) {
     start.game.Press(layout + "btns/btn_google");
     const auto& ring = tool::messages();
     EXPECT_NE(std::find(ring.begin(), ring.end(), "FIREBASE : would start the Google sign-in"), ring.end());
+    EXPECT_FALSE(Waiting::isWaiting) << "an attempt that ends without an answer leaves no overlay";
 }
 
 }  // namespace
