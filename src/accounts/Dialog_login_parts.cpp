@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "accounts/zavod.h"
+#include "accounts/zavod_duplicateChecker.h"
 
 #include "core/Dialog_notice.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
+#include "core/v.h"
 #include "economy/Resource.h"
 #include "engine/Runtime.h"
 #include "playerdata/userData_transfer.h"
@@ -60,7 +62,7 @@ engine::Task<void> SetUI_resources() {
 }
 
 void Attach_duplicateChecker() {
-    tool::tshow("ZAVOD : would attach zavod_duplicateChecker to _system");
+    if (engine::GameObject* host = v::trSystem()) zavod_duplicateChecker::AttachOnce(*host);
 }
 
 void Discard_pending(const TextMap& previousSession) {

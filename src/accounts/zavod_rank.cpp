@@ -1,16 +1,15 @@
 #include "accounts/zavod_rank.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <utility>
 
+#include "accounts/stats_counters.h"
 #include "accounts/zavod_rank_table.h"
 #include "core/cheat.h"
 #include "core/tool.h"
-#include "playerdata/userData.h"
 
 namespace qm::zavod_rank {
 namespace {
@@ -36,18 +35,6 @@ void FollowAccount() {
     if (openId == postedOpenId) return;
     postedScores.clear();
     postedOpenId = openId;
-}
-
-// A counter of the player statistics, under the capital or the lower-case form of its key
-// (the statistics write both over time); 0 when neither is there.
-int32_t Stat(std::string key) {
-    auto& stats = userData::data_player_stats;
-    std::string upper = key;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (auto it = stats.find(upper); it != stats.end()) return it->second;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (auto it = stats.find(key); it != stats.end()) return it->second;
-    return 0;
 }
 
 int32_t Int32Of(const json& row, const char* name) {
@@ -92,7 +79,7 @@ void LogErrorCode(const std::string& code) {
 }
 
 engine::Task<void> PostStat(const char* key, const char* statKey) {
-    return Post(key, Stat(statKey), "");
+    return Post(key, stats_counters::Get(statKey), "");
 }
 
 // The requests themselves, built outside the coroutines that await them: the steps keep

@@ -19,6 +19,7 @@
 #include "accounts/firebase_apple_signin.h"
 #include "accounts/firebase_google_signin.h"
 #include "accounts/zavod.h"
+#include "accounts/zavod_duplicateChecker.h"
 #include "accounts/zavod_nickname.h"
 #include "core/Dialog_notice.h"
 #include "core/Waiting.h"
@@ -159,6 +160,7 @@ TEST(SignIn, AFreshDeviceShowsThePanelAndAsksForConsentBeforeAnyRequest) {
     EXPECT_EQ(userData::account_type(), "guest");
     EXPECT_EQ(userData::data_sys["history_openid"], "," + accounts[0].openId);
     EXPECT_EQ(LastLogEntry(), "1");
+    EXPECT_EQ(v::trSystem()->GetComponents<zavod_duplicateChecker>().size(), 1u);
     EXPECT_TRUE(start.game.ExpectInactive(kPanel));
     EXPECT_FALSE(Waiting::isWaiting);
 }
@@ -315,6 +317,7 @@ TEST(SignIn, ASocialSignInFromTheTitleNamesANewAccountAndIsKnownAgain) {
         Dialog_login::Process_zavod_login("google", uid, start.Google("player.one@example.test").second));
     EXPECT_EQ(zavod::openId(), openId);
     EXPECT_EQ(userData::data_sys["history_openid"], "," + openId) << "a known open id is not added again";
+    EXPECT_EQ(host.GetComponents<zavod_duplicateChecker>().size(), 1u) << "one watcher per run";
 }
 
 TEST(SignIn, ASuccessAnswerWithoutANicknameEndsWithANoticeAndThePanel) {
