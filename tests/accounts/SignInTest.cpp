@@ -358,6 +358,12 @@ TEST(SignIn, AGuestMovingToANewAccountKeepsItsGemsNicknameAndSaveData) {
     EXPECT_EQ(LastLogEntry(), "2");
     EXPECT_TRUE(start.game.ExpectInactive(kPanel));
     EXPECT_FALSE(Waiting::isWaiting);
+    // No uid, ID token or session token reached a log line on the way.
+    for (const std::string& secret : {uid, token, zavod::accessToken()}) {
+        for (auto& line : engine::LogLines())
+            EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+        for (auto& line : tool::messages()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
 }
 
 TEST(SignIn, AGuestMovingToAnExistingAccountTakesThatAccountsDataWhole) {
