@@ -6,7 +6,7 @@
 #include "accounts/firebase_google_signin.h"
 #include "core/keys.h"
 #include "core/tool.h"
-#include "engine/Runtime.h"
+#include "core/v.h"
 #include "engine/Scene.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
@@ -23,13 +23,12 @@ int IncreaseCallnanoo() {
 }
 
 // A Google or Apple session needs neither provider sign-in component on the service host any
-// more; they go at the end of the frame.
-void RemoveProviderSignInComponents(std::string_view login_type) {
-    tool::tshow("ZAVOD : SET LOGIN " + std::string(login_type) + " : PROVIDER SIGN-IN COMPONENTS REMOVED");
-    engine::GameObject* host = engine::Runtime::Current() ? engine::FindActive("_system") : nullptr;
+// more; each goes at the end of the frame.
+void RemoveProviderSignInComponents() {
+    engine::GameObject* host = v::trSystem();
     if (!host) return;
-    for (auto* c : host->GetComponents<firebase_google_signin>()) engine::Destroy(*c);
-    for (auto* c : host->GetComponents<firebase_apple_signin>()) engine::Destroy(*c);
+    if (auto* google = host->GetComponent<firebase_google_signin>()) engine::Destroy(*google);
+    if (auto* apple = host->GetComponent<firebase_apple_signin>()) engine::Destroy(*apple);
 }
 
 // The sign-in record keeps the last login type; the caller saves the record next.
@@ -52,7 +51,7 @@ engine::Task<void> Pre() {
 
 engine::Task<void> Set_login(std::string login_type) {
     loginType_current = login_type;
-    if (login_type == kLoginApple || login_type == kLoginGoogle) RemoveProviderSignInComponents(login_type);
+    if (login_type == kLoginApple || login_type == kLoginGoogle) RemoveProviderSignInComponents();
     SetInfoAccountLoginType(login_type);
     isInitialized = true;
     co_return;

@@ -235,7 +235,7 @@ engine::Task<void> Get(std::vector<Dict> receivedRewards) {
     bool pendingChanged = false;
     std::vector<int> stored;
     for (const Dict& record : receivedRewards) {
-        const std::string item_type = record.at("item_type").AsString();
+        const std::string item_type = TypeOf(record);
         if (item_type == "resource") {
             totals[json_resource::key(record.at("item_id").AsInt())] += record.at("amount").AsInt();
         } else if (item_type == "part" || item_type == "magicstone") {
@@ -265,9 +265,15 @@ engine::Task<void> Get(std::vector<Dict> receivedRewards) {
         engine::Task<void> save = userData::Save_myItems();
         co_await std::move(save);
     }
+    // The shop's cards and the inventory's box cards are redrawn here once those windows exist.
     Show();
     if (engine::GameObject* host = v::trSystem())
         if (!host->GetComponent<Rewards_ui>()) host->AddComponent<Rewards_ui>();
+}
+
+std::string TypeOf(const Dict& record) {
+    auto it = record.find("item_type");
+    return it != record.end() && it->second.is(Value::Kind::String) ? it->second.AsString() : "";
 }
 
 engine::GameObject* tr() {

@@ -55,6 +55,9 @@ Dict GetReward_gem(const std::string& type);
 // of an unknown item_type is logged and shown, not granted.
 engine::Task<void> Get(std::vector<Dict> receivedRewards);
 
+// A record's "item_type", or "" when it has none (such a record is shown, never granted).
+std::string TypeOf(const Dict& record);
+
 // Hides the waiting overlay and shows the panel, at once.
 void Show();
 // Hides the panel, at once.

@@ -30,17 +30,18 @@ engine::ui::Image* ImageAt(engine::GameObject& tile, const char* path) {
     return o ? o->GetComponent<engine::ui::Image>() : nullptr;
 }
 
-// The name and icon folder of an item category; "" for a category the window does not know.
-struct ItemLook {
-    std::string name;
-    std::string folder;
-};
-ItemLook LookOf(const std::string& item_type, int id) {
-    if (item_type == "unit" || item_type == "lifetower") return {json_unit::name(id), "unit"};
-    if (item_type == "part") return {json_part::name(id), "part"};
-    if (item_type == "artifact") return {json_artifact::name(id), "artifact"};
-    if (item_type == "magicstone") return {json_magicstone::name(id), "magicstone"};
-    return {};
+// The icon folder of an item category; "" for a category the window does not know.
+std::string FolderOf(const std::string& item_type) {
+    if (item_type == "unit" || item_type == "lifetower") return "unit";
+    if (item_type == "part" || item_type == "artifact" || item_type == "magicstone") return item_type;
+    return "";
+}
+
+std::string NameOf(const std::string& folder, int id) {
+    if (folder == "unit") return json_unit::name(id);
+    if (folder == "part") return json_part::name(id);
+    if (folder == "artifact") return json_artifact::name(id);
+    return json_magicstone::name(id);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ void Rewards_ui::SetTile(engine::GameObject& tile, const Dict& record) {
     engine::ui::Text* t_amount = TextAt(tile, "t_amount");
     engine::ui::Image* icon = ImageAt(tile, "icon");
     engine::GameObject* grade = engine::Get(tile, "grade");
-    const std::string item_type = record.at("item_type").AsString();
+    const std::string item_type = Rewards::TypeOf(record);
     if (item_type == "resource") {
         const int item_id = record.at("item_id").AsInt();
         const int amount = record.at("amount").AsInt();
@@ -73,16 +74,16 @@ void Rewards_ui::SetTile(engine::GameObject& tile, const Dict& record) {
         return;
     }
     if (t_amount) t_amount->SetText("");
-    const Dict& stats = record.at("stats").AsDict();
-    const int id = stats.contains("id") ? stats.at("id").AsInt() : -1;
-    const int grade_id = stats.contains("grade_id") ? stats.at("grade_id").AsInt() : 0;
-    ItemLook look = LookOf(item_type, id);
-    if (look.folder.empty()) {
+    const std::string folder = FolderOf(item_type);
+    if (folder.empty() || !record.contains("stats")) {
         if (grade) grade->SetActive(false);
         return;
     }
-    if (t_name) t_name->SetText(look.name);
-    if (icon) icon->SetSprite("new/icon/" + look.folder + "/" + std::to_string(id));
+    const Dict& stats = record.at("stats").AsDict();
+    const int id = stats.contains("id") ? stats.at("id").AsInt() : -1;
+    const int grade_id = stats.contains("grade_id") ? stats.at("grade_id").AsInt() : 0;
+    if (t_name) t_name->SetText(NameOf(folder, id));
+    if (icon) icon->SetSprite("new/icon/" + folder + "/" + std::to_string(id));
     if (grade) {
         grade->SetActive(true);
         if (auto* frame = grade->GetComponent<engine::ui::Image>())
@@ -104,7 +105,7 @@ engine::Task<void> Rewards_ui::Sequence() {
     while (!Rewards::que_forUI.empty()) {
         Dict record = std::move(Rewards::que_forUI.front());
         Rewards::que_forUI.pop_front();
-        if (record.at("item_type").AsString() == "resource" &&
+        if (Rewards::TypeOf(record) == "resource" &&
             json_resource::key(record.at("item_id").AsInt()) == "gem") {
             gems[record.at("item_id").AsInt()] += record.at("amount").AsInt();
             continue;

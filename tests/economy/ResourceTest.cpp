@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_stats.h"
 
 namespace {
 
@@ -65,31 +66,38 @@ TEST_F(ResourceTest, SingleChangesAnswerWhetherTheBackendTookThem) {
         std::vector<std::string> calls;
         int backendGem;
         int cachedGem;
+        int gained, spent;  // the analytics counts of gems so far
     };
     std::vector<Case> cases = {
-        {"a charge", [] { return Resource::Increase("gem", 50); }, [] {}, true, {"Charge"}, 150, 150},
+        {"a charge", [] { return Resource::Increase("gem", 50); }, [] {}, true, {"Charge"}, 150, 150, 50, 0},
         {"a subtraction",
          [] { return Resource::Decrease("gem", 30); },
          [] {},
          true,
          {"CurrencySubtract"},
          120,
-         120},
-        {"a charge of 0", [] { return Resource::Increase("gem", 0); }, [] {}, false, {}, 120, 120},
+         120,
+         50,
+         30},
+        {"a charge of 0", [] { return Resource::Increase("gem", 0); }, [] {}, false, {}, 120, 120, 50, 30},
         {"a subtraction below zero",
          [] { return Resource::Decrease("gem", 1000); },
          [] {},
          false,
          {"CurrencySubtract"},
          120,
-         120},
+         120,
+         50,
+         30},
         {"a charge lost on the way",
          [] { return Resource::Increase("gem", 5); },
          [&] { backend().FaultNext("Currency.Charge", "connection reset"); },
          false,
          {"Charge"},
          120,
-         120},
+         120,
+         50,
+         30},
         // The backend did subtract, but an answer that is not exactly a success is a failure
         // to the game and its balance does not reach the cache.
         {"a status that is not exactly the success status",
@@ -98,14 +106,18 @@ TEST_F(ResourceTest, SingleChangesAnswerWhetherTheBackendTookThem) {
          false,
          {"CurrencySubtract"},
          100,
-         120},
+         120,
+         50,
+         30},
         {"a key without a currency code",
          [] { return Resource::Increase("totem_rare", 1); },
          [] {},
          false,
          {},
          100,
-         120},
+         120,
+         50,
+         30},
     };
     game.ExpectError("ZAVOD : RESOURCE DECREASE FAIL : 42201");
     game.ExpectError("ZAVOD : RESOURCE INCREASE FAIL : connection reset");
@@ -124,6 +136,8 @@ TEST_F(ResourceTest, SingleChangesAnswerWhetherTheBackendTookThem) {
         EXPECT_EQ(BackendBalance("GE"), c.backendGem);
         EXPECT_EQ(Cached("GE"), c.cachedGem);
         EXPECT_EQ(TextAt("window/hud/resource/right/gem/t"), std::to_string(c.cachedGem));
+        EXPECT_EQ(userData::amount_source_gem(), c.gained) << "only a change the backend took is counted";
+        EXPECT_EQ(userData::amount_sink_gem(), c.spent);
     }
 }
 
@@ -173,6 +187,7 @@ TEST_F(ResourceTest, BatchChangesGoInOneRequestAndTheCacheTakesOnlyTheAnswer) {
     EXPECT_EQ(Cached("GE"), 1200);
     EXPECT_EQ(Cached("BU"), 1);
     EXPECT_EQ(TextAt("window/hud/resource/right/gem/t"), "1200");
+    EXPECT_EQ(userData::amount_source_gem(), 200);
 
     recorder->sent.clear();
     backend().FaultNext("Currency.Charge", "connection reset");
@@ -180,6 +195,7 @@ TEST_F(ResourceTest, BatchChangesGoInOneRequestAndTheCacheTakesOnlyTheAnswer) {
     EXPECT_FALSE(Run(Resource::IncreaseAll({{"gem", 5}, {"box_unit", 2}})));
     EXPECT_EQ(Cached("GE"), 1200) << "a failed grant writes nothing into the cache";
     EXPECT_EQ(Cached("BU"), 1);
+    EXPECT_EQ(userData::amount_source_gem(), 200) << "a failed grant is not counted";
 
     recorder->sent.clear();
     EXPECT_TRUE(Run(Resource::DecreaseAll({"box_unit", "box_part"})));
@@ -225,25 +241,29 @@ TEST_F(ResourceTest, RegenerationAddsOneStonePerPeriodUpToTheCapAndMovesTheStamp
         const char* name;
         int balance;
         int64_t stampAge;  // seconds before now
-        bool refuse;
+        const char* fail;  // the request made to fail, or ""
         int after;
         int64_t newAge;  // the stamp's age when it was checked: now minus the part already run
     };
     const std::vector<Case> cases = {
-        {"25 minutes at 50", 50, 1500, false, 52, 300},
-        {"65 minutes at 95: capped", 95, 3900, false, 100, 300},
-        {"exactly one period: not yet", 50, 600, false, 50, 600},
-        {"a failed charge keeps the stamp", 50, 1500, true, 50, 1500},
-        {"at the cap", 100, 1500, false, 100, 0},
-        {"above the cap: trimmed", 130, 1500, false, 100, 0},
+        {"25 minutes at 50", 50, 1500, "", 52, 300},
+        {"65 minutes at 95: capped", 95, 3900, "", 100, 300},
+        {"exactly one period: not yet", 50, 600, "", 50, 600},
+        {"a failed charge keeps the stamp", 50, 1500, "Currency.Charge", 50, 1500},
+        {"a balance that cannot be read changes nothing", 50, 1500, "Currency.All", 50, 1500},
+        {"at the cap", 100, 1500, "", 100, 0},
+        {"above the cap: trimmed", 130, 1500, "", 100, 0},
     };
     game.ExpectError("ZAVOD : RESOURCE INCREASE FAIL : 50001");
+    game.ExpectError("ZAVOD : LOAD RESOURCE ALL FAIL. ERROR : 50001");
+    game.ExpectError("CHARGE DEATHSTONE : NO BALANCE, NOTHING CHANGED");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Balances({{"AP", static_cast<double>(c.balance)}});
         const DateTime set = Now();
         SetStampAge(c.stampAge);
-        if (c.refuse) backend().RefuseNext("Currency.Charge", "50001");
+        if (std::string(c.fail) == "Currency.All") zr::Clear_cache();
+        if (*c.fail) backend().RefuseNext(c.fail, "50001");
         Run(Resource::ChargeDeathstone_byTime());
         EXPECT_FALSE(Resource::isCharging_deathstone);
         EXPECT_EQ(BackendBalance("AP"), c.after);
@@ -306,6 +326,9 @@ TEST_F(ResourceTest, TheDailyRefillTopsUpTicketsStonesAndTheFourCounters) {
         EXPECT_EQ(BackendBalance("CC"), 2);
         EXPECT_EQ(TextAt("window/hud/resource/right/deathstone/t"), "100");
     }
+    // The death-stone counter is the recharge dialog's button.
+    EXPECT_TRUE(game.Press("canvas/ui_new/window/hud/resource/right/deathstone"));
+    EXPECT_TRUE(game.ExpectLog("RESOURCE : CHARGE DEATHSTONE PRESSED"));
 }
 
 TEST_F(ResourceTest, TwoChangesStartedTogetherCompleteIndependently) {

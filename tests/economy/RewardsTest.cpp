@@ -131,6 +131,9 @@ TEST_F(RewardsTest, AGrantSendsResourcesInOneRequestAndItemsToTheirStoresInOrder
     for (Dict& d : Rewards::Make_rewards({"part", "unit", "gem_50", "magicstone", "artifact"}))
         records.push_back(d);
     records.push_back(Rewards::GetReward_box("clear_challenge_tower"));
+    Dict unknown;
+    unknown["item_type"] = "coupon";
+    records.push_back(unknown);
     const int part = records[1].at("unique_id").AsInt();
     const int unit = records[2].at("unique_id").AsInt();
     const int stone = records[4].at("unique_id").AsInt();
@@ -146,6 +149,7 @@ TEST_F(RewardsTest, AGrantSendsResourcesInOneRequestAndItemsToTheirStoresInOrder
     EXPECT_TRUE(userData::data_myItems_temp["unit"].contains(unit));
     EXPECT_TRUE(userData::data_myItems_temp["artifact"].contains(artifact));
     EXPECT_FALSE(userData::data_myItems["unit"].contains(unit)) << "a unit waits among the pending items";
+    EXPECT_TRUE(engine::LogContains("ERROR : REWARD TYPE NOT FOUND : coupon"));
     std::vector<std::string> saves;
     for (const auto& line : engine::LogLines())
         if (line.text.find("ADD QUE : my_items") != std::string::npos)
