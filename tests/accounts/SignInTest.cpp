@@ -366,6 +366,26 @@ TEST(SignIn, AGuestMovingToANewAccountKeepsItsGemsNicknameAndSaveData) {
     }
 }
 
+TEST(SignIn, AGuestWithoutANameOfItsOwnMovesWithoutARenameAndTheNewAccountTakesItsOpenId) {
+    Start start;
+    Dialog_login::Show("title").Detach();
+    start.SignInGuestFromPanel();
+    auto [uid, token] = start.Google("player.one@example.test");
+    Dialog_login::Show("setting").Detach();
+    const size_t moveStart = start.recorder->sent.size();
+    start.Run(Dialog_login::Process_zavod_login("google", uid, token));
+
+    std::vector<std::string> calls;
+    for (size_t i = moveStart; i < start.recorder->sent.size(); ++i)
+        calls.push_back(start.recorder->sent[i].call);
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4),
+              (std::vector<std::string>{"CurrencyAll", "WithDrawal", "CustomLink", "NicknamePut"}))
+        << "no rename before the withdrawal; the completion names the new account";
+    ASSERT_EQ(zavod::loginType_current, "google");
+    EXPECT_EQ(start.Account(zavod::openId()).nickname, zavod::openId());
+}
+
 TEST(SignIn, AGuestMovingToAnExistingAccountTakesThatAccountsDataWhole) {
     Start start;
     auto [uid, token] = start.Google("player.one@example.test");
