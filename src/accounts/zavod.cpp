@@ -109,6 +109,15 @@ int CallCount() {
     return userData::count_callnanoo();
 }
 
+void Check_errorCode(std::string_view code) {
+    if (code == "30007")
+        tool::tshow("withdraw");
+    else if (code == "70002" || code == "10008")
+        tool::tshow("BlockKey : " + std::string(code));
+    else
+        tool::tshow("Fail : " + std::string(code));
+}
+
 bool IsSuccess(const services::Answer& answer) {
     return answer.status == services::Configure::PN_API_STATE_SUCCESS;
 }

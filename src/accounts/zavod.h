@@ -66,6 +66,10 @@ void IncreaseCall_resource();
 // The backend requests counted so far: the player statistics' "COUNT_CALLNANOO".
 int CallCount();
 
+// The debug line for the error code of a failed account request: "withdraw" for "30007",
+// "BlockKey : " + code for "70002" and "10008", "Fail : " + code otherwise. Only writes it.
+void Check_errorCode(std::string_view code);
+
 // True exactly when the answer's status is the client's success status (case-sensitive).
 bool IsSuccess(const services::Answer& answer);
 // The text form of one answer value: a text as it is, anything else as its JSON text.
