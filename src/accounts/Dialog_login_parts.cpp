@@ -9,6 +9,7 @@
 #include "core/Dialog_notice.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
+#include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/Resource.h"
@@ -30,7 +31,7 @@ void Notice_back(const std::string& title, const std::string& desc, std::functio
 }
 
 void Quit() {
-    engine::Application::Quit();
+    states::Quit();
 }
 
 // The provider sign-ins are not built yet: an attempt ends at once without a session.
@@ -49,7 +50,7 @@ engine::Task<void> Init_apple_signin() {
 }
 
 void Prepare() {
-    tool::tshow("STATES : would prepare the scene");
+    states::Prepare();
 }
 
 engine::Task<void> Refresh_lobby() {

@@ -1,5 +1,8 @@
 #include "core/Dialog_notice.h"
 
+#include "core/Ingame.h"
+#include "meta/Setting.h"
+
 #include "core/Timespeed.h"
 #include "core/states.h"
 #include "core/tool.h"
@@ -58,16 +61,15 @@ void SetActive(engine::Ref<engine::GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
 }
 
-// Whether the waves of the running battle have started and the settings window is closed.
+// Whether the settings window is closed (the battle adds its started-waves flag here when it
+// comes).
 bool WavesRunWithoutSettings() {
-    // Wired at merge: return Battle::isStartedWave && !Setting::isShow;
-    return true;
+    return !Setting::isShow();
 }
 
 void Set_restore() {
     tool::tshow("Dialog notice closed. Restore speed.");
-    if (engine::GameObject* system = v::trSystem())
-        if (auto* speed = system->GetComponent<Timespeed>()) speed->Set_speed("speedrestore");
+    Ingame::Set_restore();
 }
 
 }  // namespace

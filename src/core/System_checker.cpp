@@ -5,6 +5,7 @@
 #include "core/configs.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/Resource.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "playerdata/userData_transfer.h"
@@ -48,8 +49,7 @@ engine::Task<void> Check_firebase_setting() {
 
 engine::Task<void> Check_chargeDeathstone() {
     if (replaceBody) co_return co_await replaceBody("Check_chargeDeathstone");
-    // Wired at merge: co_await Resource::ChargeDeathstone_byTime();
-    co_return;
+    co_await Resource::ChargeDeathstone_byTime();
 }
 
 engine::Task<void> Check_upload_playdata() {

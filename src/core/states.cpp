@@ -19,11 +19,13 @@
 #include "engine/ui/Image.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
+#include "accounts/Dialog_login.h"
 #include "accounts/anal.h"
 #include "accounts/firebase.h"
 #include "accounts/firebase_remote.h"
 #include "accounts/zavod.h"
 #include "core/System_checker.h"
+#include "economy/Resource.h"
 #include "economy/ads.h"
 #include "sheets/json_downloader.h"
 
@@ -98,7 +100,7 @@ engine::Task<void> RunChain() {
     Set_barStarter(0.8f);
     // 15: sign-in (automatic or the panel), the title, and the splash goes.
     Step("INIT_TITLE");
-    // WIRE Dialog_login::Show("title");
+    Dialog_login::Show("title");
     // WIRE Title::Show();
     if (engine::GameObject* splash = engine::FindActive("splash")) engine::Destroy(*splash, 0.1);
     Step("");
@@ -109,7 +111,7 @@ engine::Task<void> RunChain() {
 void Pre() {
     engine::Application::SetTargetFrameRate(60);
     stateScene = "preparing";
-    // WIRE Dialog_login::tr()->SetActive(false);
+    if (engine::GameObject* login = Dialog_login::tr()) login->SetActive(false);
     Init();
 }
 
@@ -155,9 +157,14 @@ engine::Task<void> Prepare() {
 }
 
 engine::Task<bool> CheckActivity() {
-    // WIRE int64_t flag = co_await Resource::getValue("xx");
-    int64_t flag = 0;
-    if (flag <= 0) co_return true;
+    auto read = Resource::getValue("xx");
+    std::optional<int> flag = co_await std::move(read);
+    if (!flag) {
+        // Without the flag the account cannot be let in; the backend is out of reach.
+        Dialog_system::Show_needInternet();
+        co_return false;
+    }
+    if (*flag <= 0) co_return true;
     Dialog_system::Show_error("18");
     co_return false;
 }

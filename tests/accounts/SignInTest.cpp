@@ -379,9 +379,13 @@ TEST(SignIn, AGuestWithoutANameOfItsOwnMovesWithoutARenameAndTheNewAccountTakesI
     for (size_t i = moveStart; i < start.recorder->sent.size(); ++i)
         calls.push_back(start.recorder->sent[i].call);
     ASSERT_GE(calls.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4),
-              (std::vector<std::string>{"CurrencyAll", "WithDrawal", "CustomLink", "NicknamePut"}))
-        << "no rename before the withdrawal; the completion names the new account";
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+              (std::vector<std::string>{"CurrencyAll", "WithDrawal", "CustomLink"}))
+        << "no rename before the withdrawal";
+    // The guest's balances go over (a put) before the completion names the new account.
+    auto rename = std::find(calls.begin(), calls.end(), "NicknamePut");
+    ASSERT_NE(rename, calls.end()) << "the completion names the new account";
+    for (auto it = calls.begin() + 3; it != rename; ++it) EXPECT_EQ(*it, "Put");
     ASSERT_EQ(zavod::loginType_current, "google");
     EXPECT_EQ(start.Account(zavod::openId()).nickname, zavod::openId());
 }
