@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/configs.h"
+#include "core/Ingame.h"
+#include "core/Timespeed.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "engine/Log.h"
@@ -60,6 +62,28 @@ TEST(Startup, ANormalStartFillsTheBarInOrderAndRemovesTheSplash) {
     EXPECT_EQ(Lines("splash bar"), expected);
     EXPECT_EQ(engine::FindPath(kSplash), nullptr);
     EXPECT_TRUE(Lines("system error").empty()) << "no system message on a normal start";
+}
+
+// From launch through the guest sign-in to play: one per-run controller, play on.
+TEST(Startup, AGuestSignInFromTheTitleLeadsToPlay) {
+    qmtest::TestGame game(Start());
+    const std::string panel = "canvas/ui_new/dialog_login";
+    ASSERT_TRUE(game.WaitActive(panel, 10));
+    EXPECT_TRUE(game.WaitInactive(kSplash, 1));
+    EXPECT_FALSE(states::isPlay);
+    game.Press(panel + "/layout/agree_privacy/btn_agree");
+    game.Press(panel + "/layout/btns/btn_guest");
+    ASSERT_TRUE(game.Runtime().RunUntil([] { return states::isPlay; }, 10));
+    engine::GameObject* host = engine::FindPath("_system");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->GetComponents<Ingame>().size(), 1u);
+    EXPECT_EQ(host->GetComponents<Timespeed>().size(), 1u);
+    EXPECT_TRUE(game.ExpectInactive(panel));
+    // A second scene preparation (the language restart) adds no second controller.
+    states::Prepare_scene();
+    game.WaitFrames(2);
+    EXPECT_EQ(host->GetComponents<Ingame>().size(), 1u);
+    EXPECT_EQ(host->GetComponents<Timespeed>().size(), 1u);
 }
 
 TEST(Startup, MaintenanceStopsTheChainBeforeTheSheetsAndItsButtonOpensTheNoticePage) {
