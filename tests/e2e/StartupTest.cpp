@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -146,6 +147,24 @@ TEST(Startup, WithoutANetworkTheMessageStaysUpAndTheChainGoesOn) {
     game.WaitReal(5);
     EXPECT_FALSE(Lines("(message 2)").empty());
     EXPECT_FALSE(Lines("splash bar 0.80").empty()) << "the chain reaches the sheet download anyway";
+}
+
+// A step that throws shows the system error naming the step instead of leaving the splash up
+// with nothing to press: here the scene lacks the service host the clock lives on.
+TEST(Startup, AStepThatFailsShowsTheSystemErrorNamingIt) {
+    qmtest::TempDir scene;
+    for (const auto& file : std::filesystem::directory_iterator(std::string(QM_ASSETS_DIR) + "/scene"))
+        if (file.path().filename() != "system.json")
+            std::filesystem::copy_file(file.path(), scene.path() + "/" + file.path().filename().string());
+    qmtest::Fixture f = Start();
+    f.sceneDir = scene.path();
+    f.bootErrors = {"No active object '_system'"};
+    qmtest::TestGame game(f);
+    game.ExpectError("start-up stopped at INIT_CLOCK");
+    game.ExpectError("system error INIT_CLOCK (message 3)");
+    game.ExpectError("service host _system is missing");  // the sign-in components have no host either
+    ASSERT_TRUE(game.WaitActive(kSystemDialog, 5));
+    EXPECT_TRUE(Lines("splash bar").empty());
 }
 
 TEST(Startup, TheBarIgnoresAMissingSplash) {

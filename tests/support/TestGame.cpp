@@ -38,12 +38,14 @@ TestGame::TestGame(Fixture fixture) {
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << contents;
     }
+    for (auto& text : fixture.bootErrors) ExpectError(text);
     listener_ = engine::AddLogListener([this](const engine::LogLine& l) { OnLog(l); });
     app::GameConfig config;
     config.headless = true;
     config.dataDir = dataDir_;
     config.seed = fixture.seed;
     config.startup = fixture.startup;
+    config.sceneDir = fixture.sceneDir;
     config.device = fixture.device;
     game_ = std::make_unique<app::Game>(config);
     driver_ = std::make_unique<app::Driver>(game_->runtime());

@@ -22,6 +22,10 @@ struct Fixture {
     uint64_t seed = 1234;
     // Run the game's start-up chain from the splash; off, the scene comes up without it.
     bool startup = false;
+    // Another scene layout folder than the game's.
+    std::string sceneDir;
+    // Error lines expected while the game boots (ExpectError for the boot itself).
+    std::vector<std::string> bootErrors;
     // Device facts of the test device: online, English, a phone-sized screen, fixed id.
     engine::DeviceOverrides device = DefaultDevice();
 
