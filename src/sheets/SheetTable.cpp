@@ -8,41 +8,48 @@
 namespace qm::sheet {
 
 Columns::Columns(const SheetArray& array, std::span<const Column> columns) : columns_(columns) {
+    auto keys = std::make_shared<SheetKeys>();
     ids_.reserve(columns.size());
-    for (const auto& c : columns) ids_.push_back(array.Column(c.column));
+    slots_.reserve(columns.size());
+    for (const auto& c : columns) {
+        ids_.push_back(array.Column(c.column));
+        slots_.push_back(keys->Add(c.stored));
+    }
+    keys_ = std::move(keys);
 }
 
 void Columns::CopyTyped(const SheetRow& row, sheet_row& out) const {
-    out.reserve(out.size() + columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i) {
-        const Column& c = columns_[i];
         const std::string_view* cell = row.Get(ids_[i]);
         std::string_view text = cell ? *cell : std::string_view();
-        switch (c.read) {
+        switch (columns_[i].read) {
             case Read::WholeNumber:
-                out.emplace(std::string(c.stored), Value(tool::ToInt(text)));
+                out.Fill(slots_[i], Value(tool::ToInt(text)));
                 break;
             case Read::Number:
-                out.emplace(std::string(c.stored), Value(tool::ToFloat(text)));
+                out.Fill(slots_[i], Value(tool::ToFloat(text)));
                 break;
             case Read::SheetInt:
-                out.emplace(std::string(c.stored), Value(tool::getSheetValueToInt(text)));
+                out.Fill(slots_[i], Value(tool::getSheetValueToInt(text)));
                 break;
             case Read::SheetFloat:
-                out.emplace(std::string(c.stored), Value(tool::getSheetValueToFloat(text)));
+                out.Fill(slots_[i], Value(tool::getSheetValueToFloat(text)));
                 break;
             case Read::Text:
-                if (cell) out.emplace(std::string(c.stored), Value(text));
+                if (cell) out.Fill(slots_[i], Value(text));
+                break;
+            case Read::TextWithoutSpaces:
+                if (cell) out.Fill(slots_[i], Value(tool::RemoveSpace(text)));
                 break;
         }
     }
 }
 
 void Columns::CopyText(const SheetRow& row, sheet_text_row& out) const {
-    out.reserve(out.size() + columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i)
         if (const std::string_view* cell = row.Get(ids_[i]))
-            out.emplace(std::string(columns_[i].stored), std::string(*cell));
+            out.Fill(slots_[i], columns_[i].read == Read::TextWithoutSpaces ? tool::RemoveSpace(*cell)
+                                                                            : std::string(*cell));
 }
 
 int ParseId(std::string_view text) {
@@ -72,8 +79,7 @@ const Row* FindIn(const SheetRows<Row>& rows, int id, std::string_view table) {
 
 const Value* Stored(const sheet_row* row, std::string_view key, std::string_view table) {
     if (!row) return nullptr;
-    auto it = row->find(std::string(key));
-    if (it != row->end()) return &it->second;
+    if (const Value* v = row->Get(key)) return v;
     engine::LogError(fmt::format("{}: a row without \"{}\"", table, key));
     return nullptr;
 }
@@ -97,15 +103,12 @@ float Float(const sheet_row* row, std::string_view key, std::string_view table) 
 }
 
 const std::string* Text(const sheet_row* row, std::string_view key) {
-    if (!row) return nullptr;
-    auto it = row->find(std::string(key));
-    return it == row->end() ? nullptr : &it->second.AsString();
+    const Value* v = row ? row->Get(key) : nullptr;
+    return v ? &v->AsString() : nullptr;
 }
 
 const std::string* Text(const sheet_text_row* row, std::string_view key) {
-    if (!row) return nullptr;
-    auto it = row->find(std::string(key));
-    return it == row->end() ? nullptr : &it->second;
+    return row ? row->Get(key) : nullptr;
 }
 
 std::string TextOrEmpty(const sheet_row* row, std::string_view key) {
