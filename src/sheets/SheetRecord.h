@@ -116,16 +116,17 @@ class SheetRecord {
     }
     // Sets the cell of `slot` of the shared key list; the loaders fill a row's cells in slot
     // order, so this is the fast way in (present cells stay unchanged, like emplace).
-    void Fill(uint32_t slot, V value) {
+    template <class... Args>
+    void Fill(uint32_t slot, Args&&... args) {
         assert(keys_ && slot < keys_->size());
         if (cells_.size() <= slot) cells_.resize(keys_->size());
         if (cells_[slot]) return;
         if (slot > last_ || count_ == 0) {
-            cells_[slot].emplace(std::move(value));
+            cells_[slot].emplace(std::forward<Args>(args)...);  // built where it is kept
             last_ = slot;
             ++count_;
         } else {
-            Insert((*keys_)[slot], slot, std::move(value));
+            Insert((*keys_)[slot], slot, V(std::forward<Args>(args)...));
         }
     }
 

@@ -24,32 +24,36 @@ void Columns::CopyTyped(const SheetRow& row, sheet_row& out) const {
         std::string_view text = cell ? *cell : std::string_view();
         switch (columns_[i].read) {
             case Read::WholeNumber:
-                out.Fill(slots_[i], Value(tool::ToInt(text)));
+                out.Fill(slots_[i], tool::ToInt(text));
                 break;
             case Read::Number:
-                out.Fill(slots_[i], Value(tool::ToFloat(text)));
+                out.Fill(slots_[i], tool::ToFloat(text));
                 break;
             case Read::SheetInt:
-                out.Fill(slots_[i], Value(tool::getSheetValueToInt(text)));
+                out.Fill(slots_[i], tool::getSheetValueToInt(text));
                 break;
             case Read::SheetFloat:
-                out.Fill(slots_[i], Value(tool::getSheetValueToFloat(text)));
+                out.Fill(slots_[i], tool::getSheetValueToFloat(text));
                 break;
             case Read::Text:
-                if (cell) out.Fill(slots_[i], Value(text));
+                if (cell) out.Fill(slots_[i], text);
                 break;
             case Read::TextWithoutSpaces:
-                if (cell) out.Fill(slots_[i], Value(tool::RemoveSpace(text)));
+                if (cell) out.Fill(slots_[i], tool::RemoveSpace(text));
                 break;
         }
     }
 }
 
 void Columns::CopyText(const SheetRow& row, sheet_text_row& out) const {
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (const std::string_view* cell = row.Get(ids_[i]))
-            out.Fill(slots_[i], columns_[i].read == Read::TextWithoutSpaces ? tool::RemoveSpace(*cell)
-                                                                            : std::string(*cell));
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const std::string_view* cell = row.Get(ids_[i]);
+        if (!cell) continue;
+        if (columns_[i].read == Read::TextWithoutSpaces)
+            out.Fill(slots_[i], tool::RemoveSpace(*cell));
+        else
+            out.Fill(slots_[i], *cell);
+    }
 }
 
 int ParseId(std::string_view text) {
