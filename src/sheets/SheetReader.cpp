@@ -1,5 +1,6 @@
 #include "sheets/SheetReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -17,6 +18,8 @@ namespace {
 // and is parsed in place, so every string and number cell is a view into the arena.
 constexpr std::string_view kBooleans = "TrueFalse";
 constexpr uint32_t kTrueAt = 0, kTrueSize = 4, kFalseAt = 4, kFalseSize = 5;
+// Zero bytes after the text, so that a key's first eight bytes can be read as one word.
+constexpr size_t kPadding = 8;
 
 // Nesting inside a cell beyond this is refused as a broken text, so that a hostile or
 // corrupt sheet cannot exhaust the stack of the recursive tokenizer. A sheet needs depth 3.
@@ -218,13 +221,25 @@ class SheetSaxHandler {
     }
 
     // Rows of one array mostly list their columns in the same order, so the column at the
-    // same position of the previous row is tried before the name table. The table's keys
-    // view the arena, where a parsed key stays in place.
+    // same position of the previous row is tried before the name table, comparing the first
+    // eight bytes as one word. The table's keys view the arena, where a parsed key stays in
+    // place.
     uint32_t Intern(std::string_view name) {
         size_t pos = rowColumn_;
-        if (pos < predicted_.size() && Same(doc_.columns_[predicted_[pos]], name)) return predicted_[pos];
+        if (pos < predicted_.size()) {
+            uint32_t id = predicted_[pos];
+            const std::string& known = doc_.columns_[id];
+            if (known.size() == name.size() && heads_[id] == Head(name.data(), name.size()) &&
+                (name.size() <= 8 || std::memcmp(known.data() + 8, name.data() + 8, name.size() - 8) == 0))
+                return id;
+        }
         auto [it, added] = columnIds_.try_emplace(name, static_cast<uint32_t>(doc_.columns_.size()));
-        if (added) doc_.columns_.emplace_back(name);
+        if (added) {
+            const std::string& stored = doc_.columns_.emplace_back(name);
+            char head[8] = {};
+            std::memcpy(head, stored.data(), std::min<size_t>(stored.size(), 8));
+            heads_.push_back(Head(head, 8));
+        }
         if (pos < predicted_.size())
             predicted_[pos] = it->second;
         else
@@ -232,12 +247,12 @@ class SheetSaxHandler {
         return it->second;
     }
 
-    // Key names are short: a plain loop beats a call to memcmp.
-    static bool Same(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i]) return false;
-        return true;
+    // The first eight bytes of a name as a word, zeros past its end. It reads eight bytes
+    // even for a shorter name: the arena has padding after the text.
+    static uint64_t Head(const char* text, size_t size) {
+        uint64_t w;
+        std::memcpy(&w, text, 8);
+        return size >= 8 ? w : w & ((uint64_t{1} << (8 * size)) - 1);
     }
 
     SheetDocument::Member& NewMember() {
@@ -282,11 +297,12 @@ class SheetSaxHandler {
     uint32_t column_ = 0;
     size_t rowColumn_ = 0;  // position of the next key within its row, from 0
     std::vector<uint32_t> predicted_;
+    std::vector<uint64_t> heads_;  // Head() of each column name, by column id
     std::unordered_map<std::string_view, uint32_t> columnIds_;
 };
 
 SheetDocument::SheetDocument(std::string_view sheetKey, std::string_view text) : sheetKey_(sheetKey) {
-    if (text.size() > UINT32_MAX - kBooleans.size()) {  // cells are kept as 32-bit offsets
+    if (text.size() > UINT32_MAX - kBooleans.size() - kPadding) {  // cells are kept as 32-bit offsets
         error_ = "the text is larger than 4 GiB";
         return;
     }
@@ -294,8 +310,11 @@ SheetDocument::SheetDocument(std::string_view sheetKey, std::string_view text) :
         error_ = fmt::format("byte {}: not UTF-8", bad);
         return;
     }
-    arena_.reserve(kBooleans.size() + text.size());
-    arena_.append(kBooleans).append(text);
+    arena_.reserve(kBooleans.size() + text.size() + kPadding);
+    arena_.append(kBooleans).append(text).append(kPadding, '\0');
+    // A cell takes five bytes of text at the least ("":0,); room for that many is only
+    // address space until it is used, and saves the copies of a growing vector.
+    cells_.reserve(text.size() / 5 + 1);
     size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte order mark is not part of the text
     char* begin = arena_.data() + kBooleans.size();
     SheetSaxHandler handler(*this);
