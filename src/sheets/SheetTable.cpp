@@ -6,6 +6,74 @@
 #include "engine/Log.h"
 
 namespace qm::sheet {
+namespace {
+
+// A plain decimal: an optional minus, digits, and a fraction of digits after one ".".
+// Answers the digits as one whole number and how many of them follow the point; false
+// for any other form, and for more digits than `maxDigits`.
+bool PlainDecimal(std::string_view text, bool allowFraction, int maxDigits, bool& negative, uint32_t& digits,
+                  int& fraction) {
+    size_t i = 0;
+    negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    digits = 0;
+    fraction = -1;
+    int count = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > maxDigits) return false;
+            digits = digits * 10 + static_cast<uint32_t>(c - '0');
+            if (fraction >= 0) ++fraction;
+        } else if (c == '.' && allowFraction && fraction < 0 && count > 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || fraction == 0) return false;
+    if (fraction < 0) fraction = 0;
+    return true;
+}
+
+}  // namespace
+
+int ReadWholeNumber(std::string_view text) {
+    bool negative;
+    uint32_t digits;
+    int fraction;
+    // Nine digits always fit an int.
+    if (PlainDecimal(text, false, 9, negative, digits, fraction))
+        return negative ? -static_cast<int>(digits) : static_cast<int>(digits);
+    return tool::ToInt(text);
+}
+
+float ReadNumber(std::string_view text) {
+    bool negative;
+    uint32_t digits;
+    int fraction;
+    // Up to seven digits and ten places both are exact floats, and a quotient of two floats
+    // worked out in double precision and then rounded to float is the correctly rounded
+    // float: the value the tool's reading gives.
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    if (PlainDecimal(text, true, 7, negative, digits, fraction) && fraction <= 10) {
+        auto value = static_cast<float>(static_cast<double>(digits) / kPowers[fraction]);
+        return negative ? -value : value;
+    }
+    return tool::ToFloat(text);
+}
+
+int ReadSheetInt(std::string_view text) {
+    return text.empty() ? -1 : ReadWholeNumber(text);
+}
+
+float ReadSheetFloat(std::string_view text) {
+    // A rate written as a plain decimal and one closing "%".
+    if (text.size() > 1 && text.back() == '%' && text.find('%') == text.size() - 1)
+        return ReadNumber(text.substr(0, text.size() - 1)) * 0.01f;
+    if (text.find('%') != std::string_view::npos) return tool::getSheetValueToFloat(text);
+    return text.empty() ? -1 : ReadNumber(text);
+}
 
 Columns::Columns(const SheetArray& array, std::span<const Column> columns) : columns_(columns) {
     auto keys = std::make_shared<SheetKeys>();
@@ -24,16 +92,16 @@ void Columns::CopyTyped(const SheetRow& row, sheet_row& out) const {
         std::string_view text = cell ? *cell : std::string_view();
         switch (columns_[i].read) {
             case Read::WholeNumber:
-                out.Fill(slots_[i], tool::ToInt(text));
+                out.Fill(slots_[i], ReadWholeNumber(text));
                 break;
             case Read::Number:
-                out.Fill(slots_[i], tool::ToFloat(text));
+                out.Fill(slots_[i], ReadNumber(text));
                 break;
             case Read::SheetInt:
-                out.Fill(slots_[i], tool::getSheetValueToInt(text));
+                out.Fill(slots_[i], ReadSheetInt(text));
                 break;
             case Read::SheetFloat:
-                out.Fill(slots_[i], tool::getSheetValueToFloat(text));
+                out.Fill(slots_[i], ReadSheetFloat(text));
                 break;
             case Read::Text:
                 if (cell) out.Fill(slots_[i], text);
@@ -57,7 +125,7 @@ void Columns::CopyText(const SheetRow& row, sheet_text_row& out) const {
 }
 
 int ParseId(std::string_view text) {
-    return tool::ToInt(text);
+    return ReadWholeNumber(text);
 }
 
 std::string RepeatedIdText(int id, bool stops) {

@@ -64,6 +64,13 @@ struct LoadResult {
     size_t loaded = 0;  // rows stored
 };
 
+// The number readers of the cell readers, giving exactly the tool's conversions (ToInt,
+// ToFloat, getSheetValueToInt, getSheetValueToFloat) and working plain decimals out directly.
+int ReadWholeNumber(std::string_view text);
+float ReadNumber(std::string_view text);
+int ReadSheetInt(std::string_view text);
+float ReadSheetFloat(std::string_view text);
+
 // A row id cell as a whole number.
 int ParseId(std::string_view text);
 // The log text of a repeated id: "repeated id N; row skipped" or "...; loading stops".

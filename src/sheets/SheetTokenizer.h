@@ -183,9 +183,8 @@ class SheetTokenizer {
 
     // Reads the string at p_ (its opening quote) and unescapes it in place; `text` and
     // `size` give its content.
-    bool String(const char*& text, size_t& size) {
-        char* out = ++p_;
-        text = out;
+    [[gnu::always_inline]] bool String(const char*& text, size_t& size) {
+        text = ++p_;
         // The common case: no escape, so the content stays where it is.
         for (;;) {
             if (end_ - p_ < 8) {
@@ -201,7 +200,17 @@ class SheetTokenizer {
             }
             p_ += 8;
         }
-        out = p_;
+        if (p_ < end_ && *p_ == '"') {
+            size = static_cast<size_t>(p_ - text);
+            ++p_;
+            return true;
+        }
+        return Escaped(text, size);
+    }
+
+    // The rest of a string from its first escape (or fault) at p_, unescaped in place.
+    [[gnu::noinline]] bool Escaped(const char* text, size_t& size) {
+        char* out = p_;
         for (;;) {
             if (p_ == end_) return Fail("a string is not closed");
             char c = *p_;
