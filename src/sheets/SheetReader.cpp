@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -18,8 +19,8 @@ namespace {
 // and is parsed in place, so every string and number cell is a view into the arena.
 constexpr std::string_view kBooleans = "TrueFalse";
 constexpr uint32_t kTrueAt = 0, kTrueSize = 4, kFalseAt = 4, kFalseSize = 5;
-// Zero bytes after the text, so that a key's first eight bytes can be read as one word.
-constexpr size_t kPadding = 8;
+// Zero bytes after the text, so that a key's first sixteen bytes can be read as two words.
+constexpr size_t kPadding = 16;
 
 // Nesting inside a cell beyond this is refused as a broken text, so that a hostile or
 // corrupt sheet cannot exhaust the stack of the recursive tokenizer. A sheet needs depth 3.
@@ -222,23 +223,24 @@ class SheetSaxHandler {
 
     // Rows of one array mostly list their columns in the same order, so the column at the
     // same position of the previous row is tried before the name table, comparing the first
-    // eight bytes as one word. The table's keys view the arena, where a parsed key stays in
-    // place.
+    // sixteen bytes as two words. The table's keys view the arena, where a parsed key stays
+    // in place.
     uint32_t Intern(std::string_view name) {
         size_t pos = rowColumn_;
         if (pos < predicted_.size()) {
             uint32_t id = predicted_[pos];
             const std::string& known = doc_.columns_[id];
             if (known.size() == name.size() && heads_[id] == Head(name.data(), name.size()) &&
-                (name.size() <= 8 || std::memcmp(known.data() + 8, name.data() + 8, name.size() - 8) == 0))
+                (name.size() <= 16 ||
+                 std::memcmp(known.data() + 16, name.data() + 16, name.size() - 16) == 0))
                 return id;
         }
         auto [it, added] = columnIds_.try_emplace(name, static_cast<uint32_t>(doc_.columns_.size()));
         if (added) {
             const std::string& stored = doc_.columns_.emplace_back(name);
-            char head[8] = {};
-            std::memcpy(head, stored.data(), std::min<size_t>(stored.size(), 8));
-            heads_.push_back(Head(head, 8));
+            char head[16] = {};
+            std::memcpy(head, stored.data(), std::min<size_t>(stored.size(), 16));
+            heads_.push_back(Head(head, 16));
         }
         if (pos < predicted_.size())
             predicted_[pos] = it->second;
@@ -247,12 +249,17 @@ class SheetSaxHandler {
         return it->second;
     }
 
-    // The first eight bytes of a name as a word, zeros past its end. It reads eight bytes
-    // even for a shorter name: the arena has padding after the text.
-    static uint64_t Head(const char* text, size_t size) {
-        uint64_t w;
-        std::memcpy(&w, text, 8);
-        return size >= 8 ? w : w & ((uint64_t{1} << (8 * size)) - 1);
+    // The first sixteen bytes of a name as two words, zeros past its end. It reads sixteen
+    // bytes even for a shorter name: a key in the arena is followed by its closing quote and
+    // the arena's padding.
+    static std::pair<uint64_t, uint64_t> Head(const char* text, size_t size) {
+        uint64_t a, b;
+        std::memcpy(&a, text, 8);
+        std::memcpy(&b, text + 8, 8);
+        auto keep = [](uint64_t w, size_t bytes) {
+            return bytes >= 8 ? w : w & ((uint64_t{1} << (8 * bytes)) - 1);
+        };
+        return {keep(a, size), keep(b, size > 8 ? size - 8 : 0)};
     }
 
     SheetDocument::Member& NewMember() {
@@ -297,7 +304,7 @@ class SheetSaxHandler {
     uint32_t column_ = 0;
     size_t rowColumn_ = 0;  // position of the next key within its row, from 0
     std::vector<uint32_t> predicted_;
-    std::vector<uint64_t> heads_;  // Head() of each column name, by column id
+    std::vector<std::pair<uint64_t, uint64_t>> heads_;  // Head() of each column name, by column id
     std::unordered_map<std::string_view, uint32_t> columnIds_;
 };
 
@@ -349,24 +356,21 @@ int SheetDocument::ColumnId(std::string_view name) const {
 SheetArray::SheetArray(const SheetDocument& doc, std::string_view name) : doc_(doc), name_(name) {
     const SheetDocument::Member* m = doc.Find(name);
     if (m && m->isArray) member_ = m;
-    slots_.assign(doc.columnCount(), -1);
-    current_.slots_ = &slots_;
+    rowOf_.assign(doc.columnCount(), 0);
+    texts_.resize(doc.columnCount());
+    current_.rowOf_ = &rowOf_;
+    current_.texts_ = &texts_;
 }
 
 const SheetRow& SheetArray::Row(size_t index) {
-    for (int c : filled_) slots_[static_cast<size_t>(c)] = -1;
-    filled_.clear();
-    current_.texts_.clear();
+    // Each row gets a new mark, so the previous row's texts need no clearing.
+    if (++current_.row_ == 0) {
+        std::fill(rowOf_.begin(), rowOf_.end(), 0);
+        current_.row_ = 1;
+    }
     for (const auto& cell : doc_.Cells(member_->rows[index])) {
-        int32_t& slot = slots_[cell.column];
-        if (slot < 0) {
-            filled_.push_back(static_cast<int>(cell.column));
-            slot = static_cast<int32_t>(current_.texts_.size());
-            current_.texts_.push_back(doc_.Text(cell));
-        } else {
-            current_.texts_[static_cast<size_t>(slot)] =
-                doc_.Text(cell);  // a repeated column: the last counts
-        }
+        rowOf_[cell.column] = current_.row_;
+        texts_[cell.column] = doc_.Text(cell);  // a repeated column: the last counts
     }
     return current_;
 }
