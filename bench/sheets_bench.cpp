@@ -6,11 +6,9 @@
 //
 // Pin it to an idle core on a busy machine (taskset -c N build/default/bench/sheets_bench).
 // Prints Google Benchmark's table, then the ratio of the game's load to RapidJSON (goal: at
-// most 1.5) and where the time goes (the tokenizer alone with the reader's flags and an empty
-// handler, the sheet reader, the tables).
+// most 1.5) and where the time goes (the sheet reader, the tables).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
-#include <rapidjson/reader.h>
 
 #include <cstdio>
 #include <map>
@@ -219,27 +217,6 @@ void BM_RapidJsonDom(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-// RapidJSON's SAX reader with the sheet reader's flags (in place on a copy, numbers as text,
-// UTF-8 checked) and a handler that does nothing: the floor under the sheet reader.
-struct NullHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NullHandler> {
-    bool Default() { return true; }
-};
-
-void BM_RapidJsonSaxOnly(benchmark::State& state) {
-    const std::string& text = Sheet();
-    std::string copy;
-    for (auto _ : state) {
-        copy = text;
-        rapidjson::InsituStringStream in(copy.data());
-        NullHandler handler;
-        rapidjson::Reader reader;
-        constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
-                                    rapidjson::kParseValidateEncodingFlag;
-        if (!reader.Parse<kFlags>(in, handler)) state.SkipWithError("rapidjson rejected the sheet");
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
-
 void BM_SheetReader(benchmark::State& state) {
     const std::string& text = Sheet();
     for (auto _ : state) {
@@ -260,7 +237,6 @@ void BM_GameLoaders(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RapidJsonDom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RapidJsonSaxOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoaders)->Unit(benchmark::kMillisecond);
 
@@ -308,17 +284,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& t = reporter.times;
     auto at = [&](const char* name) { return t.contains(name) ? t.at(name) : Reporter::Times{}; };
-    Reporter::Times rapid = at("BM_RapidJsonDom"), sax = at("BM_RapidJsonSaxOnly"),
-                    reader = at("BM_SheetReader"), loaders = at("BM_GameLoaders");
+    Reporter::Times rapid = at("BM_RapidJsonDom"), reader = at("BM_SheetReader"),
+                    loaders = at("BM_GameLoaders");
     if (rapid.best > 0 && loaders.best > 0) {
         std::printf("\ngame loaders / RapidJSON DOM (goal at most 1.50):\n");
         std::printf("  median  %6.2f ms / %5.2f ms = %.2f times\n", loaders.median, rapid.median,
                     loaders.median / rapid.median);
         std::printf("  fastest %6.2f ms / %5.2f ms = %.2f times\n", loaders.best, rapid.best,
                     loaders.best / rapid.best);
-        std::printf(
-            "of which (fastest): sheet reader %.2f ms (RapidJSON SAX alone %.2f ms), tables %.2f ms\n",
-            reader.best, sax.best, loaders.best - reader.best);
+        std::printf("of which (fastest): sheet reader %.2f ms, tables %.2f ms\n", reader.best,
+                    loaders.best - reader.best);
     }
     benchmark::Shutdown();
     return 0;
