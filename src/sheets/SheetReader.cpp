@@ -53,7 +53,7 @@ bool OutOfRange(const char* text, size_t size) {
     bool negative = false;
     if (e < end) {
         const char* x = e + 1;
-        if (*x == '+' || *x == '-') negative = *x++ == '-';
+        if (x < end && (*x == '+' || *x == '-')) negative = *x++ == '-';
         for (; x < end && exponent < 1'000'000'000; ++x) exponent = exponent * 10 + (*x - '0');
     }
     return power + (negative ? -exponent : exponent) >= 0;
