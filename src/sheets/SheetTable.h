@@ -135,6 +135,7 @@ LoadResult LoadRows(SheetArray& rows, SheetRows<RowT>& data, std::span<const Col
     int idColumn = rows.Column(rule.idColumn);
     int useColumn = rows.Column("use");
     LoadResult result;
+    data.reserve(data.size() + rows.size());  // one table of buckets for the whole array
     for (size_t i = 0; i < rows.size(); ++i) {
         const SheetRow& row = rows.Row(i);
         if (rule.needsId && !row.NonEmpty(idColumn)) continue;
