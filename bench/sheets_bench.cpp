@@ -6,7 +6,8 @@
 //
 // Pin it to an idle core on a busy machine (taskset -c N build/default/bench/sheets_bench).
 // Prints Google Benchmark's table, then the ratio of the game's load to RapidJSON (goal: at
-// most 1.5) and where the time goes (the sheet reader, the tables).
+// most 1.5) from the benchmarks' median and fastest runs and from runs taken in turns, and
+// where the time goes (the sheet reader, the tables).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -269,6 +272,38 @@ class Reporter : public benchmark::ConsoleReporter {
     std::map<std::string, Times> times;  // in the run's time unit (milliseconds)
 };
 
+// The two loads taken in turns, one of each per round, keeping each one's fastest single run.
+// On a machine whose load changes from second to second, runs taken side by side compare
+// better than benchmarks run one after the other.
+struct Paired {
+    double rapid = 0;
+    double loaders = 0;
+};
+
+Paired RunPaired(int rounds) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const std::string& text = Sheet();
+    const qm::json::Sheets sheets = {{"data", text}};
+    Paired best;
+    for (int i = 0; i < rounds; ++i) {
+        auto t0 = Clock::now();
+        {
+            rapidjson::Document doc;
+            doc.Parse(text.data(), text.size());
+            benchmark::DoNotOptimize(doc.MemberCount());
+        }
+        auto t1 = Clock::now();
+        bool loaded = qm::json::ParsingSheets(sheets);
+        auto t2 = Clock::now();
+        benchmark::DoNotOptimize(loaded);
+        double rapid = ms(t1 - t0), loaders = ms(t2 - t1);
+        best.rapid = i ? std::min(best.rapid, rapid) : rapid;
+        best.loaders = i ? std::min(best.loaders, loaders) : loaders;
+    }
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -294,6 +329,10 @@ int main(int argc, char** argv) {
                     loaders.best / rapid.best);
         std::printf("of which (fastest): sheet reader %.2f ms, tables %.2f ms\n", reader.best,
                     loaders.best - reader.best);
+        constexpr int kRounds = 200;
+        Paired paired = RunPaired(kRounds);
+        std::printf("  paired  %6.2f ms / %5.2f ms = %.2f times (fastest of %d rounds taken in turns)\n",
+                    paired.loaders, paired.rapid, paired.loaders / paired.rapid, kRounds);
     }
     benchmark::Shutdown();
     return 0;
