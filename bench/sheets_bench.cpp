@@ -6,11 +6,10 @@
 //
 // Pin it to an idle core on a busy machine (taskset -c N build/default/bench/sheets_bench).
 // Prints Google Benchmark's table, then the ratio of the game's load to RapidJSON (goal: at
-// most 1.5) and where the time goes (the tokenizer alone with the reader's flags and an empty
-// handler, the sheet reader, the tables).
+// most 1.5) from the benchmarks' median and fastest runs and from runs taken in turns, and
+// where the time goes (the sheet reader, the tables).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
-#include <rapidjson/reader.h>
 
 #include <cstdio>
 #include <map>
@@ -18,6 +17,8 @@
 #include <vector>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -219,27 +220,6 @@ void BM_RapidJsonDom(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-// RapidJSON's SAX reader with the sheet reader's flags (in place on a copy, numbers as text,
-// UTF-8 checked) and a handler that does nothing: the floor under the sheet reader.
-struct NullHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NullHandler> {
-    bool Default() { return true; }
-};
-
-void BM_RapidJsonSaxOnly(benchmark::State& state) {
-    const std::string& text = Sheet();
-    std::string copy;
-    for (auto _ : state) {
-        copy = text;
-        rapidjson::InsituStringStream in(copy.data());
-        NullHandler handler;
-        rapidjson::Reader reader;
-        constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
-                                    rapidjson::kParseValidateEncodingFlag;
-        if (!reader.Parse<kFlags>(in, handler)) state.SkipWithError("rapidjson rejected the sheet");
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
-
 void BM_SheetReader(benchmark::State& state) {
     const std::string& text = Sheet();
     for (auto _ : state) {
@@ -260,7 +240,6 @@ void BM_GameLoaders(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RapidJsonDom)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RapidJsonSaxOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SheetReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoaders)->Unit(benchmark::kMillisecond);
 
@@ -293,6 +272,38 @@ class Reporter : public benchmark::ConsoleReporter {
     std::map<std::string, Times> times;  // in the run's time unit (milliseconds)
 };
 
+// The two loads taken in turns, one of each per round, keeping each one's fastest single run.
+// On a machine whose load changes from second to second, runs taken side by side compare
+// better than benchmarks run one after the other.
+struct Paired {
+    double rapid = 0;
+    double loaders = 0;
+};
+
+Paired RunPaired(int rounds) {
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const std::string& text = Sheet();
+    const qm::json::Sheets sheets = {{"data", text}};
+    Paired best;
+    for (int i = 0; i < rounds; ++i) {
+        auto t0 = Clock::now();
+        {
+            rapidjson::Document doc;
+            doc.Parse(text.data(), text.size());
+            benchmark::DoNotOptimize(doc.MemberCount());
+        }
+        auto t1 = Clock::now();
+        bool loaded = qm::json::ParsingSheets(sheets);
+        auto t2 = Clock::now();
+        benchmark::DoNotOptimize(loaded);
+        double rapid = ms(t1 - t0), loaders = ms(t2 - t1);
+        best.rapid = i ? std::min(best.rapid, rapid) : rapid;
+        best.loaders = i ? std::min(best.loaders, loaders) : loaders;
+    }
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -308,17 +319,20 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& t = reporter.times;
     auto at = [&](const char* name) { return t.contains(name) ? t.at(name) : Reporter::Times{}; };
-    Reporter::Times rapid = at("BM_RapidJsonDom"), sax = at("BM_RapidJsonSaxOnly"),
-                    reader = at("BM_SheetReader"), loaders = at("BM_GameLoaders");
+    Reporter::Times rapid = at("BM_RapidJsonDom"), reader = at("BM_SheetReader"),
+                    loaders = at("BM_GameLoaders");
     if (rapid.best > 0 && loaders.best > 0) {
         std::printf("\ngame loaders / RapidJSON DOM (goal at most 1.50):\n");
         std::printf("  median  %6.2f ms / %5.2f ms = %.2f times\n", loaders.median, rapid.median,
                     loaders.median / rapid.median);
         std::printf("  fastest %6.2f ms / %5.2f ms = %.2f times\n", loaders.best, rapid.best,
                     loaders.best / rapid.best);
-        std::printf(
-            "of which (fastest): sheet reader %.2f ms (RapidJSON SAX alone %.2f ms), tables %.2f ms\n",
-            reader.best, sax.best, loaders.best - reader.best);
+        std::printf("of which (fastest): sheet reader %.2f ms, tables %.2f ms\n", reader.best,
+                    loaders.best - reader.best);
+        constexpr int kRounds = 200;
+        Paired paired = RunPaired(kRounds);
+        std::printf("  paired  %6.2f ms / %5.2f ms = %.2f times (fastest of %d rounds taken in turns)\n",
+                    paired.loaders, paired.rapid, paired.loaders / paired.rapid, kRounds);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,15 +1,16 @@
 #include "sheets/SheetReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
 
 #include "engine/Log.h"
+#include "sheets/SheetTokenizer.h"
 
 namespace qm {
 namespace {
@@ -18,33 +19,92 @@ namespace {
 // and is parsed in place, so every string and number cell is a view into the arena.
 constexpr std::string_view kBooleans = "TrueFalse";
 constexpr uint32_t kTrueAt = 0, kTrueSize = 4, kFalseAt = 4, kFalseSize = 5;
-
-// In place (strings are unescaped where they stand), numbers as their literal text, UTF-8
-// checked, and stopping after the root so that the trailing-content check sees exactly where
-// the root ended. The recursive parser is half again as fast as the iterative one; the
-// handler bounds its depth instead.
-constexpr unsigned kParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag |
-                                 rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag;
+// Zero bytes after the text, so that a key's first sixteen bytes can be read as two words.
+constexpr size_t kPadding = 16;
 
 // Nesting inside a cell beyond this is refused as a broken text, so that a hostile or
-// corrupt sheet cannot exhaust the stack of the recursive parser. A sheet needs depth 3.
+// corrupt sheet cannot exhaust the stack of the recursive tokenizer. A sheet needs depth 3.
 constexpr int kMaxNesting = 512;
 
 bool IsJsonSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// A number beyond the range of a double is refused like any malformed text. The tokenizer
-// catches the long integer and fraction forms; a mantissa scaled by its exponent (1000e306)
-// is checked here. A number that only underflows is read (its text is kept anyway).
+// A number beyond the range of a double is refused like any malformed text; one that only
+// underflows is read (its text is kept anyway). Without an exponent, fewer than 300
+// characters cannot reach the largest double, so most numbers need no conversion.
 bool OutOfRange(const char* text, size_t size) {
-    const void* e = std::memchr(text, 'e', size);
-    if (!e) e = std::memchr(text, 'E', size);
-    if (!e) return false;
+    const char* end = text + size;
+    const char* e = text;
+    while (e < end && *e != 'e' && *e != 'E') ++e;
+    if (e == end && size < 300) return false;
     double value;
-    auto r = std::from_chars(text, text + size, value);
-    const char* sign = static_cast<const char*>(e) + 1;
-    return r.ec == std::errc::result_out_of_range && *sign != '-';
+    if (std::from_chars(text, end, value).ec != std::errc::result_out_of_range) return false;
+    // Out of range either way: an overflow when the first significant digit stands at a
+    // power of ten of 0 or more.
+    const char* p = text + (*text == '-' ? 1 : 0);
+    const char* dot = p;
+    while (dot < e && *dot != '.') ++dot;
+    const char* first = p;
+    while (first < e && (*first == '0' || *first == '.')) ++first;
+    if (first == e) return false;  // a zero
+    int64_t power = first < dot ? dot - first - 1 : -(first - dot);
+    int64_t exponent = 0;
+    bool negative = false;
+    if (e < end) {
+        const char* x = e + 1;
+        if (x < end && (*x == '+' || *x == '-')) negative = *x++ == '-';
+        for (; x < end && exponent < 1'000'000'000; ++x) exponent = exponent * 10 + (*x - '0');
+    }
+    return power + (negative ? -exponent : exponent) >= 0;
+}
+
+// The offset of the first byte that is not part of well-formed UTF-8 (an overlong form, a
+// surrogate, a code point past U+10FFFF, a cut or stray sequence), or npos. Runs of ASCII,
+// the bulk of a sheet, are passed sixteen bytes at a time.
+size_t FirstInvalidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    size_t i = 0;
+    while (i < n) {
+        if (i + 16 <= n) {
+            uint64_t a, b;
+            std::memcpy(&a, p + i, 8);
+            std::memcpy(&b, p + i + 8, 8);
+            if (((a | b) & kHighBits) == 0) {
+                i += 16;
+                continue;
+            }
+        }
+        unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // The lead byte fixes the length and the range of the second byte, which rules out
+        // overlong forms, surrogates and code points past U+10FFFF.
+        size_t length;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return i;
+        }
+        if (i + length > n || p[i + 1] < low || p[i + 1] > high) return i;
+        for (size_t k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return i;
+        i += length;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -54,19 +114,12 @@ bool OutOfRange(const char* text, size_t size) {
 class SheetSaxHandler {
   public:
     using Ch = char;
-    using SizeType = rapidjson::SizeType;
+    using SizeType = unsigned;
 
     explicit SheetSaxHandler(SheetDocument& doc) : doc_(doc) {}
 
     bool Null() { return Scalar(0, 0, true); }
     bool Bool(bool b) { return b ? Scalar(kTrueAt, kTrueSize) : Scalar(kFalseAt, kFalseSize); }
-    // Only RawNumber is called (numbers are read as strings); the typed ones complete the
-    // handler concept.
-    bool Int(int) { return false; }
-    bool Uint(unsigned) { return false; }
-    bool Int64(int64_t) { return false; }
-    bool Uint64(uint64_t) { return false; }
-    bool Double(double) { return false; }
     bool RawNumber(const Ch* text, SizeType size, bool) {
         if (OutOfRange(text, size)) {
             doc_.error_ = fmt::format("number {} out of range", std::string_view(text, size));
@@ -169,18 +222,44 @@ class SheetSaxHandler {
     }
 
     // Rows of one array mostly list their columns in the same order, so the column at the
-    // same position of the previous row is tried before the name table. The table's keys
-    // view the arena, where a parsed key stays in place.
+    // same position of the previous row is tried before the name table, comparing the first
+    // sixteen bytes as two words. The table's keys view the arena, where a parsed key stays
+    // in place.
     uint32_t Intern(std::string_view name) {
         size_t pos = rowColumn_;
-        if (pos < predicted_.size() && doc_.columns_[predicted_[pos]] == name) return predicted_[pos];
+        if (pos < predicted_.size()) {
+            uint32_t id = predicted_[pos];
+            const std::string& known = doc_.columns_[id];
+            if (known.size() == name.size() && heads_[id] == Head(name.data(), name.size()) &&
+                (name.size() <= 16 ||
+                 std::memcmp(known.data() + 16, name.data() + 16, name.size() - 16) == 0))
+                return id;
+        }
         auto [it, added] = columnIds_.try_emplace(name, static_cast<uint32_t>(doc_.columns_.size()));
-        if (added) doc_.columns_.emplace_back(name);
+        if (added) {
+            const std::string& stored = doc_.columns_.emplace_back(name);
+            char head[16] = {};
+            std::memcpy(head, stored.data(), std::min<size_t>(stored.size(), 16));
+            heads_.push_back(Head(head, 16));
+        }
         if (pos < predicted_.size())
             predicted_[pos] = it->second;
         else
             predicted_.push_back(it->second);
         return it->second;
+    }
+
+    // The first sixteen bytes of a name as two words, zeros past its end. It reads sixteen
+    // bytes even for a shorter name: a key in the arena is followed by its closing quote and
+    // the arena's padding.
+    static std::pair<uint64_t, uint64_t> Head(const char* text, size_t size) {
+        uint64_t a, b;
+        std::memcpy(&a, text, 8);
+        std::memcpy(&b, text + 8, 8);
+        auto keep = [](uint64_t w, size_t bytes) {
+            return bytes >= 8 ? w : w & ((uint64_t{1} << (8 * bytes)) - 1);
+        };
+        return {keep(a, size), keep(b, size > 8 ? size - 8 : 0)};
     }
 
     SheetDocument::Member& NewMember() {
@@ -225,30 +304,35 @@ class SheetSaxHandler {
     uint32_t column_ = 0;
     size_t rowColumn_ = 0;  // position of the next key within its row, from 0
     std::vector<uint32_t> predicted_;
+    std::vector<std::pair<uint64_t, uint64_t>> heads_;  // Head() of each column name, by column id
     std::unordered_map<std::string_view, uint32_t> columnIds_;
 };
 
 SheetDocument::SheetDocument(std::string_view sheetKey, std::string_view text) : sheetKey_(sheetKey) {
-    if (text.size() > UINT32_MAX - 2 * kBooleans.size()) {  // cells are kept as 32-bit offsets
+    if (text.size() > UINT32_MAX - kBooleans.size() - kPadding) {  // cells are kept as 32-bit offsets
         error_ = "the text is larger than 4 GiB";
         return;
     }
-    arena_.reserve(kBooleans.size() + text.size() + 1);
-    arena_.append(kBooleans).append(text);  // the string's own terminator ends the in-place parse
-    rapidjson::InsituStringStream in(arena_.data() + kBooleans.size());
-    if (text.starts_with("\xEF\xBB\xBF"))  // a UTF-8 byte order mark is not part of the text
-        for (int i = 0; i < 3; ++i) in.Take();
-    SheetSaxHandler handler(*this);
-    rapidjson::Reader reader;
-    rapidjson::ParseResult result = reader.Parse<kParseFlags>(in, handler);
-    if (!result) {
-        if (error_.empty())
-            error_ = fmt::format("byte {}: {}", result.Offset(), rapidjson::GetParseError_En(result.Code()));
+    if (size_t bad = FirstInvalidUtf8(text); bad != std::string_view::npos) {
+        error_ = fmt::format("byte {}: not UTF-8", bad);
         return;
     }
-    // The in-place parse ends at a zero byte, so a zero byte inside the text counts as
-    // trailing content too.
-    size_t end = in.Tell();
+    arena_.reserve(kBooleans.size() + text.size() + kPadding);
+    arena_.append(kBooleans).append(text).append(kPadding, '\0');
+    // A cell takes five bytes of text at the least ("":0,); room for that many is only
+    // address space until it is used, and saves the copies of a growing vector.
+    cells_.reserve(text.size() / 5 + 1);
+    size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte order mark is not part of the text
+    char* begin = arena_.data() + kBooleans.size();
+    SheetSaxHandler handler(*this);
+    SheetTokenizer tokenizer(begin + start, begin + text.size(), handler);
+    if (!tokenizer.Parse()) {
+        if (error_.empty())
+            error_ = fmt::format("byte {}: {}", start + tokenizer.errorOffset(), tokenizer.error());
+        return;
+    }
+    // A zero byte after the root counts as trailing content like any other.
+    size_t end = start + tokenizer.offset();
     while (end < text.size() && IsJsonSpace(text[end])) ++end;
     if (end < text.size()) {
         error_ = fmt::format("byte {}: content after the root object", end);
@@ -272,24 +356,21 @@ int SheetDocument::ColumnId(std::string_view name) const {
 SheetArray::SheetArray(const SheetDocument& doc, std::string_view name) : doc_(doc), name_(name) {
     const SheetDocument::Member* m = doc.Find(name);
     if (m && m->isArray) member_ = m;
-    slots_.assign(doc.columnCount(), -1);
-    current_.slots_ = &slots_;
+    rowOf_.assign(doc.columnCount(), 0);
+    texts_.resize(doc.columnCount());
+    current_.rowOf_ = &rowOf_;
+    current_.texts_ = &texts_;
 }
 
 const SheetRow& SheetArray::Row(size_t index) {
-    for (int c : filled_) slots_[static_cast<size_t>(c)] = -1;
-    filled_.clear();
-    current_.texts_.clear();
+    // Each row gets a new mark, so the previous row's texts need no clearing.
+    if (++current_.row_ == 0) {
+        std::fill(rowOf_.begin(), rowOf_.end(), 0);
+        current_.row_ = 1;
+    }
     for (const auto& cell : doc_.Cells(member_->rows[index])) {
-        int32_t& slot = slots_[cell.column];
-        if (slot < 0) {
-            filled_.push_back(static_cast<int>(cell.column));
-            slot = static_cast<int32_t>(current_.texts_.size());
-            current_.texts_.push_back(doc_.Text(cell));
-        } else {
-            current_.texts_[static_cast<size_t>(slot)] =
-                doc_.Text(cell);  // a repeated column: the last counts
-        }
+        rowOf_[cell.column] = current_.row_;
+        texts_[cell.column] = doc_.Text(cell);  // a repeated column: the last counts
     }
     return current_;
 }

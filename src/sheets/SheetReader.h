@@ -70,8 +70,8 @@ class SheetRow {
     // The cell's text, or null when the row lacks the column or holds null there.
     const std::string_view* Get(int column) const {
         if (column < 0) return nullptr;
-        int32_t slot = (*slots_)[static_cast<size_t>(column)];
-        return slot < 0 ? nullptr : &texts_[static_cast<size_t>(slot)];
+        auto c = static_cast<size_t>(column);
+        return (*rowOf_)[c] == row_ ? &(*texts_)[c] : nullptr;
     }
     bool Present(int column) const { return Get(column) != nullptr; }
     bool NonEmpty(int column) const {
@@ -86,8 +86,10 @@ class SheetRow {
 
   private:
     friend class SheetArray;
-    const std::vector<int32_t>* slots_ = nullptr;
-    std::vector<std::string_view> texts_;
+    // A column's text belongs to this row when its row mark is this row's.
+    const std::vector<uint32_t>* rowOf_ = nullptr;
+    const std::vector<std::string_view>* texts_ = nullptr;
+    uint32_t row_ = 0;
 };
 
 // One array of a sheet as the table loaders walk it: rows by index with their cells looked
@@ -115,8 +117,8 @@ class SheetArray {
     const SheetDocument& doc_;
     const SheetDocument::Member* member_ = nullptr;
     std::string name_;
-    std::vector<int32_t> slots_;  // column id -> text index of the current row, -1 absent
-    std::vector<int> filled_;     // the columns of the current row, to clear their slots
+    std::vector<uint32_t> rowOf_;          // column id -> mark of the row that set its text
+    std::vector<std::string_view> texts_;  // column id -> text
     SheetRow current_;
 };
 

@@ -6,47 +6,126 @@
 #include "engine/Log.h"
 
 namespace qm::sheet {
+namespace {
+
+// A plain decimal: an optional minus, digits, and a fraction of digits after one ".".
+// Answers the digits as one whole number and how many of them follow the point; false
+// for any other form, and for more digits than `maxDigits`.
+bool PlainDecimal(std::string_view text, bool allowFraction, int maxDigits, bool& negative, uint32_t& digits,
+                  int& fraction) {
+    size_t i = 0;
+    negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    digits = 0;
+    fraction = -1;
+    int count = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > maxDigits) return false;
+            digits = digits * 10 + static_cast<uint32_t>(c - '0');
+            if (fraction >= 0) ++fraction;
+        } else if (c == '.' && allowFraction && fraction < 0 && count > 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || fraction == 0) return false;
+    if (fraction < 0) fraction = 0;
+    return true;
+}
+
+}  // namespace
+
+int ReadWholeNumber(std::string_view text) {
+    bool negative;
+    uint32_t digits;
+    int fraction;
+    // Nine digits always fit an int.
+    if (PlainDecimal(text, false, 9, negative, digits, fraction))
+        return negative ? -static_cast<int>(digits) : static_cast<int>(digits);
+    return tool::ToInt(text);
+}
+
+float ReadNumber(std::string_view text) {
+    bool negative;
+    uint32_t digits;
+    int fraction;
+    // Up to seven digits and ten places both are exact floats, and a quotient of two floats
+    // worked out in double precision and then rounded to float is the correctly rounded
+    // float: the value the tool's reading gives.
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    if (PlainDecimal(text, true, 7, negative, digits, fraction) && fraction <= 10) {
+        auto value = static_cast<float>(static_cast<double>(digits) / kPowers[fraction]);
+        return negative ? -value : value;
+    }
+    return tool::ToFloat(text);
+}
+
+int ReadSheetInt(std::string_view text) {
+    return text.empty() ? -1 : ReadWholeNumber(text);
+}
+
+float ReadSheetFloat(std::string_view text) {
+    // A rate written as a plain decimal and one closing "%".
+    if (text.size() > 1 && text.back() == '%' && text.find('%') == text.size() - 1)
+        return ReadNumber(text.substr(0, text.size() - 1)) * 0.01f;
+    if (text.find('%') != std::string_view::npos) return tool::getSheetValueToFloat(text);
+    return text.empty() ? -1 : ReadNumber(text);
+}
 
 Columns::Columns(const SheetArray& array, std::span<const Column> columns) : columns_(columns) {
+    auto keys = std::make_shared<SheetKeys>();
     ids_.reserve(columns.size());
-    for (const auto& c : columns) ids_.push_back(array.Column(c.column));
+    slots_.reserve(columns.size());
+    for (const auto& c : columns) {
+        ids_.push_back(array.Column(c.column));
+        slots_.push_back(keys->Add(c.stored));
+    }
+    keys_ = std::move(keys);
 }
 
 void Columns::CopyTyped(const SheetRow& row, sheet_row& out) const {
-    out.reserve(out.size() + columns_.size());
     for (size_t i = 0; i < columns_.size(); ++i) {
-        const Column& c = columns_[i];
         const std::string_view* cell = row.Get(ids_[i]);
         std::string_view text = cell ? *cell : std::string_view();
-        switch (c.read) {
+        switch (columns_[i].read) {
             case Read::WholeNumber:
-                out.emplace(std::string(c.stored), Value(tool::ToInt(text)));
+                out.Fill(slots_[i], ReadWholeNumber(text));
                 break;
             case Read::Number:
-                out.emplace(std::string(c.stored), Value(tool::ToFloat(text)));
+                out.Fill(slots_[i], ReadNumber(text));
                 break;
             case Read::SheetInt:
-                out.emplace(std::string(c.stored), Value(tool::getSheetValueToInt(text)));
+                out.Fill(slots_[i], ReadSheetInt(text));
                 break;
             case Read::SheetFloat:
-                out.emplace(std::string(c.stored), Value(tool::getSheetValueToFloat(text)));
+                out.Fill(slots_[i], ReadSheetFloat(text));
                 break;
             case Read::Text:
-                if (cell) out.emplace(std::string(c.stored), Value(text));
+                if (cell) out.Fill(slots_[i], text);
+                break;
+            case Read::TextWithoutSpaces:
+                if (cell) out.Fill(slots_[i], tool::RemoveSpace(text));
                 break;
         }
     }
 }
 
 void Columns::CopyText(const SheetRow& row, sheet_text_row& out) const {
-    out.reserve(out.size() + columns_.size());
-    for (size_t i = 0; i < columns_.size(); ++i)
-        if (const std::string_view* cell = row.Get(ids_[i]))
-            out.emplace(std::string(columns_[i].stored), std::string(*cell));
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const std::string_view* cell = row.Get(ids_[i]);
+        if (!cell) continue;
+        if (columns_[i].read == Read::TextWithoutSpaces)
+            out.Fill(slots_[i], tool::RemoveSpace(*cell));
+        else
+            out.Fill(slots_[i], *cell);
+    }
 }
 
 int ParseId(std::string_view text) {
-    return tool::ToInt(text);
+    return ReadWholeNumber(text);
 }
 
 std::string RepeatedIdText(int id, bool stops) {
@@ -72,8 +151,7 @@ const Row* FindIn(const SheetRows<Row>& rows, int id, std::string_view table) {
 
 const Value* Stored(const sheet_row* row, std::string_view key, std::string_view table) {
     if (!row) return nullptr;
-    auto it = row->find(std::string(key));
-    if (it != row->end()) return &it->second;
+    if (const Value* v = row->Get(key)) return v;
     engine::LogError(fmt::format("{}: a row without \"{}\"", table, key));
     return nullptr;
 }
@@ -97,15 +175,12 @@ float Float(const sheet_row* row, std::string_view key, std::string_view table) 
 }
 
 const std::string* Text(const sheet_row* row, std::string_view key) {
-    if (!row) return nullptr;
-    auto it = row->find(std::string(key));
-    return it == row->end() ? nullptr : &it->second.AsString();
+    const Value* v = row ? row->Get(key) : nullptr;
+    return v ? &v->AsString() : nullptr;
 }
 
 const std::string* Text(const sheet_text_row* row, std::string_view key) {
-    if (!row) return nullptr;
-    auto it = row->find(std::string(key));
-    return it == row->end() ? nullptr : &it->second;
+    return row ? row->Get(key) : nullptr;
 }
 
 std::string TextOrEmpty(const sheet_row* row, std::string_view key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "sheets/SheetReader.h"
+#include "sheets/SheetRecord.h"
 #include "sheets/sheet_row.h"
 
 // What every table shares, for the tables' own sources: the column lists with their stored
@@ -18,8 +20,10 @@ namespace qm::sheet {
 
 // The cell readers of the tables: whole number and number give 0 for an absent, empty or
 // malformed cell; sheet integer and sheet float give -1 for an absent or empty one (a sheet
-// float with "%" is a rate, its number times 0.01); text copies the cell, absent stays absent.
-enum class Read { WholeNumber, Number, SheetInt, SheetFloat, Text };
+// float with "%" is a rate, its number times 0.01); text copies the cell and text without
+// spaces copies it with every space removed, absent staying absent for both. Text rows keep
+// every cell as text: they honour only the removal of spaces.
+enum class Read { WholeNumber, Number, SheetInt, SheetFloat, Text, TextWithoutSpaces };
 
 struct Column {
     std::string_view column;  // the sheet's column name
@@ -27,18 +31,23 @@ struct Column {
     Read read = Read::Text;
 };
 
-// A table's column list resolved against one sheet, to copy rows into records.
+// A table's column list resolved against one sheet, to copy rows into records. Its stored
+// keys become the key list that every record it fills shares.
 class Columns {
   public:
     Columns(const SheetArray& array, std::span<const Column> columns);
+    // The shared key list of the records (start each record from it).
+    const std::shared_ptr<const SheetKeys>& keys() const { return keys_; }
     // Copies every listed column of `row` into `out`, converted by its reader.
     void CopyTyped(const SheetRow& row, sheet_row& out) const;
-    // Copies every listed present cell of `row` into `out` unchanged (absent stays absent).
+    // Copies every listed present cell of `row` into `out` as text (absent stays absent).
     void CopyText(const SheetRow& row, sheet_text_row& out) const;
 
   private:
     std::span<const Column> columns_;
-    std::vector<int> ids_;
+    std::vector<int> ids_;         // the sheet's column id of each listed column
+    std::vector<uint32_t> slots_;  // the key slot of each listed column
+    std::shared_ptr<const SheetKeys> keys_;
 };
 
 // How a table admits its rows: the filter, the row id and what a repeated id does.
@@ -54,6 +63,13 @@ struct LoadResult {
     bool ok = true;     // false: a sheet error stopped the loading at a row
     size_t loaded = 0;  // rows stored
 };
+
+// The number readers of the cell readers, giving exactly the tool's conversions (ToInt,
+// ToFloat, getSheetValueToInt, getSheetValueToFloat) and working plain decimals out directly.
+int ReadWholeNumber(std::string_view text);
+float ReadNumber(std::string_view text);
+int ReadSheetInt(std::string_view text);
+float ReadSheetFloat(std::string_view text);
 
 // A row id cell as a whole number.
 int ParseId(std::string_view text);
@@ -119,6 +135,7 @@ LoadResult LoadRows(SheetArray& rows, SheetRows<RowT>& data, std::span<const Col
     int idColumn = rows.Column(rule.idColumn);
     int useColumn = rows.Column("use");
     LoadResult result;
+    data.reserve(data.size() + rows.size());  // one table of buckets for the whole array
     for (size_t i = 0; i < rows.size(); ++i) {
         const SheetRow& row = rows.Row(i);
         if (rule.needsId && !row.NonEmpty(idColumn)) continue;
@@ -132,7 +149,7 @@ LoadResult LoadRows(SheetArray& rows, SheetRows<RowT>& data, std::span<const Col
         }
         if (!admit(i, row, id)) return {false, result.loaded};
         // The record is filled where it is stored: moving a finished record would allocate.
-        RowT& record = data.try_emplace(id).first.value();
+        RowT& record = data.try_emplace(id, columns.keys()).first.value();
         if constexpr (std::is_same_v<RowT, sheet_row>)
             columns.CopyTyped(row, record);
         else

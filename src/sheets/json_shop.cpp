@@ -21,6 +21,15 @@ constexpr sheet::Column kColumns[] = {
     {"use", "use"},
     {"label_name_id", "name_id"},
     {"label_desc_id", "desc_id"},
+    {kStripped[0], kStripped[0], sheet::Read::TextWithoutSpaces},
+    {kStripped[1], kStripped[1], sheet::Read::TextWithoutSpaces},
+    {kStripped[2], kStripped[2], sheet::Read::TextWithoutSpaces},
+    {kStripped[3], kStripped[3], sheet::Read::TextWithoutSpaces},
+    {kStripped[4], kStripped[4], sheet::Read::TextWithoutSpaces},
+    {kStripped[5], kStripped[5], sheet::Read::TextWithoutSpaces},
+    {kStripped[6], kStripped[6], sheet::Read::TextWithoutSpaces},
+    {kStripped[7], kStripped[7], sheet::Read::TextWithoutSpaces},
+    {kStripped[8], kStripped[8], sheet::Read::TextWithoutSpaces},
 };
 
 const sheet_text_row* Row(int id) {
@@ -44,11 +53,7 @@ bool Load(SheetArray& rows) {
             }
         return true;
     };
-    auto index = [&](int, sheet_text_row& record, const SheetRow& row) {
-        for (size_t k = 0; k < std::size(kStripped); ++k)
-            record.emplace(std::string(kStripped[k]), tool::RemoveSpace(*row.Get(stripped[k])));
-    };
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, admit, index);
+    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, admit, sheet::kNoIndex);
     if (!r.ok) return false;
     sheet::Report(!data.empty(), "! json SHOP complete", "<color=orange>:: error. json SHOP</color>");
     return true;

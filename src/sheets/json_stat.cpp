@@ -28,7 +28,7 @@ bool Load(SheetArray& rows) {
             rows.Fault(i, fmt::format("repeated id \"{}\"; loading stops", *id));
             return false;
         }
-        sheet_text_row record;
+        sheet_text_row record(columns.keys());
         columns.CopyText(row, record);
         data.emplace(std::string(*id), std::move(record));
     }
