@@ -1,15 +1,13 @@
 #include "core/Dialog_notice.h"
 
 #include "core/Ingame.h"
-#include "meta/Setting.h"
-
-#include "core/Timespeed.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "meta/Setting.h"
 
 namespace qm::Dialog_notice {
 namespace {

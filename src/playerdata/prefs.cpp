@@ -9,6 +9,7 @@
 #include "core/tool.h"
 #include "engine/format/JsonWriter.h"
 #include "engine/storage/Storage.h"
+#include "playerdata/ValueJson.h"
 #include "playerdata/compressor.h"
 
 namespace qm::prefs {
@@ -205,50 +206,7 @@ void WriteShape(engine::JsonWriter& w, const Value& v, const Shape& s) {
         if (!v.is(Value::Kind::Instant)) WrongShape("datetime");
         w.String(v.AsDateTime().ToString14());
     } else if (word == "object") {
-        switch (v.kind()) {
-            case Value::Kind::Null:
-                w.Null();
-                break;
-            case Value::Kind::Bool:
-                w.Bool(v.AsBool());
-                break;
-            case Value::Kind::Int:
-                w.Int(v.AsInt());
-                break;
-            case Value::Kind::Long:
-                w.Int(v.AsLong());
-                break;
-            case Value::Kind::Float:
-                w.Float(v.AsFloat());
-                break;
-            case Value::Kind::String:
-                w.String(v.AsString());
-                break;
-            case Value::Kind::Instant:
-                w.String(v.AsDateTime().ToString14());
-                break;
-            case Value::Kind::Array:
-                w.BeginArray();
-                for (const auto& e : v.AsList()) WriteShape(w, e, s);
-                w.EndArray();
-                break;
-            case Value::Kind::Record:
-                w.BeginObject();
-                for (const auto& [k, e] : v.AsDict()) {
-                    w.Key(k);
-                    WriteShape(w, e, s);
-                }
-                w.EndObject();
-                break;
-            case Value::Kind::IdMap:
-                w.BeginObject();
-                for (const auto& [k, e] : v.AsIntDict()) {
-                    w.Key(static_cast<int64_t>(k));
-                    WriteShape(w, e, s);
-                }
-                w.EndObject();
-                break;
-        }
+        WriteValueJson(w, v, SameText);
     } else if (word == "list" || word == "que") {
         if (!v.is(Value::Kind::Array)) WrongShape("list");
         w.BeginArray();

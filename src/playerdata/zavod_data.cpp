@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/format/JsonWriter.h"
 #include "engine/format/LiteralJson.h"
+#include "playerdata/ValueJson.h"
 #include "playerdata/compressor.h"
 #include "playerdata/prefs.h"
 #include "playerdata/zavod_data_convert_myItems.h"
@@ -38,45 +39,10 @@ void WriteRecord(JsonWriter& w, const Dict& record, const KeyCodes::Table* codes
 }
 
 void WriteValue(JsonWriter& w, const Value& v, const KeyCodes::Table* codes) {
-    switch (v.kind()) {
-        case Value::Kind::Null:
-            w.Null();
-            break;
-        case Value::Kind::Bool:
-            w.Bool(v.AsBool());
-            break;
-        case Value::Kind::Int:
-            w.Int(v.AsInt());
-            break;
-        case Value::Kind::Long:
-            w.Int(v.AsLong());
-            break;
-        case Value::Kind::Float:
-            w.Float(v.AsFloat());
-            break;
-        case Value::Kind::String:
-            w.String(codes ? codes->Map(v.AsString()) : std::string_view(v.AsString()));
-            break;
-        case Value::Kind::Instant:
-            w.String(v.AsDateTime().ToString14());
-            break;
-        case Value::Kind::Array:
-            w.BeginArray();
-            for (const auto& e : v.AsList()) WriteValue(w, e, codes);
-            w.EndArray();
-            break;
-        case Value::Kind::Record:
-            WriteRecord(w, v.AsDict(), codes);
-            break;
-        case Value::Kind::IdMap:
-            w.BeginObject();
-            for (const auto& [k, e] : v.AsIntDict()) {
-                w.Key(static_cast<int64_t>(k));
-                WriteValue(w, e, codes);
-            }
-            w.EndObject();
-            break;
-    }
+    if (codes)
+        WriteValueJson(w, v, [codes](const std::string& text) { return codes->Map(text); });
+    else
+        WriteValueJson(w, v, SameText);
 }
 
 std::string ItemStoreJson(const userData::ItemStore& store, const KeyCodes::Table* codes = nullptr) {
