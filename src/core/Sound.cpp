@@ -1,5 +1,7 @@
 #include "core/Sound.h"
 
+#include <optional>
+
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -9,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
+#include "playerdata/UniqueIds.h"
 #include "playerdata/userData.h"
 
 namespace qm::Sound {
@@ -254,7 +257,8 @@ void Sound_counter::Start() {
 
 void Sound_counter::Add(float seconds) {
     if (static_cast<int>(timers.size()) >= maxCount) return;
-    timers[nextId_++] = seconds;
+    // The timers take live-object ids like everything else in play; none left, no timer.
+    if (std::optional<int> id = UniqueIds::get_newId()) timers[*id] = seconds;
 }
 
 void Sound_counter::Update() {
@@ -269,7 +273,11 @@ void Sound_counter::Update() {
             }
         }
     }
-    std::erase_if(timers, [](const auto& t) { return t.second < 0; });
+    std::erase_if(timers, [](const auto& t) {
+        if (t.second >= 0) return false;
+        UniqueIds::Remove_id(t.first);
+        return true;
+    });
 }
 
 }  // namespace qm

@@ -67,10 +67,7 @@ class Sound_counter : public engine::Component {
     int maxCount = 5;
     int presentCount = 0;
     bool isPlay = true;
-    std::map<int, float> timers;
-
-  private:
-    int nextId_ = 0;
+    std::map<int, float> timers;  // live-object id -> seconds left
 };
 
 }  // namespace qm
