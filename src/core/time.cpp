@@ -92,4 +92,8 @@ void time::Update() {
     if (states::isPlay) offset += static_cast<float>(engine::Time::unscaledDeltaTime());
 }
 
+void time::OnDestroy() {
+    if (states::time == this) states::time = nullptr;
+}
+
 }  // namespace qm

@@ -43,6 +43,8 @@ class time : public engine::Component {
     // Starts the three repeating tasks (600, 600 and 120 s of real time), read once here.
     void Start() override;
     void Update() override;
+    // The clock of a scene that is gone is no clock: states::time forgets it.
+    void OnDestroy() override;
 
     DateTime checkedTime{};  // the zero instant: no web time held
     float offset = 0;        // seconds of play since checkedTime
