@@ -5,6 +5,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "core/DateTime.h"
 #include "core/Value.h"
 #include "engine/Task.h"
 
@@ -62,8 +63,9 @@ inline tsl::ordered_map<std::string, Dict> data_acquiredItems;
 inline IntRecord data_resources;
 
 // The eight save groups with a local cache file and an upload queue entry, in this order.
-inline const std::vector<std::string> saveKeys = {"player_stats", "tutorial_complete", "enhance", "decks",
-                                                  "my_items",     "my_items_temp",     "time_stamps", "quest"};
+inline const std::vector<std::string> saveKeys = {
+    "player_stats", "tutorial_complete", "enhance",     "decks",
+    "my_items",     "my_items_temp",     "time_stamps", "quest"};
 
 // --- save calls ---
 
@@ -104,6 +106,27 @@ void Load_info_account();
 // dropping the oldest lines beyond limit_log; returns at once and saves nothing. Works in
 // test mode too.
 void Add_log(std::string text);
+
+// Writes one debug line per entry of the device settings.
+void Show_systemlog();
+
+// --- tutorial topics ---
+
+// Whether the topic is among the completed ones.
+bool isTutorial_complete(int topicId);
+// Appends the topic unless it is there; saves nothing (callers then call Save_tutorial).
+void Set_complete_tutorial(int topicId);
+
+// --- account dates (on the trusted clock, states::time) ---
+
+// The trusted now minus the account's join period in days ("joinPeriod" of the session),
+// at the time of day of now.
+engine::Task<DateTime> date_join();
+// Whole days from date_join to the trusted today at 00:00, truncated towards zero.
+engine::Task<int> daysSinceInstall();
+// The date (00:00) of the device setting "last_logined_date", added as the trusted now
+// when missing.
+engine::Task<DateTime> get_last_logined_date();
 
 // --- accessors of the device settings ---
 // Getters without an argument, setters with one. No accessor saves: callers save through

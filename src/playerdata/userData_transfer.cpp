@@ -1,0 +1,331 @@
+#include "playerdata/userData_transfer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "accounts/zavod.h"
+#include "core/Dialog_system.h"
+#include "core/cheat.h"
+#include "core/tool.h"
+#include "engine/Log.h"
+#include "engine/format/Sha256.h"
+#include "engine/storage/Storage.h"
+#include "playerdata/userData.h"
+#include "playerdata/zavod_data.h"
+
+namespace qm::userData_transfer {
+namespace {
+
+engine::Files& Files() {
+    engine::Storage* s = engine::Storage::Current();
+    if (!s) throw std::logic_error("the data folder is not open");
+    return s->files();
+}
+
+bool Holds(const std::deque<std::string>& q, const std::string& key) {
+    return std::find(q.begin(), q.end(), key) != q.end();
+}
+
+// Writes the file and flushes it to disk before answering, so that the rename that follows
+// can only ever put a whole file in place.
+bool WriteFlushed(const std::string& path, const std::string& text, std::string& error) {
+    std::string full = Files().FullPath(path);
+    if (full.empty()) {
+        error = "refused path '" + path + "'";
+        return false;
+    }
+    int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot create '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot write '" + path + "': " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        error = "cannot flush '" + path + "': " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = "cannot close '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// The digest of an override that was applied but could not be emptied, kept so that the same
+// override is not applied over newer progress at the next load.
+std::string AppliedPath(const std::string& key) {
+    return path_saveFolder() + "/applied_" + key + "_force.txt";
+}
+
+std::string AppliedDigest(const std::string& key) {
+    return Files().ReadText(AppliedPath(key)).value_or("");
+}
+
+void RememberApplied(const std::string& key, const std::string& digest) {
+    std::string error;
+    if (!Files().ReplaceText(AppliedPath(key), digest, &error))
+        engine::LogError("FORCE : cannot keep the digest of the applied override of " + key + ": " + error);
+}
+
+void ForgetApplied(const std::string& key) {
+    if (Files().Exists(AppliedPath(key))) Files().Delete(AppliedPath(key));
+}
+
+// Puts a key on the queue without writing its file (the file is already there).
+void QueueOnly(const std::string& key) {
+    if (!Holds(que(), key)) que().push_back(key);
+}
+
+// Moves a damaged group file aside so it is read no more; its bytes stay for inspection.
+void SetAside(const std::string& key) {
+    std::string error;
+    if (!Files().Replace(GetPath_saveFile(key), GetPath_saveFile(key) + ".broken", &error))
+        engine::LogError("LOAD QUE FAIL: cannot move the damaged file aside: " + error);
+}
+
+// Reset of the pass flag however the pass ends.
+struct UploadingFlag {
+    UploadingFlag() { isUploading = true; }
+    ~UploadingFlag() { isUploading = false; }
+    UploadingFlag(const UploadingFlag&) = delete;
+    UploadingFlag& operator=(const UploadingFlag&) = delete;
+};
+
+}  // namespace
+
+std::deque<std::string>& que() {
+    return queues[AccountFolder()].que;
+}
+
+std::deque<std::string>& que_time() {
+    return queues[AccountFolder()].que_time;
+}
+
+std::string AccountFolder() {
+    const std::string id = zavod::openId();
+    bool safe = !id.empty() && id.size() <= 64 && id != "." && id != "..";
+    for (char c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.') safe = false;
+    if (safe) return id;
+    return "id_" + engine::Sha256::Hex(engine::Sha256::Hash(id)).substr(0, 32);
+}
+
+std::string path_saveFolder() {
+    const std::string folder = "dataSave/" + AccountFolder();
+    if (!Files().Exists(folder)) {
+        std::string error;
+        if (!Files().CreateFolder(folder, &error)) engine::LogError("FILE IO EXCEPTION : " + error);
+    }
+    return folder;
+}
+
+std::string GetPath_saveFile(const std::string& key) {
+    return path_saveFolder() + "/gamedata_" + key + ".json";
+}
+
+std::string GetPath_saveFile_temp(const std::string& key) {
+    return path_saveFolder() + "/temp_" + key + ".txt";
+}
+
+std::string GetPath_saveFile_backup(const std::string& key) {
+    return path_saveFolder() + "/gamedata_" + key + "_backup.json";
+}
+
+void AddQue(const std::string& key) {
+    if (!Holds(que(), key)) {
+        tool::tshow("ADD QUE : " + key);
+        que().push_back(key);
+    }
+    SaveLocal(key);
+}
+
+bool SaveLocal(const std::string& key) {
+    if (key == "decks") {
+        auto it = userData::data_decks.find("artifact");
+        if (it != userData::data_decks.end())
+            for (const auto& [index, ids] : it->second)
+                tool::tshow("DECK ARTIFACT " + std::to_string(index) + " : " + [&] {
+                    std::string s;
+                    for (int id : ids) s += (s.empty() ? "" : ",") + std::to_string(id);
+                    return s;
+                }());
+    }
+    if (isLocalSaving) return false;
+    isLocalSaving = true;
+    bool written = false;
+    std::string ioError;
+    try {
+        const std::string content = zavod_data::getSaveValue(key);
+        const std::string temp = GetPath_saveFile_temp(key), target = GetPath_saveFile(key);
+        if (Files().Exists(temp) && !Files().Delete(temp, &ioError)) {
+        } else if (!WriteFlushed(temp, content, ioError)) {
+        } else if (Files().Exists(temp)) {
+            // The rename is atomic: a crash leaves the old group file or the new one.
+            if (Files().Replace(temp, target, &ioError)) written = true;
+        }
+    } catch (const std::exception& e) {
+        engine::LogError("SAVE QUE FAIL : " + std::string(e.what()));
+        Dialog_system::Show_saveError();
+        isLocalSaving = false;
+        return false;
+    }
+    if (!written && !ioError.empty()) {
+        engine::LogError("FILE IO EXCEPTION : " + ioError);
+        Dialog_system::Show_saveError();
+    }
+    isLocalSaving = false;
+    return written;
+}
+
+std::string LoadLocal(const std::string& key) {
+    const std::string path = GetPath_saveFile(key);
+    if (!Files().Exists(path)) return "";
+    std::string error;
+    auto text = Files().ReadText(path, &error);
+    if (!text) {
+        engine::LogError("LOAD QUE FAIL: " + error);
+        return "";
+    }
+    return *text;
+}
+
+bool Clear_localData(const std::string& key) {
+    const std::string path = GetPath_saveFile(key);
+    if (!Files().Exists(path)) return false;
+    std::string error;
+    if (!Files().Delete(path, &error)) {
+        engine::LogError("FILE DELETE FAIL : " + error);
+        return false;
+    }
+    return true;
+}
+
+void Clear_localDataAll() {
+    for (const auto& key : userData::saveKeys) Clear_localData(key);
+}
+
+void Upload() {
+    UploadPass().Detach();
+}
+
+engine::Task<void> UploadPass() {
+    if (isUploading || que().empty()) co_return;
+    UploadingFlag flag;
+    // The pass belongs to the account that is signed in now; the backend session acts on it.
+    const std::string account = AccountFolder();
+    Queues& q = queues[account];
+    while (!q.que.empty() && AccountFolder() == account) {
+        std::string key = q.que.front();
+        q.que.pop_front();
+        bool ok = co_await Upload(key);
+        tool::tshow("UPLOAD : " + key + " : " + (ok ? "True" : "False"));
+        if (ok) {
+            // Saved again while it was on its way: the newer file stays and goes later.
+            if (!Holds(q.que, key)) Clear_localData(key);
+        } else if (!Holds(q.que_time, key)) {
+            q.que_time.push_back(key);
+        }
+    }
+    tool::tshow("---------------------------------------- UPLOAD PASS END");
+    co_await engine::wait_real(kPassPause);
+    while (!q.que_time.empty()) {
+        std::string key = q.que_time.front();
+        q.que_time.pop_front();
+        if (!Holds(q.que, key)) q.que.push_back(key);
+    }
+}
+
+engine::Task<bool> Upload(std::string key) {
+    if (cheat::isCheat) co_return false;
+    bool ok = co_await zavod_data::Save(key);
+    co_return ok;
+}
+
+engine::Task<Loaded> Load(std::string key) {
+    tool::tshow("LOAD SAVE GROUP : " + key);
+    const std::string force = key + "_force";
+
+    zavod_data::Fetched over = co_await zavod_data::Fetch(force);
+    if (over.found == zavod_data::Found::Failed) co_return Loaded{true, ""};
+    if (over.found == zavod_data::Found::Value) {
+        const std::string digest = engine::Sha256::Hex(engine::Sha256::Hash(over.stored));
+        if (AppliedDigest(key) == digest) {
+            // Applied at an earlier load whose emptying failed: empty it now, apply it not again.
+            tool::tshow("FORCE : " + key + " : applied before");
+            if (co_await zavod_data::Save_empty(force)) ForgetApplied(key);
+        } else {
+            std::string json;
+            try {
+                json = zavod_data::Decompress(over.stored);
+                if (!json.empty()) zavod_data::Set_loadData(force, json);
+            } catch (const std::exception& e) {
+                engine::LogError("FORCE : the override of " + key +
+                                 " is damaged and not applied: " + e.what());
+                json.clear();
+            }
+            if (!json.empty()) {
+                // The group file first: once it holds the override, a crash cannot lose it.
+                AddQue(key);
+                RememberApplied(key, digest);
+                bool emptied = co_await zavod_data::Save_empty(force);
+                tool::tshow("FORCE : " + key + " : emptied : " + (emptied ? "True" : "False"));
+                if (emptied) ForgetApplied(key);
+                co_return Loaded{false, json};
+            }
+        }
+    }
+
+    const std::string local = LoadLocal(key);
+    if (!local.empty()) {
+        try {
+            std::string json = zavod_data::Decompress(local);
+            zavod_data::Set_loadData(key, json);
+            tool::tshow("LOAD LOCAL : " + key);
+            // The cloud lacks these changes: send them with the next pass.
+            QueueOnly(key);
+            co_return Loaded{false, json};
+        } catch (const std::exception& e) {
+            engine::LogError("LOAD QUE FAIL: " + key + ": " + e.what());
+            SetAside(key);
+        }
+    }
+
+    zavod_data::Fetched copy = co_await zavod_data::Fetch(key);
+    if (copy.found == zavod_data::Found::Failed) co_return Loaded{true, ""};
+    if (copy.found == zavod_data::Found::Absent) {
+        tool::tshow("LOAD CLOUD : " + key + " : no copy");
+        co_return Loaded{false, ""};
+    }
+    std::string json;
+    try {
+        json = zavod_data::Decompress(copy.stored);
+        if (!json.empty()) zavod_data::Set_loadData(key, json);
+    } catch (const std::exception& e) {
+        // Never replaced by defaults: the damaged copy stays in the cloud for support.
+        engine::LogError("LOAD CLOUD : the cloud copy of " + key + " is damaged: " + e.what());
+        co_return Loaded{true, ""};
+    }
+    tool::tshow("LOAD CLOUD : " + key + " : " + (json.empty() ? "no copy" : "found"));
+    co_return Loaded{false, json};
+}
+
+}  // namespace qm::userData_transfer

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <string>
+
+#include "engine/Task.h"
+
+// The storage pipeline of the eight save groups: each save writes the group's local cache
+// file at once and puts its key on the upload queue; the upload pass sends queued groups to
+// the cloud one at a time and deletes each group file once its group arrived; the load order
+// of one group (override, local file, cloud copy). Group files and queues belong to one
+// backend account: they live in "dataSave/<account>/" and a pass uploads only the signed-in
+// account's queue, so one account's unsent data never reaches another. Main thread only.
+namespace qm::userData_transfer {
+
+// One account's upload queue and retry list; a key is at most once in each.
+struct Queues {
+    std::deque<std::string> que;
+    std::deque<std::string> que_time;
+};
+
+// The queues by account folder name (see AccountFolder).
+inline std::map<std::string, Queues> queues;
+// True while an upload pass runs, its final pause included.
+inline bool isUploading = false;
+// True while a local write runs.
+inline bool isLocalSaving = false;
+
+// Real seconds an upload pass waits after its last upload before it hands failed groups back.
+inline constexpr double kPassPause = 5.0;
+
+// The signed-in account's queue and retry list.
+std::deque<std::string>& que();
+std::deque<std::string>& que_time();
+
+// The folder name of the signed-in backend account: its open id when that is a safe file
+// name, else a digest of it ("-" before sign-in).
+std::string AccountFolder();
+// "dataSave/<account>", made when missing.
+std::string path_saveFolder();
+std::string GetPath_saveFile(const std::string& key);         // the group file
+std::string GetPath_saveFile_temp(const std::string& key);    // written first, then moved over
+std::string GetPath_saveFile_backup(const std::string& key);  // named only; never written
+
+// Queues the key (once) and writes its group file before it returns.
+void AddQue(const std::string& key);
+// Writes the group file from memory through its temporary file; true when written. A failure
+// is logged and shows the save-error message.
+bool SaveLocal(const std::string& key);
+// The group file's text, or "" when there is none or it cannot be read (logged).
+std::string LoadLocal(const std::string& key);
+// Deletes the group file; true when it was deleted.
+bool Clear_localData(const std::string& key);
+// Clear_localData for every save group.
+void Clear_localDataAll();
+
+// Starts an upload pass and returns at once; a pass already running or an empty queue ends it
+// at once. Called by the trusted clock's repeating task every 120 s of real time.
+void Upload();
+// The upload pass as an awaitable step.
+engine::Task<void> UploadPass();
+// Uploads one group from memory (then, for "player_stats", the six leaderboard posts); true
+// when the cloud accepted it. Nothing is sent in test mode.
+engine::Task<bool> Upload(std::string key);
+
+// What the load order of one group found.
+struct Loaded {
+    bool failed = false;  // the cloud could not be read: the group is unknown, not empty
+    std::string json;     // the applied save JSON; "" when no copy exists anywhere
+};
+// Loads one group: an override in the cloud, else the local file, else the cloud copy.
+engine::Task<Loaded> Load(std::string saveKey);
+
+}  // namespace qm::userData_transfer
