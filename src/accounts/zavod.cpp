@@ -2,17 +2,20 @@
 
 #include <string>
 
+#include "core/keys.h"
 #include "core/tool.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_stats.h"
 
 namespace qm::zavod {
 namespace {
 
-// Stands in for the player-statistics counter "COUNT_CALLNANOO" (userData.count_callnanoo)
-// until the player data is wired: the count is kept for this run only.
-int gCallCount = 0;
-
+// The backend request counter lives in the player statistics ("COUNT_CALLNANOO"); counting
+// changes the record in memory only, and it is saved with the next save of "player_stats".
 int IncreaseCallnanoo() {
-    return ++gCallCount;
+    const int count = userData::count_callnanoo() + 1;
+    userData::count_callnanoo(count);
+    return count;
 }
 
 // Where the provider sign-ins will be detached from the service host once they exist: a
@@ -22,15 +25,9 @@ void RemoveProviderSignInComponents(std::string_view login_type) {
                 " : would remove firebase_google_signin and firebase_apple_signin from _system");
 }
 
-// Where "LOGIN_TYPE" will be written into the sign-in record (userData.info_account), which
-// the caller saves next.
+// The sign-in record keeps the last login type; the caller saves the record next.
 void SetInfoAccountLoginType(std::string_view login_type) {
-    tool::tshow("ZAVOD : SET LOGIN : would set info_account LOGIN_TYPE = " + std::string(login_type));
-}
-
-// Where the device's account type setting (userData.account_type) will be read.
-std::string ReadAccountTypeSetting() {
-    return "";
+    userData::info_account[std::string(keys::LOGIN_TYPE)] = std::string(login_type);
 }
 
 std::string Entry(std::string_view key, std::string_view fallback) {
@@ -89,7 +86,7 @@ std::string accessToken() {
 }
 
 std::string account_type() {
-    return ReadAccountTypeSetting();
+    return userData::account_type();
 }
 
 void IncreaseCall() {
@@ -103,7 +100,7 @@ void IncreaseCall_resource() {
 }
 
 int CallCount() {
-    return gCallCount;
+    return userData::count_callnanoo();
 }
 
 bool IsSuccess(const services::Answer& answer) {

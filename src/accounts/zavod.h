@@ -63,7 +63,7 @@ std::string account_type();  // the device's account type setting, unchanged
 void IncreaseCall();
 // The same count for a currency request, with the currency request's log line.
 void IncreaseCall_resource();
-// The backend requests counted so far in this run.
+// The backend requests counted so far: the player statistics' "COUNT_CALLNANOO".
 int CallCount();
 
 // True exactly when the answer's status is the client's success status (case-sensitive).

@@ -236,6 +236,54 @@ engine::Task<void> PutAll(tsl::ordered_map<std::string, int> resources) {
     co_return;
 }
 
+engine::Task<Dict> IncreaseResources(tsl::ordered_map<std::string, int> amounts) {
+    std::vector<ItemModel> items;
+    for (const auto& [key, amount] : amounts) {
+        std::string c = CodeOrRefuse(key, "RESOURCE INCREASE ALL");
+        if (c.empty() || amount <= 0) return Ready(Fail("null"));
+        items.push_back(ItemModel{std::move(c), static_cast<double>(amount)});
+    }
+    if (items.empty()) return Ready(Fail("null"));
+    return zavod::Call<Dict>(
+        "RESOURCE INCREASE ALL", zavod::Counter::Resource,
+        [items = std::move(items)](Plugin& p, services::AnswerCallback cb) {
+            p.CurrencyManager().Charge(items, std::move(cb));
+        },
+        [](const Answer& a) {
+            if (!zavod::IsSuccess(a)) {
+                tool::show_error("ZAVOD : RESOURCE INCREASE ALL FAIL : " + MessageOf(a));
+                return Fail(MessageOf(a));
+            }
+            ApplyItems(a);
+            return Success();
+        },
+        Fail("null"));
+}
+
+engine::Task<Dict> ClearResources(std::vector<std::string> keys) {
+    std::vector<ItemModel> items;
+    for (const auto& key : keys) {
+        std::string c = CodeOrRefuse(key, "RESOURCE CLEAR");
+        if (c.empty()) return Ready(Fail("null"));
+        items.push_back(ItemModel{std::move(c), 0.0});
+    }
+    if (items.empty()) return Ready(Fail("null"));
+    return zavod::Call<Dict>(
+        "RESOURCE CLEAR", zavod::Counter::Resource,
+        [items = std::move(items)](Plugin& p, services::AnswerCallback cb) {
+            p.CurrencyManager().Put(items, std::move(cb));
+        },
+        [](const Answer& a) {
+            if (!zavod::IsSuccess(a)) {
+                tool::show_error("ZAVOD : RESOURCE CLEAR FAIL : " + MessageOf(a));
+                return Fail(MessageOf(a));
+            }
+            ApplyItems(a);
+            return Success();
+        },
+        Fail("null"));
+}
+
 }  // namespace qm::zavod_resource
 
 namespace qm::zavod {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <tsl/ordered_map.h>
 
@@ -112,6 +113,15 @@ engine::Task<void> Put(std::string key, int amount);
 // request is sent, the answer refreshes the cache and a failure is logged. An entry whose
 // key has no code is left out with a log line.
 engine::Task<void> PutAll(tsl::ordered_map<std::string, int> resources);
+// Adds several amounts on the backend in one all-or-nothing request, in the map's order, and
+// waits for the answer; the cache takes the balances answered. Results as for
+// IncreaseResource; refused here (nothing sent) for an empty map, an amount of 0 or less or a
+// key without a code.
+engine::Task<Dict> IncreaseResources(tsl::ordered_map<std::string, int> amounts);
+// Sets every listed balance to 0 in one request and waits for the answer; the cache takes the
+// balances answered. Results as for IncreaseResource; refused here for an empty list or a key
+// without a code.
+engine::Task<Dict> ClearResources(std::vector<std::string> keys);
 
 }  // namespace qm::zavod_resource
 

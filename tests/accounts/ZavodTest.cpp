@@ -4,6 +4,7 @@
 #include "accounts/zavod.h"
 #include "accounts/zavod_account.h"
 #include "accounts/zavod_account_guest.h"
+#include "playerdata/userData.h"
 #include "support/BackendFixture.h"
 
 namespace {
@@ -53,6 +54,7 @@ TEST_F(ZavodTest, PreTakesTheClientAndSetLoginSetsTheType) {
         EXPECT_TRUE(zavod::isLogined());
         EXPECT_EQ(zavod::isLoginedGuest(), c.guest);
         EXPECT_TRUE(zavod::isInitialized);
+        EXPECT_EQ(userData::info_account["LOGIN_TYPE"], c.type) << "the sign-in record keeps the type";
         EXPECT_EQ(engine::LogContains("would remove firebase_google_signin"), c.removesProviderSignIns);
     }
 }
@@ -67,6 +69,7 @@ TEST_F(ZavodTest, EveryRequestIsCountedJustBeforeItIsSentFailuresToo) {
     for (size_t i = 0; i < recorder.sent.size(); ++i)
         EXPECT_EQ(recorder.sent[i].countAtSend, static_cast<int>(i) + 1) << recorder.sent[i].call;
     EXPECT_EQ(zavod::CallCount(), 3);
+    EXPECT_EQ(userData::data_player_stats["COUNT_CALLNANOO"], 3) << "counted in the player statistics";
     EXPECT_TRUE(engine::LogContains("--------------------------- ZAVOD CALL : 3"));
 }
 

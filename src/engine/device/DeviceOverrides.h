@@ -33,6 +33,7 @@ struct DeviceOverrides {
     std::optional<std::string> model;
     std::optional<std::string> operatingSystem;
     std::optional<int> systemMemoryMb;
+    std::optional<std::string> applicationId;
 };
 
 }  // namespace engine

@@ -1,0 +1,97 @@
+#include "accounts/Rank_total.h"
+
+#include <optional>
+#include <utility>
+
+#include "accounts/Rank.h"
+#include "core/Value.h"
+#include "core/tool.h"
+#include "playerdata/prefs.h"
+
+namespace qm::Rank_total {
+namespace {
+
+using Cache = tsl::ordered_map<std::string, leaderboard_top>;
+
+Value ToValue(const Cache& cache) {
+    Dict boards;
+    for (const auto& [board, top] : cache) {
+        IntDict ranks;
+        for (const auto& [rank, row] : top) {
+            Dict record;
+            for (const auto& [k, v] : row) record[k] = Value(v);
+            ranks[rank] = Value(std::move(record));
+        }
+        boards[board] = Value(std::move(ranks));
+    }
+    return Value(std::move(boards));
+}
+
+// The cache of a stored value; nothing when the value does not have the cache's shape.
+std::optional<Cache> FromValue(const Value& stored) {
+    if (!stored.is(Value::Kind::Record)) return std::nullopt;
+    Cache cache;
+    for (const auto& [board, ranks] : stored.AsDict()) {
+        if (!ranks.is(Value::Kind::IdMap)) return std::nullopt;
+        leaderboard_top& top = cache[board];
+        for (const auto& [rank, record] : ranks.AsIntDict()) {
+            if (!record.is(Value::Kind::Record)) return std::nullopt;
+            leaderboard_row& row = top[rank];
+            for (const auto& [k, v] : record.AsDict()) {
+                if (!v.is(Value::Kind::String)) return std::nullopt;
+                row[k] = v.AsString();
+            }
+        }
+    }
+    return cache;
+}
+
+}  // namespace
+
+engine::Task<void> Load() {
+    std::optional<Cache> cache;
+    try {
+        if (auto stored = prefs::Get_data(kStoreKey)) cache = FromValue(*stored);
+    } catch (const prefs::ReadError& e) {
+        tool::tshow(std::string("RANK TOTAL : STORED CACHE UNREADABLE : ") + e.what());
+    }
+    if (!cache) {
+        auto sync = Sync_data();
+        co_await std::move(sync);
+        co_return;
+    }
+    data = std::move(*cache);
+    if (data.size() < Rank::rank_names.size()) {
+        data.clear();
+        auto sync = Sync_data();
+        co_await std::move(sync);
+        auto stamp = Rank::Stamp_retrieve();
+        co_await std::move(stamp);
+    }
+}
+
+void Save() {
+    prefs::Set_data(kStoreKey, kTag, ToValue(data));
+}
+
+engine::Task<void> Sync_data() {
+    auto fetch = GetDatasAll_fromZavod();
+    co_await std::move(fetch);
+    Save();
+}
+
+engine::Task<void> GetDatasAll_fromZavod() {
+    data.clear();
+    for (const std::string& board : Rank::rank_names) {
+        auto read = GetData_fromZavod(board);
+        co_await std::move(read);
+    }
+}
+
+engine::Task<void> GetData_fromZavod(std::string type) {
+    auto read = zavod_rank::GetRank_total(type, maxCount);
+    leaderboard_top top = co_await std::move(read);
+    data[type] = std::move(top);
+}
+
+}  // namespace qm::Rank_total

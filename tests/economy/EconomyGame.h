@@ -1,0 +1,95 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "accounts/zavod.h"
+#include "accounts/zavod_account_guest.h"
+#include "core/configs.h"
+#include "core/states.h"
+#include "core/time.h"
+#include "core/v.h"
+#include "economy/zavod_resource.h"
+#include "engine/Scene.h"
+#include "engine/ui/Text.h"
+#include "playerdata/userData_playerStats.h"
+#include "services/LocalBackend.h"
+#include "services/LocalPlugin.h"
+#include "services/Services.h"
+#include "sheets/json.h"
+#include "support/BackendFixture.h"
+#include "support/GameSheets.h"
+#include "support/TestGame.h"
+
+// The whole game headless with the game's sheets, a trusted clock, a signed-in guest and its
+// backend client behind a recording client, for the tests of the resource facade and the
+// grants. Debug lines reach the log, so tests can read them.
+namespace qmtest {
+
+class EconomyGame : public ::testing::Test {
+  protected:
+    EconomyGame() {
+        qm::config_system::data()["isLog"] = true;
+        game.WaitFrames(2);
+        EXPECT_TRUE(qm::json::ParsingSheets(GameSheets()));
+        qm::userData::data_player_stats = qm::userData_playerStats::Get_default();
+        recorder = std::make_unique<RecordingPlugin>(svc().plugin());
+        qm::zavod::plugin = recorder.get();
+        qm::states::time = &qm::v::trSystem()->AddComponent<qm::time>();
+        qm::zavod::userInfo = Run(qm::zavod_account_guest::SignIn());
+        openId = qm::zavod::userInfo["openID"];
+        recorder->sent.clear();
+    }
+
+    // Runs frames until the step is done (at most `maxFrames`) and answers its value.
+    template <class T>
+    T Run(engine::Task<T> task, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames && !task.IsDone(); ++i) game.Runtime().Frame();
+        EXPECT_TRUE(task.IsDone()) << "the step did not finish within " << maxFrames << " frames";
+        if constexpr (!std::is_void_v<T>) {
+            if (!task.IsDone()) return T{};
+            return task.Result();
+        }
+    }
+
+    services::Services& svc() { return *services::Services::Current(); }
+    services::LocalBackend& backend() { return svc().backend(); }
+
+    // Sets backend balances directly (outside the wrappers and the request count) and loads
+    // them all into the cache.
+    void Balances(std::vector<services::ItemModel> items) {
+        bool done = false;
+        svc().plugin().CurrencyManager().Put(std::move(items), [&](const services::Answer& a) {
+            EXPECT_TRUE(a.ok()) << a.error;
+            done = true;
+        });
+        game.Runtime().RunUntil([&] { return done; }, 10);
+        EXPECT_TRUE(Run(qm::zavod_resource::LoadResourceAll()));
+        recorder->sent.clear();
+    }
+    int64_t BackendBalance(const std::string& code) { return backend().Balance(openId, code); }
+
+    // The balance-changing requests sent (reads left out: the counters read what they show).
+    std::vector<std::string> Changes() {
+        std::vector<std::string> out;
+        for (auto& call : recorder->Calls())
+            if (call != "CurrencyAll" && call != "CurrencyGet") out.push_back(call);
+        return out;
+    }
+
+    // The text of a label under the interface root.
+    std::string TextAt(const std::string& path) {
+        engine::GameObject* o = engine::Find(*qm::v::trUI_new(), path);
+        auto* t = o ? o->GetComponent<engine::ui::Text>() : nullptr;
+        return t ? t->text() : "<no label " + path + ">";
+    }
+
+    TestGame game;
+    std::unique_ptr<RecordingPlugin> recorder;
+    std::string openId;
+};
+
+}  // namespace qmtest
