@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/System_checker.h"
+#include "core/configs.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "engine/Log.h"
@@ -59,10 +61,31 @@ engine::Task<DateTime> time::getUtcNowFromWeb() {
 }
 
 engine::Task<void> time::RunScheduledTask(std::function<void()> task, double intervalSeconds) {
+    // Periods are counted from the start, so a late frame never shifts the runs after it.
+    double next = engine::Time::realtimeSinceStartup();
     while (true) {
-        co_await engine::wait_real(intervalSeconds);
+        next += intervalSeconds;
+        co_await engine::wait_real(next - engine::Time::realtimeSinceStartup());
         if (task) task();
     }
+}
+
+void time::Check_firebase_setting() {
+    System_checker::Check_firebase_setting().Detach();
+}
+
+void time::Check_chargeDeathstone() {
+    System_checker::Check_chargeDeathstone().Detach();
+}
+
+void time::Check_upload_playdata() {
+    System_checker::Check_upload_playdata().Detach();
+}
+
+void time::Start() {
+    StartRoutine(RunScheduledTask(&time::Check_firebase_setting, config_cooltime::notice));
+    StartRoutine(RunScheduledTask(&time::Check_chargeDeathstone, config_cooltime::charge_deathstone));
+    StartRoutine(RunScheduledTask(&time::Check_upload_playdata, config_cooltime::upload_playdata));
 }
 
 void time::Update() {

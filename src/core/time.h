@@ -11,7 +11,8 @@
 // that passes while play is on, and read again from the web once the device clock drifts
 // two minutes or more from it. Without a usable answer it falls back to the device's UTC
 // clock, never earlier than the time it already holds. Start-up puts one on the service
-// host and keeps it in states::time.
+// host and keeps it in states::time. From its start it also runs the game's three repeating
+// real-time tasks (remote-configuration re-check, death-stone regeneration, upload pass).
 namespace qm {
 
 class time : public engine::Component {
@@ -33,7 +34,14 @@ class time : public engine::Component {
     // A routine repeating `task` every `intervalSeconds` of real time, first one interval
     // after it starts; the task is started each time, not awaited.
     engine::Task<void> RunScheduledTask(std::function<void()> task, double intervalSeconds);
+    // The three task entries: each starts the System_checker operation of the same name
+    // without awaiting it.
+    static void Check_firebase_setting();
+    static void Check_chargeDeathstone();
+    static void Check_upload_playdata();
 
+    // Starts the three repeating tasks (600, 600 and 120 s of real time), read once here.
+    void Start() override;
     void Update() override;
 
     DateTime checkedTime{};  // the zero instant: no web time held
