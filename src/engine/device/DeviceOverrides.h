@@ -33,7 +33,6 @@ struct DeviceOverrides {
     std::optional<std::string> model;
     std::optional<std::string> operatingSystem;
     std::optional<int> systemMemoryMb;
-    std::optional<std::string> applicationId;
 };
 
 }  // namespace engine
