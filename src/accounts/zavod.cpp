@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "accounts/firebase_apple_signin.h"
+#include "accounts/firebase_google_signin.h"
 #include "core/keys.h"
 #include "core/tool.h"
+#include "core/v.h"
+#include "engine/Scene.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 
@@ -18,11 +22,13 @@ int IncreaseCallnanoo() {
     return count;
 }
 
-// Where the provider sign-ins will be detached from the service host once they exist: a
-// Google or Apple session needs neither sign-in component any more.
-void RemoveProviderSignInComponents(std::string_view login_type) {
-    tool::tshow("ZAVOD : SET LOGIN " + std::string(login_type) +
-                " : would remove firebase_google_signin and firebase_apple_signin from _system");
+// A Google or Apple session needs neither provider sign-in component on the service host any
+// more; each goes at the end of the frame.
+void RemoveProviderSignInComponents() {
+    engine::GameObject* host = v::trSystem();
+    if (!host) return;
+    if (auto* google = host->GetComponent<firebase_google_signin>()) engine::Destroy(*google);
+    if (auto* apple = host->GetComponent<firebase_apple_signin>()) engine::Destroy(*apple);
 }
 
 // The sign-in record keeps the last login type; the caller saves the record next.
@@ -45,7 +51,7 @@ engine::Task<void> Pre() {
 
 engine::Task<void> Set_login(std::string login_type) {
     loginType_current = login_type;
-    if (login_type == kLoginApple || login_type == kLoginGoogle) RemoveProviderSignInComponents(login_type);
+    if (login_type == kLoginApple || login_type == kLoginGoogle) RemoveProviderSignInComponents();
     SetInfoAccountLoginType(login_type);
     isInitialized = true;
     co_return;

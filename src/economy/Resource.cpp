@@ -130,7 +130,8 @@ engine::Task<bool> IncreaseAll(tsl::ordered_map<std::string, int> amounts) {
     engine::Task<void> ui = SetUI_all();
     co_await std::move(ui);
     Waiting::Hide();
-    co_return ok&& whole;
+    const bool taken = ok && whole;
+    co_return taken;
 }
 
 engine::Task<bool> DecreaseAll(std::vector<std::string> keys) {
@@ -160,6 +161,8 @@ engine::Task<bool> DecreaseAll(std::vector<std::string> keys) {
     co_return ok;
 }
 
+// The quest window's label of the resource and the shop's energy-stone counter are refreshed
+// here too once those windows exist.
 engine::Task<void> SetUI(std::string resourceType) {
     engine::Ref<engine::ui::Text> label;
     Strip& s = Bound();
@@ -184,6 +187,7 @@ engine::Task<void> SetUI_all() {
     }
 }
 
+// Opens the death-stone recharge dialog once it exists; until then the press is only logged.
 void Press_chargeDeathstone() {
     tool::tshow("RESOURCE : CHARGE DEATHSTONE PRESSED");
 }

@@ -50,7 +50,8 @@ engine::Task<bool> DecreaseAll(std::vector<std::string> keys);
 engine::Task<void> SetUI(std::string resourceType);
 // Refreshes the strip's three counters, gems first.
 engine::Task<void> SetUI_all();
-// The death-stone counter's button: opens the death-stone recharge dialog.
+// The death-stone counter's button: opens the death-stone recharge dialog (only logged until
+// that dialog exists).
 void Press_chargeDeathstone();
 
 // Adds the death stones regenerated since the stamp: one per whole 600 s period, up to the

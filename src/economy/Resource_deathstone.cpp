@@ -70,11 +70,20 @@ engine::Task<void> Regenerate() {
 }  // namespace
 
 engine::Task<void> ChargeDeathstone_byTime() {
-    engine::Task<bool> checked = TimeManager_stamp::IsCheckedToday_daily();
-    if (!co_await std::move(checked)) co_return;
-    if (isCharging_deathstone) co_return;
-    isCharging_deathstone = true;
+    bool checkedToday = false;
     std::string failure;
+    try {
+        engine::Task<bool> checked = TimeManager_stamp::IsCheckedToday_daily();
+        checkedToday = co_await std::move(checked);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!failure.empty()) {
+        tool::show_error("CHARGE DEATHSTONE FAIL : " + failure);
+        co_return;
+    }
+    if (!checkedToday || isCharging_deathstone) co_return;
+    isCharging_deathstone = true;
     try {
         engine::Task<void> run = Regenerate();
         co_await std::move(run);
@@ -99,6 +108,7 @@ engine::Task<void> Charge_full() {
         engine::Task<bool> charge = Increase(row.key, row.target - *balance);
         co_await std::move(charge);
     }
+    // The stage map's buttons and sweep counter are redrawn here once the stage map exists.
     engine::Task<void> ui = SetUI_all();
     co_await std::move(ui);
 }

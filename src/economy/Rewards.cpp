@@ -265,6 +265,7 @@ engine::Task<void> Get(std::vector<Dict> receivedRewards) {
         engine::Task<void> save = userData::Save_myItems();
         co_await std::move(save);
     }
+    // The shop's cards and the inventory's box cards are redrawn here once those windows exist.
     Show();
     if (engine::GameObject* host = v::trSystem())
         if (!host->GetComponent<Rewards_ui>()) host->AddComponent<Rewards_ui>();

@@ -1,9 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "accounts/firebase_apple_signin.h"
+#include "accounts/firebase_google_signin.h"
 #include "accounts/zavod.h"
 #include "accounts/zavod_account.h"
 #include "accounts/zavod_account_guest.h"
+#include "engine/Scene.h"
 #include "playerdata/userData.h"
 #include "support/BackendFixture.h"
 
@@ -45,17 +48,21 @@ TEST_F(ZavodTest, PreTakesTheClientAndSetLoginSetsTheType) {
         bool guest;
         bool removesProviderSignIns;
     };
+    engine::GameObject& host = engine::CreateObject("_system");
     for (const Case& c :
          {Case{"guest", true, false}, Case{"google", false, true}, Case{"apple", false, true}}) {
         SCOPED_TRACE(c.type);
-        engine::ClearLog();
+        if (!host.GetComponent<firebase_google_signin>()) host.AddComponent<firebase_google_signin>();
+        if (!host.GetComponent<firebase_apple_signin>()) host.AddComponent<firebase_apple_signin>();
         Run(zavod::Set_login(c.type));
+        runtime.Frame();
         EXPECT_EQ(zavod::loginType_current, c.type);
         EXPECT_TRUE(zavod::isLogined());
         EXPECT_EQ(zavod::isLoginedGuest(), c.guest);
         EXPECT_TRUE(zavod::isInitialized);
         EXPECT_EQ(userData::info_account["LOGIN_TYPE"], c.type) << "the sign-in record keeps the type";
-        EXPECT_EQ(engine::LogContains("would remove firebase_google_signin"), c.removesProviderSignIns);
+        EXPECT_EQ(host.GetComponent<firebase_google_signin>() == nullptr, c.removesProviderSignIns);
+        EXPECT_EQ(host.GetComponent<firebase_apple_signin>() == nullptr, c.removesProviderSignIns);
     }
 }
 

@@ -241,25 +241,29 @@ TEST_F(ResourceTest, RegenerationAddsOneStonePerPeriodUpToTheCapAndMovesTheStamp
         const char* name;
         int balance;
         int64_t stampAge;  // seconds before now
-        bool refuse;
+        const char* fail;  // the request made to fail, or ""
         int after;
         int64_t newAge;  // the stamp's age when it was checked: now minus the part already run
     };
     const std::vector<Case> cases = {
-        {"25 minutes at 50", 50, 1500, false, 52, 300},
-        {"65 minutes at 95: capped", 95, 3900, false, 100, 300},
-        {"exactly one period: not yet", 50, 600, false, 50, 600},
-        {"a failed charge keeps the stamp", 50, 1500, true, 50, 1500},
-        {"at the cap", 100, 1500, false, 100, 0},
-        {"above the cap: trimmed", 130, 1500, false, 100, 0},
+        {"25 minutes at 50", 50, 1500, "", 52, 300},
+        {"65 minutes at 95: capped", 95, 3900, "", 100, 300},
+        {"exactly one period: not yet", 50, 600, "", 50, 600},
+        {"a failed charge keeps the stamp", 50, 1500, "Currency.Charge", 50, 1500},
+        {"a balance that cannot be read changes nothing", 50, 1500, "Currency.All", 50, 1500},
+        {"at the cap", 100, 1500, "", 100, 0},
+        {"above the cap: trimmed", 130, 1500, "", 100, 0},
     };
     game.ExpectError("ZAVOD : RESOURCE INCREASE FAIL : 50001");
+    game.ExpectError("ZAVOD : LOAD RESOURCE ALL FAIL. ERROR : 50001");
+    game.ExpectError("CHARGE DEATHSTONE : NO BALANCE, NOTHING CHANGED");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Balances({{"AP", static_cast<double>(c.balance)}});
         const DateTime set = Now();
         SetStampAge(c.stampAge);
-        if (c.refuse) backend().RefuseNext("Currency.Charge", "50001");
+        if (std::string(c.fail) == "Currency.All") zr::Clear_cache();
+        if (*c.fail) backend().RefuseNext(c.fail, "50001");
         Run(Resource::ChargeDeathstone_byTime());
         EXPECT_FALSE(Resource::isCharging_deathstone);
         EXPECT_EQ(BackendBalance("AP"), c.after);
@@ -322,6 +326,9 @@ TEST_F(ResourceTest, TheDailyRefillTopsUpTicketsStonesAndTheFourCounters) {
         EXPECT_EQ(BackendBalance("CC"), 2);
         EXPECT_EQ(TextAt("window/hud/resource/right/deathstone/t"), "100");
     }
+    // The death-stone counter is the recharge dialog's button.
+    EXPECT_TRUE(game.Press("canvas/ui_new/window/hud/resource/right/deathstone"));
+    EXPECT_TRUE(game.ExpectLog("RESOURCE : CHARGE DEATHSTONE PRESSED"));
 }
 
 TEST_F(ResourceTest, TwoChangesStartedTogetherCompleteIndependently) {
