@@ -9,31 +9,35 @@ Pairs Inverse(const Pairs& pairs) {
     return out;
 }
 
-std::string Replace(std::string_view raw, const Pairs& pairs) {
+Table::Table(const Pairs& pairs) {
+    for (const auto& [from, to] : pairs) map_.emplace(from, to);
+}
+
+std::string_view Table::Map(std::string_view text) const {
+    auto it = map_.find(text);
+    return it == map_.end() ? text : it->second;
+}
+
+std::string Table::Replace(std::string_view raw) const {
     std::string out;
     out.reserve(raw.size());
     size_t i = 0;
     while (i < raw.size()) {
-        if (raw[i] != '"') {
-            out += raw[i++];
-            continue;
-        }
-        // One JSON string: find its closing quotation mark, stepping over escapes.
-        size_t end = i + 1;
-        while (end < raw.size() && raw[end] != '"') end += raw[end] == '\\' ? 2 : 1;
-        if (end >= raw.size()) {  // not JSON; leave the rest as it is
+        size_t open = raw.find('"', i);
+        if (open == std::string_view::npos) {
             out.append(raw.substr(i));
             break;
         }
-        std::string_view inner = raw.substr(i + 1, end - i - 1);
-        std::string_view with = inner;
-        for (const auto& [from, to] : pairs)
-            if (inner == from) {
-                with = to;
-                break;
-            }
+        out.append(raw.substr(i, open - i));
+        // One JSON string: find its closing quotation mark, stepping over escapes.
+        size_t end = open + 1;
+        while (end < raw.size() && raw[end] != '"') end += raw[end] == '\\' ? 2 : 1;
+        if (end >= raw.size()) {  // not JSON; leave the rest as it is
+            out.append(raw.substr(open));
+            break;
+        }
         out += '"';
-        out.append(with);
+        out.append(Map(raw.substr(open + 1, end - open - 1)));
         out += '"';
         i = end + 1;
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,18 @@ using Pairs = std::vector<std::pair<std::string_view, std::string_view>>;
 
 // The pairs with their two sides swapped.
 Pairs Inverse(const Pairs& pairs);
-// `raw` with every quoted text equal to a pair's first side replaced by its second side.
-std::string Replace(std::string_view raw, const Pairs& pairs);
+
+// One direction of a table, for lookups while a JSON text is written or rewritten.
+class Table {
+  public:
+    explicit Table(const Pairs& pairs);
+    // The other side of `text`, or `text` itself when no pair has it.
+    std::string_view Map(std::string_view text) const;
+    // `raw` with every quoted text that a pair has replaced by the pair's other side.
+    std::string Replace(std::string_view raw) const;
+
+  private:
+    std::unordered_map<std::string_view, std::string_view> map_;
+};
 
 }  // namespace qm::KeyCodes

@@ -16,6 +16,8 @@
 #include "engine/storage/Storage.h"
 #include "playerdata/prefs.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_default.h"
+#include "playerdata/userData_playerStats.h"
 #include "playerdata/userData_transfer.h"
 #include "sheets/json_enhance.h"
 
@@ -66,7 +68,8 @@ userData::IntRecord ToIntRecord(const Value& v) {
 // nothing when it stays unreachable (the chain then stops with the internet-required message).
 engine::Task<std::optional<std::string>> LoadGroup(std::string key) {
     for (int attempt = 1; attempt <= kLoadTries; ++attempt) {
-        userData_transfer::Loaded got = co_await userData_transfer::Load(key);
+        auto load = userData_transfer::Load(key);
+        userData_transfer::Loaded got = co_await std::move(load);
         if (!got.failed) co_return got.json;
         tool::tshow("LOAD : " + key + " : the cloud cannot be read (try " + std::to_string(attempt) + ")");
         if (attempt < kLoadTries) co_await engine::wait_real(kLoadRetryPause);
@@ -82,7 +85,7 @@ engine::Task<std::optional<std::string>> LoadGroup(std::string key) {
 engine::Task<void> Load() {
     loadFailed = false;
     co_await Load_resources();
-    if (!loadFailed) co_await Load_player_stats();
+    if (!loadFailed) co_await userData_playerStats::Load();
     if (!loadFailed) co_await Load_player_decks();
     if (!loadFailed) co_await Load_player_enhance();
     if (!loadFailed) co_await Load_myItems();
@@ -114,12 +117,14 @@ engine::Task<void> Load_resources() {
     tool::tshow("keys : " + keysText);
     bool accepted = true;
     if (!items.empty()) {
-        accepted = co_await zavod::Call<bool>(
+        // Made before it is awaited: no temporary lives across the wait.
+        auto charge = zavod::Call<bool>(
             "LEGACY RESOURCES", zavod::Counter::Resource,
             [items](services::Plugin& p, services::AnswerCallback cb) {
                 p.CurrencyManager().Charge(items, std::move(cb));
             },
             [](const services::Answer& a) { return zavod::IsSuccess(a); }, false);
+        accepted = co_await std::move(charge);
     }
     if (accepted) {
         Prefs().Delete("data_resources");
@@ -140,8 +145,11 @@ engine::Task<void> Load_player_stats() {
             engine::LogError("LEGACY : \"data_player_stats\" is left as it is: " + std::string(e.what()));
         }
     }
-    auto json = co_await LoadGroup("player_stats");
+    auto load = LoadGroup("player_stats");
+    auto json = co_await std::move(load);
     if (!json || !json->empty()) co_return;
+    // Known to be absent everywhere: a new player. Not queued; the first save sends it.
+    userData::data_player_stats = userData_playerStats::Get_default();
 }
 
 engine::Task<void> Load_player_decks() {
@@ -164,8 +172,12 @@ engine::Task<void> Load_player_decks() {
             engine::LogError("LEGACY : \"data_decks\" is left as it is: " + std::string(e.what()));
         }
     }
-    auto json = co_await LoadGroup("decks");
+    auto load = LoadGroup("decks");
+    auto json = co_await std::move(load);
     if (!json || !json->empty()) co_return;
+    userData::data_decks["unit"] = userData_default::get_new_decks_unit();
+    userData::data_decks["artifact"] = userData_default::get_new_decks_artifact();
+    userData::data_decks["totem"] = userData_default::get_new_decks_totem();
 }
 
 engine::Task<void> Load_player_enhance() {
@@ -178,7 +190,8 @@ engine::Task<void> Load_player_enhance() {
             engine::LogError("LEGACY : \"data_player_upgrades\" is left as it is: " + std::string(e.what()));
         }
     }
-    auto json = co_await LoadGroup("enhance");
+    auto load = LoadGroup("enhance");
+    auto json = co_await std::move(load);
     if (!json) co_return;
     for (const auto& [key, id] : json_enhance::ids_byKey)
         if (userData::data_enhance.find(key) == userData::data_enhance.end()) userData::data_enhance[key] = 0;
@@ -200,12 +213,18 @@ engine::Task<void> Load_myItems() {
             engine::LogError("LEGACY : \"data_inventory\" is left as it is: " + std::string(e.what()));
         }
     }
-    auto json = co_await LoadGroup("my_items");
+    auto load = LoadGroup("my_items");
+    auto json = co_await std::move(load);
     if (!json || !json->empty()) co_return;
+    userData::ItemStore store;
+    store["unit"] = userData_default::get_new_myTowers();
+    store["lifetower"] = userData_default::get_new_myLifeTowers();
+    userData::data_myItems = std::move(store);
 }
 
 engine::Task<void> Load_myItems_temp() {
-    co_await LoadGroup("my_items_temp");
+    auto load = LoadGroup("my_items_temp");
+    co_await std::move(load);
 }
 
 engine::Task<void> Load_timeStamps() {
@@ -223,7 +242,8 @@ engine::Task<void> Load_timeStamps() {
             engine::LogError("LEGACY : \"data_time_stamps\" is left as it is: " + std::string(e.what()));
         }
     }
-    auto json = co_await LoadGroup("time_stamps");
+    auto load = LoadGroup("time_stamps");
+    auto json = co_await std::move(load);
     if (!json || !json->empty()) co_return;
     if (!states::time) throw std::logic_error("the trusted clock has not been made yet");
     DateTime now = co_await states::time->getNow();
@@ -233,11 +253,13 @@ engine::Task<void> Load_timeStamps() {
 }
 
 engine::Task<void> Load_quest() {
-    co_await LoadGroup("quest");
+    auto load = LoadGroup("quest");
+    co_await std::move(load);
 }
 
 engine::Task<void> Load_tutorial() {
-    co_await LoadGroup("tutorial_complete");
+    auto load = LoadGroup("tutorial_complete");
+    co_await std::move(load);
 }
 
 // --- battle-input switches ---

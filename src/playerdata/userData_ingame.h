@@ -21,6 +21,7 @@ inline bool loadFailed = false;
 // stopped (loadFailed).
 engine::Task<void> Load();
 engine::Task<void> Load_resources();
+// The statistics step, run by userData_playerStats::Load.
 engine::Task<void> Load_player_stats();
 engine::Task<void> Load_player_decks();
 engine::Task<void> Load_player_enhance();

@@ -91,12 +91,14 @@ engine::Task<void> Save_quest() {
 
 engine::Task<void> Save_backup() {
     if (cheat::isCheat) co_return;
-    co_await zavod_data::Save("backup");
+    auto save = zavod_data::Save("backup");
+    co_await std::move(save);
 }
 
 engine::Task<void> Save_log() {
     if (cheat::isCheat) co_return;
-    co_await zavod_data::Save("log");
+    auto save = zavod_data::Save("log");
+    co_await std::move(save);
 }
 
 engine::Task<void> SaveAll() {
@@ -200,7 +202,8 @@ engine::Task<DateTime> get_last_logined_date() {
         DateTime now = co_await Clock().getNow();
         data_sys["last_logined_date"] = tool::DateTimeToStr(now);
     }
-    DateTime stored = co_await tool::StrToDateTime(data_sys["last_logined_date"]);
+    auto read = tool::StrToDateTime(data_sys["last_logined_date"]);
+    DateTime stored = co_await std::move(read);
     co_return stored.Date();
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "accounts/zavod.h"
+#include "accounts/zavod_rank.h"
 #include "core/Dialog_system.h"
 #include "core/cheat.h"
 #include "core/tool.h"
@@ -102,6 +103,31 @@ void SetAside(const std::string& key) {
         engine::LogError("LOAD QUE FAIL: cannot move the damaged file aside: " + error);
 }
 
+// The group's packed text to its temporary file, flushed, then renamed over the group file;
+// the rename is atomic, so a crash leaves the old group file or the new one, never a mix.
+bool WriteGroupFile(const std::string& key, std::string& ioError) {
+    const std::string content = zavod_data::getSaveValue(key);
+    const std::string temp = GetPath_saveFile_temp(key), target = GetPath_saveFile(key);
+    if (Files().Exists(temp) && !Files().Delete(temp, &ioError)) return false;
+    if (!WriteFlushed(temp, content, ioError)) return false;
+    if (!Files().Exists(temp)) return false;
+    return Files().Replace(temp, target, &ioError);
+}
+
+// The save-error message; a failure to show it is only logged, the save call goes on.
+void ShowSaveError() {
+    try {
+        Dialog_system::Show_saveError();
+    } catch (const std::exception& e) {
+        engine::LogError("SAVE ERROR MESSAGE : " + std::string(e.what()));
+    }
+}
+
+// The counter boards posted after each statistics upload, in their order.
+engine::Task<void> (*const kCounterPosts[])() = {zavod_rank::Post_sink_gem, zavod_rank::Post_sink_diamond,
+                                                 zavod_rank::Post_watch_ad, zavod_rank::Post_purchase,
+                                                 zavod_rank::Post_battle,   zavod_rank::Post_openbox};
+
 // Reset of the pass flag however the pass ends.
 struct UploadingFlag {
     UploadingFlag() { isUploading = true; }
@@ -172,25 +198,16 @@ bool SaveLocal(const std::string& key) {
     if (isLocalSaving) return false;
     isLocalSaving = true;
     bool written = false;
-    std::string ioError;
     try {
-        const std::string content = zavod_data::getSaveValue(key);
-        const std::string temp = GetPath_saveFile_temp(key), target = GetPath_saveFile(key);
-        if (Files().Exists(temp) && !Files().Delete(temp, &ioError)) {
-        } else if (!WriteFlushed(temp, content, ioError)) {
-        } else if (Files().Exists(temp)) {
-            // The rename is atomic: a crash leaves the old group file or the new one.
-            if (Files().Replace(temp, target, &ioError)) written = true;
+        std::string ioError;
+        written = WriteGroupFile(key, ioError);
+        if (!written && !ioError.empty()) {
+            engine::LogError("FILE IO EXCEPTION : " + ioError);
+            ShowSaveError();
         }
     } catch (const std::exception& e) {
         engine::LogError("SAVE QUE FAIL : " + std::string(e.what()));
-        Dialog_system::Show_saveError();
-        isLocalSaving = false;
-        return false;
-    }
-    if (!written && !ioError.empty()) {
-        engine::LogError("FILE IO EXCEPTION : " + ioError);
-        Dialog_system::Show_saveError();
+        ShowSaveError();
     }
     isLocalSaving = false;
     return written;
@@ -236,7 +253,8 @@ engine::Task<void> UploadPass() {
     while (!q.que.empty() && AccountFolder() == account) {
         std::string key = q.que.front();
         q.que.pop_front();
-        bool ok = co_await Upload(key);
+        auto upload = Upload(key);
+        bool ok = co_await std::move(upload);
         tool::tshow("UPLOAD : " + key + " : " + (ok ? "True" : "False"));
         if (ok) {
             // Saved again while it was on its way: the newer file stays and goes later.
@@ -256,7 +274,19 @@ engine::Task<void> UploadPass() {
 
 engine::Task<bool> Upload(std::string key) {
     if (cheat::isCheat) co_return false;
-    bool ok = co_await zavod_data::Save(key);
+    auto save = zavod_data::Save(key);
+    bool ok = co_await std::move(save);
+    if (key == "player_stats") {
+        // The counter boards follow every statistics upload, whatever its answer.
+        for (auto post : kCounterPosts) {
+            try {
+                auto sent = post();
+                co_await std::move(sent);
+            } catch (const std::exception& e) {
+                engine::LogError(std::string("UPLOAD : a leaderboard post failed: ") + e.what());
+            }
+        }
+    }
     co_return ok;
 }
 
@@ -264,14 +294,16 @@ engine::Task<Loaded> Load(std::string key) {
     tool::tshow("LOAD SAVE GROUP : " + key);
     const std::string force = key + "_force";
 
-    zavod_data::Fetched over = co_await zavod_data::Fetch(force);
+    auto fetchOver = zavod_data::Fetch(force);
+    zavod_data::Fetched over = co_await std::move(fetchOver);
     if (over.found == zavod_data::Found::Failed) co_return Loaded{true, ""};
     if (over.found == zavod_data::Found::Value) {
         const std::string digest = engine::Sha256::Hex(engine::Sha256::Hash(over.stored));
         if (AppliedDigest(key) == digest) {
             // Applied at an earlier load whose emptying failed: empty it now, apply it not again.
             tool::tshow("FORCE : " + key + " : applied before");
-            if (co_await zavod_data::Save_empty(force)) ForgetApplied(key);
+            auto empty = zavod_data::Save_empty(force);
+            if (co_await std::move(empty)) ForgetApplied(key);
         } else {
             std::string json;
             try {
@@ -285,8 +317,13 @@ engine::Task<Loaded> Load(std::string key) {
             if (!json.empty()) {
                 // The group file first: once it holds the override, a crash cannot lose it.
                 AddQue(key);
+                if (!Files().Exists(GetPath_saveFile(key))) {
+                    // Not kept on the device: the override stays in the cloud for the next start.
+                    co_return Loaded{false, json};
+                }
                 RememberApplied(key, digest);
-                bool emptied = co_await zavod_data::Save_empty(force);
+                auto empty = zavod_data::Save_empty(force);
+                bool emptied = co_await std::move(empty);
                 tool::tshow("FORCE : " + key + " : emptied : " + (emptied ? "True" : "False"));
                 if (emptied) ForgetApplied(key);
                 co_return Loaded{false, json};
@@ -309,7 +346,8 @@ engine::Task<Loaded> Load(std::string key) {
         }
     }
 
-    zavod_data::Fetched copy = co_await zavod_data::Fetch(key);
+    auto fetchCopy = zavod_data::Fetch(key);
+    zavod_data::Fetched copy = co_await std::move(fetchCopy);
     if (copy.found == zavod_data::Found::Failed) co_return Loaded{true, ""};
     if (copy.found == zavod_data::Found::Absent) {
         tool::tshow("LOAD CLOUD : " + key + " : no copy");

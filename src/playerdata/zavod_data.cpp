@@ -24,7 +24,20 @@ using engine::LiteralJson;
 // Cloud values belong to their account alone.
 constexpr bool kPrivate = true;
 
-void WriteValue(JsonWriter& w, const Value& v) {
+// Writes a value; with `codes`, every text (member name or value) goes through the table, as
+// the key-code replacement does to the whole JSON text.
+void WriteValue(JsonWriter& w, const Value& v, const KeyCodes::Table* codes = nullptr);
+
+void WriteRecord(JsonWriter& w, const Dict& record, const KeyCodes::Table* codes = nullptr) {
+    w.BeginObject();
+    for (const auto& [k, e] : record) {
+        w.Key(codes ? codes->Map(k) : std::string_view(k));
+        WriteValue(w, e, codes);
+    }
+    w.EndObject();
+}
+
+void WriteValue(JsonWriter& w, const Value& v, const KeyCodes::Table* codes) {
     switch (v.kind()) {
         case Value::Kind::Null:
             w.Null();
@@ -42,53 +55,39 @@ void WriteValue(JsonWriter& w, const Value& v) {
             w.Float(v.AsFloat());
             break;
         case Value::Kind::String:
-            w.String(v.AsString());
+            w.String(codes ? codes->Map(v.AsString()) : std::string_view(v.AsString()));
             break;
         case Value::Kind::Instant:
             w.String(v.AsDateTime().ToString14());
             break;
         case Value::Kind::Array:
             w.BeginArray();
-            for (const auto& e : v.AsList()) WriteValue(w, e);
+            for (const auto& e : v.AsList()) WriteValue(w, e, codes);
             w.EndArray();
             break;
         case Value::Kind::Record:
-            w.BeginObject();
-            for (const auto& [k, e] : v.AsDict()) {
-                w.Key(k);
-                WriteValue(w, e);
-            }
-            w.EndObject();
+            WriteRecord(w, v.AsDict(), codes);
             break;
         case Value::Kind::IdMap:
             w.BeginObject();
             for (const auto& [k, e] : v.AsIntDict()) {
                 w.Key(static_cast<int64_t>(k));
-                WriteValue(w, e);
+                WriteValue(w, e, codes);
             }
             w.EndObject();
             break;
     }
 }
 
-void WriteRecord(JsonWriter& w, const Dict& record) {
-    w.BeginObject();
-    for (const auto& [k, e] : record) {
-        w.Key(k);
-        WriteValue(w, e);
-    }
-    w.EndObject();
-}
-
-std::string ItemStoreJson(const userData::ItemStore& store) {
+std::string ItemStoreJson(const userData::ItemStore& store, const KeyCodes::Table* codes = nullptr) {
     JsonWriter w;
     w.BeginObject();
     for (const auto& [category, byId] : store) {
-        w.Key(category);
+        w.Key(codes ? codes->Map(category) : std::string_view(category));
         w.BeginObject();
         for (const auto& [id, record] : byId) {
             w.Key(static_cast<int64_t>(id));
-            WriteRecord(w, record);
+            WriteRecord(w, record, codes);
         }
         w.EndObject();
     }
@@ -205,9 +204,10 @@ std::string getSaveData(const std::string& key) {
     if (key == "tutorial_complete") return JsonWriter::Write(completed_tutorial_topics);
     if (key == "enhance") return JsonWriter::Write(data_enhance);
     if (key == "decks") return JsonWriter::Write(data_decks);
-    if (key == "my_items") return zavod_data_convert_myItems::Chg_toSave(ItemStoreJson(data_myItems));
-    if (key == "my_items_temp")
-        return zavod_data_convert_myItems::Chg_toSave(ItemStoreJson(data_myItems_temp));
+    // The item codes are applied as the JSON is written: one pass over a large store.
+    const auto& codes = zavod_data_convert_myItems::SaveTable();
+    if (key == "my_items") return ItemStoreJson(data_myItems, &codes);
+    if (key == "my_items_temp") return ItemStoreJson(data_myItems_temp, &codes);
     if (key == "time_stamps") return JsonWriter::Write(data_timeStamps);
     if (key == "quest") return JsonWriter::Write(data_quest);
     if (key == "log") return JsonWriter::Write(data_log);
@@ -296,7 +296,8 @@ engine::Task<Fetched> Fetch(std::string key) {
 }
 
 engine::Task<std::string> Load(std::string key) {
-    Fetched f = co_await Fetch(key);
+    auto fetch = Fetch(key);
+    Fetched f = co_await std::move(fetch);
     if (f.found != Found::Value) co_return "";
     std::string json;
     try {

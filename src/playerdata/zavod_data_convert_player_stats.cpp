@@ -33,11 +33,13 @@ const std::vector<std::pair<std::string_view, std::string_view>> KEYS_SAVE = {
 const std::vector<std::pair<std::string_view, std::string_view>> KEYS_LOAD = KeyCodes::Inverse(KEYS_SAVE);
 
 std::string Chg_toSave(std::string_view raw) {
-    return KeyCodes::Replace(raw, KEYS_SAVE);
+    static const KeyCodes::Table table(KEYS_SAVE);
+    return table.Replace(raw);
 }
 
 std::string Chg_toLoad(std::string_view raw) {
-    return KeyCodes::Replace(raw, KEYS_LOAD);
+    static const KeyCodes::Table table(KEYS_LOAD);
+    return table.Replace(raw);
 }
 
 }  // namespace qm::zavod_data_convert_player_stats

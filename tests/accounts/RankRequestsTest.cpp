@@ -40,6 +40,15 @@ TEST_F(RankRequestsTest, PostCacheSendsOnlyAScoreAboveTheLastOneStored) {
     EXPECT_EQ(zavod_rank::postedScores.at("map_tiny"), 7);
 }
 
+TEST_F(RankRequestsTest, TwoPostsOfOneBoardStartedTogetherAreBothSent) {
+    auto first = zavod_rank::Post("map_general", 9, "");
+    auto second = zavod_rank::Post("map_general", 4, "");
+    Run(std::move(first));
+    Run(std::move(second));
+    EXPECT_EQ(spy.Of("Record").size(), 2u);
+    EXPECT_EQ(zavod_rank::postedScores.at("map_general"), 4) << "the answer that arrived last wins";
+}
+
 TEST_F(RankRequestsTest, RemovalWalksEveryBoardOfTheFlavourInTableOrder) {
     struct Case {
         bool isLive;
