@@ -170,6 +170,9 @@ INSTANTIATE_TEST_SUITE_P(Members, StampLabels, ::testing::ValuesIn(Members()),
 
 TEST(StampLabelLoop, ReinitialisingSwitchesAtTheNextCheckWithoutASecondLoop) {
     Labels l;
+    // A held web time, so that a check writes one debug line only and the ring shows them all.
+    states::time->checkedTime = kNow;
+    states::isPlay = true;
     userData::data_timeStamps["challenge_chip"] = kNow.ToString14();
     userData::data_timeStamps["challenge_part"] = kNow.ToString14();
     auto& lock = l.WithLabel(l.ui, "lock");
