@@ -195,15 +195,15 @@ constexpr Immediate kAfter0515[] = {
 constexpr Immediate kLast[] = {
     {"Fix_20250615", Fix_20250615}, {"Fix_20250617", Fix_20250617}, {"Fix_20250619", Fix_20250619}};
 
-struct Awaited {
+struct AsyncStep {
     const char* name;
     StepFn fn;
 };
-constexpr Awaited kStarted[] = {{"Fix_20250119", Fix_20250119},
-                                {"Fix_20250121", Fix_20250121},
-                                {"Fix_20250123", Fix_20250123},
-                                {"Fix_20250126", Fix_20250126},
-                                {"Fix_20250201", Fix_20250201}};
+constexpr AsyncStep kStarted[] = {{"Fix_20250119", Fix_20250119},
+                                  {"Fix_20250121", Fix_20250121},
+                                  {"Fix_20250123", Fix_20250123},
+                                  {"Fix_20250126", Fix_20250126},
+                                  {"Fix_20250201", Fix_20250201}};
 
 }  // namespace
 
@@ -219,7 +219,7 @@ engine::Task<void> Run() {
     step = RunAwaited("Fix_20241229", Fix_20241229);
     if (!co_await std::move(step)) co_return;
     if (!RunImmediate(kAfter1229)) co_return;
-    for (const Awaited& started : kStarted) Start(started.name, started.fn);
+    for (const AsyncStep& started : kStarted) Start(started.name, started.fn);
     if (!RunImmediate(kAfterStarted)) co_return;
     step = RunAwaited("Fix_20250515", Fix_20250515);
     if (!co_await std::move(step)) co_return;
