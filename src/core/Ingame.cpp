@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_fix.h"
 #include "playerdata/userData_sys.h"
 #include "meta/Collection.h"
 #include "meta/Notice.h"
@@ -31,7 +32,8 @@ void SetSpeed(const char* key) {
 engine::Task<void> Ingame::Pre() {
     tool::tshow("INGAME START.");
     co_await userData::Load();
-    // WIRE userData_fix::Fix();  (started, not awaited)
+    // Started, not awaited: later migrations may still run once the lobby is up.
+    userData_fix::Fix();
     v_sprite::Pre();
     Collection::Pre();
     engine::GameObject& host = gameObject();

@@ -16,6 +16,7 @@
 #include "engine/storage/Storage.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_ingame.h"
+#include "playerdata/userData_fix.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"
 
@@ -224,6 +225,9 @@ engine::Task<void> Reload() {
     data_quest.clear();
     completed_tutorial_topics.clear();
     co_await Load();
+    // The other account's data may be older than this game: it is brought up to date as a
+    // start's load is.
+    userData_fix::Fix();
 }
 
 }  // namespace qm::userData

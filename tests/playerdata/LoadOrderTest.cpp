@@ -272,9 +272,21 @@ TEST_F(LoadOrder, AReloadKeepsTheDeviceSettingsTheLogAndTheSignInRecord) {
     Run(userData::Reload(), 1200);
     EXPECT_EQ(userData::data_quest, (Quests{{2, 2}}));
     EXPECT_TRUE(userData::data_acquiredItems.empty());
-    EXPECT_EQ(userData::data_sys.size(), 1u);
-    EXPECT_EQ(userData::data_log.size(), 1u);
-    EXPECT_EQ(userData::info_account.size(), 1u);
+    // The migrations that follow a reload only add the device settings they miss.
+    EXPECT_EQ(userData::data_sys.at("language"), "en");
+    EXPECT_EQ(userData::data_log, (std::vector<std::string>{"2501160905*1"}));
+    EXPECT_EQ(userData::info_account, (userData::TextRecord{{"LOGIN_TYPE", "guest"}}));
+}
+
+TEST_F(LoadOrder, AReloadBringsTheOtherAccountsDataUpToDate) {
+    ASSERT_TRUE(json::ParsingSheets(qmtest::GameSheets()));
+    // An older save of the account signed in to: its life-tower defaults are missing.
+    PutCloud("player_stats", Packed(R"({"level_id":3})"));
+    Run(userData::Reload(), 1200);
+    for (int i = 0; i < 120; ++i) runtime.Frame();  // the migrations that wait go on
+    EXPECT_EQ(userData::data_player_stats.at("level_id"), 3);
+    EXPECT_EQ(userData::data_player_stats.at("SELECTED_LIFETOWER_ID"), 100);
+    EXPECT_EQ(userData::data_player_stats.at("LIFE_TOWER_SLOT_5"), -1);
 }
 
 class LoadOrderCase : public LoadOrder, public ::testing::WithParamInterface<Case> {};
