@@ -10,6 +10,8 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
+#include "lobby/Lobby.h"
+#include "lobby/Lobby_account.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_fix.h"
 #include "playerdata/userData_sys.h"
@@ -42,8 +44,8 @@ engine::Task<void> Ingame::Pre() {
     if (engine::GameObject* world = v::trIngame())
         if (auto* animator = world->GetComponent<engine::anim::Animator>()) animator->SetEnabled(false);
     Setting::Pre();
-    // WIRE Lobby_account::SetUI();
-    // WIRE tool::Timeback(0.5f, true, [] { Lobby::Begin(); });
+    Lobby_account::SetUI();
+    tool::Timeback(0.5f, true, [] { Lobby::Begin(); });
     states::isPlay = true;
     Sound::Pre();
     isTimer = true;

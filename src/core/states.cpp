@@ -27,6 +27,7 @@
 #include "core/System_checker.h"
 #include "economy/Resource.h"
 #include "economy/ads.h"
+#include "lobby/Title.h"
 #include "sheets/json_downloader.h"
 
 namespace qm::states {
@@ -101,7 +102,7 @@ engine::Task<void> RunChain() {
     // 15: sign-in (automatic or the panel), the title, and the splash goes.
     Step("INIT_TITLE");
     Dialog_login::Show("title");
-    // WIRE Title::Show();
+    Title::Show();
     if (engine::GameObject* splash = engine::FindActive("splash")) engine::Destroy(*splash, 0.1);
     Step("");
 }

@@ -7,15 +7,23 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/configs.h"
+#include "accounts/zavod.h"
 #include "core/Ingame.h"
 #include "core/Timespeed.h"
+#include "core/configs.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/device/UrlOpener.h"
+#include "engine/ui/Text.h"
+#include "lobby/Lobby.h"
+#include "lobby/Lobby_account.h"
+#include "lobby/Title.h"
+#include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
+#include "sheets/json.h"
 #include "support/TestGame.h"
 
 using namespace qm;
@@ -85,6 +93,51 @@ TEST(Startup, AGuestSignInFromTheTitleLeadsToPlay) {
     game.WaitFrames(2);
     EXPECT_EQ(host->GetComponents<Ingame>().size(), 1u);
     EXPECT_EQ(host->GetComponents<Timespeed>().size(), 1u);
+}
+
+// The title is up from the start; a start press counts only after a sign-in. The lobby
+// starts 0.5 s of real time after play begins: HUD, labels, the map marked, the day's check.
+TEST(Startup, TheTitleWaitsForTheSignInAndTheLobbyBeginsHalfASecondAfterPlay) {
+    qmtest::TestGame game(Start());
+    const std::string title = "canvas/ui_new/title";
+    const std::string login = "canvas/ui_new/dialog_login";
+    const std::string hud = "canvas/ui_new/window/hud";
+    ASSERT_TRUE(game.WaitActive(login, 10));
+    EXPECT_TRUE(game.ExpectActive(title));
+    EXPECT_TRUE(game.ExpectText(title + "/layout/t_noty", json::strUI(110)));
+    Title::Press_start();  // no sign-in yet: ignored
+    EXPECT_TRUE(game.ExpectActive(title));
+    EXPECT_TRUE(Title::isShow);
+    game.Press(login + "/layout/agree_privacy/btn_agree");
+    game.Press(login + "/layout/btns/btn_guest");
+    ASSERT_TRUE(game.Runtime().RunUntil([] { return states::isPlay; }, 10));
+    const double playAt = engine::Time::realtimeSinceStartup();
+    // The account panel is filled at play's start, under the HUD that is still hidden.
+    EXPECT_EQ(Lobby_account::t_level()->text(), "Lv.1");
+    EXPECT_EQ(Lobby_account::t_nickname()->text(), zavod::nickname());
+    EXPECT_EQ(DebugLines("HIDE WINDOW ALL"), 0u);
+    ASSERT_TRUE(game.Runtime().RunUntil([] { return DebugLines("HIDE WINDOW ALL") > 0; }, 2));
+    const double waited = engine::Time::realtimeSinceStartup() - playAt;
+    EXPECT_GE(waited, 0.5 - 1e-9);
+    EXPECT_LT(waited, 0.5 + 2.0 / 60);
+    EXPECT_TRUE(game.ExpectActive(hud));
+    EXPECT_TRUE(game.ExpectText(hud + "/btns/btn_map/t", json::strUI(7034)));
+    EXPECT_TRUE(game.ExpectActive(hud + "/btns/btn_map/selector"));
+    EXPECT_TRUE(game.ExpectInactive(hud + "/btns/btn_base/selector"));
+    EXPECT_TRUE(game.ExpectInactive(hud + "/top/btn_post")) << "no postbox for a guest";
+    EXPECT_TRUE(game.ExpectActive(title)) << "the title stays over the lobby until start";
+    game.WaitReal(3);  // the day and week checks, balances, death stones and the counter post
+    EXPECT_TRUE(TimeManager_stamp::isKey("LASTTIME_CHECKED_DAILY"));
+    EXPECT_TRUE(TimeManager_stamp::isKey("LASTTIME_CHECKED_WEEKLY"));
+    EXPECT_FALSE(Lobby::isChecking_dailyItems);
+    EXPECT_FALSE(Lobby::isChecking_weeklyItems);
+    EXPECT_TRUE(game.Press("canvas/ui_new/dialog_notice/layout/btns/btn_ok"));  // the newest notice
+    game.Screenshot(std::string(QM_BINARY_DIR) + "/title.png");
+    EXPECT_TRUE(game.Press(title + "/layout/btns/btn_start"));
+    EXPECT_FALSE(Title::isShow);
+    EXPECT_TRUE(game.WaitInactive(title, 1));
+    game.WaitReal(3.5);  // the black fade is gone again
+    game.Screenshot(std::string(QM_BINARY_DIR) + "/lobby.png");
 }
 
 TEST(Startup, MaintenanceStopsTheChainBeforeTheSheetsAndItsButtonOpensTheNoticePage) {

@@ -1,0 +1,91 @@
+#include "lobby/Title.h"
+
+#include "accounts/zavod.h"
+#include "core/Black.h"
+#include "core/Sound.h"
+#include "core/tool.h"
+#include "core/v.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "lobby/Lobby.h"
+#include "playerdata/userData.h"
+#include "sheets/json.h"
+
+namespace qm::Title {
+namespace {
+
+engine::Ref<engine::GameObject> panel;
+engine::Ref<engine::ui::Text> t_ver;
+engine::Ref<engine::ui::Text> t_noty;
+
+template <class T>
+T* ComponentAt(engine::GameObject& from, const char* path) {
+    engine::GameObject* o = engine::Get(from, path);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+// Runs on the first Show, and again once a scene rebuild has replaced the panel.
+void SetUp() {
+    if (isInitialized && panel) return;
+    engine::GameObject* root = v::trUI_new();
+    engine::GameObject* p = root ? engine::Get(*root, "title") : nullptr;
+    if (!p) return;
+    panel = p;
+    t_ver = ComponentAt<engine::ui::Text>(*p, "layout/t_ver");
+    t_noty = ComponentAt<engine::ui::Text>(*p, "layout/t_noty");
+    if (auto* start = ComponentAt<engine::ui::Button>(*p, "layout/btns/btn_start"))
+        start->onClick().AddListener(Press_start);
+    isInitialized = true;
+}
+
+}  // namespace
+
+engine::GameObject* tr() {
+    return panel.Get();
+}
+
+void Show() {
+    SetUp();
+    SetUI();
+    if (panel) tool::ShowLayout(*panel);
+    isShow = true;
+}
+
+void SetUI() {
+    if (!panel) return;
+    if (t_ver) tool::SetLabel(*t_ver, json::strUI(3000) + ". " + v::strAppVersion() + ". by Pellowyn");
+    if (t_noty) tool::SetLabel(*t_noty, json::strUI(110));
+    if (auto* logo = ComponentAt<engine::ui::Image>(*panel, "layout/img_title"))
+        logo->SetSprite(std::string_view(LogoSprite(userData::language())));
+}
+
+void Press_start() {
+    tool::tshow("111");
+    if (!zavod::isLogined()) return;
+    Black::Show();
+    Sound::Playsfx("click");
+    if (userData::isBgm())
+        Sound::PlayBgm("lobby");
+    else
+        Sound::Stop();
+    Hide();
+    // After an ordinary start-up the lobby already runs underneath (the per-run controller
+    // started it); only a language change's title restarts it.
+    if (isRestart) Lobby::Begin_restart();
+}
+
+void Hide() {
+    isShow = false;
+    if (panel) tool::HideLayout(*panel);
+}
+
+std::string LogoSprite(std::string_view language) {
+    for (std::string_view own : {"jp", "tw", "cn", "kr"})
+        if (language == own) return "ui/logo_" + std::string(language);
+    return "ui/logo_en";
+}
+
+}  // namespace qm::Title
