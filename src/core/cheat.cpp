@@ -191,7 +191,7 @@ void ReadShortcuts() {
     } else if (Input::GetKeyDown(Key::DownArrow)) {
         SetBattleSpeed("speed1x");
     } else if (Input::GetKeyDown(Key::Escape)) {
-        return;
+        // Escape does nothing itself, but keeps the keys below from acting in its frame.
     } else if (Input::GetKeyDown(Key::E)) {
         // Battle::exp_point = Battle::exp_point_max - 1;
     } else if (Input::GetKeyDown(Key::BackQuote)) {
