@@ -3,6 +3,7 @@
 #include "core/Sound.h"
 #include "core/Timeback.h"
 #include "core/Timespeed.h"
+#include "core/cheat.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -39,7 +40,7 @@ engine::Task<void> Ingame::Pre() {
     v_sprite::Pre();
     Collection::Pre();
     engine::GameObject& host = gameObject();
-    // WIRE host.AddComponent<cheat>();
+    host.AddComponent<cheat>();
     if (!host.GetComponent<Timespeed>()) host.AddComponent<Timespeed>();
     if (engine::GameObject* world = v::trIngame())
         if (auto* animator = world->GetComponent<engine::anim::Animator>()) animator->SetEnabled(false);
