@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "lobby/Lobby.h"
+#include "lobby/Title.h"
 #include "playerdata/userData.h"
 #include "support/TestGame.h"
 
@@ -60,6 +61,21 @@ TEST(LobbyBegin, ANewDayWhileTheGameRunsRollsOverAtTheNextCheck) {
     EXPECT_FALSE(check.HasError());
     EXPECT_FALSE(Lobby::isChecking_dailyItems);
     EXPECT_NE(userData::data_timeStamps.at("LASTTIME_CHECKED_DAILY"), checkedDay);
+}
+
+// A start press restarts the lobby only when the title came back for a language change.
+TEST(LobbyBegin, TheStartPressRestartsTheLobbyOnlyAfterALanguageChange) {
+    SignedInLobby lobby;
+    EXPECT_TRUE(lobby.game.Press("canvas/ui_new/dialog_notice/layout/btns/btn_ok"));
+    for (bool restart : {false, true}) {
+        Title::isRestart = restart;
+        Title::Show();
+        states::isPlay = false;
+        EXPECT_TRUE(lobby.game.Press("canvas/ui_new/title/layout/btns/btn_start"));
+        EXPECT_FALSE(Title::isShow);
+        EXPECT_EQ(states::isPlay, restart) << "the restart sets play on again";
+        lobby.game.WaitReal(3.5);  // the black fade blocks presses meanwhile
+    }
 }
 
 }  // namespace
