@@ -12,15 +12,20 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Timings.h"
 #include "engine/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Micros;
+using bench::Stats;
+using bench::Summarise;
 
 // The store's own settings, repeated (src/engine/storage/KeyValueStore.cpp).
 constexpr const char* kSetup =
@@ -45,35 +50,13 @@ std::vector<Write> Workload(int count) {
     return w;
 }
 
-struct Stats {
-    double median, p99, mean;
-};
-Stats Summarise(std::vector<double> us) {
-    std::sort(us.begin(), us.end());
-    double sum = 0;
-    for (double v : us) sum += v;
-    auto at = [&](double q) {
-        return us[std::min(us.size() - 1, static_cast<size_t>(q * (us.size() - 1) + 0.5))];
-    };
-    return {at(0.5), at(0.99), sum / us.size()};
-}
-
-double Micros(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::micro>(b - a).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 2000;
-    std::string root;
-    if (argc > 2) {
-        root = argv[2];
-    } else {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/kv_bench-XXXXXX";
-        if (!mkdtemp(pattern.data())) return std::perror("mkdtemp"), 1;
-        root = pattern;
-    }
+    const std::optional<std::string> folder = bench::RunFolder(argc > 2 ? argv[2] : nullptr, "kv_bench");
+    if (!folder) return std::perror("mkdtemp"), 1;
+    const std::string& root = *folder;
     std::filesystem::create_directories(root + "/store");
     std::filesystem::create_directories(root + "/raw");
     engine::SetLogEcho(true);

@@ -12,9 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Timings.h"
 #include "engine/Log.h"
 #include "engine/storage/Storage.h"
 #include "playerdata/userData.h"
@@ -22,7 +24,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Micros;
+using bench::Stats;
+using bench::Summarise;
 using namespace qm;
 
 constexpr int kItems = 1000;
@@ -51,35 +56,13 @@ void FillItems() {
     }
 }
 
-struct Stats {
-    double median, p99, mean;
-};
-Stats Summarise(std::vector<double> us) {
-    std::sort(us.begin(), us.end());
-    double sum = 0;
-    for (double v : us) sum += v;
-    auto at = [&](double q) {
-        return us[std::min(us.size() - 1, static_cast<size_t>(q * (us.size() - 1) + 0.5))];
-    };
-    return {at(0.5), at(0.99), sum / static_cast<double>(us.size())};
-}
-
-double Micros(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::micro>(b - a).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
-    std::string root;
-    if (argc > 2) {
-        root = argv[2];
-    } else {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/save_bench-XXXXXX";
-        if (!mkdtemp(pattern.data())) return std::perror("mkdtemp"), 1;
-        root = pattern;
-    }
+    const std::optional<std::string> folder = bench::RunFolder(argc > 2 ? argv[2] : nullptr, "save_bench");
+    if (!folder) return std::perror("mkdtemp"), 1;
+    const std::string& root = *folder;
     engine::SetLogEcho(false);
     engine::Storage storage(root);
     FillItems();

@@ -70,6 +70,20 @@ void Set_restore() {
     Ingame::Set_restore();
 }
 
+// A confirmation: the title, the short text, the OK action, then the panel with OK and,
+// when asked, cancel.
+void ShowConfirmation(Bound& b, const std::string& title, const std::string& desc,
+                      std::function<void()> action, bool withCancel) {
+    SetText(b.t_title, title);
+    SetActive(b.obj_desc, false);
+    if (b.t_desc) b.t_desc->gameObject().SetActive(true);
+    SetText(b.t_desc, desc);
+    onPress_ok = std::move(action);
+    tool::ShowLayout(*b.tr);
+    SetActive(b.obj_btnCancel, withCancel);
+    SetActive(b.obj_btnOk, true);
+}
+
 }  // namespace
 
 size_t Utf16Length(const std::string& utf8) {
@@ -105,29 +119,15 @@ void Show_back(const std::string& title, const std::string& desc, std::function<
                const std::string& okLabel, const std::string& cancelLabel) {
     Bound& b = Panel();
     if (!b.tr) return;
-    SetText(b.t_title, title);
-    SetActive(b.obj_desc, false);
-    if (b.t_desc) b.t_desc->gameObject().SetActive(true);
-    SetText(b.t_desc, desc);
-    onPress_ok = std::move(action);
     if (!okLabel.empty()) SetText(b.t_ok, okLabel);
     if (!cancelLabel.empty()) SetText(b.t_cancel, cancelLabel);
-    tool::ShowLayout(*b.tr);
-    SetActive(b.obj_btnCancel, true);
-    SetActive(b.obj_btnOk, true);
+    ShowConfirmation(b, title, desc, std::move(action), true);
 }
 
 void Show_back_single(const std::string& title, const std::string& desc, std::function<void()> action) {
     Bound& b = Panel();
     if (!b.tr) return;
-    SetText(b.t_title, title);
-    SetActive(b.obj_desc, false);
-    if (b.t_desc) b.t_desc->gameObject().SetActive(true);
-    SetText(b.t_desc, desc);
-    onPress_ok = std::move(action);
-    tool::ShowLayout(*b.tr);
-    SetActive(b.obj_btnCancel, false);
-    SetActive(b.obj_btnOk, true);
+    ShowConfirmation(b, title, desc, std::move(action), false);
 }
 
 void Show_back_recoverAccount(const std::string& title, const std::string& desc,
