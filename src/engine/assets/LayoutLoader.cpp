@@ -275,21 +275,59 @@ std::vector<std::unique_ptr<GameObject>> LayoutLoader::LoadFile(const std::files
     return out;
 }
 
+namespace {
+
+// The *.json files of a folder in name order, and its subfolders in name order.
+void ListFolder(const std::filesystem::path& folder, std::vector<std::filesystem::path>& files,
+                std::vector<std::filesystem::path>& folders) {
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec))
+            folders.push_back(it->path());
+        else if (it->path().extension() == ".json")
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+}
+
+// Adds the files of `folder` under `parent`, then each subfolder's files under the child of
+// `parent` that the subfolder names (a window may live in its own file, in the folder path
+// of the object it belongs under).
+void LoadFolder(GameObject& parent, const std::filesystem::path& folder, int& errors) {
+    std::vector<std::filesystem::path> files, folders;
+    ListFolder(folder, files, folders);
+    for (const auto& f : files)
+        for (auto& obj : LayoutLoader::LoadFile(f, errors)) parent.AddChild(std::move(obj));
+    for (const auto& sub : folders) {
+        const std::string name = sub.filename().string();
+        GameObject* child = nullptr;
+        for (GameObject* c : parent.Children())
+            if (c->name() == name) {
+                child = c;
+                break;
+            }
+        if (!child) {
+            LogError("Layout folder " + sub.string() + " names no object under " + parent.name());
+            ++errors;
+            continue;
+        }
+        LoadFolder(*child, sub, errors);
+    }
+}
+
+}  // namespace
+
 int LayoutLoader::LoadScene(GameObject& parent, const std::filesystem::path& folder) {
     int errors = 0;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return 0;
-    std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::directory_iterator(folder, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-        if (it->path().extension() == ".json") files.push_back(it->path());
-    std::sort(files.begin(), files.end());
     // Every object of the scene is in the tree, and active, before any of them wakes, so an
     // Awake may look up objects of files that sort after its own.
     const bool wasActive = parent.activeSelf();
     parent.SetActive(false);
-    for (const auto& f : files)
-        for (auto& obj : LoadFile(f, errors)) parent.AddChild(std::move(obj));
+    LoadFolder(parent, folder, errors);
     if (wasActive) parent.SetActive(true);
     return errors;
 }

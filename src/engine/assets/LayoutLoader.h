@@ -42,7 +42,9 @@ class LayoutLoader {
     // Reads a file: one node or an array of nodes. Unreadable or malformed files are logged
     // (with line and column) and give nothing.
     static std::vector<std::unique_ptr<GameObject>> LoadFile(const std::filesystem::path& file, int& errors);
-    // Loads every *.json of the folder in name order under `parent` (the scene root); a
+    // Loads every *.json of the folder in name order under `parent` (the scene root), then
+    // the files of each subfolder under the object that the subfolder's path names
+    // ("canvas/ui_new/window/map.json" adds its nodes under "canvas/ui_new/window"); a
     // missing folder is an empty scene. Answers the number of errors.
     static int LoadScene(GameObject& parent, const std::filesystem::path& folder);
     // The template loader for Templates::SetLoader: assets/templates/<path>.json built

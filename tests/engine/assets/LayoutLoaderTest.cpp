@@ -89,6 +89,29 @@ TEST(LayoutLoader, TheSceneFolderBuildsTopLevelObjectsInNameOrder) {
               0);
 }
 
+// A subfolder's files go under the object its path names, after that object's own
+// children; a folder that names no object is an error and loads nothing.
+TEST(LayoutLoader, SubfolderFilesGoUnderTheObjectTheirPathNames) {
+    UiWorld w;
+    qmtest::TempDir dir;
+    const std::filesystem::path root(dir.path());
+    std::filesystem::create_directories(root / "canvas/ui/window");
+    std::filesystem::create_directories(root / "nobody");
+    std::ofstream(root / "canvas.json")
+        << R"({"name": "canvas", "children": [{"name": "ui", "children": [{"name": "window", "children": [{"name": "hud"}]}]}]})";
+    std::ofstream(root / "canvas/ui/window/map.json")
+        << R"({"name": "map", "children": [{"name": "layout"}]})";
+    std::ofstream(root / "nobody/x.json") << R"({"name": "x"})";
+    EXPECT_EQ(engine::assets::LayoutLoader::LoadScene(engine::SceneRoot(), dir.path()), 1);
+    auto kids = engine::FindPath("canvas/ui/window")->Children();
+    ASSERT_EQ(kids.size(), 2u);
+    EXPECT_EQ(kids[0]->name(), "hud");
+    EXPECT_EQ(kids[1]->name(), "map");
+    EXPECT_NE(engine::FindPath("canvas/ui/window/map/layout"), nullptr);
+    EXPECT_EQ(engine::FindPath("x"), nullptr);
+    EXPECT_TRUE(w.HasError("names no object under"));
+}
+
 // Templates from a temporary assets folder.
 class TemplateTest : public ::testing::Test {
   protected:
