@@ -50,8 +50,7 @@ void SetUp() {
         }
     for (const std::string& name : menu_names)
         if (engine::GameObject* b = engine::Get(*hud, "btns/btn_" + name)) buttons[name] = b;
-    // Each bottom button's click goes to the menu navigation (Press_menu) and each top
-    // button's to its pop-up, once the menu navigation exists.
+    WireButtons(*hud);
 }
 
 // Holds a roll-over's busy flag for one check: cleared on every way out, a failed or

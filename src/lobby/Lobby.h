@@ -60,4 +60,18 @@ void Hide_hud();
 // flags stay as they are.
 void Hide_windowAll();
 
+// Menu navigation by menu name: "setting", "account", "quest", "post", "notice" and
+// "adStamp" open their pop-up over the current window; any other name hides every lobby
+// window and opens that menu's window (none for an unknown name). Either way the bottom
+// highlight then marks `name` (so a pop-up leaves no bottom button marked), at once.
+void Press_menu(const std::string& name);
+// Activates one lobby window alone (no move), after redrawing the account panel and the
+// bottom labels, at once.
+void Show_window(const std::string& windowName);
+// Hides the settings, nickname and quest pop-ups, except the one named, at once.
+void Hide_popWindowsAll(const std::string& open_window_name);
+// Adds the click handlers of the five bottom and six top buttons of the HUD; run once by
+// the set-up.
+void WireButtons(engine::GameObject& hudPanel);
+
 }  // namespace qm::Lobby

@@ -3,6 +3,7 @@
 #include "accounts/zavod.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/Resource.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/ui/Image.h"
@@ -57,6 +58,21 @@ void SetUI() {
     if (nickname) nickname->SetText(zavod::nickname());
     if (level) level->SetText("Lv." + tool::StrN(userData::level_id() + 1));
     if (bar) bar->SetFillAmount(static_cast<float>(userData::exp()) / static_cast<float>(exp_max()));
+}
+
+void Increase_exp(int exp) {
+    userData::exp(userData::exp() + exp);
+    bool levelled = false;
+    while (userData::exp() >= exp_max()) {
+        userData::exp(userData::exp() - exp_max());
+        userData::level_id(userData::level_id() + 1);
+        levelled = true;
+    }
+    // One energy stone per call that gains levels, however many it gains; the level stays
+    // whether the backend takes the grant or not.
+    if (levelled) Resource::Increase("stone_energy", 1);
+    SetUI();
+    userData::Save_player_stats();
 }
 
 }  // namespace qm::Lobby_account

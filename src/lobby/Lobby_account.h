@@ -24,4 +24,9 @@ int exp_max();
 // experience / exp_max, at once.
 void SetUI();
 
+// Adds experience: every full exp_max moves one level up (exp_max grows with each), a call
+// that gains at least one level grants one energy stone (not awaited), then the panel is
+// redrawn and the player statistics saved (not awaited).
+void Increase_exp(int exp);
+
 }  // namespace qm::Lobby_account

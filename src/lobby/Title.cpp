@@ -2,7 +2,9 @@
 
 #include "accounts/zavod.h"
 #include "core/Black.h"
+#include "core/Ingame.h"
 #include "core/Sound.h"
+#include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Ref.h"
@@ -80,6 +82,23 @@ void Press_start() {
 void Hide() {
     isShow = false;
     if (panel) tool::HideLayout(*panel);
+}
+
+void Show_restart() {
+    // Every window and dialog goes, the lobby background comes back; the per-run controller
+    // already exists and stays the only one.
+    states::Prepare_scene();
+    SetUp();
+    SetUI();
+    if (panel) tool::ShowLayout(*panel);
+    // LATER: Quest::Reset();  (the quest rows are built again in the new language)
+    // LATER: for each shop content panel, Lobby_shop_item::SetUI on every active card.
+    isShow = true;
+    states::isPlay = false;
+    states::isPause = false;
+    states::isIngamePlay = false;
+    isRestart = true;
+    Ingame::Set_1x();
 }
 
 std::string LogoSprite(std::string_view language) {

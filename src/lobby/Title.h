@@ -31,6 +31,10 @@ void SetUI();
 void Press_start();
 // Clears isShow and moves the panel off screen, inactive, at once.
 void Hide();
+// After the player confirmed a new interface language: the scene prepared again, the title
+// shown in the new language, the quest rows and shop cards redrawn, play stopped and the 1x
+// speed set; from now on every start press restarts the lobby.
+void Show_restart();
 
 // The logo sprite of a language code: "ui/logo_" + code for "jp", "tw", "cn" and "kr",
 // "ui/logo_en" for every other language.

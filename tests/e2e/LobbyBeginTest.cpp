@@ -2,13 +2,20 @@
 
 #include <string>
 
+#include "core/Ingame.h"
 #include "core/states.h"
 #include "core/tool.h"
+#include "economy/Resource.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "lobby/Lobby.h"
+#include "lobby/Lobby_account.h"
 #include "lobby/Title.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_stats.h"
+#include "playerdata/userData_transfer.h"
 #include "support/TestGame.h"
 
 using namespace qm;
@@ -76,6 +83,59 @@ TEST(LobbyBegin, TheStartPressRestartsTheLobbyOnlyAfterALanguageChange) {
         EXPECT_EQ(states::isPlay, restart) << "the restart sets play on again";
         lobby.game.WaitReal(3.5);  // the black fade blocks presses meanwhile
     }
+}
+
+template <class T>
+T Await(qmtest::TestGame& game, engine::Task<T> task) {
+    EXPECT_TRUE(game.Runtime().RunUntil([&] { return task.IsDone(); }, 10));
+    return task.Result();
+}
+
+// Experience moves through the levels (each needs 10 more than the last); a call that gains
+// levels grants one energy stone however many it gains; every call saves.
+TEST(LobbyBegin, ExperienceRaisesTheLevelAndOneEnergyStonePerLevellingCall) {
+    SignedInLobby lobby;
+    struct Case {
+        int exp;
+        int levelId, left;
+        const char* label;
+        float fill;
+        int stones;
+    } cases[] = {{25, 1, 15, "Lv.2", 0.75f, 1},
+                 {0, 1, 15, "Lv.2", 0.75f, 0},
+                 {5, 2, 0, "Lv.3", 0.0f, 1},
+                 {30 + 40 + 50, 5, 0, "Lv.6", 0.0f, 1}};
+    userData::level_id(0);
+    userData::exp(0);
+    for (const Case& c : cases) {
+        const int before = Await(lobby.game, Resource::getValue("stone_energy")).value_or(-1);
+        userData_transfer::Clear_localData("player_stats");
+        Lobby_account::Increase_exp(c.exp);
+        EXPECT_EQ(userData::level_id(), c.levelId) << c.exp;
+        EXPECT_EQ(userData::exp(), c.left) << c.exp;
+        EXPECT_EQ(Lobby_account::t_level()->text(), c.label);
+        EXPECT_FLOAT_EQ(Lobby_account::exp_bar()->fillAmount(), c.fill);
+        lobby.game.WaitReal(1);
+        EXPECT_EQ(Await(lobby.game, Resource::getValue("stone_energy")).value_or(-1), before + c.stones)
+            << c.exp;
+        EXPECT_NE(userData_transfer::LoadLocal("player_stats"), "")
+            << "saved: " << c.exp;
+    }
+}
+
+// The title's return for a language change stops play, sets 1x and marks the restart.
+TEST(LobbyBegin, TheTitleComesBackForALanguageChange) {
+    SignedInLobby lobby;
+    Ingame::Set_3x();
+    Title::Show_restart();
+    EXPECT_TRUE(Title::isShow);
+    EXPECT_TRUE(Title::tr()->activeSelf());
+    EXPECT_TRUE(Title::isRestart);
+    EXPECT_FALSE(states::isPlay);
+    EXPECT_FALSE(states::isPause);
+    EXPECT_FALSE(states::isIngamePlay);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    Title::isRestart = false;
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// The lobby's menu navigation: the bottom menus switch the lobby windows, the top buttons
+// open their pop-ups over whatever window is showing.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+
+#include "core/tool.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "lobby/Account.h"
+#include "lobby/Attendance.h"
+#include "lobby/Lobby.h"
+#include "lobby/Lobby_account.h"
+
+namespace qm::Lobby {
+namespace {
+
+using Action = std::function<void()>;
+
+// Says that a window's module is not in the game yet, so its menu opens nothing.
+Action NotYet(std::string what) {
+    return [what = std::move(what)] { engine::LogInfo("lobby: " + what + " is not in the game yet"); };
+}
+
+// The pop-ups of the top buttons: shown over the current window, nothing hidden first.
+const tsl::ordered_map<std::string, Action>& PopUps() {
+    static const tsl::ordered_map<std::string, Action> table = {
+        {"setting", NotYet("the settings window")},    // LATER: Setting::Show();
+        {"account", NotYet("the nickname window")},    // LATER: Dialog_nickname::Show();
+        {"quest", NotYet("the quest window")},         // LATER: Quest::Show();
+        {"post", NotYet("the postbox window")},        // LATER: Postbox::Show();
+        {"notice", NotYet("the notice window")},       // LATER: Notice::Show();
+        {"adStamp", NotYet("the advert stamp card")},  // LATER: Dialog_adStamp::Show();
+    };
+    return table;
+}
+
+// The windows of the menus: every lobby window is hidden first.
+const tsl::ordered_map<std::string, Action>& Windows() {
+    static const tsl::ordered_map<std::string, Action> table = {
+        {"base", NotYet("the base camp")},               // LATER: Lobby_basecamp::Show();
+        {"collection", NotYet("the collection")},        // LATER: Collection::Show();
+        {"shop", NotYet("the shop")},                    // LATER: Lobby_shop::Show();
+        {"lifestone", NotYet("the life-stone window")},  // LATER: Lobby_lifestone::Show();
+        {"attendance", Attendance::Show},
+        {"map", NotYet("the stage map")},        // LATER: Lobby_map::Show();
+        {"inventory", NotYet("the inventory")},  // LATER: Lobby_inventory::Show();
+    };
+    return table;
+}
+
+// The hide operations run before a bottom menu opens its window, in this order.
+const std::vector<Action>& HideWindows() {
+    static const std::vector<Action> list = {
+        // LATER: Lobby_map::Hide, Lobby_inventory::Hide, Lobby_lifestone::Hide,
+        // Lobby_basecamp::Hide, Lobby_shop::Hide, Collection::Hide, Quest::Hide, Rank::Hide
+        Attendance::Hide, Account::Hide,
+        // LATER: Setting::Hide
+    };
+    return list;
+}
+
+// The top buttons of the HUD and the menu name each sends.
+const std::pair<const char*, const char*> kTopButtons[] = {
+    {"top/btn_setting", "setting"}, {"top/btn_account", "account"}, {"top/btn_quest", "quest"},
+    {"top/btn_post", "post"},       {"top/btn_notice", "notice"},   {"top/btn_adStamp", "adStamp"}};
+
+void OnClick(engine::GameObject* button, Action action) {
+    if (!button) return;
+    if (auto* b = button->GetComponent<engine::ui::Button>()) b->onClick().AddListener(std::move(action));
+}
+
+}  // namespace
+
+void WireButtons(engine::GameObject& hudPanel) {
+    // The plain panels hide themselves on their first use.
+    Account::tr();
+    Attendance::tr();
+    for (const std::string& name : menu_names) OnClick(btns(name), [name] { Press_menu(name); });
+    for (const auto& [path, name] : kTopButtons)
+        OnClick(engine::Get(hudPanel, path), [menu = std::string(name)] { Press_menu(menu); });
+}
+
+void Press_menu(const std::string& name) {
+    if (auto it = PopUps().find(name); it != PopUps().end()) {
+        it->second();
+    } else {
+        for (const Action& hide : HideWindows()) hide();
+        if (auto w = Windows().find(name); w != Windows().end()) w->second();
+    }
+    Set_menu_selector(name);
+}
+
+void Show_window(const std::string& windowName) {
+    tool::tshow("SHOW WINDOW : " + windowName);
+    Hide_windowAll();
+    Lobby_account::SetUI();
+    SetUI();
+    if (engine::GameObject* w = trWindows(windowName)) w->SetActive(true);
+}
+
+void Hide_popWindowsAll(const std::string& open_window_name) {
+    tool::tshow("HIDE POP WINDOWS");
+    if (open_window_name != "setting") {
+        // LATER: Setting::Hide();
+    }
+    if (open_window_name != "account") {
+        // LATER: Dialog_nickname::Hide();
+    }
+    if (open_window_name != "quest") {
+        // LATER: Quest::Hide();
+    }
+}
+
+}  // namespace qm::Lobby
