@@ -10,6 +10,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/Resource.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
@@ -121,6 +122,7 @@ engine::Task<void> Check_dailyItems() {
     BusyFlag busy(isChecking_dailyItems);
     const bool checkedToday = co_await TimeManager_stamp::IsCheckedToday_daily();
     if (checkedToday) co_return;
+    engine::LogInfo("lobby: the day rolls over");
     co_await Resource::Charge_full();
     // co_await Lobby_shop_tap::Set_random_unit_goods() goes here: the day's unit offers.
     // Lobby_map::Charge_infiniteFailReward() goes here (started, not awaited).

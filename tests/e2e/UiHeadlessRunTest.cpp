@@ -3,9 +3,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,9 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/RunProgram.h"
 #include "support/TestGame.h"
-
-extern char** environ;
 
 namespace {
 
@@ -40,33 +36,6 @@ Rgb PixelAt(SDL_Surface* c, int x, int yFromBottom) {
             static_cast<int>(v & 0xFF)};
 }
 
-// Runs the executable with arguments and extra environment; answers its exit status.
-int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-               std::string& output, const fs::path& logFile) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    for (const auto& e : extraEnv) env.push_back(e);
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(logFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    output = ss.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(UiHeadlessRun, TheScriptPressesTypesExpectsAndTakesAScreenshot) {
     qmtest::TempDir dir;
     fs::path shot = fs::path(dir.path()) / "shots" / "fixture.png";
@@ -81,9 +50,10 @@ TEST(UiHeadlessRun, TheScriptPressesTypesExpectsAndTakesAScreenshot) {
     std::ofstream(scriptFile) << script;
 
     std::string log;
-    int code = RunProgram({QM_QUILLMARCH_EXE, "--headless", "--seed", "3", "--data-dir", dir.path() + "/data",
-                           "--script", scriptFile.string()},
-                          {"QM_SCENE_DIR=" + kFixture.string()}, log, fs::path(dir.path()) / "stderr.txt");
+    int code =
+        qmtest::RunProgram({QM_QUILLMARCH_EXE, "--headless", "--seed", "3", "--data-dir",
+                            dir.path() + "/data", "--script", scriptFile.string()},
+                           {"QM_SCENE_DIR=" + kFixture.string()}, log, fs::path(dir.path()) / "stderr.txt");
     ASSERT_EQ(code, 0) << log;
     EXPECT_EQ(log.find("[E]"), std::string::npos) << log;
     ASSERT_TRUE(fs::exists(shot)) << log;
