@@ -46,7 +46,7 @@ const tsl::ordered_map<std::string, Action>& Windows() {
         {"collection", NotYet("the collection")},        // LATER: Collection::Show();
         {"shop", NotYet("the shop")},                    // LATER: Lobby_shop::Show();
         {"lifestone", NotYet("the life-stone window")},  // LATER: Lobby_lifestone::Show();
-        {"attendance", Attendance::Show},
+        {"attendance", [] { Attendance.Show(); }},
         {"map", NotYet("the stage map")},        // LATER: Lobby_map::Show();
         {"inventory", NotYet("the inventory")},  // LATER: Lobby_inventory::Show();
     };
@@ -58,7 +58,7 @@ const std::vector<Action>& HideWindows() {
     static const std::vector<Action> list = {
         // LATER: Lobby_map::Hide, Lobby_inventory::Hide, Lobby_lifestone::Hide,
         // Lobby_basecamp::Hide, Lobby_shop::Hide, Collection::Hide, Quest::Hide, Rank::Hide
-        Attendance::Hide, Account::Hide,
+        [] { Attendance.Hide(); }, [] { Account.Hide(); },
         // LATER: Setting::Hide
     };
     return list;
@@ -78,8 +78,8 @@ void OnClick(engine::GameObject* button, Action action) {
 
 void WireButtons(engine::GameObject& hudPanel) {
     // The plain panels hide themselves on their first use.
-    Account::tr();
-    Attendance::tr();
+    Account.tr();
+    Attendance.tr();
     for (const std::string& name : menu_names) OnClick(btns(name), [name] { Press_menu(name); });
     for (const auto& [path, name] : kTopButtons)
         OnClick(engine::Get(hudPanel, path), [menu = std::string(name)] { Press_menu(menu); });

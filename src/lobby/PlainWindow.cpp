@@ -17,10 +17,13 @@ engine::GameObject* PlainWindow::tr() {
 
 void PlainWindow::Show() {
     if (engine::GameObject* p = tr()) tool::ShowLayout(*p);
+    isShow = true;
+    isNew = false;
 }
 
 void PlainWindow::Hide() {
     if (engine::GameObject* p = tr()) tool::HideLayout(*p);
+    isShow = false;
 }
 
 }  // namespace qm

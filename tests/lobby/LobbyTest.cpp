@@ -126,7 +126,7 @@ TEST(Lobby, TheMenusSwitchWindowsAndPopUpsLeaveTheWindowUnderneath) {
     engine::GameObject* account = Lobby::trWindows("account");
     Lobby::Press_menu("attendance");
     EXPECT_TRUE(attendance->activeSelf());
-    EXPECT_TRUE(Attendance::isShow);
+    EXPECT_TRUE(Attendance.isShow);
     for (const std::string& menu : Lobby::menu_names)
         EXPECT_FALSE(Hud("btns/btn_" + menu + "/selector")->activeSelf()) << menu;
     for (const char* popUp : {"setting", "account", "quest", "post", "notice", "adStamp"}) {
@@ -140,7 +140,7 @@ TEST(Lobby, TheMenusSwitchWindowsAndPopUpsLeaveTheWindowUnderneath) {
     Lobby::Press_menu("nothing");
     EXPECT_FALSE(attendance->activeSelf());
     EXPECT_FALSE(account->activeSelf());
-    EXPECT_FALSE(Attendance::isShow);
+    EXPECT_FALSE(Attendance.isShow);
 }
 
 // The HUD's buttons reach the menu navigation.
@@ -167,7 +167,7 @@ TEST(Lobby, ShowingAWindowActivatesItAlone) {
     Lobby::Show_window("attendance");
     EXPECT_TRUE(Lobby::trWindows("attendance")->activeSelf());
     EXPECT_FALSE(Lobby::trWindows("account")->activeSelf());
-    EXPECT_FALSE(Attendance::isShow) << "activation only: the window's own show did not run";
+    EXPECT_FALSE(Attendance.isShow) << "activation only: the window's own show did not run";
 }
 
 }  // namespace

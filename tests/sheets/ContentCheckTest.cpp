@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,9 +9,8 @@
 
 #include "SheetFixtures.h"
 #include "sheets/Content_check.h"
+#include "support/RunProgram.h"
 #include "support/TestGame.h"
-
-extern char** environ;
 
 using namespace qm;
 using namespace sheetstest;
@@ -31,27 +26,9 @@ std::vector<std::string> Lines(const std::vector<content_check::Finding>& findin
 // Runs the content_check program; answers its exit status and what it printed.
 int RunTool(const std::vector<std::string>& args, std::string& output) {
     qmtest::TempDir dir;
-    std::string outPath = dir.path() + "/out.txt";
-    std::string exe = std::string(QM_BINARY_DIR) + "/tools/content_check";
-    std::vector<std::string> all = {exe};
+    std::vector<std::string> all = {std::string(QM_BINARY_DIR) + "/tools/content_check"};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream in(outPath);
-    std::ostringstream s;
-    s << in.rdbuf();
-    output = s.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return qmtest::RunProgram(all, {}, output, dir.path() + "/out.txt", 1);
 }
 
 TEST(ContentCheck, TheToolPassesCleanSheetsAndNamesTheDanglingReference) {

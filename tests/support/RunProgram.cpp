@@ -12,7 +12,7 @@ extern char** environ;
 namespace qmtest {
 
 int RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-               std::string& output, const std::filesystem::path& logFile) {
+               std::string& output, const std::filesystem::path& logFile, int fd) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     for (const auto& e : extraEnv) env.push_back(e);
@@ -23,7 +23,7 @@ int RunProgram(const std::vector<std::string>& args, const std::vector<std::stri
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, fd, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
