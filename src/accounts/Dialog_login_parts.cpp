@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "accounts/firebase.h"
 #include "accounts/zavod.h"
 #include "accounts/zavod_duplicateChecker.h"
 
@@ -34,19 +35,12 @@ void Quit() {
     states::Quit();
 }
 
-// The provider sign-ins are not built yet: an attempt ends at once without a session.
 engine::Task<void> Init_google_signin() {
-    tool::tshow("FIREBASE : would start the Google sign-in");
-    Waiting::Hide();
-    End_without_session();
-    co_return;
+    return firebase::Init_google_signin();
 }
 
 engine::Task<void> Init_apple_signin() {
-    tool::tshow("FIREBASE : would start the Apple sign-in");
-    Waiting::Hide();
-    End_without_session();
-    co_return;
+    return firebase::Init_apple_signin();
 }
 
 void Prepare() {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Waiting.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/GameObject.h"
@@ -67,6 +68,24 @@ engine::Task<void> InitializeFirebase() {
     }
     AttachSignInComponents();
     tool::tshow("FIREBASE INITIALIZED.");
+}
+
+engine::Task<void> Init_google_signin() {
+    if (!google_signin) {
+        tool::tshow("FIREBASE : NO GOOGLE SIGN-IN COMPONENT");
+        Waiting::Hide();
+        co_return;
+    }
+    co_await google_signin->SignIn();
+}
+
+engine::Task<void> Init_apple_signin() {
+    if (!apple_signin) {
+        tool::tshow("FIREBASE : NO APPLE SIGN-IN COMPONENT");
+        Waiting::Hide();
+        co_return;
+    }
+    co_await apple_signin->SignIn();
 }
 
 }  // namespace qm::firebase

@@ -31,5 +31,11 @@ engine::Task<void> Init();
 // dependency is there (an error line naming the status otherwise), then the components.
 // An error raised by the check itself ends the step with that error.
 engine::Task<void> InitializeFirebase();
+// Start a Google or Apple sign-in on its component; each completes once the sign-in has
+// started (or, on the automatic path, finished). The outcome reaches the game through the
+// backend sign-in; without the component (taken off after a social sign-in) the overlay
+// goes down and nothing starts.
+engine::Task<void> Init_google_signin();
+engine::Task<void> Init_apple_signin();
 
 }  // namespace qm::firebase

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "accounts/Dialog_withdrawal.h"
 #include "accounts/Rank_personal.h"
 #include "accounts/anal.h"
 #include "core/Timespeed.h"
@@ -395,7 +396,7 @@ engine::Task<void> cheat::CheckKey() {
     }
 
     if (c == "delete") {
-        // Dialog_withdrawal::Show();
+        Dialog_withdrawal::Show();
     } else if (c == "post scores all") {
         co_await Rank_personal::Post_scoresAll();
     } else if (c == "refresh resource") {

@@ -20,6 +20,13 @@ inline std::string URL_GOOGLE = "https://quillmarch.example/store";
 inline std::string URL_NOTICE = "https://quillmarch.example/notice";
 inline std::string URL_PRIVACY = "https://quillmarch.example/privacy";
 inline std::string URL_APPLE = "https://quillmarch.example/store-apple";
+// The OAuth web client id of the Firebase project that Google sign-in asks for ID tokens of:
+// one for the partner build (application identifier containing "tessaly"), one for every other.
+inline std::string GOOGLE_WEB_CLIENT_ID = "quillmarch-web.apps.quillmarch.example";
+inline std::string GOOGLE_WEB_CLIENT_ID_PARTNER = "quillmarch-tessaly-web.apps.quillmarch.example";
+// The base address of the hosted Apple sign-in and deletion pages, by the same test.
+inline std::string URL_FIREBASE_SERVER = "https://quillmarch.example";
+inline std::string URL_FIREBASE_SERVER_PARTNER = "https://tessaly.quillmarch.example";
 inline bool IS_BREAKTIME = false;
 inline bool IS_KICK_USERS_ALL = false;
 inline bool IS_NOTICE = true;

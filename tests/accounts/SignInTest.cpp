@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "accounts/Dialog_login.h"
+#include "accounts/firebase.h"
 #include "accounts/firebase_apple_signin.h"
 #include "accounts/firebase_google_signin.h"
 #include "accounts/zavod.h"
@@ -526,11 +527,16 @@ TEST(SignIn, PanelControlsFromTheTitleAndFromTheSettings) {
     EXPECT_EQ(start.Sent("GuestSignIn"), guestRequests);
 
     // Ticked, a provider button starts its sign-in behind the overlay.
+    start.Run(firebase::Init());
+    start.svc().identity().scriptedPicker().Push(services::PickOutcome::Cancel());
     Dialog_login::Show("setting").Detach();
     ASSERT_TRUE(start.game.WaitActive(kPanel));
     start.game.Press(layout + "btns/btn_google");
-    const auto& ring = tool::messages();
-    EXPECT_NE(std::find(ring.begin(), ring.end(), "FIREBASE : would start the Google sign-in"), ring.end());
+    EXPECT_TRUE(Waiting::isWaiting);
+    start.game.WaitReal(1);
+    const auto& asked = start.svc().identity().scriptedPicker().requests();
+    ASSERT_EQ(asked.size(), 1u) << "the Google account picker was asked";
+    EXPECT_EQ(asked[0].provider, "google");
     EXPECT_FALSE(Waiting::isWaiting) << "an attempt that ends without an answer leaves no overlay";
 }
 
