@@ -173,6 +173,7 @@ void Show() {
         SetText(b.tr.Get(), "layout/pass/" + std::to_string(i), target_keys[i]);
     SetUI_inputField();
     SetText(b.tr.Get(), "layout/desc_account/t", json::strUI(8005) + "\n" + json::strUI(8008));
+    SetText(b.tr.Get(), "layout/btns/btn_close/t", json::strUI(91));
     SetText(b.tr.Get(), "layout/btns/btn_withdrawal/t", json::strUI(5036));
     SetKeyboardActive(true);
     tool::ShowLayout(*b.tr);

@@ -2,6 +2,7 @@
 // stored token, the page's answer, and the events the page may send instead.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ struct AutoCase {
     int backendSignIns;  // with the uid of the Apple account
 };
 
+// Names the case in test output.
+void PrintTo(const AutoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AppleAutomatic : public ::testing::TestWithParam<AutoCase> {};
 
 TEST_P(AppleAutomatic, OpensNoPageAndFollowsTheStoredEntries) {
@@ -86,6 +92,11 @@ struct EventCase {
     bool pageStaysOpen;
     int backendSignIns;
 };
+
+// Names the case in test output.
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ApplePageEvents : public ::testing::TestWithParam<EventCase> {};
 

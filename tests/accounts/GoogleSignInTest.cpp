@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "ProviderFixture.h"
@@ -28,6 +29,11 @@ struct AutoCase {
     bool signedIn;       // a session follows
     int backendSignIns;  // backend sign-ins asked for (with the stored uid when refused)
 };
+
+// Names the case in test output.
+void PrintTo(const AutoCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GoogleAutomatic : public ::testing::TestWithParam<AutoCase> {};
 
@@ -102,6 +108,11 @@ struct InteractiveCase {
     bool earlierSignIn;         // the record holds the uid of player one from an earlier sign-in
     const char* expectedUidOf;  // the account whose uid the one backend sign-in carries, or none
 };
+
+// Names the case in test output.
+void PrintTo(const InteractiveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GoogleInteractive : public ::testing::TestWithParam<InteractiveCase> {};
 

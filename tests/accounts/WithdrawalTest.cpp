@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -195,6 +196,11 @@ struct NameCase {
     const char* expected;
 };
 
+// Names the case in test output.
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WithdrawalNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(WithdrawalNames, AGuestMovesToTheFirstFreeNameAndGoesStraightToTheBackend) {
@@ -258,6 +264,11 @@ struct FailureCase {
     bool google;  // a Google session whose deletion the service refuses; else the backend refuses
 };
 
+// Names the case in test output.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WithdrawalFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(WithdrawalFailures, RestoreTheNicknameAndShowTheServiceId) {
@@ -304,6 +315,11 @@ struct PageCase {
     const char* answer;  // null: the player closes the page
     bool deleted;
 };
+
+// Names the case in test output.
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WithdrawalApplePage : public ::testing::TestWithParam<PageCase> {};
 
