@@ -20,6 +20,11 @@ inline std::string URL_GOOGLE = "https://quillmarch.example/store";
 inline std::string URL_NOTICE = "https://quillmarch.example/notice";
 inline std::string URL_PRIVACY = "https://quillmarch.example/privacy";
 inline std::string URL_APPLE = "https://quillmarch.example/store-apple";
+// The partner's web service that hears of every lobby start, and the client key it knows the
+// game by. The key goes into the request only, never into a log line. The address defaults to
+// the packaged stand-in answer.
+inline std::string URL_TESSALY = "file://" QM_ASSETS_DIR "/partner";
+inline std::string TESSALY_CLIENT_KEY = "mxqoat_vzyhkp_wen";
 inline bool IS_BREAKTIME = false;
 inline bool IS_KICK_USERS_ALL = false;
 inline bool IS_NOTICE = true;
