@@ -125,6 +125,14 @@ TEST_F(Tessaly, TwoLobbyStartsSendTwoChecks) {
     EXPECT_TRUE(game.ExpectLog("TESSALY SERVICE. QVUserCheck Success: {\"result\":\"ok\"}"));
 }
 
+// Runs of the game with no partner service of their own get the packaged stand-in's answer.
+TEST_F(Tessaly, ThePackagedStandInAnswersWhenNoServiceIsConfigured) {
+    configs::URL_TESSALY = "file://" QM_ASSETS_DIR "/partner";
+    zavod::loginType_current = "guest";
+    Checks(1);
+    EXPECT_TRUE(game.ExpectLog("TESSALY SERVICE. QVUserCheck Success: {\"result\":\"ok\""));
+}
+
 // A refusing service and one that is not there at all: only the debug line tells.
 TEST_F(Tessaly, AFailingServiceChangesNothingAndTheKeyNeverReachesTheLog) {
     zavod::loginType_current = "google";
