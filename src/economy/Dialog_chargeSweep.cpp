@@ -5,7 +5,6 @@
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/configs.h"
-#include "core/keys.h"
 #include "core/timer_leftTime_chargeSweep.h"
 #include "core/tool.h"
 #include "core/v.h"
