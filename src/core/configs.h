@@ -27,6 +27,11 @@ inline std::string GOOGLE_WEB_CLIENT_ID_PARTNER = "quillmarch-tessaly-web.apps.q
 // The base address of the hosted Apple sign-in and deletion pages, by the same test.
 inline std::string URL_FIREBASE_SERVER = "https://quillmarch.example";
 inline std::string URL_FIREBASE_SERVER_PARTNER = "https://tessaly.quillmarch.example";
+// The partner's web service that hears of every lobby start, and the client key it knows the
+// game by. The key goes into the request only, never into a log line. The address defaults to
+// the packaged stand-in answer.
+inline std::string URL_TESSALY = "file://" QM_ASSETS_DIR "/partner";
+inline std::string TESSALY_CLIENT_KEY = "mxqoat_vzyhkp_wen";
 inline bool IS_BREAKTIME = false;
 inline bool IS_KICK_USERS_ALL = false;
 inline bool IS_NOTICE = true;

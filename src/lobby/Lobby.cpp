@@ -4,11 +4,14 @@
 
 #include <tsl/ordered_map.h>
 
+#include "accounts/tessaly_service.h"
 #include "accounts/zavod.h"
 #include "accounts/zavod_rank.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/Dialog_adStamp.h"
+#include "economy/Lobby_shop_tap.h"
 #include "economy/Resource.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -104,7 +107,7 @@ engine::Task<void> Begin() {
     co_await Check_weeklyItems();
     co_await Resource::SetUI_all();
     co_await Resource::ChargeDeathstone_byTime();
-    // tessaly_service::Login() goes here (started, not awaited): the partner's user check.
+    tessaly_service::Login();
     co_await zavod_rank::Post("zavod_call", userData::count_callnanoo(), "");
 }
 
@@ -124,12 +127,12 @@ engine::Task<void> Check_dailyItems() {
     if (checkedToday) co_return;
     engine::LogInfo("lobby: the day rolls over");
     co_await Resource::Charge_full();
-    // co_await Lobby_shop_tap::Set_random_unit_goods() goes here: the day's unit offers.
+    co_await Lobby_shop_tap::Set_random_unit_goods();
     // Lobby_map::Charge_infiniteFailReward() goes here (started, not awaited).
     // The daily quest reset (Quest::Init_dailyQuest) writes the day stamp; until the quests
     // exist the stamp is written here, so the refill runs once a day.
     co_await TimeManager_stamp::CheckToday_daily();
-    // Dialog_adStamp::Init_daily() goes here: the advertisement-stamp day mark goes.
+    Dialog_adStamp::Init_daily();
     co_await TimeManager_stamp::Check(Resource::kStampDeathstone, 0);
 }
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 #include "engine/format/Sha256.h"
 
@@ -90,6 +92,21 @@ int ReadMemoryMb() {
     return static_cast<int>(static_cast<unsigned long long>(si.totalram) * si.mem_unit / (1024 * 1024));
 }
 
+// The first graphics card whose driver reports its video memory (in bytes).
+int ReadGraphicsMemoryMb() {
+    for (int card = 0; card < 8; ++card) {
+        std::string path = "/sys/class/drm/card" + std::to_string(card) + "/device/mem_info_vram_total";
+        std::string bytes = FirstLine(path.c_str());
+        if (bytes.empty()) continue;
+        try {
+            return static_cast<int>(std::stoull(bytes) / (1024 * 1024));
+        } catch (const std::exception&) {
+            continue;
+        }
+    }
+    return 0;
+}
+
 template <class T, class F>
 const T& Once(std::optional<T>& slot, F read) {
     if (!slot) slot = read();
@@ -97,7 +114,7 @@ const T& Once(std::optional<T>& slot, F read) {
 }
 
 std::optional<std::string> gModel, gOs, gDeviceId;
-std::optional<int> gMemory;
+std::optional<int> gMemory, gGraphicsMemory;
 
 }  // namespace
 
@@ -174,6 +191,20 @@ std::string OperatingSystem() {
 
 int SystemMemoryMb() {
     return gOverrides.systemMemoryMb ? *gOverrides.systemMemoryMb : Once(gMemory, ReadMemoryMb);
+}
+
+std::string GraphicsApi() {
+    if (gOverrides.graphicsApi) return *gOverrides.graphicsApi;
+    SDL_RendererInfo info{};
+    if (SDL_Renderer* r = gWindow ? SDL_GetRenderer(gWindow) : nullptr;
+        r && SDL_GetRendererInfo(r, &info) == 0)
+        return info.name;
+    return "software";
+}
+
+int GraphicsMemoryMb() {
+    return gOverrides.graphicsMemoryMb ? *gOverrides.graphicsMemoryMb
+                                       : Once(gGraphicsMemory, ReadGraphicsMemoryMb);
 }
 
 }  // namespace engine::Device

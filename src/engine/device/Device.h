@@ -51,6 +51,12 @@ std::string Model();
 std::string OperatingSystem();
 // The installed memory in megabytes.
 int SystemMemoryMb();
+// The name of the renderer that draws the game: the window's SDL renderer ("opengl"), or
+// "software" for the off-screen drawing of a headless run.
+std::string GraphicsApi();
+// The graphics card's own memory in megabytes, where the kernel reports it (read once); 0
+// when it does not (a card sharing the system memory, or no card).
+int GraphicsMemoryMb();
 
 }  // namespace Device
 }  // namespace engine

@@ -33,6 +33,8 @@ struct DeviceOverrides {
     std::optional<std::string> model;
     std::optional<std::string> operatingSystem;
     std::optional<int> systemMemoryMb;
+    std::optional<std::string> graphicsApi;
+    std::optional<int> graphicsMemoryMb;
 };
 
 }  // namespace engine

@@ -1,0 +1,121 @@
+#include "economy/Dialog_adStamp.h"
+
+#include <string>
+#include <vector>
+
+#include "core/Ingame.h"
+#include "core/Value.h"
+#include "core/configs.h"
+#include "core/keys.h"
+#include "core/states.h"
+#include "core/tool.h"
+#include "core/v.h"
+#include "economy/Rewards.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "meta/Setting.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_stats.h"
+#include "sheets/json.h"
+
+namespace qm::Dialog_adStamp {
+namespace {
+
+// The card as drawn: its slots and the day's limit in the label do not follow the settings.
+constexpr int kSlots = 20;
+constexpr int kDailyShown = 5;
+constexpr int kResourceIdGem = 1;
+
+engine::Ref<engine::GameObject> panel;
+
+void WireClose(engine::GameObject& from, const char* path) {
+    if (engine::GameObject* o = engine::Get(from, path))
+        if (auto* button = o->GetComponent<engine::ui::Button>()) button->onClick().AddListener(Hide);
+}
+
+// Runs on the first use, and again once a scene rebuild has replaced the panel.
+void SetUp() {
+    if (panel) return;
+    engine::GameObject* ui = v::trUI();
+    engine::GameObject* p = ui ? engine::Get(*ui, "window/dialog_adStamp") : nullptr;
+    if (!p) return;
+    panel = p;
+    WireClose(*p, "btn_close");
+    WireClose(*p, "layout/btns/btn_close");
+}
+
+void SetText(engine::GameObject& root, const std::string& path, const std::string& text) {
+    if (engine::GameObject* o = engine::Get(root, path))
+        if (auto* t = o->GetComponent<engine::ui::Text>()) tool::SetLabel(*t, text);
+}
+
+void SetUI_item(engine::GameObject& root, int id) {
+    if (engine::GameObject* icon = engine::Get(root, "layout/items/" + std::to_string(id) + "/icon"))
+        icon->SetActive(id < userData::adStamp());
+}
+
+void SetUI(engine::GameObject& root) {
+    tool::tshow("**************** adStamp : " + std::to_string(userData::adStamp()) + " / " +
+                std::to_string(configs::adStamp_max));
+    SetText(root, "layout/top/t_title", json::strUI(273));
+    SetText(root, "layout/desc/t", json::strUI(272));
+    SetText(
+        root, "layout/top/resource/watched/t",
+        json::strUI(274) + " : " + tool::StrN(userData::watchedAd_today()) + " / " + tool::StrN(kDailyShown));
+    SetText(root, "layout/items/19/bg/t", tool::StrN(configs::rewardGem_adStamp));
+    for (int i = 0; i < kSlots; ++i) SetUI_item(root, i);
+}
+
+// A full card: its gems go out as one grant, shown in the reward window; not awaited.
+void Complete_adStamp() {
+    tool::tshow("********************* Complete adStamp. adStamp : " + std::to_string(userData::adStamp()) +
+                " / " + std::to_string(configs::adStamp_max));
+    Dict gem;
+    gem["item_type"] = "resource";
+    gem["item_id"] = kResourceIdGem;
+    gem["amount"] = configs::rewardGem_adStamp;
+    Rewards::Get({gem});
+}
+
+}  // namespace
+
+engine::GameObject* tr() {
+    SetUp();
+    return panel.Get();
+}
+
+void Increase_watchedAd_today() {
+    if (userData::watchedAd_today() >= configs::limitWatchAd_daily) return;
+    if (userData::adStamp() >= configs::adStamp_max) return;
+    userData::watchedAd_today(userData::watchedAd_today() + 1);
+    userData::adStamp(userData::adStamp() + 1);
+    userData::Save_player_stats();
+    if (userData::adStamp() >= configs::adStamp_max) {
+        Complete_adStamp();
+        // Reaches storage with the save the reward router starts right after this call.
+        userData::adStamp(0);
+    }
+    if (userData::isShow_adStamp()) Show();
+}
+
+void Init_daily() {
+    userData::data_player_stats.erase(std::string(keys::WATCHED_AD_TODAY));
+}
+
+void Show() {
+    if (states::isIngamePlay) Ingame::Set_slow();
+    engine::GameObject* p = tr();
+    if (!p) return;
+    tool::ShowLayout(*p);
+    SetUI(*p);
+}
+
+void Hide() {
+    // LATER: Battle::isStartedWave joins this test (the waves have started) once the battle exists.
+    if (states::isIngamePlay && !Setting::isShow()) Ingame::Set_restore();
+    if (engine::GameObject* p = tr()) tool::HideLayout(*p);
+}
+
+}  // namespace qm::Dialog_adStamp
