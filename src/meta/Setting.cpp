@@ -121,6 +121,8 @@ void Show() {
     if (!p) return;
     if (states::isIngamePlay) Ingame::Set_slow();
     tool::ShowLayout(*p);
+    // It opens over whichever window is up: draw above it.
+    p->SetAsLastSibling();
     Setting_account::RefreshUI().Detach();
     if (Setting_ui* u = ui()) u->Refresh();
     Setting_language::SetUI();
