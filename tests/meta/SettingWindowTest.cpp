@@ -27,6 +27,7 @@
 #include "meta/EmailSender.h"
 #include "meta/Setting.h"
 #include "meta/Setting_account.h"
+#include "meta/Setting_contact.h"
 #include "meta/Setting_language.h"
 #include "meta/SettingsFixture.h"
 #include "playerdata/prefs.h"
@@ -284,6 +285,31 @@ TEST(SettingWindow, TheSupportRowWritesTheMailAndTheCouponButtonFollowsTheVersio
     configs::VERSION_COUPON = 0.51f;
     Setting::Show();
     EXPECT_FALSE(OpenSettings::Active(coupon));
+}
+
+TEST(SettingWindow, CommunityLinksOpenTheirAddressesAndUnknownKeysOpenNothing) {
+    configs::URL_DISCORD = "https://community.example/quillmarch";
+    userData::data_sys["language"] = "en";  // the help page link reads it
+    struct Case {
+        void (*press)();
+        std::string opened;  // "" when the address is refused (empty, or not a page)
+    } cases[] = {
+        {Setting_contact::Press_discord, configs::URL_DISCORD},
+        {Setting_contact::Press_faq, ""},      // "faq" is not in the table
+        {Setting_contact::Press_twitter, ""},  // nor are the other social pages
+        {Setting_contact::Press_email, ""},    // a bare address is not a page
+    };
+    for (const Case& c : cases) {
+        const size_t before = engine::UrlOpener::Opened().size();
+        c.press();
+        ASSERT_EQ(engine::UrlOpener::Opened().size(), before + (c.opened.empty() ? 0 : 1));
+        if (!c.opened.empty()) {
+            EXPECT_EQ(engine::UrlOpener::Opened().back(), c.opened);
+        }
+    }
+    EXPECT_EQ(Setting_contact::Address("information"), configs::URL_NOTICE);
+    EXPECT_EQ(Setting_contact::Address("privacy"), configs::URL_PRIVACY);
+    EXPECT_EQ(Setting_contact::Address("google"), configs::URL_GOOGLE);
 }
 
 }  // namespace
