@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/Dialog_login.h"
 #include "accounts/zavod.h"
 #include "core/cheat.h"
 #include "core/configs.h"
@@ -32,6 +33,8 @@
 #include "meta/SettingsFixture.h"
 #include "playerdata/prefs.h"
 #include "playerdata/userData.h"
+#include "services/LocalPlugin.h"
+#include "services/Services.h"
 #include "sheets/json.h"
 #include "support/TestGame.h"
 
@@ -213,6 +216,12 @@ TEST(SettingWindow, TheAccountBlockFollowsTheLoginType) {
     EXPECT_EQ(OpenSettings::Text(account + "/desc_account/t"), json::strUI(8000));
     Setting_account::Press_withdrawal();
     EXPECT_FALSE(OpenSettings::Active(kNotice)) << "a guest has nothing to delete";
+    // A guest signs in from here through the sign-in dialog, which offers no guest button.
+    s.ScrollToEnd();
+    ASSERT_TRUE(s.game.Press(account + "/login/unsigned/btn_signIn"));
+    EXPECT_TRUE(OpenSettings::Active("canvas/ui_new/dialog_login"));
+    EXPECT_FALSE(OpenSettings::Active("canvas/ui_new/dialog_login/layout/btns/btn_guest"));
+    Dialog_login::Hide();
 
     struct Case {
         const char* type;
@@ -261,10 +270,12 @@ TEST(SettingWindow, TheAccountBlockFollowsTheLoginType) {
         const std::string expected = byLanguage.at(c.language);
         EXPECT_EQ(OpenSettings::Text(account + "/agreement/t"), json::strUI(1) + " : " + expected);
     }
-    Setting_account::Press_withdrawal();
+    ASSERT_TRUE(s.game.Press(account + "/login/signed/btn_signOut"));
     ASSERT_TRUE(OpenSettings::Active(kNotice));
     EXPECT_EQ(OpenSettings::Text(kNotice + "/layout/t_title"), json::strUI(5036));
     EXPECT_EQ(OpenSettings::Text(kNotice + "/layout/t_desc"), json::strUI(8009));
+    s.game.Press(kNotice + "/layout/btns/btn_ok");
+    EXPECT_TRUE(s.game.ExpectLog("account deletion window opens here"));
 }
 
 TEST(SettingWindow, TheSupportRowWritesTheMailAndTheCouponButtonFollowsTheVersion) {
@@ -278,6 +289,12 @@ TEST(SettingWindow, TheSupportRowWritesTheMailAndTheCouponButtonFollowsTheVersio
                   EmailSender::EscapeURL(zavod::openId()) + "%0AVERSION%20%3A%20" +
                   EmailSender::EscapeURL(v::strAppVersion()) + "%0A%0A%0A");
     EXPECT_EQ(EmailSender::EscapeURL("a+b c/é"), "a%2Bb%20c%2F%C3%A9");
+
+    // The help desk opens for the signed-in account.
+    s.ScrollToEnd();
+    ASSERT_TRUE(s.game.Press(kContent + "/faq/btn_support"));
+    EXPECT_EQ(services::Services::Current()->plugin().helpDeskOpenings(),
+              (std::vector<std::string>{zavod::uuId()}));
 
     const std::string coupon = kContent + "/faq/btn_coupon";
     EXPECT_TRUE(OpenSettings::Active(coupon)) << "version 0.52, coupon version 0.52";
