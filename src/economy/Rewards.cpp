@@ -294,7 +294,11 @@ engine::GameObject* NewTile() {
 
 void Show() {
     Waiting::Hide();
-    if (Panel& p = Bound(); p.tr) tool::ShowLayout(*p.tr);
+    if (Panel& p = Bound(); p.tr) {
+        tool::ShowLayout(*p.tr);
+        // A grant may come from a window opened later (the settings' coupon entry): draw above it.
+        p.tr->SetAsLastSibling();
+    }
 }
 
 void Hide() {
