@@ -121,10 +121,20 @@ std::vector<Dict> RecordsOf(const IntDict& amounts) {
 
 // Grants one claim's records; the claim leaves the device record once the grant is stored.
 engine::Task<void> Pay(std::string itemKey, std::vector<Dict> records) {
-    paying.insert(itemKey);
-    engine::Task<bool> grant = Rewards::Get_checked(std::move(records));
-    const bool stored = co_await std::move(grant);
-    paying.erase(itemKey);
+    // Leaves `paying` however the step ends (also when it is stopped).
+    struct Paying {
+        const std::string& key;
+        explicit Paying(const std::string& k) : key(k) { paying.insert(key); }
+        ~Paying() { paying.erase(key); }
+        Paying(const Paying&) = delete;
+        Paying& operator=(const Paying&) = delete;
+    };
+    bool stored = false;
+    {
+        Paying mark(itemKey);
+        engine::Task<bool> grant = Rewards::Get_checked(std::move(records));
+        stored = co_await std::move(grant);
+    }
     if (stored)
         RemoveUnpaid(itemKey);
     else
@@ -235,10 +245,14 @@ engine::Task<void> Get_rewards() {
 
 engine::Task<void> Pay_unpaid() {
     bool readable = true;
-    const Dict unpaid = LoadUnpaid(readable);
-    for (const auto& [itemKey, amounts] : unpaid) {
-        if (paying.contains(itemKey) || !amounts.is(Value::Kind::IdMap)) continue;
-        auto pay = Pay(itemKey, RecordsOf(amounts.AsIntDict()));
+    std::vector<std::string> owed;
+    for (const auto& [itemKey, amounts] : LoadUnpaid(readable)) owed.push_back(itemKey);
+    for (const std::string& itemKey : owed) {
+        // Read again before each one: another payment may have settled it meanwhile.
+        const Dict unpaid = LoadUnpaid(readable);
+        auto it = unpaid.find(itemKey);
+        if (it == unpaid.end() || paying.contains(itemKey) || !it->second.is(Value::Kind::IdMap)) continue;
+        auto pay = Pay(itemKey, RecordsOf(it->second.AsIntDict()));
         co_await std::move(pay);
     }
 }
