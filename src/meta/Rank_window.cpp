@@ -32,6 +32,14 @@ constexpr std::string_view kInfinite = "map_infinite";
 engine::Ref<engine::GameObject> window;
 engine::Ref<engine::GameObject> content;
 
+// The running ticker on the service host; one that Hide is destroying counts as none, so a
+// window closed and opened again in one frame gets a new one.
+Rank_leftTime* Ticker(engine::GameObject& host) {
+    for (Rank_leftTime* t : host.GetComponents<Rank_leftTime>())
+        if (!t->IsBeingDestroyed()) return t;
+    return nullptr;
+}
+
 // Runs on the first use, and again once a scene rebuild has replaced the window: the panel
 // hidden, both close buttons wired.
 void SetUp() {
@@ -130,12 +138,12 @@ engine::Task<void> Show(std::string board) {
     // A window closed while it loaded gets no ticker: nothing would remove it.
     if (!isShow()) co_return;
     if (engine::GameObject* host = v::trSystem())
-        if (!host->GetComponent<Rank_leftTime>()) host->AddComponent<Rank_leftTime>().Init();
+        if (!Ticker(*host)) host->AddComponent<Rank_leftTime>().Init();
 }
 
 void Hide() {
     if (engine::GameObject* host = v::trSystem())
-        if (auto* ticker = host->GetComponent<Rank_leftTime>()) engine::Destroy(*ticker);
+        if (Rank_leftTime* ticker = Ticker(*host)) engine::Destroy(*ticker);
     if (engine::GameObject* w = tr()) tool::HideLayout(*w);
 }
 

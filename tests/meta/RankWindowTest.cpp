@@ -183,6 +183,15 @@ TEST_F(RankWindowTest, TheTickerCountsDownAndRefreshesWhenTheCoolDownEnds) {
     Settle();
     EXPECT_GT(zavod::CallCount(), calls) << "the ticker started the refresh";
     EXPECT_EQ(TextAt(Rank::tr(), "layout/top/t_leftTime"), json::strUI(4511) + "\n 2h 59m");
+
+    // Closed and opened again within one frame: the new window still gets a ticker.
+    Rank::Hide();
+    auto reopen = Rank::Show("map_general");
+    Settle();
+    ASSERT_TRUE(reopen.IsDone());
+    ticker = v::trSystem()->GetComponent<Rank_leftTime>();
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_TRUE(ticker->isRunning);
 }
 
 }  // namespace
