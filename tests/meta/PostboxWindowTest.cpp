@@ -116,6 +116,22 @@ TEST_F(PostboxWindowTest, TheListShowsEachMailWithItsTextExpiryAndRewards) {
     }
 }
 
+TEST_F(PostboxWindowTest, AFailedRequestListsNoMail) {
+    struct Case {
+        const char* call;
+        bool emptyLabel;
+    } cases[] = {{"Inbox.Count", true}, {"Inbox.Items", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        Open();
+        ASSERT_EQ(Rows().size(), 3u);
+        backend().RefuseNext(c.call, "50001");
+        Open();
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_EQ(engine::FindPath(std::string(kWindow) + "/layout/t_empty")->activeSelf(), c.emptyLabel);
+    }
+}
+
 TEST_F(PostboxWindowTest, AClaimConsumesTheMailAndGrantsItsSummedResourcesOnce) {
     Open();
     const int64_t gems = Balance("GE"), diamonds = Balance("DI"), stones = Balance("AP");
