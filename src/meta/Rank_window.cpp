@@ -177,8 +177,9 @@ void SetUI_list() {
 void Set_item(const std::string& board, int rank) {
     engine::GameObject* list = trContent_general();
     engine::GameObject* row = list ? engine::Get(*list, std::to_string(rank)) : nullptr;
-    if (!row) return;
-    const leaderboard_top& top = Rank_total::data.at(board);
+    auto cached = Rank_total::data.find(board);
+    if (!row || cached == Rank_total::data.end() || !cached->second.contains(rank)) return;
+    const leaderboard_top& top = cached->second;
     const leaderboard_row& record = top.at(rank);
     row->SetActive(true);
     engine::GameObject* barObject = engine::Get(*row, "progress/bar");
@@ -192,8 +193,10 @@ void Set_item(const std::string& board, int rank) {
         Write(TextAt(row, "t_score"), json::strUI(kTextRowScore) + " " + score);
     Write(TextAt(row, "t_nickname"), record.contains("RecordId") ? record.at("RecordId") : "");
     if (bar) {
-        const leaderboard_row& leader = top.at(1);
-        const int best = tool::ToInt(leader.contains("Score") ? leader.at("Score") : "");
+        auto leader = top.find(1);
+        const int best = leader != top.end() && leader->second.contains("Score")
+                             ? tool::ToInt(leader->second.at("Score"))
+                             : 0;
         // A leader without a positive score gives no measure: every bar stays empty.
         bar->SetFillAmount(best > 0 ? static_cast<float>(tool::ToInt(score)) / static_cast<float>(best)
                                     : 0.0f);
