@@ -52,8 +52,8 @@ engine::Task<void> Get_rewards();
 engine::Task<void> Pay_unpaid();
 
 // Refreshes the new-mail badge "window/hud/top/btn_post/new": asks the backend for the mail
-// count (0 when the request fails) and shows the badge exactly when it is above 0. Callers
-// may drop the step; it ends when the answer has arrived.
+// count (0 when the request fails) and shows the badge exactly when it is above 0; it also
+// starts Pay_unpaid. Callers may drop the step; it ends when the answer has arrived.
 engine::Task<void> Check_new();
 // Closes the window and refreshes the badge (started, not awaited); at once.
 void Hide();
