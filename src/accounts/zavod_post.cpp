@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "accounts/zavod.h"
@@ -22,6 +23,53 @@ std::optional<int> Int32Of(const nlohmann::json& values, const char* key) {
     if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int>(n);
+}
+
+// The value under `key` of one answer entry, which must be a text; throws otherwise.
+std::string TextAt(const nlohmann::json& entry, const char* key) {
+    if (!entry.is_object() || !entry.contains(key) || !entry.at(key).is_string())
+        throw std::runtime_error(std::string("\"") + key + "\" is not a text");
+    return entry.at(key).get<std::string>();
+}
+
+// The 32-bit integer under `key` of one answer entry; throws when it is missing or of another type.
+int IntAt(const nlohmann::json& entry, const char* key) {
+    std::optional<int> n = Int32Of(entry, key);
+    if (!n) throw std::runtime_error(std::string("\"") + key + "\" is not a 32-bit integer");
+    return *n;
+}
+
+// The array under `key` of one answer entry; a missing value reads as an empty array.
+const nlohmann::json& ArrayAt(const nlohmann::json& entry, const char* key) {
+    static const nlohmann::json kEmpty = nlohmann::json::array();
+    if (!entry.contains(key) || entry.at(key).is_null()) return kEmpty;
+    if (!entry.at(key).is_array()) throw std::runtime_error(std::string("\"") + key + "\" is not a list");
+    return entry.at(key);
+}
+
+mail_record MailOf(const nlohmann::json& entry) {
+    mail_record mail;
+    mail["type"] = TextAt(entry, "Type");
+    mail["item_key"] = TextAt(entry, "ItemKey");
+    mail["expire_sec"] = IntAt(entry, "ExpireSec");
+    List items;
+    for (const nlohmann::json& item : ArrayAt(entry, "Items")) {
+        Dict d;
+        d["item_code"] = TextAt(item, "item_code");
+        d["item_count"] = IntAt(item, "item_count");
+        items.emplace_back(std::move(d));
+    }
+    if (!items.empty()) mail["items"] = std::move(items);
+    List messages;
+    for (const nlohmann::json& message : ArrayAt(entry, "Messages")) {
+        Dict d;
+        d["language"] = TextAt(message, "language");
+        d["title"] = TextAt(message, "title");
+        d["content"] = TextAt(message, "content");
+        messages.emplace_back(std::move(d));
+    }
+    if (!messages.empty()) mail["message"] = std::move(messages);
+    return mail;
 }
 
 }  // namespace
@@ -45,6 +93,53 @@ engine::Task<int> get_itemCount() {
             return *count;
         },
         0);
+}
+
+engine::Task<std::optional<std::vector<mail_record>>> get_items() {
+    using Mails = std::optional<std::vector<mail_record>>;
+    return zavod::Call<Mails>(
+        "POST GET", zavod::Counter::Call,
+        [](services::Plugin& p, services::AnswerCallback cb) { p.Inbox().Items(tableCode(), std::move(cb)); },
+        [](const services::Answer& a) -> Mails {
+            if (!zavod::IsSuccess(a)) {
+                tool::tshow("POST GET FAIL : " + a.error);
+                return std::nullopt;
+            }
+            try {
+                std::vector<mail_record> mails;
+                for (const nlohmann::json& entry : ArrayAt(a.values, "Items")) mails.push_back(MailOf(entry));
+                tool::tshow("POST GET SUCCESS");
+                return mails;
+            } catch (const std::exception& e) {
+                // A partly read list is dropped whole.
+                tool::tshow(std::string("POST GET FAIL : ") + e.what());
+                return std::nullopt;
+            }
+        },
+        std::nullopt);
+}
+
+engine::Task<bool> Consume_item(std::string itemKey) {
+    return zavod::Call<bool>(
+        "POST CONSUME", zavod::Counter::Call,
+        [itemKey](services::Plugin& p, services::AnswerCallback cb) {
+            p.Inbox().ConsumeItem(itemKey, std::move(cb));
+        },
+        [](const services::Answer& a) {
+            if (!zavod::IsSuccess(a)) {
+                tool::tshow("consume item. Fail");
+                return false;
+            }
+            if (a.values.is_object() && a.values.contains("Items") && a.values.at("Items").is_array())
+                for (const nlohmann::json& item : a.values.at("Items")) {
+                    if (!item.is_object()) continue;
+                    tool::tshow(zavod::TextOf(item.value("item_code", nlohmann::json())));
+                    tool::tshow(zavod::TextOf(item.value("item_count", nlohmann::json())));
+                }
+            tool::tshow("consume item. Success");
+            return true;
+        },
+        false);
 }
 
 }  // namespace qm::zavod_post

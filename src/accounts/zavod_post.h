@@ -1,8 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/Value.h"
 #include "engine/Task.h"
+
+namespace qm {
+
+// One inbox mail: "type" and "item_key" (texts), "expire_sec" (seconds left, int), "items"
+// (a list of {"item_code": text, "item_count": int}) and "message" (a list of {"language",
+// "title", "content"}, all texts), both in the backend's order and each present only when
+// the mail carries at least one entry.
+using mail_record = Dict;
+
+}  // namespace qm
 
 // The mailbox requests: the only code that talks to the backend's inbox. Mails reach the
 // inbox from outside the game; the game counts them, lists them and claims them. Stateless;
@@ -21,5 +34,11 @@ std::string tableCode();
 // The number of mails waiting in the inbox table; 0 when the request fails or its answer
 // cannot be read (debug line "get item count. Fail").
 engine::Task<int> get_itemCount();
+// The mails of the inbox table in the backend's order (an empty list for an empty inbox);
+// nothing when the request fails or its answer cannot be read ("POST GET FAIL : " + why).
+engine::Task<std::optional<std::vector<mail_record>>> get_items();
+// Claims one mail; true once the backend consumed it, false when it refused (already
+// consumed, expired, not this account's) or the request failed.
+engine::Task<bool> Consume_item(std::string itemKey);
 
 }  // namespace qm::zavod_post

@@ -1,12 +1,23 @@
 #include "meta/Postbox.h"
 
+#include <set>
+#include <utility>
+
+#include "accounts/zavod.h"
 #include "accounts/zavod_post.h"
 #include "core/Sound.h"
+#include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/Rewards.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "meta/Postbox_item.h"
+#include "playerdata/prefs.h"
+#include "sheets/json.h"
 
 namespace qm::Postbox {
 namespace {
@@ -15,6 +26,16 @@ engine::Ref<engine::GameObject> window;
 engine::Ref<engine::GameObject> layout;
 engine::Ref<engine::GameObject> content;
 engine::Ref<engine::GameObject> rowTemplate;
+
+// Mails above this many seconds left are shown as not expiring (180 days, less one second).
+constexpr int kLongLivedSec = 15551999;
+constexpr int kTextLongLived = 280;
+constexpr int kTextExpiry = 7002;
+// Claims whose mail the backend consumed but whose grant it did not store, per account:
+// item key -> resource id -> amount. Kept on the device until the grant is stored.
+constexpr const char* kUnpaidPrefix = "postbox_unpaid_";
+// Mails whose grant is running now, so no second payment of one mail starts meanwhile.
+std::set<std::string> paying;
 
 void Bind(engine::GameObject& from, const char* path) {
     if (engine::GameObject* o = engine::Get(from, path))
@@ -42,6 +63,95 @@ void SetUp() {
     if (layout) Bind(*layout, "btns/btn_close");
 }
 
+std::string UnpaidKey() {
+    return kUnpaidPrefix + zavod::openId();
+}
+
+// The unpaid claims of the signed-in account; an unreadable store is logged and read as
+// empty without being overwritten, so nothing owed is lost by the read.
+Dict LoadUnpaid(bool& readable) {
+    readable = true;
+    try {
+        std::optional<Value> stored = prefs::Get_data(UnpaidKey());
+        if (stored && stored->is(Value::Kind::Record)) return stored->AsDict();
+    } catch (const prefs::ReadError& e) {
+        engine::LogError(std::string("Postbox: the unpaid mail rewards cannot be read (") + e.what() +
+                         "); they stay stored and are not paid");
+        readable = false;
+    }
+    return {};
+}
+
+void SaveUnpaid(const Dict& unpaid) {
+    if (unpaid.empty())
+        prefs::Del(UnpaidKey());
+    else
+        prefs::Set_data(UnpaidKey(), keys::DIC_STRING_DIC_INT_INT, Value(unpaid));
+}
+
+void AddUnpaid(const std::string& itemKey, const std::vector<Dict>& records) {
+    bool readable = true;
+    Dict unpaid = LoadUnpaid(readable);
+    if (!readable) return;
+    IntDict amounts;
+    for (const Dict& r : records) amounts[r.at("item_id").AsInt()] = r.at("amount").AsInt();
+    unpaid[itemKey] = Value(std::move(amounts));
+    SaveUnpaid(unpaid);
+}
+
+void RemoveUnpaid(const std::string& itemKey) {
+    bool readable = true;
+    Dict unpaid = LoadUnpaid(readable);
+    if (!readable || !unpaid.contains(itemKey)) return;
+    unpaid.erase(itemKey);
+    SaveUnpaid(unpaid);
+}
+
+std::vector<Dict> RecordsOf(const IntDict& amounts) {
+    std::vector<Dict> records;
+    for (const auto& [id, amount] : amounts) {
+        Dict r;
+        r["item_type"] = "resource";
+        r["item_id"] = id;
+        r["amount"] = amount.AsInt();
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+// Grants one claim's records; the claim leaves the device record once the grant is stored.
+engine::Task<void> Pay(std::string itemKey, std::vector<Dict> records) {
+    // Leaves `paying` however the step ends (also when it is stopped).
+    struct Paying {
+        const std::string& key;
+        explicit Paying(const std::string& k) : key(k) { paying.insert(key); }
+        ~Paying() { paying.erase(key); }
+        Paying(const Paying&) = delete;
+        Paying& operator=(const Paying&) = delete;
+    };
+    bool stored = false;
+    {
+        Paying mark(itemKey);
+        engine::Task<bool> grant = Rewards::Get_checked(std::move(records));
+        stored = co_await std::move(grant);
+    }
+    if (stored)
+        RemoveUnpaid(itemKey);
+    else
+        tool::show_error("POSTBOX : REWARDS OF MAIL " + itemKey + " NOT STORED; THEY ARE PAID LATER");
+}
+
+// The expiry label of a mail with `expireSec` seconds left.
+std::string ExpiryText(int expireSec) {
+    if (expireSec > kLongLivedSec) return json::strUI(kTextLongLived);
+    return json::strUI(kTextExpiry) + " : " + tool::TimeString(expireSec / 60, "MIN");
+}
+
+List ListAt(const mail_record& mail, const char* key) {
+    auto it = mail.find(key);
+    return it != mail.end() && it->second.is(Value::Kind::Array) ? it->second.AsList() : List{};
+}
+
 }  // namespace
 
 engine::GameObject* tr() {
@@ -61,12 +171,90 @@ engine::GameObject* trContent() {
 
 engine::Task<void> Check_new() {
     SetUp();
+    Pay_unpaid().Detach();
     int count = co_await zavod_post::get_itemCount();
     isNew = count > 0;
     // Looked up after the wait: the scene may have been rebuilt meanwhile.
     if (engine::GameObject* root = v::trUI_new())
         if (engine::GameObject* badge = engine::Get(*root, "window/hud/top/btn_post/new"))
             badge->SetActive(isNew);
+}
+
+void Show() {
+    if (engine::GameObject* w = tr()) tool::ShowLayout(*w);
+    rewards.clear();
+    SetUI().Detach();
+    isShow = true;
+    Pay_unpaid().Detach();
+}
+
+engine::Task<void> SetUI() {
+    SetUp();
+    if (engine::GameObject* list = trContent())
+        for (engine::GameObject* row : list->Children()) engine::Destroy(*row);
+    engine::Ref<engine::GameObject> panel(tr());
+    auto askCount = zavod_post::get_itemCount();
+    const int count = co_await std::move(askCount);
+    if (!panel) co_return;  // the scene was rebuilt meanwhile
+    engine::GameObject* empty = engine::Get(*panel, "layout/t_empty");
+    if (count <= 0) {
+        if (empty) empty->SetActive(true);
+        co_return;
+    }
+    if (empty) empty->SetActive(false);
+    auto askList = zavod_post::get_items();
+    std::optional<std::vector<mail_record>> mails = co_await std::move(askList);
+    engine::GameObject* list = trContent();
+    if (!mails || !list || !rowTemplate) co_return;
+    for (const mail_record& mail : *mails) {
+        engine::GameObject& row = engine::Instantiate(*rowTemplate, list);
+        row.SetLocalScale(v::one);
+        row.SetActive(true);
+        if (engine::GameObject* left = engine::Get(row, "t_leftTime"))
+            if (auto* t = left->GetComponent<engine::ui::Text>())
+                tool::SetLabel(*t, ExpiryText(mail.at("expire_sec").AsInt()));
+        row.AddComponent<Postbox_item>().Init(mail.at("item_key").AsString(), ListAt(mail, "items"),
+                                              ListAt(mail, "message"));
+    }
+}
+
+void Consume(std::string itemKey, std::vector<Dict> records, bool /*isAd*/, Postbox_item* /*row*/) {
+    rewards = std::move(records);
+    target_itemKey = std::move(itemKey);
+    // LATER: ads::Show_rewarded(std::string(keys::AD_POSTBOX)); — the reward router pays at once by
+    // calling Get_rewards itself (then counts the payout); until it exists the claim goes there directly.
+    Get_rewards().Detach();
+}
+
+engine::Task<void> Get_rewards() {
+    if (rewards.empty()) co_return;
+    const std::string itemKey = target_itemKey;
+    std::vector<Dict> records = rewards;
+    auto consume = zavod_post::Consume_item(itemKey);
+    const bool consumed = co_await std::move(consume);
+    if (consumed) {
+        // Owed from here on: kept on the device until the grant is stored.
+        AddUnpaid(itemKey, records);
+        auto pay = Pay(itemKey, std::move(records));
+        co_await std::move(pay);
+    }
+    rewards.clear();
+    auto reload = SetUI();
+    co_await std::move(reload);
+}
+
+engine::Task<void> Pay_unpaid() {
+    bool readable = true;
+    std::vector<std::string> owed;
+    for (const auto& [itemKey, amounts] : LoadUnpaid(readable)) owed.push_back(itemKey);
+    for (const std::string& itemKey : owed) {
+        // Read again before each one: another payment may have settled it meanwhile.
+        const Dict unpaid = LoadUnpaid(readable);
+        auto it = unpaid.find(itemKey);
+        if (it == unpaid.end() || paying.contains(itemKey) || !it->second.is(Value::Kind::IdMap)) continue;
+        auto pay = Pay(itemKey, RecordsOf(it->second.AsIntDict()));
+        co_await std::move(pay);
+    }
 }
 
 void Hide() {

@@ -7,6 +7,10 @@
 #include "engine/GameObject.h"
 #include "engine/Task.h"
 
+namespace qm {
+class Postbox_item;
+}
+
 // The postbox: the mail the operators put into the player's backend inbox, a badge on the
 // lobby's mail button that tells whether any is waiting, and the window that lists the mails
 // and claims what they carry. A static module, set up on its first use: the panel found, the
@@ -29,11 +33,29 @@ engine::GameObject* tr();
 engine::GameObject* trLayout();
 engine::GameObject* trContent();
 
+// Opens the window: drops a pending claim, starts rebuilding the list (not awaited) and pays
+// what an earlier claim still owes. At once.
+void Show();
+// Rebuilds the list from the backend: the rows destroyed, the count asked for ("layout/t_empty"
+// shown when it is 0), then one row per mail of the list, in its order. Ends with the answers.
+engine::Task<void> SetUI();
+// Starts a claim: keeps the records and the item key, then has the reward router pay
+// "AD_POSTBOX", which finishes the claim (Get_rewards). `isAd` and `row` are not used.
+void Consume(std::string itemKey, std::vector<Dict> records, bool isAd, Postbox_item* row);
+// Finishes the pending claim: the backend consumes the mail, and only then are its resources
+// granted; a refused consume grants nothing. A grant the backend did not store is kept on the
+// device and paid when the window next opens or the badge is next refreshed. Then the list
+// is rebuilt. Nothing without a pending claim.
+engine::Task<void> Get_rewards();
+// Grants what earlier claims of this account still owe (consumed mails whose grant was not
+// stored), each once; nothing while another payment of the same mail runs.
+engine::Task<void> Pay_unpaid();
+
 // Refreshes the new-mail badge "window/hud/top/btn_post/new": asks the backend for the mail
-// count (0 when the request fails) and shows the badge exactly when it is above 0. Callers
-// may drop the step; it ends when the answer has arrived.
+// count (0 when the request fails) and shows the badge exactly when it is above 0; it also
+// starts Pay_unpaid. Callers may drop the step; it ends when the answer has arrived.
 engine::Task<void> Check_new();
-// Closes the window and refreshes the badge (started, not awaited).
+// Closes the window and refreshes the badge (started, not awaited); at once.
 void Hide();
 // The close buttons: the click sound, then Hide.
 void Press_close();
