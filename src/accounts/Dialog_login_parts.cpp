@@ -15,6 +15,9 @@
 #include "core/v.h"
 #include "economy/Resource.h"
 #include "engine/Runtime.h"
+#include "lobby/Lobby.h"
+#include "lobby/Lobby_account.h"
+#include "meta/Setting_account.h"
 #include "playerdata/userData_transfer.h"
 
 namespace qm::Dialog_login::parts {
@@ -48,8 +51,10 @@ void Prepare() {
 }
 
 engine::Task<void> Refresh_lobby() {
-    tool::tshow("LOBBY : would refresh the account block and the account panel and show the map");
-    co_return;
+    engine::Task<void> block = Setting_account::RefreshUI_account();
+    co_await std::move(block);
+    Lobby_account::SetUI();
+    Lobby::Press_menu("map");
 }
 
 engine::Task<void> SetUI_resources() {

@@ -8,6 +8,7 @@
 #include <tsl/ordered_map.h>
 
 #include "core/tool.h"
+#include "economy/Dialog_adStamp.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -15,6 +16,9 @@
 #include "lobby/Attendance.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_account.h"
+#include "meta/Postbox.h"
+#include "meta/Rank_window.h"
+#include "meta/Setting.h"
 
 namespace qm::Lobby {
 namespace {
@@ -29,12 +33,12 @@ Action NotYet(std::string what) {
 // The pop-ups of the top buttons: shown over the current window, nothing hidden first.
 const tsl::ordered_map<std::string, Action>& PopUps() {
     static const tsl::ordered_map<std::string, Action> table = {
-        {"setting", NotYet("the settings window")},    // LATER: Setting::Show();
-        {"account", NotYet("the nickname window")},    // LATER: Dialog_nickname::Show();
-        {"quest", NotYet("the quest window")},         // LATER: Quest::Show();
-        {"post", NotYet("the postbox window")},        // LATER: Postbox::Show();
-        {"notice", NotYet("the notice window")},       // LATER: Notice::Show();
-        {"adStamp", NotYet("the advert stamp card")},  // LATER: Dialog_adStamp::Show();
+        {"setting", Setting::Show},
+        {"account", NotYet("the nickname window")},  // LATER: Dialog_nickname::Show();
+        {"quest", NotYet("the quest window")},       // LATER: Quest::Show();
+        {"post", Postbox::Show},
+        {"notice", NotYet("the notice window")},  // LATER: Notice::Show();
+        {"adStamp", Dialog_adStamp::Show},
     };
     return table;
 }
@@ -57,9 +61,11 @@ const tsl::ordered_map<std::string, Action>& Windows() {
 const std::vector<Action>& HideWindows() {
     static const std::vector<Action> list = {
         // LATER: Lobby_map::Hide, Lobby_inventory::Hide, Lobby_lifestone::Hide,
-        // Lobby_basecamp::Hide, Lobby_shop::Hide, Collection::Hide, Quest::Hide, Rank::Hide
-        [] { Attendance.Hide(); }, [] { Account.Hide(); },
-        // LATER: Setting::Hide
+        // Lobby_basecamp::Hide, Lobby_shop::Hide, Collection::Hide, Quest::Hide
+        Rank::Hide,
+        [] { Attendance.Hide(); },
+        [] { Account.Hide(); },
+        Setting::Hide,
     };
     return list;
 }
@@ -106,7 +112,7 @@ void Show_window(const std::string& windowName) {
 void Hide_popWindowsAll(const std::string& open_window_name) {
     tool::tshow("HIDE POP WINDOWS");
     if (open_window_name != "setting") {
-        // LATER: Setting::Hide();
+        Setting::Hide();
     }
     if (open_window_name != "account") {
         // LATER: Dialog_nickname::Hide();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "accounts/Dialog_login.h"
+#include "accounts/Dialog_withdrawal.h"
 #include "accounts/zavod.h"
 #include "core/DateTime.h"
 #include "core/Dialog_notice.h"
@@ -112,10 +113,7 @@ void Press_account() {
 
 void Press_withdrawal() {
     if (isGuest()) return;
-    Dialog_notice::Show_back(json::strUI(5036), json::strUI(8009), [] {
-        engine::LogInfo("Setting: the account deletion window opens here");
-        // LATER: Dialog_withdrawal::Show();
-    });
+    Dialog_notice::Show_back(json::strUI(5036), json::strUI(8009), [] { Dialog_withdrawal::Show(); });
 }
 
 void Press_privacy() {

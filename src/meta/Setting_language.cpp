@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "lobby/Title.h"
 #include "meta/Setting.h"
 #include "meta/Setting_parts.h"
 #include "meta/Setting_ui.h"
@@ -98,7 +99,7 @@ void ChangeLanguage() {
     userData::language(toLanguage);
     userData_sys::Save().Detach();
     engine::LogInfo("Setting: the language is now \"" + toLanguage + "\"; the game returns to the title");
-    // LATER: Title::Show_restart();
+    Title::Show_restart();
 }
 
 void Set_language(const std::string& code) {
