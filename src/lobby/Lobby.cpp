@@ -13,6 +13,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "lobby/Lobby_map.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
@@ -99,7 +100,7 @@ engine::Task<void> Begin() {
     Hide_windowAll();
     Show_hud();
     SetUI();
-    // Lobby_map::Show() goes here (started, not awaited): it runs the day check first.
+    Lobby_map::Show().Detach();  // not awaited: it runs the day check first
     co_await Check_dailyItems();
     co_await Check_weeklyItems();
     co_await Resource::SetUI_all();
@@ -113,7 +114,7 @@ engine::Task<void> Begin_restart() {
     Hide_windowAll();
     Show_hud();
     SetUI();
-    // Lobby_map::Show() goes here (started, not awaited): it runs both roll-over checks.
+    Lobby_map::Show().Detach();  // not awaited: it runs both roll-over checks
     co_await Resource::SetUI_all();
 }
 
@@ -124,7 +125,7 @@ engine::Task<void> Check_dailyItems() {
     if (checkedToday) co_return;
     co_await Resource::Charge_full();
     // co_await Lobby_shop_tap::Set_random_unit_goods() goes here: the day's unit offers.
-    // Lobby_map::Charge_infiniteFailReward() goes here (started, not awaited).
+    Lobby_map::Charge_infiniteFailReward().Detach();  // not awaited
     // The daily quest reset (Quest::Init_dailyQuest) writes the day stamp; until the quests
     // exist the stamp is written here, so the refill runs once a day.
     co_await TimeManager_stamp::CheckToday_daily();
