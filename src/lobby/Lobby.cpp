@@ -17,6 +17,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "lobby/Lobby_map.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
@@ -102,7 +103,7 @@ engine::Task<void> Begin() {
     Hide_windowAll();
     Show_hud();
     SetUI();
-    // Lobby_map::Show() goes here (started, not awaited): it runs the day check first.
+    Lobby_map::Show().Detach();  // not awaited: it runs the day check first
     co_await Check_dailyItems();
     co_await Check_weeklyItems();
     co_await Resource::SetUI_all();
@@ -116,7 +117,7 @@ engine::Task<void> Begin_restart() {
     Hide_windowAll();
     Show_hud();
     SetUI();
-    // Lobby_map::Show() goes here (started, not awaited): it runs both roll-over checks.
+    Lobby_map::Show().Detach();  // not awaited: it runs both roll-over checks
     co_await Resource::SetUI_all();
 }
 
@@ -127,8 +128,10 @@ engine::Task<void> Check_dailyItems() {
     if (checkedToday) co_return;
     engine::LogInfo("lobby: the day rolls over");
     co_await Resource::Charge_full();
+    // The refill's balances show on the map's buttons (its sweep counter).
+    Lobby_map::SetUI_btns();
     co_await Lobby_shop_tap::Set_random_unit_goods();
-    // Lobby_map::Charge_infiniteFailReward() goes here (started, not awaited).
+    Lobby_map::Charge_infiniteFailReward().Detach();  // not awaited
     // The daily quest reset (Quest::Init_dailyQuest) writes the day stamp; until the quests
     // exist the stamp is written here, so the refill runs once a day.
     co_await TimeManager_stamp::CheckToday_daily();
