@@ -229,7 +229,7 @@ Dict GetReward_gem(const std::string& type) {
     return ResourceRecord(1, engine::Random::Game().RangeInclusive(50, type == "sweep" ? 99 : 199));
 }
 
-engine::Task<void> Get(std::vector<Dict> receivedRewards) {
+engine::Task<bool> Get(std::vector<Dict> receivedRewards) {
     tsl::ordered_map<std::string, int> totals;
     bool ownedChanged = false;
     bool pendingChanged = false;
@@ -253,9 +253,10 @@ engine::Task<void> Get(std::vector<Dict> receivedRewards) {
     }
     // The ids handed out for this batch are stored now; they need no reservation any more.
     UniqueIds::Release_reserved(stored);
+    bool granted = true;
     if (!totals.empty()) {
         engine::Task<bool> grant = Resource::IncreaseAll(std::move(totals));
-        co_await std::move(grant);
+        granted = co_await std::move(grant);
     }
     if (pendingChanged) {
         engine::Task<void> save = userData::Save_myItems_temp();
@@ -269,6 +270,7 @@ engine::Task<void> Get(std::vector<Dict> receivedRewards) {
     Show();
     if (engine::GameObject* host = v::trSystem())
         if (!host->GetComponent<Rewards_ui>()) host->AddComponent<Rewards_ui>();
+    co_return granted;
 }
 
 std::string TypeOf(const Dict& record) {

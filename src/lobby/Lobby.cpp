@@ -13,6 +13,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "meta/Quest.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
@@ -125,9 +126,8 @@ engine::Task<void> Check_dailyItems() {
     co_await Resource::Charge_full();
     // co_await Lobby_shop_tap::Set_random_unit_goods() goes here: the day's unit offers.
     // Lobby_map::Charge_infiniteFailReward() goes here (started, not awaited).
-    // The daily quest reset (Quest::Init_dailyQuest) writes the day stamp; until the quests
-    // exist the stamp is written here, so the refill runs once a day.
-    co_await TimeManager_stamp::CheckToday_daily();
+    // The daily quest reset writes the day stamp, so the refill runs once a day.
+    co_await Quest::Init_dailyQuest();
     // Dialog_adStamp::Init_daily() goes here: the advertisement-stamp day mark goes.
     co_await TimeManager_stamp::Check(Resource::kStampDeathstone, 0);
 }
@@ -137,9 +137,8 @@ engine::Task<void> Check_weeklyItems() {
     BusyFlag busy(isChecking_weeklyItems);
     const bool checkedThisWeek = co_await TimeManager_stamp::IsCheckedThisWeek_weekly();
     if (checkedThisWeek) co_return;
-    // The weekly quest reset (Quest::Init_weeklyQuest) writes the week stamp; until the
-    // quests exist the stamp is written here.
-    co_await TimeManager_stamp::CheckThisWeek_weekly();
+    // The weekly quest reset writes the week stamp.
+    co_await Quest::Init_weeklyQuest();
 }
 
 void SetUI() {
