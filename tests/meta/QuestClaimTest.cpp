@@ -181,7 +181,7 @@ TEST_F(QuestClaimTest, TheDailyResetSavesBeforeItStampsTheDayAndRunsOncePerDay) 
     EXPECT_EQ(userData::GetQuest_state_dailyMission(), 1) << "the run quest finished anew";
     for (int chest : {0, 1, 2}) EXPECT_FALSE(userData::Is_rewarded_dailyMission(chest));
     EXPECT_TRUE(userData::Is_rewarded_weeklyMission(0));
-    EXPECT_NE(userData::data_timeStamps.at("LASTTIME_CHECKED_DAILY"), kYesterday);
+    EXPECT_EQ(userData::data_timeStamps.at("LASTTIME_CHECKED_DAILY").substr(0, 8), "20260101");
     ASSERT_GE(QueuedAt("quest"), 0);
     ASSERT_GE(QueuedAt("player_stats"), 0);
     EXPECT_LT(QueuedAt("quest"), QueuedAt("time_stamps")) << "saved before the stamp";
