@@ -190,6 +190,7 @@ engine::Task<void> Process_receiveAll() {
     for (int id : json_quest::ids()) {
         const int state = userData::GetQuest_state(id);
         if (json_quest::type(id) != Quest_tap::focusedTap || state < json_quest::progress_max(id)) continue;
+        if (claiming.contains(id)) continue;  // its own claim is paying it
         rewards.push_back(Reward(id));
         before.emplace_back(id, state);
         Set_claimed(id);

@@ -78,10 +78,11 @@ void Set_claimed(int id);
 engine::Task<void> Process_reward(int id);
 // The claim-all button: starts Process_receiveAll.
 void Press_receiveAll();
-// Claims every finished quest of the window's current tab at once: states set and rows
-// redrawn first (so a second press finds nothing), then one grant of all rewards and a save
-// of the quest group. When the backend refuses the grant, the states are put back and the
-// rows redrawn, so nothing is lost. A tab without finished quests grants and saves nothing.
+// Claims every finished quest of the window's current tab at once (but one whose own claim
+// is running): states set and rows redrawn first (so a second press finds nothing), then one
+// grant of all rewards and a save of the quest group. When the backend refuses the grant, the
+// states are put back and the rows redrawn, so nothing is lost. A tab without finished
+// quests grants and saves nothing.
 engine::Task<void> Process_receiveAll();
 
 // --- window ---

@@ -122,6 +122,8 @@ TEST_F(QuestClaimTest, ARefusedPaymentKeepsTheQuestClaimableAndTwoPressesPayOnce
     engine::Task<void> first = Quest::Process_reward(2);
     engine::Task<void> second = Quest::Process_reward(2);
     EXPECT_TRUE(second.IsDone()) << "a claim of the same quest runs already";
+    engine::Task<void> all = Quest::Process_receiveAll();
+    EXPECT_TRUE(all.IsDone()) << "claim all leaves a quest that is being claimed";
     Run(std::move(first));
     EXPECT_EQ(userData::GetQuest_state(2), -1);
     EXPECT_EQ(BackendBalance("GE"), 1080);
