@@ -229,12 +229,7 @@ Dict GetReward_gem(const std::string& type) {
     return ResourceRecord(1, engine::Random::Game().RangeInclusive(50, type == "sweep" ? 99 : 199));
 }
 
-engine::Task<void> Get(std::vector<Dict> receivedRewards) {
-    engine::Task<bool> grant = Get_checked(std::move(receivedRewards));
-    co_await std::move(grant);
-}
-
-engine::Task<bool> Get_checked(std::vector<Dict> receivedRewards) {
+engine::Task<bool> Get(std::vector<Dict> receivedRewards) {
     tsl::ordered_map<std::string, int> totals;
     bool ownedChanged = false;
     bool pendingChanged = false;

@@ -52,11 +52,9 @@ Dict GetReward_gem(const std::string& type);
 
 // Grants the records in list order (above), shows each in the window's queue, and opens the
 // window; an empty list grants and saves nothing and still opens the window, empty. A record
-// of an unknown item_type is logged and shown, not granted.
-engine::Task<void> Get(std::vector<Dict> receivedRewards);
-// As Get, and answers whether the grant was stored: false when the backend did not take the
-// resource charge (or left a resource out), so a caller can keep what it owes and try again.
-engine::Task<bool> Get_checked(std::vector<Dict> receivedRewards);
+// of an unknown item_type is logged and shown, not granted. Answers whether the backend took
+// the resource charge (true when there was none), so a caller can keep a refused payout open.
+engine::Task<bool> Get(std::vector<Dict> receivedRewards);
 
 // A record's "item_type", or "" when it has none (such a record is shown, never granted).
 std::string TypeOf(const Dict& record);

@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_map.h"
+#include "meta/Quest.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
@@ -132,9 +133,8 @@ engine::Task<void> Check_dailyItems() {
     Lobby_map::SetUI_btns();
     co_await Lobby_shop_tap::Set_random_unit_goods();
     Lobby_map::Charge_infiniteFailReward().Detach();  // not awaited
-    // The daily quest reset (Quest::Init_dailyQuest) writes the day stamp; until the quests
-    // exist the stamp is written here, so the refill runs once a day.
-    co_await TimeManager_stamp::CheckToday_daily();
+    // The daily quest reset writes the day stamp, so the refill runs once a day.
+    co_await Quest::Init_dailyQuest();
     Dialog_adStamp::Init_daily();
     co_await TimeManager_stamp::Check(Resource::kStampDeathstone, 0);
 }
@@ -144,9 +144,8 @@ engine::Task<void> Check_weeklyItems() {
     BusyFlag busy(isChecking_weeklyItems);
     const bool checkedThisWeek = co_await TimeManager_stamp::IsCheckedThisWeek_weekly();
     if (checkedThisWeek) co_return;
-    // The weekly quest reset (Quest::Init_weeklyQuest) writes the week stamp; until the
-    // quests exist the stamp is written here.
-    co_await TimeManager_stamp::CheckThisWeek_weekly();
+    // The weekly quest reset writes the week stamp.
+    co_await Quest::Init_weeklyQuest();
 }
 
 void SetUI() {

@@ -132,7 +132,7 @@ engine::Task<void> Pay(std::string itemKey, std::vector<Dict> records) {
     bool stored = false;
     {
         Paying mark(itemKey);
-        engine::Task<bool> grant = Rewards::Get_checked(std::move(records));
+        engine::Task<bool> grant = Rewards::Get(std::move(records));
         stored = co_await std::move(grant);
     }
     if (stored)

@@ -1,10 +1,18 @@
 #include "meta/Quest.h"
 
+#include <set>
+#include <utility>
+
+#include "core/Sound.h"
 #include "core/Toast.h"
 #include "core/states.h"
+#include "core/tool.h"
 #include "core/v.h"
+#include "economy/Rewards.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "meta/Quest_tap.h"
+#include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_quests.h"
 #include "sheets/json_quest.h"
@@ -13,6 +21,23 @@ namespace qm::Quest {
 namespace {
 
 constexpr const char* kBadgePath = "window/hud/top/btn_quest/new";
+
+// Quests whose single claim is waiting for its grant.
+std::set<int> claiming;
+
+// Keeps a quest marked as being claimed for the life of one claim step.
+struct ClaimMark {
+    int id;
+    explicit ClaimMark(int quest_id) : id(quest_id) { claiming.insert(id); }
+    ~ClaimMark() { claiming.erase(id); }
+    ClaimMark(const ClaimMark&) = delete;
+    ClaimMark& operator=(const ClaimMark&) = delete;
+};
+
+void ResetPeriod(const std::string& period) {
+    for (int id : json_quest::ids())
+        if (json_quest::type(id) == period) userData::SetQuest_reset(id);
+}
 
 }  // namespace
 
@@ -41,7 +66,10 @@ bool Progress(int id, int target_value) {
 void Set_progress(const std::vector<int>& ids, int target_value) {
     bool advanced = false;
     for (int id : ids)
-        if (Progress(id, target_value)) advanced = true;
+        if (Progress(id, target_value)) {
+            advanced = true;
+            RefreshUI_item(id);
+        }
     if (!advanced || states::isIngamePlay) return;
     userData::Save_quest().Detach();
     Check_new();
@@ -96,6 +124,89 @@ void Check_openbox_magicstone() {
 }
 void Check_openbox_part() {
     Set_progress(json_quest::ids_openbox_part, -1);
+}
+
+engine::Task<void> Init_dailyQuest() {
+    tool::tshow("INITIALTIZE DAILY QUEST");
+    ResetPeriod("daily");
+    tool::tshow("INITIALTIZE DAILY QUEST COMPLETE");
+    userData::ResetQuest_dailyMission();
+    // Both groups are stored before the stamp says the day's reset is done.
+    co_await userData::Save_quest();
+    co_await userData::Save_player_stats();
+    co_await TimeManager_stamp::CheckToday_daily();
+    Check_run();
+}
+
+engine::Task<void> Init_weeklyQuest() {
+    ResetPeriod("weekly");
+    tool::tshow("INITIALTIZE WEEKLY QUEST COMPLETE");
+    userData::ResetQuest_weeklyMission();
+    co_await userData::Save_quest();
+    co_await userData::Save_player_stats();
+    co_await TimeManager_stamp::CheckThisWeek_weekly();
+}
+
+Dict Reward(int id) {
+    Dict d;
+    d["item_type"] = "resource";
+    d["item_id"] = json_quest::reward_id(id);
+    d["amount"] = json_quest::reward_amount(id);
+    return d;
+}
+
+void Set_claimed(int id) {
+    const int state = userData::GetQuest_state(id);
+    const int goal = json_quest::progress_max(id);
+    if (json_quest::isRepeat(id) && goal > 0)
+        userData::SetQuest_state(id, state % goal);
+    else
+        userData::SetQuest_complete(id);
+}
+
+engine::Task<void> Process_reward(int id) {
+    const int state = userData::GetQuest_state(id);
+    if (state <= 0 || state < json_quest::progress_max(id) || claiming.contains(id)) co_return;
+    ClaimMark mark(id);
+    if (json_quest::reward_type(id) == "resource") {
+        std::vector<Dict> rewards;
+        rewards.push_back(Reward(id));
+        engine::Task<bool> grant = Rewards::Get(std::move(rewards));
+        if (!co_await std::move(grant)) co_return;
+    }
+    Set_claimed(id);
+    Sound::Playsfx("reward");
+    co_await userData::Save_quest();
+    RefreshUI_item(id);
+}
+
+void Press_receiveAll() {
+    Process_receiveAll().Detach();
+}
+
+engine::Task<void> Process_receiveAll() {
+    std::vector<Dict> rewards;
+    std::vector<std::pair<int, int>> before;
+    for (int id : json_quest::ids()) {
+        const int state = userData::GetQuest_state(id);
+        if (json_quest::type(id) != Quest_tap::focusedTap || state < json_quest::progress_max(id)) continue;
+        if (claiming.contains(id)) continue;  // its own claim is paying it
+        rewards.push_back(Reward(id));
+        before.emplace_back(id, state);
+        Set_claimed(id);
+        RefreshUI_item(id);
+    }
+    if (rewards.empty()) co_return;
+    engine::Task<bool> grant = Rewards::Get(std::move(rewards));
+    if (!co_await std::move(grant)) {
+        // Nothing was paid, so every quest of the batch can be claimed again.
+        for (const auto& [id, state] : before) {
+            userData::SetQuest_state(id, state);
+            RefreshUI_item(id);
+        }
+        co_return;
+    }
+    userData::Save_quest().Detach();
 }
 
 }  // namespace qm::Quest

@@ -43,7 +43,7 @@ class ResourceTest : public qmtest::EconomyGame {
 engine::Task<bool> BuyPart(int price) {
     engine::Task<bool> pay = Resource::Decrease("gem", price);
     if (!co_await std::move(pay)) co_return false;
-    engine::Task<void> grant = Rewards::Get(Rewards::Make_rewards({"part"}));
+    engine::Task<bool> grant = Rewards::Get(Rewards::Make_rewards({"part"}));
     co_await std::move(grant);
     co_return true;
 }

@@ -185,7 +185,7 @@ TEST_F(RewardsTest, TheWindowShowsATileEveryTenthOfASecondWithGemsLast) {
     records.push_back(Res(1, 50));
     records.push_back(Res(39, 1));
     records.push_back(Res(json_resource::id("stone_spirit"), 12));
-    engine::Task<void> grant = Rewards::Get(records);
+    engine::Task<bool> grant = Rewards::Get(records);
 
     // The tiles come one by one, 0.1 s of game time apart, starting the frame after the grant.
     std::vector<double> shownAt;
