@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "lobby/Lobby_map.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "sheets/json.h"
 
@@ -123,7 +124,7 @@ void SetUI() {
     SetText("layout/desc/t", json::strUI(241));
     SetUI_btns();
     SetUI_resource();
-    // LATER: Lobby_map::SetUI_resource();
+    Lobby_map::SetUI_resource().Detach();
 }
 
 // The tests and refusals of a press, under the transparent waiting overlay. A balance that

@@ -13,6 +13,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "core/v_sprite.h"
+#include "economy/Dialog_chargeSweep.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -23,6 +24,7 @@
 #include "lobby/Lobby_map_enemyItem.h"
 #include "lobby/Lobby_map_special.h"
 #include "lobby/Lobby_map_ui.h"
+#include "meta/Rank_window.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
@@ -568,8 +570,7 @@ void Press_chargeSweep() {
                       (selected_map_type == "tiny" && userData::cleared_stage_id_tiny() > 18) ||
                       selected_map_type == "boss";
     if (!open) return;
-    // LATER: Dialog_chargeSweep::Show();
-    engine::LogInfo("Lobby_map: the sweep recharge dialog is not in the game yet");
+    Dialog_chargeSweep::Show();
 }
 
 void Press_deck() {
@@ -591,9 +592,7 @@ void Press_deckItem(int slotId) {
 }
 
 void Press_rank() {
-    // LATER: Rank::Show("map_" + selected_map_type);
-    engine::LogInfo("Lobby_map: the leaderboard window is not in the game yet (map_" + selected_map_type +
-                    ")");
+    Rank::Show("map_" + selected_map_type).Detach();
 }
 
 }  // namespace qm::Lobby_map

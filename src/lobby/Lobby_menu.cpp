@@ -16,7 +16,9 @@
 #include "lobby/Attendance.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_account.h"
+#include "lobby/Lobby_map.h"
 #include "meta/Postbox.h"
+#include "meta/Quest.h"
 #include "meta/Rank_window.h"
 #include "meta/Setting.h"
 
@@ -35,7 +37,7 @@ const tsl::ordered_map<std::string, Action>& PopUps() {
     static const tsl::ordered_map<std::string, Action> table = {
         {"setting", Setting::Show},
         {"account", NotYet("the nickname window")},  // LATER: Dialog_nickname::Show();
-        {"quest", NotYet("the quest window")},       // LATER: Quest::Show();
+        {"quest", Quest::Show},
         {"post", Postbox::Show},
         {"notice", NotYet("the notice window")},  // LATER: Notice::Show();
         {"adStamp", Dialog_adStamp::Show},
@@ -51,7 +53,7 @@ const tsl::ordered_map<std::string, Action>& Windows() {
         {"shop", NotYet("the shop")},                    // LATER: Lobby_shop::Show();
         {"lifestone", NotYet("the life-stone window")},  // LATER: Lobby_lifestone::Show();
         {"attendance", [] { Attendance.Show(); }},
-        {"map", NotYet("the stage map")},        // LATER: Lobby_map::Show();
+        {"map", [] { Lobby_map::Show().Detach(); }},
         {"inventory", NotYet("the inventory")},  // LATER: Lobby_inventory::Show();
     };
     return table;
@@ -60,8 +62,10 @@ const tsl::ordered_map<std::string, Action>& Windows() {
 // The hide operations run before a bottom menu opens its window, in this order.
 const std::vector<Action>& HideWindows() {
     static const std::vector<Action> list = {
-        // LATER: Lobby_map::Hide, Lobby_inventory::Hide, Lobby_lifestone::Hide,
-        // Lobby_basecamp::Hide, Lobby_shop::Hide, Collection::Hide, Quest::Hide
+        Lobby_map::Hide,
+        // LATER: Lobby_inventory::Hide, Lobby_lifestone::Hide, Lobby_basecamp::Hide,
+        // Lobby_shop::Hide, Collection::Hide
+        Quest::Hide,
         Rank::Hide,
         [] { Attendance.Hide(); },
         [] { Account.Hide(); },
@@ -118,7 +122,7 @@ void Hide_popWindowsAll(const std::string& open_window_name) {
         // LATER: Dialog_nickname::Hide();
     }
     if (open_window_name != "quest") {
-        // LATER: Quest::Hide();
+        Quest::Hide();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby.h"
+#include "meta/Quest.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 
@@ -91,7 +92,7 @@ void Show_restart() {
     SetUp();
     SetUI();
     if (panel) tool::ShowLayout(*panel);
-    // LATER: Quest::Reset();  (the quest rows are built again in the new language)
+    Quest::Reset();  // the quest rows are built again in the new language
     // LATER: for each shop content panel, Lobby_shop_item::SetUI on every active card.
     isShow = true;
     states::isPlay = false;

@@ -37,6 +37,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_default.h"
+#include "playerdata/userData_playerStats.h"
 #include "playerdata/userData_sys.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"
@@ -75,6 +77,10 @@ struct Start {
         recorder = std::make_unique<qmtest::RecordingPlugin>(svc().plugin());
         zavod::plugin = recorder.get();
         userData::Load_info_account();
+        // A new player's statistics and decks, which the lobby's redraws after a sign-in
+        // from the settings read.
+        userData::data_player_stats = userData_playerStats::Get_default();
+        userData::data_decks["unit"] = userData_default::get_new_decks_unit();
     }
 
     services::Services& svc() { return *services::Services::Current(); }

@@ -5,14 +5,19 @@
 #include "core/Ingame.h"
 #include "core/states.h"
 #include "core/tool.h"
+#include "economy/Dialog_adStamp.h"
 #include "economy/Resource.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "lobby/Attendance.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_account.h"
 #include "lobby/Title.h"
+#include "meta/Quest.h"
+#include "meta/Setting.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "playerdata/userData_transfer.h"
@@ -135,6 +140,55 @@ TEST(LobbyBegin, TheTitleComesBackForALanguageChange) {
     EXPECT_FALSE(states::isIngamePlay);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     Title::isRestart = false;
+}
+
+// The menus from the HUD: the bottom buttons switch the lobby windows, the top buttons open
+// their pop-ups over the window that is showing and unmark the bottom row, and a name of no
+// menu hides every window.
+TEST(LobbyBegin, TheMenusSwitchWindowsAndPopUpsOpenOverThem) {
+    SignedInLobby lobby;
+    qmtest::TestGame& g = lobby.game;
+    ASSERT_TRUE(g.Press("canvas/ui_new/dialog_notice/layout/btns/btn_ok"));
+    ASSERT_TRUE(g.WaitInactive("canvas/ui_new/waiting", 10));
+    ASSERT_TRUE(g.Press("canvas/ui_new/title/layout/btns/btn_start"));
+    g.WaitReal(3.5);  // the black fade takes presses meanwhile
+    const std::string hud = "canvas/ui_new/window/hud/", window = "canvas/ui_new/window/";
+    ASSERT_TRUE(g.WaitActive(window + "map", 5)) << "the lobby opens on the map";
+    auto marked = [&](const std::string& menu) {
+        return engine::FindPath(hud + "btns/btn_" + menu + "/selector")->activeSelf();
+    };
+
+    ASSERT_TRUE(g.Press(hud + "btns/btn_base"));
+    g.WaitFrames(2);
+    EXPECT_TRUE(g.ExpectInactive(window + "map"));
+    EXPECT_TRUE(marked("base"));
+    ASSERT_TRUE(g.Press(hud + "btns/btn_map"));
+    EXPECT_TRUE(g.WaitActive(window + "map", 5));
+    EXPECT_TRUE(marked("map"));
+
+    struct PopUp {
+        const char* button;
+        const char* panel;
+        void (*hide)();
+    } popUps[] = {{"top/btn_quest", "dialog_quest", Quest::Hide},
+                  {"top/btn_setting", "dialog_setting", Setting::Hide},
+                  {"top/btn_adStamp", "dialog_adStamp", Dialog_adStamp::Hide}};
+    for (const PopUp& p : popUps) {
+        ASSERT_TRUE(g.Press(hud + p.button)) << p.button;
+        EXPECT_TRUE(g.WaitActive(window + p.panel, 5)) << p.panel;
+        EXPECT_TRUE(engine::FindPath(window + "map")->activeSelf()) << p.panel << " hides nothing";
+        EXPECT_FALSE(marked("map")) << p.panel;
+        p.hide();
+        g.WaitReal(1);
+        Lobby::Set_menu_selector("map");
+    }
+
+    Lobby::Press_menu("attendance");
+    EXPECT_TRUE(Attendance.isShow);
+    EXPECT_FALSE(engine::FindPath(window + "map")->activeSelf());
+    Lobby::Press_menu("nothing");
+    EXPECT_FALSE(Attendance.isShow);
+    for (const std::string& menu : Lobby::menu_names) EXPECT_FALSE(marked(menu)) << menu;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "economy/zavod_resource.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "playerdata/userData_default.h"
 #include "playerdata/userData_playerStats.h"
 #include "services/LocalBackend.h"
 #include "services/LocalPlugin.h"
@@ -36,6 +37,9 @@ class EconomyGame : public ::testing::Test {
         game.WaitFrames(2);
         EXPECT_TRUE(qm::json::ParsingSheets(GameSheets()));
         qm::userData::data_player_stats = qm::userData_playerStats::Get_default();
+        // A new player's decks: the stage map draws the unit deck whenever it redraws.
+        qm::userData::data_decks["unit"] = qm::userData_default::get_new_decks_unit();
+        qm::userData::data_decks["artifact"] = qm::userData_default::get_new_decks_artifact();
         recorder = std::make_unique<RecordingPlugin>(svc().plugin());
         qm::zavod::plugin = recorder.get();
         qm::states::time = &qm::v::trSystem()->AddComponent<qm::time>();

@@ -118,47 +118,6 @@ TEST(Lobby, HidingAllWindowsOnlyDeactivatesThem) {
     EXPECT_EQ(Lobby::trWindows("shop"), nullptr) << "not a lobby window";
 }
 
-// The menus by name: a pop-up opens over the window that is showing and unmarks the bottom
-// row; a window name hides the others first; an unknown name hides everything.
-TEST(Lobby, TheMenusSwitchWindowsAndPopUpsLeaveTheWindowUnderneath) {
-    LobbyScene scene;
-    engine::GameObject* attendance = Lobby::trWindows("attendance");
-    engine::GameObject* account = Lobby::trWindows("account");
-    Lobby::Press_menu("attendance");
-    EXPECT_TRUE(attendance->activeSelf());
-    EXPECT_TRUE(Attendance.isShow);
-    for (const std::string& menu : Lobby::menu_names)
-        EXPECT_FALSE(Hud("btns/btn_" + menu + "/selector")->activeSelf()) << menu;
-    for (const char* popUp : {"setting", "account", "quest", "post", "notice", "adStamp"}) {
-        Lobby::Press_menu("map");  // marks map; the map window itself is not in this scene
-        Lobby::Press_menu("attendance");
-        Lobby::Press_menu(popUp);
-        EXPECT_TRUE(attendance->activeSelf()) << popUp << " hides nothing";
-        EXPECT_FALSE(Hud("btns/btn_map/selector")->activeSelf()) << popUp;
-    }
-    account->SetActive(true);
-    Lobby::Press_menu("nothing");
-    EXPECT_FALSE(attendance->activeSelf());
-    EXPECT_FALSE(account->activeSelf());
-    EXPECT_FALSE(Attendance.isShow);
-}
-
-// The HUD's buttons reach the menu navigation.
-TEST(Lobby, TheHudButtonsPressTheirMenus) {
-    LobbyScene scene;
-    Lobby::Show_hud();
-    Lobby::SetUI();
-    for (const std::string& menu : Lobby::menu_names) {
-        ASSERT_TRUE(scene.game.Press("canvas/ui_new/window/hud/btns/btn_" + menu)) << menu;
-        EXPECT_TRUE(Hud("btns/btn_" + menu + "/selector")->activeSelf()) << menu;
-    }
-    for (const char* top : {"btn_setting", "btn_account", "btn_quest", "btn_notice", "btn_adStamp"}) {
-        Lobby::Set_menu_selector("map");
-        ASSERT_TRUE(scene.game.Press(std::string("canvas/ui_new/window/hud/top/") + top)) << top;
-        EXPECT_FALSE(Hud("btns/btn_map/selector")->activeSelf()) << top;
-    }
-}
-
 TEST(Lobby, ShowingAWindowActivatesItAlone) {
     LobbyScene scene;
     userData::data_player_stats["level_id"] = 0;

@@ -184,16 +184,21 @@ TEST_F(QuestClaimTest, TheDailyResetSavesBeforeItStampsTheDayAndRunsOncePerDay) 
     for (int chest : {0, 1, 2}) EXPECT_FALSE(userData::Is_rewarded_dailyMission(chest));
     EXPECT_TRUE(userData::Is_rewarded_weeklyMission(0));
     EXPECT_EQ(userData::data_timeStamps.at("LASTTIME_CHECKED_DAILY").substr(0, 8), "20260101");
-    ASSERT_GE(QueuedAt("quest"), 0);
-    ASSERT_GE(QueuedAt("player_stats"), 0);
-    EXPECT_LT(QueuedAt("quest"), QueuedAt("time_stamps")) << "saved before the stamp";
-    EXPECT_LT(QueuedAt("player_stats"), QueuedAt("time_stamps"));
 
     // Once stamped, the day's next check resets nothing.
     userData::data_quest[2] = 10;
     Run(Lobby::Check_dailyItems());
     EXPECT_EQ(userData::GetQuest_state(2), 10);
     EXPECT_EQ(userData::GetQuest_state(1), 1);
+
+    // The reset itself queues the quest group and the statistics before the day stamp (the
+    // roll-over's other steps write stamps of their own earlier).
+    userData_transfer::que().clear();
+    Run(Quest::Init_dailyQuest());
+    ASSERT_GE(QueuedAt("quest"), 0);
+    ASSERT_GE(QueuedAt("player_stats"), 0);
+    EXPECT_LT(QueuedAt("quest"), QueuedAt("time_stamps")) << "saved before the stamp";
+    EXPECT_LT(QueuedAt("player_stats"), QueuedAt("time_stamps"));
 }
 
 TEST_F(QuestClaimTest, TheWeeklyResetRunsOnMondayForLastWeeksStamp) {
