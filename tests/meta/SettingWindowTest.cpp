@@ -275,7 +275,7 @@ TEST(SettingWindow, TheAccountBlockFollowsTheLoginType) {
     EXPECT_EQ(OpenSettings::Text(kNotice + "/layout/t_title"), json::strUI(5036));
     EXPECT_EQ(OpenSettings::Text(kNotice + "/layout/t_desc"), json::strUI(8009));
     s.game.Press(kNotice + "/layout/btns/btn_ok");
-    EXPECT_TRUE(s.game.ExpectLog("SHOW DIALOG WITHDRAWAL"));
+    EXPECT_TRUE(s.game.WaitActive("canvas/ui_new/dialog/dialog_withdrawal", 2)) << "the deletion window opens";
 }
 
 TEST(SettingWindow, TheSupportRowWritesTheMailAndTheCouponButtonFollowsTheVersion) {
