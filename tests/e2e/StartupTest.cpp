@@ -208,7 +208,8 @@ TEST(Startup, AStepThatFailsShowsTheSystemErrorNamingIt) {
     qmtest::TempDir scene;
     for (const auto& file : std::filesystem::directory_iterator(std::string(QM_ASSETS_DIR) + "/scene"))
         if (file.path().filename() != "system.json")
-            std::filesystem::copy_file(file.path(), scene.path() + "/" + file.path().filename().string());
+            std::filesystem::copy(file.path(), scene.path() + "/" + file.path().filename().string(),
+                                  std::filesystem::copy_options::recursive);
     qmtest::Fixture f = Start();
     f.sceneDir = scene.path();
     f.bootErrors = {"No active object '_system'"};
