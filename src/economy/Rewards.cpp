@@ -253,9 +253,10 @@ engine::Task<void> Get(std::vector<Dict> receivedRewards) {
     }
     // The ids handed out for this batch are stored now; they need no reservation any more.
     UniqueIds::Release_reserved(stored);
+    bool taken = true;
     if (!totals.empty()) {
         engine::Task<bool> grant = Resource::IncreaseAll(std::move(totals));
-        co_await std::move(grant);
+        taken = co_await std::move(grant);
     }
     if (pendingChanged) {
         engine::Task<void> save = userData::Save_myItems_temp();
@@ -265,6 +266,7 @@ engine::Task<void> Get(std::vector<Dict> receivedRewards) {
         engine::Task<void> save = userData::Save_myItems();
         co_await std::move(save);
     }
+    isLastGrantTaken = taken;
     // The shop's cards and the inventory's box cards are redrawn here once those windows exist.
     Show();
     if (engine::GameObject* host = v::trSystem())

@@ -29,6 +29,9 @@ namespace qm::Rewards {
 inline std::deque<Dict> que_forUI;
 // The tiles the window has made since it was last closed.
 inline std::vector<engine::Ref<engine::GameObject>> pool_items;
+// Whether the backend took every resource amount of the last Get that ended (true when it had
+// none to charge), so a one-time payout can stay unpaid and be tried again.
+inline bool isLastGrantTaken = true;
 
 // One record per recognised code, in the codes' order; random draws happen per code, so two
 // equal codes give two independent rewards. An unrecognised code gives nothing (a "unit"
