@@ -5,13 +5,16 @@
 #include <string>
 
 #include "accounts/Dialog_nickname.h"
+#include "accounts/InputText.h"
 #include "accounts/InputText_email.h"
+#include "accounts/InputText_password.h"
 #include "accounts/Inputbox.h"
 #include "accounts/zavod.h"
 #include "accounts/zavod_nickname.h"
 #include "core/tool.h"
 #include "economy/EconomyGame.h"
 #include "engine/Scene.h"
+#include "engine/assets/LayoutLoader.h"
 #include "engine/ui/InputField.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_quests.h"
@@ -142,6 +145,49 @@ TEST_F(NicknameWindowTest, ACommitRenamesCountsAndRefreshesEvenBehindAHiddenWind
     EXPECT_TRUE(Active("layout/block"));
     ASSERT_FALSE(json_quest::ids_nickname.empty());
     EXPECT_EQ(userData::GetQuest_state(json_quest::ids_nickname[0]), 1) << "the nickname quest advanced";
+}
+
+// The older nickname field: a field two levels below the holder of its block button and
+// label, as a layout would carry it.
+TEST_F(NicknameWindowTest, TheOlderFieldRenamesWithoutCountingAndBlocksAfterwards) {
+    const char* kLayout = R"({"name": "holder", "children": [
+        {"name": "btn_block", "active": false, "components": [{"type": "Button"}]},
+        {"name": "desc", "children": [{"name": "t_leftsec", "components": [{"type": "Text"}]}]},
+        {"name": "row", "children": [{"name": "field", "components": [{"type": "Image"},
+            {"type": "InputField", "textComponent": "t", "placeholder": "Placeholder"}], "children": [
+            {"name": "t", "components": [{"type": "Text"}]},
+            {"name": "Placeholder", "components": [{"type": "Text"}]}]}]}]})";
+    int errors = 0;
+    auto built = engine::assets::LayoutLoader::Build(nlohmann::json::parse(kLayout), "test", errors);
+    ASSERT_EQ(errors, 0);
+    engine::GameObject& holder = engine::FindPath("canvas/ui_new")->AddChild(std::move(built));
+    engine::GameObject& field = *engine::Find(holder, "row/field");
+    auto& old = field.AddComponent<InputText>();
+    game.WaitFrames(1);
+    auto& input = *field.GetComponent<engine::ui::InputField>();
+    EXPECT_EQ(input.characterLimit(), 12);
+    EXPECT_EQ(TextAt("holder/row/field/Placeholder"), "alice");
+    EXPECT_FALSE(engine::Find(holder, "desc/t_leftsec")->activeSelf());
+
+    Run(old.EndEdit(""));
+    EXPECT_EQ(Toast(), "No nickname entered");
+    EXPECT_FALSE(old.isBlock);
+    EXPECT_EQ(input.text(), "alice");
+
+    Run(old.EndEdit("bob"));
+    EXPECT_EQ(zavod::nickname(), "bob");
+    EXPECT_EQ(userData::count_nicknameChanged(), 0) << "the older field counts nothing";
+    EXPECT_TRUE(old.isBlock);
+    EXPECT_TRUE(engine::Find(holder, "btn_block")->activeSelf());
+    EXPECT_EQ(input.text(), "bob");
+
+    // The password field keeps what was typed to itself: no hint shows it.
+    auto& password = field.AddComponent<InputText_password>();
+    password.Pre();
+    EXPECT_EQ(input.characterLimit(), 30);
+    input.onEndEdit().Invoke("secret-1");
+    EXPECT_EQ(password.strInput, "secret-1");
+    EXPECT_EQ(TextAt("holder/row/field/Placeholder"), json::strUI(7000));
 }
 
 TEST(InputText_email, KeepsOnlyAnAddressWithOneAtSignAndADotAfterIt) {
