@@ -46,7 +46,7 @@ void Show() {
     if (!tr) return;
     SetText("layout/t_title", json::strUI(4613));
     SetText("layout/tap/btn_artifact/t", json::strUI(4020));
-    if (isNew()) HideNew();
+    HideNew();
     tool::ShowLayout(*tr);
     SetTap(focusedTapName);
 }
