@@ -132,6 +132,8 @@ TEST_F(NicknameWindowTest, ACommitRenamesCountsAndRefreshesEvenBehindAHiddenWind
     game.Runtime().RunUntil([] { return Dialog_nickname::isCommit; }, 10);
     ASSERT_TRUE(Dialog_nickname::isCommit);
     EXPECT_TRUE(Active("layout/waiting"));
+    ASSERT_TRUE(game.Type(kBox, "secondname"));
+    EXPECT_EQ(Toast(), "Can not edit now") << "one commit at a time";
     ASSERT_TRUE(game.Press(kWindow + "/btn_close"));
     EXPECT_TRUE(game.ExpectActive(kWindow)) << "closing is ignored during a commit";
     Dialog_nickname::Hide();
