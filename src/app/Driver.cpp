@@ -182,12 +182,14 @@ Result Driver::Press(const std::string& path) {
     if (Result r = Target(path, obj, p, ui); !r) return r;
     auto* es = engine::ui::EventSystem::Current();
     engine::GameObject* top = es ? es->RaycastTop(p) : nullptr;
+    // Judged before the frames: the press may destroy what it landed on.
+    Result landing = CheckLanding(path, obj, top, ui);
     auto* in = engine::input::InputSystem::Current();
     in->Push(engine::input::InputEvent::Down(p));
     rt_.Frame();
     in->Push(engine::input::InputEvent::Up(p));
     rt_.Frame();
-    return CheckLanding(path, obj, top, ui);
+    return landing;
 }
 
 Result Driver::Drag(const std::string& path, float screenX, float screenY) {
@@ -197,6 +199,7 @@ Result Driver::Drag(const std::string& path, float screenX, float screenY) {
     if (Result r = Target(path, obj, p, ui); !r) return r;
     auto* es = engine::ui::EventSystem::Current();
     engine::GameObject* top = es ? es->RaycastTop(p) : nullptr;
+    Result landing = CheckLanding(path, obj, top, ui);
     auto* in = engine::input::InputSystem::Current();
     constexpr int kSteps = 8;
     engine::Vec2 to{screenX, screenY};
@@ -208,7 +211,7 @@ Result Driver::Drag(const std::string& path, float screenX, float screenY) {
     }
     in->Push(engine::input::InputEvent::Up(to));
     rt_.Frame();
-    return CheckLanding(path, obj, top, ui);
+    return landing;
 }
 
 Result Driver::Type(const std::string& path, const std::string& text) {

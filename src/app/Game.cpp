@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "accounts/InputText.h"
+#include "accounts/InputText_email.h"
+#include "accounts/InputText_password.h"
 #include "core/Splash.h"
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
@@ -21,13 +24,31 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Presentation.h"
 #include "engine/storage/Storage.h"
+#include "meta/Item_quest.h"
+#include "meta/News_item.h"
+#include "meta/News_ui.h"
 #include "services/Services.h"
 
 namespace app {
 namespace {
 
+template <class T>
+void RegisterPlain(const char* name) {
+    engine::ComponentTypes::Register(name, [](engine::GameObject& obj, const nlohmann::json&, std::string&) {
+        obj.AddComponent<T>();
+        return true;
+    });
+}
+
 // The game's own components that the scene layout names.
 void RegisterGameTypes(bool startup) {
+    // Rows and fields that a layout may carry; their owners call their set-up.
+    RegisterPlain<qm::News_ui>("News_ui");
+    RegisterPlain<qm::News_item>("News_item");
+    RegisterPlain<qm::Item_quest>("Item_quest");
+    RegisterPlain<qm::InputText>("InputText");
+    RegisterPlain<qm::InputText_email>("InputText_email");
+    RegisterPlain<qm::InputText_password>("InputText_password");
     engine::ComponentTypes::Register("Splash", [startup](engine::GameObject& obj, const nlohmann::json&, std::string&) {
         // Without the start-up chain the splash would only cover the screen.
         if (startup)

@@ -3,14 +3,21 @@
 #include <algorithm>
 
 #include "core/Dialog_notice.h"
+#include "core/culture.h"
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/Rewards.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "meta/Notice_item.h"
 #include "playerdata/prefs.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_stats.h"
 #include "sheets/json.h"
 #include "sheets/json_notice.h"
 
@@ -25,9 +32,35 @@ bool Has(const std::vector<int>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-void Bind(engine::GameObject& panel, const char* path, void (*handler)()) {
+// The survey needs the general map's stage id 4 (the fifth stage) cleared.
+constexpr int kSurveyMinClearedStage = 4;
+constexpr int kSurveyGems = 5000;
+
+void Bind(engine::GameObject& panel, const char* path, std::function<void()> handler) {
     if (engine::GameObject* o = engine::Get(panel, path))
-        if (auto* button = o->GetComponent<engine::ui::Button>()) button->onClick().AddListener(handler);
+        if (auto* button = o->GetComponent<engine::ui::Button>())
+            button->onClick().AddListener(std::move(handler));
+}
+
+void Popup(const std::string& title, const std::string& text) {
+    if (showPopup)
+        showPopup(title, text);
+    else
+        Dialog_notice::Show(title, text, "left", true);
+}
+
+void SetText(engine::GameObject& from, const char* path, std::string text) {
+    if (engine::GameObject* o = engine::Get(from, path))
+        if (auto* label = o->GetComponent<engine::ui::Text>()) tool::SetLabel(*label, std::move(text));
+}
+
+// The live row of a notice; a row whose destroy is pending no longer counts.
+engine::GameObject* RowOf(int id) {
+    if (!content) return nullptr;
+    const std::string name = tool::StrN(id);
+    for (engine::GameObject* row : content->Children())
+        if (row->name() == name && !row->IsBeingDestroyed()) return row;
+    return nullptr;
 }
 
 // Runs on the first use, and again once a scene rebuild has replaced the window. The row
@@ -47,6 +80,10 @@ void SetUp() {
         }
     Bind(*w, "btn_close", Hide);
     Bind(*w, "layout/btns/btn_close", Hide);
+    Bind(*w, "layout/survey/btn_survey", [] { Press_survey(); });
+    // The lists come from the store now, so a window opened before the start-up popup
+    // still hides the removed notices.
+    Load();
 }
 
 void Replace(std::vector<int>& list, std::string_view key) {
@@ -99,17 +136,80 @@ void Show_item(int id) {
     if (json_notice::ids.empty()) return;
     std::optional<Dict> notice = json_notice::GetLastItem();
     if (!notice) return;
-    const std::string title = TitleOf(*notice), text = TextOf(*notice);
-    if (showPopup)
-        showPopup(title, text);
-    else
-        Dialog_notice::Show(title, text, "left", true);
+    Popup(TitleOf(*notice), TextOf(*notice));
     checked_ids.push_back(id);
     Save();
 }
 
+void Show() {
+    engine::GameObject* w = tr();
+    if (!w) return;
+    SetText(*w, "layout/top/t_title", json::strUI(124));
+    std::string reward;
+    if (userData::is_reported_feedback()) {
+        reward = json::strUI(459);
+    } else {
+        reward = json::strUI(458);
+        ReplaceAll(reward, "{amount}", tool::Set_yellow(tool::StrN(kSurveyGems)));
+        ReplaceAll(reward, "{item_name}", tool::Set_yellow(json::strUI(4043)));
+    }
+    SetText(*w, "layout/survey/t", json::strUI(456) + "\n<size=18>" + reward + "</size>");
+    SetText(*w, "layout/survey/btn_survey/t", json::strUI(457));
+    if (content)
+        for (engine::GameObject* row : content->Children()) engine::Destroy(*row);
+    std::vector<int> ids = json_notice::ids;
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids)
+        if (!Has(deleted_ids, id)) Make_item(id);
+    tool::ShowLayout(*w);
+}
+
 void Hide() {
     if (engine::GameObject* w = tr()) tool::HideLayout(*w);
+}
+
+void Make_item(int id) {
+    SetUp();
+    if (!content || !rowTemplate) return;
+    std::optional<Dict> notice = json_notice::GetItem(id);
+    if (!notice) return;
+    engine::GameObject& row = engine::Instantiate(*rowTemplate, content.Get());
+    row.SetActive(true);
+    row.SetAsFirstSibling();
+    row.SetName(tool::StrN(id));
+    row.SetLocalScale(v::one);
+    SetText(row, "t_title", TitleOf(*notice));
+    SetText(row, "t_content", TextOf(*notice));
+    SetText(row, "t_date", culture::ShortDate(notice->at("date").AsDateTime(), culture::Current()));
+    SetText(row, "btn_remove/t", json::strUI(4619));
+    row.AddComponent<Notice_item>().Init(id);
+}
+
+void Remove_item(int id) {
+    SetUp();
+    engine::GameObject* row = RowOf(id);
+    if (!row) return;
+    engine::Destroy(*row);
+    deleted_ids.push_back(id);
+    Save();
+}
+
+engine::Task<void> Press_survey() {
+    if (userData::cleared_stage_id_general() < kSurveyMinClearedStage) {
+        Popup(json::strUI(457), json::strUI(463));
+        co_return;
+    }
+    engine::UrlOpener::Open(URL_SURVEY);
+    if (userData::is_reported_feedback()) co_return;
+    engine::Task<bool> grant = Rewards::Get(Rewards::Make_rewards({std::string(kSurveyReward)}));
+    const bool taken = co_await std::move(grant);
+    if (!taken) {
+        tool::tshow("!SURVEY REWARD NOT GRANTED; THE SURVEY STAYS UNREPORTED");
+        co_return;
+    }
+    userData::is_reported_feedback(true);
+    engine::Task<void> save = userData::Save_player_stats();
+    co_await std::move(save);
 }
 
 void Trim_data() {
