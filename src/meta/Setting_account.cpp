@@ -8,11 +8,11 @@
 #include "core/DateTime.h"
 #include "core/Dialog_notice.h"
 #include "core/configs.h"
+#include "core/culture.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/device/UrlOpener.h"
-#include "engine/format/CultureDate.h"
 #include "engine/ui/Image.h"
 #include "meta/Setting.h"
 #include "meta/Setting_language.h"
@@ -94,8 +94,7 @@ engine::Task<void> RefreshUI_account() {
         const DateTime joined = co_await userData::date_join();
         if (!held) co_return;  // the scene was rebuilt while the clock answered
         b = held.Get();
-        const std::string date = engine::CultureDate::ShortDate(
-            Setting_language::Culture(userData::language()), joined.year(), joined.month(), joined.day());
+        const std::string date = culture::ShortDate(joined, Setting_language::Culture(userData::language()));
         SetActive(b, "agreement", true);
         SetText(b, "agreement/t", json::strUI(1) + " : " + date);
         SetActive(b, "btn_privacy", true);
