@@ -7,6 +7,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "accounts/Dialog_nickname.h"
 #include "core/tool.h"
 #include "economy/Dialog_adStamp.h"
 #include "engine/Log.h"
@@ -17,6 +18,8 @@
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_account.h"
 #include "lobby/Lobby_map.h"
+#include "meta/Collection.h"
+#include "meta/Notice.h"
 #include "meta/Postbox.h"
 #include "meta/Quest.h"
 #include "meta/Rank_window.h"
@@ -35,12 +38,8 @@ Action NotYet(std::string what) {
 // The pop-ups of the top buttons: shown over the current window, nothing hidden first.
 const tsl::ordered_map<std::string, Action>& PopUps() {
     static const tsl::ordered_map<std::string, Action> table = {
-        {"setting", Setting::Show},
-        {"account", NotYet("the nickname window")},  // LATER: Dialog_nickname::Show();
-        {"quest", Quest::Show},
-        {"post", Postbox::Show},
-        {"notice", NotYet("the notice window")},  // LATER: Notice::Show();
-        {"adStamp", Dialog_adStamp::Show},
+        {"setting", Setting::Show}, {"account", Dialog_nickname::Show}, {"quest", Quest::Show},
+        {"post", Postbox::Show},    {"notice", Notice::Show},           {"adStamp", Dialog_adStamp::Show},
     };
     return table;
 }
@@ -48,8 +47,8 @@ const tsl::ordered_map<std::string, Action>& PopUps() {
 // The windows of the menus: every lobby window is hidden first.
 const tsl::ordered_map<std::string, Action>& Windows() {
     static const tsl::ordered_map<std::string, Action> table = {
-        {"base", NotYet("the base camp")},               // LATER: Lobby_basecamp::Show();
-        {"collection", NotYet("the collection")},        // LATER: Collection::Show();
+        {"base", NotYet("the base camp")},  // LATER: Lobby_basecamp::Show();
+        {"collection", Collection::Show},
         {"shop", NotYet("the shop")},                    // LATER: Lobby_shop::Show();
         {"lifestone", NotYet("the life-stone window")},  // LATER: Lobby_lifestone::Show();
         {"attendance", [] { Attendance.Show(); }},
@@ -64,7 +63,8 @@ const std::vector<Action>& HideWindows() {
     static const std::vector<Action> list = {
         Lobby_map::Hide,
         // LATER: Lobby_inventory::Hide, Lobby_lifestone::Hide, Lobby_basecamp::Hide,
-        // Lobby_shop::Hide, Collection::Hide
+        // Lobby_shop::Hide
+        Collection::Hide,
         Quest::Hide,
         Rank::Hide,
         [] { Attendance.Hide(); },
@@ -119,7 +119,7 @@ void Hide_popWindowsAll(const std::string& open_window_name) {
         Setting::Hide();
     }
     if (open_window_name != "account") {
-        // LATER: Dialog_nickname::Hide();
+        Dialog_nickname::Hide();
     }
     if (open_window_name != "quest") {
         Quest::Hide();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "accounts/Inputbox.h"
 #include "accounts/zavod_coupon.h"
 #include "core/Dialog_notice.h"
 #include "core/Toast.h"
@@ -11,7 +12,6 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "meta/Setting_parts.h"
 #include "sheets/json.h"
@@ -20,7 +20,6 @@ namespace qm::Dialog_input {
 namespace {
 
 constexpr const char* kCoupon = "coupon_code";
-constexpr int kCharacterLimit = 15;
 constexpr size_t kCouponMin = 5, kCouponMax = 10;
 
 engine::Ref<engine::GameObject> window;
@@ -43,10 +42,6 @@ void SetUp() {
 
 void SetWaiting(bool on) {
     if (waiting) waiting->SetActive(on);
-}
-
-engine::ui::InputField* Field() {
-    return inputbox ? inputbox->GetComponent<engine::ui::InputField>() : nullptr;
 }
 
 void Refuse(int textId) {
@@ -74,11 +69,11 @@ void Show(const std::string& mode) {
     w->SetAsLastSibling();
     isCommiting = false;
     isShow = true;
-    // LATER: the input box's Inputbox component (added when missing), Init(type); until then
-    // the dialog sets the field's limit and empties it itself.
-    if (engine::ui::InputField* field = Field()) {
-        field->SetCharacterLimit(kCharacterLimit);
-        field->SetTextWithoutNotify("");
+    // The shared text box limits and empties the field; the coupon keeps its own hint (SetUI).
+    if (engine::GameObject* box = inputbox.Get()) {
+        auto* shared = box->GetComponent<Inputbox>();
+        if (!shared) shared = &box->AddComponent<Inputbox>();
+        shared->Init(type);
     }
     SetUI();
 }
