@@ -20,21 +20,11 @@
 namespace qm {
 namespace {
 
+using firebase_auth::EndWithoutBackendSignIn;
+using firebase_auth::RecordEntry;
+
 constexpr const char* kSignInPage = "/apple_login/apple_login.html";
 constexpr std::string_view kAppleProvider = "apple.com";
-
-std::optional<std::string> RecordEntry(std::string_view key) {
-    auto it = userData::info_account.find(std::string(key));
-    if (it == userData::info_account.end()) return std::nullopt;
-    return it->second;
-}
-
-// A sign-in attempt that ends without a backend sign-in: the overlay goes down, and from the
-// title the panel comes back so the player can choose again.
-void EndWithoutBackendSignIn() {
-    Waiting::Hide();
-    Dialog_login::parts::End_without_session();
-}
 
 const char* EventName(services::WebViewEvent type) {
     switch (type) {

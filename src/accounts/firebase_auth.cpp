@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "accounts/Dialog_login_parts.h"
+#include "core/Waiting.h"
 #include "core/tool.h"
+#include "playerdata/userData.h"
 #include "services/LocalAuth.h"
 #include "services/Services.h"
 
@@ -51,6 +54,17 @@ bool MessageContains(const services::AuthError& error, std::string_view text) {
     for (const auto& inner : error.inner)
         if (MessageContains(inner, text)) return true;
     return false;
+}
+
+std::optional<std::string> RecordEntry(std::string_view key) {
+    auto it = userData::info_account.find(std::string(key));
+    if (it == userData::info_account.end()) return std::nullopt;
+    return it->second;
+}
+
+void EndWithoutBackendSignIn() {
+    Waiting::Hide();
+    Dialog_login::parts::End_without_session();
 }
 
 }  // namespace qm::firebase_auth

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,11 @@ engine::Task<std::string> BackendProof(services::Auth& auth, services::User user
 
 // True when the error's message, or that of an error it groups, contains `text`.
 bool MessageContains(const services::AuthError& error, std::string_view text);
+
+// The sign-in record's entry under `key`, when it holds one.
+std::optional<std::string> RecordEntry(std::string_view key);
+// A provider sign-in that ends without a backend sign-in: the overlay goes down, and from the
+// title the panel comes back so the player can choose again.
+void EndWithoutBackendSignIn();
 
 }  // namespace qm::firebase_auth

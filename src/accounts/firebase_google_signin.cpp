@@ -20,21 +20,11 @@
 namespace qm {
 namespace {
 
+using firebase_auth::EndWithoutBackendSignIn;
+using firebase_auth::RecordEntry;
+
 constexpr std::string_view kEmailInUse = "The email address is already in use by another account";
 constexpr std::string_view kRecentLogin = "requires recent authentication";
-
-std::optional<std::string> RecordEntry(std::string_view key) {
-    auto it = userData::info_account.find(std::string(key));
-    if (it == userData::info_account.end()) return std::nullopt;
-    return it->second;
-}
-
-// An attempt that ends without a backend sign-in: the overlay goes down, and from the
-// title the panel comes back so the player can choose again.
-void EndWithoutBackendSignIn() {
-    Waiting::Hide();
-    Dialog_login::parts::End_without_session();
-}
 
 // The backend sign-in with the user id an earlier sign-in stored, after a credential step
 // that failed: no fresh ID token proves the user, so it goes without one and the backend
