@@ -44,8 +44,10 @@ class LayoutLoader {
     static std::vector<std::unique_ptr<GameObject>> LoadFile(const std::filesystem::path& file, int& errors);
     // Loads every *.json of the folder in name order under `parent` (the scene root), then
     // the files of each subfolder under the object that the subfolder's path names
-    // ("canvas/ui_new/window/map.json" adds its nodes under "canvas/ui_new/window"); a
-    // missing folder is an empty scene. Answers the number of errors.
+    // ("canvas/ui_new/window/10_map.json" adds its nodes under "canvas/ui_new/window"); a
+    // missing folder is an empty scene. Later siblings draw over earlier ones, so the
+    // game's window files carry a number in front of their name that puts the lobby windows
+    // first and the pop-ups over them. Answers the number of errors.
     static int LoadScene(GameObject& parent, const std::filesystem::path& folder);
     // The template loader for Templates::SetLoader: assets/templates/<path>.json built
     // detached, or null when there is no such file (refused names are logged).
