@@ -4,8 +4,10 @@
 
 #include "core/Ingame.h"
 #include "core/states.h"
+#include "core/time.h"
 #include "core/tool.h"
 #include "economy/Dialog_adStamp.h"
+#include "economy/Lobby_shop_tap.h"
 #include "economy/Resource.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -18,7 +20,10 @@
 #include "lobby/Title.h"
 #include "meta/Quest.h"
 #include "meta/Setting.h"
+#include "playerdata/TimeManager_stamp.h"
+#include "playerdata/prefs.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_quests.h"
 #include "playerdata/userData_stats.h"
 #include "playerdata/userData_transfer.h"
 #include "support/TestGame.h"
@@ -93,7 +98,7 @@ TEST(LobbyBegin, TheStartPressRestartsTheLobbyOnlyAfterALanguageChange) {
 template <class T>
 T Await(qmtest::TestGame& game, engine::Task<T> task) {
     EXPECT_TRUE(game.Runtime().RunUntil([&] { return task.IsDone(); }, 10));
-    return task.Result();
+    if constexpr (!std::is_void_v<T>) return task.Result();
 }
 
 // Experience moves through the levels (each needs 10 more than the last); a call that gains
@@ -189,6 +194,51 @@ TEST(LobbyBegin, TheMenusSwitchWindowsAndPopUpsOpenOverThem) {
     Lobby::Press_menu("nothing");
     EXPECT_FALSE(Attendance.isShow);
     for (const std::string& menu : Lobby::menu_names) EXPECT_FALSE(marked(menu)) << menu;
+}
+
+// A day roll-over with yesterday's stamp: the daily refill, four new offers, the consolation
+// counter, the daily quests back to 0 and today's stamp; two calls make one roll-over. The
+// next Monday the week rolls over too.
+TEST(LobbyBegin, ADayRollOverRefillsDrawsOffersAndResetsAndAMondayResetsTheWeek) {
+    SignedInLobby lobby;
+    qmtest::TestGame& g = lobby.game;
+    EXPECT_TRUE(Await(g, Resource::Decrease("stone_death", 60)));
+    EXPECT_TRUE(Await(g, Resource::Decrease("sweep", 8)));
+    userData::countInfiniteFailRewardDaily(0);
+    userData::data_quest[2] = 30;   // a daily kill quest under way
+    userData::data_quest[21] = 40;  // a weekly one
+    for (int grade = 1; grade <= 4; ++grade) prefs::Del(Lobby_shop_tap::OfferKey(grade));
+    Await(g, TimeManager_stamp::Check("LASTTIME_CHECKED_DAILY", -24 * 3600));
+
+    engine::Task<void> first = Lobby::Check_dailyItems();
+    engine::Task<void> second = Lobby::Check_dailyItems();
+    EXPECT_TRUE(second.IsDone()) << "one roll-over at a time";
+    Await(g, std::move(first));
+    const std::pair<const char*, int> refilled[] = {{"stone_death", 100},
+                                                    {"sweep", 10},
+                                                    {"CHARGELEFT_DSTONE_DAILY_GEM", 10},
+                                                    {"CHARGELEFT_DSTONE_DAILY_AD", 5},
+                                                    {"CHARGELEFT_SWEEP_DAILY_AD", 1},
+                                                    {"CHARGELEFT_SWEEP_DAILY_GEM", 2}};
+    for (const auto& [key, amount] : refilled)
+        EXPECT_EQ(Await(g, Resource::getValue(key)).value_or(-1), amount) << key;
+    for (int grade = 1; grade <= 4; ++grade)
+        EXPECT_TRUE(prefs::Is(Lobby_shop_tap::OfferKey(grade))) << "offer of grade " << grade;
+    g.WaitReal(1);
+    EXPECT_EQ(userData::countInfiniteFailRewardDaily(), 3);
+    EXPECT_EQ(userData::GetQuest_state(2), 0);
+    EXPECT_EQ(userData::GetQuest_state(21), 40) << "a day leaves the week alone";
+    EXPECT_TRUE(Await(g, TimeManager_stamp::IsCheckedToday_daily()));
+
+    // The next Monday, shortly after midnight of the trusted clock.
+    const DateTime now = Await(g, states::time->getNow());
+    const int daysToMonday = (8 - now.dayOfWeek()) % 7 == 0 ? 7 : (8 - now.dayOfWeek()) % 7;
+    const DateTime monday = now.Date().AddDays(daysToMonday).AddSeconds(60);
+    engine::DeviceClock::Set(engine::DeviceClock::UtcNowMs() + MillisBetween(now, monday));
+    Await(g, Lobby::Check_dailyItems());
+    Await(g, Lobby::Check_weeklyItems());
+    EXPECT_EQ(userData::GetQuest_state(21), 0) << "the week rolled over";
+    EXPECT_TRUE(Await(g, TimeManager_stamp::IsCheckedThisWeek_weekly()));
 }
 
 }  // namespace
