@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Ingame.h"
+#include "core/configs.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -26,6 +27,7 @@
 #include "playerdata/userData_quests.h"
 #include "playerdata/userData_stats.h"
 #include "playerdata/userData_transfer.h"
+#include "support/PartnerServer.h"
 #include "support/TestGame.h"
 
 using namespace qm;
@@ -239,6 +241,38 @@ TEST(LobbyBegin, ADayRollOverRefillsDrawsOffersAndResetsAndAMondayResetsTheWeek)
     Await(g, Lobby::Check_weeklyItems());
     EXPECT_EQ(userData::GetQuest_state(21), 0) << "the week rolled over";
     EXPECT_TRUE(Await(g, TimeManager_stamp::IsCheckedThisWeek_weekly()));
+}
+
+// Every lobby start tells the partner's service of the player (a guest's form has 13
+// fields); the restart after a language change does not, and a refusing service changes
+// nothing the player has.
+TEST(LobbyBegin, EachLobbyStartPostsThePartnerCheckAndTheRestartDoesNot) {
+    SignedInLobby lobby;
+    qmtest::PartnerServer partner;
+    ASSERT_TRUE(partner.running());
+    const std::string before = configs::URL_TESSALY;
+    configs::URL_TESSALY = partner.BaseUrl();
+    auto formsSoon = [&](size_t n) {
+        return lobby.game.Runtime().RunUntil([&] { return partner.Forms().size() >= n; }, 5);
+    };
+    for (int start = 1; start <= 2; ++start) {
+        Await(lobby.game, Lobby::Begin());
+        ASSERT_TRUE(formsSoon(start)) << "start " << start;
+    }
+    EXPECT_EQ(partner.Forms()[0].size(), 13u);
+    EXPECT_EQ(partner.Forms()[0], partner.Forms()[1]);
+    Await(lobby.game, Lobby::Begin_restart());
+    lobby.game.WaitReal(2);
+    EXPECT_EQ(partner.Forms().size(), 2u);
+
+    partner.AnswerWith(500);
+    const auto stats = userData::data_player_stats;
+    Await(lobby.game, Lobby::Begin());
+    ASSERT_TRUE(formsSoon(3));
+    lobby.game.WaitReal(1);
+    EXPECT_EQ(userData::data_player_stats.at("level_id"), stats.at("level_id"));
+    EXPECT_TRUE(states::isPlay);
+    configs::URL_TESSALY = before;
 }
 
 }  // namespace
