@@ -9,6 +9,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/Resource.h"
+#include "economy/ads.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -145,9 +146,7 @@ engine::Task<void> ChargeChecks(std::string type) {
         }
         const bool over = co_await TimeManager_stamp::isFinish(kStamp, config_cooltime::charge_sweep);
         if (over) {
-            // This build shows no advertisement: a reward button pays at once.
-            // LATER: ads::Show_rewarded("AD_CHARGE_SWEEP"); replaces the direct payout below.
-            Charge_sweep("ad");
+            ads::Show_rewarded("AD_CHARGE_SWEEP");
             co_return;
         }
         auto again = co_await Resource::getValue(kLeftAd);

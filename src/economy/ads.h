@@ -1,7 +1,11 @@
 #pragma once
 
-// The reward router: every reward button of the game ends here and is paid at once, without
-// an advertisement. Stateless between payouts; the one flag below only says whether an
+#include <string>
+
+// The reward router: every reward button of the game ends in Show_rewarded with its reward
+// key and is paid at once, without an advertisement. The router checks nothing (each caller
+// tested its button's conditions first); it runs the handler the key selects, then counts
+// the payout. Stateless between payouts; the one flag below only says whether an
 // advertisement is on screen, which this build never shows.
 namespace qm::ads {
 
@@ -11,5 +15,13 @@ inline bool isPlaying_ad = false;
 // Start-up step after sign-in, just before the scene is prepared: writes the debug line
 // "ADS PRE" and clears isPlaying_ad. Adds no advertisement component.
 void Pre();
+
+// Pays the reward button of key `r` ("shopId4_" + step, "shop_" + shop id, "missionAd_" +
+// period + "_" + chest, "AD_POSTBOX", "AD_CHARGE_STONEDEATH", "AD_CHARGE_SWEEP") and counts
+// the payout before it returns: one more "COUNT_WATCH_AD", one advertisement stamp, the
+// quests that count reward buttons, and the player statistics saved (not awaited). Handlers
+// that wait for the backend go on after it returns. A key of no known form pays nothing and
+// is still counted; a handler that fails before its first wait ends the payout uncounted.
+void Show_rewarded(const std::string& r);
 
 }  // namespace qm::ads

@@ -10,6 +10,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/Rewards.h"
+#include "economy/ads.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -221,9 +222,8 @@ engine::Task<void> SetUI() {
 void Consume(std::string itemKey, std::vector<Dict> records, bool /*isAd*/, Postbox_item* /*row*/) {
     rewards = std::move(records);
     target_itemKey = std::move(itemKey);
-    // LATER: ads::Show_rewarded(std::string(keys::AD_POSTBOX)); — the reward router pays at once by
-    // calling Get_rewards itself (then counts the payout); until it exists the claim goes there directly.
-    Get_rewards().Detach();
+    // The reward router pays the claim (Get_rewards) and counts it.
+    ads::Show_rewarded(std::string(keys::AD_POSTBOX));
 }
 
 engine::Task<void> Get_rewards() {

@@ -6,6 +6,7 @@
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "economy/Rewards.h"
+#include "economy/ads.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -152,8 +153,7 @@ void Press_missionAd(int id) {
 
 void Show_reward(int id, const std::string& period) {
     const std::string key = "missionAd_" + period + "_" + std::to_string(id);
-    engine::LogInfo("QUEST MISSION : REWARD ROUTER NOT WIRED YET : " + key);
-    // LATER: ads::Show_rewarded(key);
+    ads::Show_rewarded(key);
 }
 
 void Get_reward(const std::string& type, int mission_id) {

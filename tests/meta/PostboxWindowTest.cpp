@@ -6,6 +6,7 @@
 #include "SignedInGame.h"
 #include "accounts/zavod.h"
 #include "accounts/zavod_post.h"
+#include "economy/Dialog_adStamp.h"
 #include "economy/Rewards.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -162,6 +163,7 @@ TEST_F(PostboxWindowTest, ClaimingEveryMailEmptiesTheBoxAndClearsTheBadge) {
     // An inbox without mails: the empty label, and no badge once the window closes.
     ASSERT_TRUE(Run(zavod_post::Consume_item("note")));
     Rewards::Press_close();
+    Dialog_adStamp::Hide();  // each claim is a reward payout and stamps the card, which opens
     Open();
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(game.ExpectActive(std::string(kWindow) + "/layout/t_empty"));
