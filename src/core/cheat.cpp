@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "meta/Setting.h"
+#include "meta/Setting_language.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json_artifact.h"
@@ -426,9 +427,9 @@ engine::Task<void> cheat::CheckKey() {
         for (const char* path : kBattleButtons) SetActiveUnder(v::trUI_new(), path, c == "show ui");
 
     if (Has(c, "english")) {
-        // Setting_language::Set_language("en");
+        Setting_language::Set_language("en");
     } else if (Has(c, "korean")) {
-        // Setting_language::Set_language("kr");
+        Setting_language::Set_language("kr");
     }
 
     if (Has(c, "xx")) engine::Time::SetTimeScale(static_cast<double>(Amount(c, "xx", true)));

@@ -22,6 +22,7 @@
 #include "meta/Setting.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
+#include "playerdata/userData_sys.h"
 #include "playerdata/userData_transfer.h"
 #include "sheets/json_artifact.h"
 #include "sheets/json_part.h"
@@ -44,7 +45,9 @@ class CheatTest : public qmtest::EconomyGame {
   protected:
     void Boot(bool flag) {
         config_system::data()["isCheat"] = flag;
-        userData::data_sys = {{"playtime", "42"}, {"language", "en"}};
+        userData::data_sys = Run(userData_sys::Get_default());
+        userData::data_sys["playtime"] = "42";
+        userData::data_sys["language"] = "en";
         v::trSystem()->AddComponent<cheat>();
         game.WaitFrames(1);
         tool::ShowLayout(*Setting::tr());
@@ -256,7 +259,8 @@ TEST_F(CheatTest, TypedLinesRunEveryStepTheyMatch) {
          }},
         {"level 7", [](const Before&) { return userData::level_id() == 7; }},
         {"level", [](const Before& b) { return userData::level_id() == b.level; }},
-        {"english level 2", [](const Before&) { return userData::level_id() == 0; }},
+        {"english level 2",
+         [](const Before&) { return userData::level_id() == 0 && userData::language() == "en"; }},
         {"level 5", [](const Before&) { return userData::level_id() == 5; }, true},
         {"xx 3", [](const Before&) { return engine::Time::timeScale() == 3; }},
         {"xx", [](const Before&) { return engine::Time::timeScale() == 0; }},
