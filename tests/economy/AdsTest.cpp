@@ -24,8 +24,12 @@ TEST_F(Ads, EveryPayoutIsCountedAndAMissionKeyMarksItsChest) {
         ads::Show_rewarded(c.key);
         EXPECT_EQ(userData::count_watch_ad(), count + 1) << c.key << ": counted before the router returns";
         for (int chest = 0; chest < 3; ++chest) {
-            if (chest == c.dailyChest) EXPECT_TRUE(userData::Is_rewarded_dailyMission(chest)) << c.key;
-            if (chest == c.weeklyChest) EXPECT_TRUE(userData::Is_rewarded_weeklyMission(chest)) << c.key;
+            if (chest == c.dailyChest) {
+                EXPECT_TRUE(userData::Is_rewarded_dailyMission(chest)) << c.key;
+            }
+            if (chest == c.weeklyChest) {
+                EXPECT_TRUE(userData::Is_rewarded_weeklyMission(chest)) << c.key;
+            }
         }
         game.WaitReal(1);
     }
