@@ -2,18 +2,15 @@
 
 #include <optional>
 
-#include "core/Toast.h"
-#include "core/Waiting.h"
 #include "core/configs.h"
 #include "core/timer_leftTime_chargeSweep.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/ChargeDialog.h"
 #include "economy/Resource.h"
 #include "economy/ads.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "lobby/Lobby_map.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "sheets/json.h"
@@ -32,11 +29,6 @@ engine::Ref<engine::GameObject> panel;
 
 engine::Task<void> Charge(std::string type);
 
-void Wire(engine::GameObject& from, const char* path, void (*action)()) {
-    if (engine::GameObject* o = engine::Get(from, path))
-        if (auto* button = o->GetComponent<engine::ui::Button>()) button->onClick().AddListener(action);
-}
-
 void Press_ad() {
     Charge("ad");
 }
@@ -54,31 +46,15 @@ void SetUp() {
     engine::GameObject* p = ui ? engine::Get(*ui, "window/dialog_chargeSweep") : nullptr;
     if (!p) return;
     panel = p;
-    Wire(*p, "layout/product/ad/btn_ad", Press_ad);
-    Wire(*p, "layout/product/gem/btn_gem", Press_gem);
-    Wire(*p, "btn_close", Press_close);
-    Wire(*p, "layout/btns/btn_close", Press_close);
+    ChargeDialog::Wire(*p, "layout/product/ad/btn_ad", Press_ad);
+    ChargeDialog::Wire(*p, "layout/product/gem/btn_gem", Press_gem);
+    ChargeDialog::Wire(*p, "btn_close", Press_close);
+    ChargeDialog::Wire(*p, "layout/btns/btn_close", Press_close);
     timer_leftTime_chargeSweep::SetUI_btns = [] { Dialog_chargeSweep::SetUI_btns(); };
 }
 
-engine::ui::Text* Label(const std::string& path) {
-    engine::GameObject* p = tr();
-    engine::GameObject* o = p ? engine::Get(*p, path) : nullptr;
-    return o ? o->GetComponent<engine::ui::Text>() : nullptr;
-}
-
 void SetText(const std::string& path, const std::string& text) {
-    if (auto* t = Label(path)) tool::SetLabel(*t, text);
-}
-
-void Refuse(int textId) {
-    Toast::Show(json::strUI(textId), "negative");
-}
-void RefuseNotEnough(int nameId) {
-    std::string text = json::strUI(265);
-    const std::string name = json::strUI(nameId);
-    if (auto at = text.find("{name}"); at != std::string::npos) text.replace(at, 6, name);
-    Toast::Show(text, "negative");
+    ChargeDialog::SetText(tr(), path, text);
 }
 
 // The labels of the balances and the day's counters, each read from its resource; a label
@@ -90,33 +66,18 @@ engine::Task<void> SetUI_resource() {
     const std::optional<int> gem = co_await Resource::getValue("gem");
     const std::optional<int> leftAd = co_await Resource::getValue(kLeftAd);
     const std::optional<int> leftGem = co_await Resource::getValue(kLeftGem);
-    auto counter = [](int left, int daily) {
-        return json::strUI(7009) + " : " + tool::Set_yellow(tool::StrN(left)) + "/" + tool::StrN(daily);
-    };
     if (sweep)
         SetText("layout/top/resource/sweep/t", json::strUI(227) + " : " +
                                                    tool::Set_yellow(tool::StrN(*sweep)) + "/" +
                                                    tool::StrN(2 * Resource::kSweepMax));
     if (gem) SetText("layout/top/resource/gem/t", tool::StrN(*gem));
-    if (leftAd) SetText("layout/product/ad/desc/t", counter(*leftAd, kDailyAd));
-    if (leftGem) SetText("layout/product/gem/desc/t", counter(*leftGem, kDailyGem));
+    if (leftAd) SetText("layout/product/ad/desc/t", ChargeDialog::CounterLabel(*leftAd, kDailyAd));
+    if (leftGem) SetText("layout/product/gem/desc/t", ChargeDialog::CounterLabel(*leftGem, kDailyGem));
 }
 
 engine::Task<void> SetUI_btnsStep() {
-    const bool over = co_await TimeManager_stamp::isFinish(kStamp, config_cooltime::charge_sweep);
-    engine::GameObject* p = tr();
-    engine::GameObject* btn = p ? engine::Get(*p, "layout/product/ad/btn_ad") : nullptr;
-    if (btn) {
-        if (engine::GameObject* icon = engine::Get(*btn, "icon")) icon->SetActive(false);
-        auto* timer = btn->GetComponent<timer_leftTime_chargeSweep>();
-        if (over) {
-            if (timer) engine::Destroy(*timer);
-            SetText("layout/product/ad/btn_ad/t", json::strUI(2004));
-        } else {
-            SetText("layout/product/ad/btn_ad/t", "");
-            if (!timer) btn->AddComponent<timer_leftTime_chargeSweep>();
-        }
-    }
+    co_await ChargeDialog::SetUI_btnAd<timer_leftTime_chargeSweep>(engine::Ref<engine::GameObject>(tr()),
+                                                                   kStamp, config_cooltime::charge_sweep);
     SetText("layout/product/gem/btn_gem/t", tool::StrN(kPrice));
 }
 
@@ -135,13 +96,13 @@ engine::Task<void> ChargeChecks(std::string type) {
         auto left = co_await Resource::getValue(kLeftAd);
         if (!left) co_return;
         if (*left <= 0) {
-            Refuse(239);
+            ChargeDialog::Refuse(239);
             co_return;
         }
         auto sweep = co_await Resource::getValue("sweep");
         if (!sweep) co_return;
         if (*sweep >= Resource::kSweepMax) {
-            Refuse(239);
+            ChargeDialog::Refuse(239);
             co_return;
         }
         const bool over = co_await TimeManager_stamp::isFinish(kStamp, config_cooltime::charge_sweep);
@@ -151,17 +112,17 @@ engine::Task<void> ChargeChecks(std::string type) {
         }
         auto again = co_await Resource::getValue(kLeftAd);
         if (again && *again <= 0) {
-            RefuseNotEnough(7009);
+            ChargeDialog::RefuseNotEnough(7009);
             co_return;
         }
-        Refuse(239);
+        ChargeDialog::Refuse(239);
         co_return;
     }
     if (type == "gem") {
         auto gem = co_await Resource::getValue("gem");
         if (!gem) co_return;
         if (*gem < kPrice) {
-            RefuseNotEnough(301);
+            ChargeDialog::RefuseNotEnough(301);
             co_return;
         }
         auto left = co_await Resource::getValue(kLeftGem);
@@ -174,24 +135,16 @@ engine::Task<void> ChargeChecks(std::string type) {
         }
         auto again = co_await Resource::getValue(kLeftGem);
         if (again && *again <= 0) {
-            RefuseNotEnough(7009);
+            ChargeDialog::RefuseNotEnough(7009);
             co_return;
         }
-        Refuse(239);
+        ChargeDialog::Refuse(239);
         co_return;
     }
 }
 
-// Takes the overlay down on every way out of a press, a failed step included.
-struct OverlayUntilDone {
-    OverlayUntilDone() { Waiting::Show_trans(); }
-    ~OverlayUntilDone() { Waiting::Hide(); }
-    OverlayUntilDone(const OverlayUntilDone&) = delete;
-    OverlayUntilDone& operator=(const OverlayUntilDone&) = delete;
-};
-
 engine::Task<void> Charge(std::string type) {
-    OverlayUntilDone overlay;
+    ChargeDialog::OverlayUntilDone overlay;
     co_await ChargeChecks(std::move(type));
 }
 

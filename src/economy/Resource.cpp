@@ -8,6 +8,7 @@
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/Dialog_chargeStoneDeath.h"
 #include "economy/zavod_resource.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -187,9 +188,8 @@ engine::Task<void> SetUI_all() {
     }
 }
 
-// Opens the death-stone recharge dialog once it exists; until then the press is only logged.
 void Press_chargeDeathstone() {
-    tool::tshow("RESOURCE : CHARGE DEATHSTONE PRESSED");
+    Dialog_chargeStoneDeath::Show_dialog();
 }
 
 }  // namespace qm::Resource

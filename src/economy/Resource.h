@@ -50,8 +50,7 @@ engine::Task<bool> DecreaseAll(std::vector<std::string> keys);
 engine::Task<void> SetUI(std::string resourceType);
 // Refreshes the strip's three counters, gems first.
 engine::Task<void> SetUI_all();
-// The death-stone counter's button: opens the death-stone recharge dialog (only logged until
-// that dialog exists).
+// The death-stone counter's button: opens the death-stone recharge dialog.
 void Press_chargeDeathstone();
 
 // Adds the death stones regenerated since the stamp: one per whole 600 s period, up to the

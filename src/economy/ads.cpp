@@ -6,6 +6,7 @@
 
 #include "core/tool.h"
 #include "economy/Dialog_adStamp.h"
+#include "economy/Dialog_chargeStoneDeath.h"
 #include "economy/Dialog_chargeSweep.h"
 #include "engine/Log.h"
 #include "meta/Postbox.h"
@@ -53,8 +54,7 @@ void Pay(const std::string& r) {
         if (r == "AD_POSTBOX") {
             Postbox::Get_rewards().Detach();
         } else if (r == "AD_CHARGE_STONEDEATH") {
-            // LATER: Dialog_chargeStoneDeath::Charge_deathstone("ad").Detach();
-            engine::LogInfo("ads: the death-stone recharge dialog is not in the game yet");
+            Dialog_chargeStoneDeath::Charge_deathstone("ad").Detach();
         } else if (r == "AD_CHARGE_SWEEP") {
             Dialog_chargeSweep::Charge_sweep("ad").Detach();
         }

@@ -328,7 +328,7 @@ TEST_F(ResourceTest, TheDailyRefillTopsUpTicketsStonesAndTheFourCounters) {
     }
     // The death-stone counter is the recharge dialog's button.
     EXPECT_TRUE(game.Press("canvas/ui_new/window/hud/resource/right/deathstone"));
-    EXPECT_TRUE(game.ExpectLog("RESOURCE : CHARGE DEATHSTONE PRESSED"));
+    EXPECT_TRUE(game.WaitActive("canvas/ui_new/window/dialog_chargeDeathstone", 2));
 }
 
 TEST_F(ResourceTest, TwoChangesStartedTogetherCompleteIndependently) {

@@ -1,0 +1,207 @@
+#include "economy/Dialog_chargeStoneDeath.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/tool.h"
+#include "core/v.h"
+#include "economy/ChargeDialog.h"
+#include "economy/Resource.h"
+#include "economy/ads.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "lobby/Lobby_map.h"
+#include "playerdata/TimeManager_stamp.h"
+#include "sheets/json.h"
+
+namespace qm::Dialog_chargeStoneDeath {
+namespace {
+
+constexpr const char* kStamp = "AD_CHARGE_STONEDEATH";
+constexpr const char* kLeftAd = "CHARGELEFT_DSTONE_DAILY_AD";
+constexpr const char* kLeftGem = "CHARGELEFT_DSTONE_DAILY_GEM";
+// The daily sizes the counter labels show.
+constexpr int kDailyAd = 5;
+constexpr int kDailyGem = 10;
+// The regeneration pace the description names: this many stones every this many minutes.
+constexpr int kDescMinutes = 10;
+constexpr int kDescCount = 1;
+
+engine::Ref<engine::GameObject> panel;
+
+void Press_ad() {
+    Charge("ad");
+}
+void Press_gem() {
+    Charge("gem");
+}
+void Press_close() {
+    if (engine::GameObject* p = tr()) tool::HideLayout(*p);
+}
+
+// Runs on the first use, and again once a scene rebuild has replaced the panel.
+void SetUp() {
+    if (panel) return;
+    engine::GameObject* ui = v::trUI();
+    engine::GameObject* p = ui ? engine::Get(*ui, "window/dialog_chargeDeathstone") : nullptr;
+    if (!p) return;
+    panel = p;
+    ChargeDialog::Wire(*p, "layout/product/ad/btn_ad", Press_ad);
+    ChargeDialog::Wire(*p, "layout/product/gem/btn_gem", Press_gem);
+    ChargeDialog::Wire(*p, "btn_close", Press_close);
+    ChargeDialog::Wire(*p, "layout/btns/btn_close", Press_close);
+    timer_leftTime_chargeDeathStone::SetUI_btnAd = [] { Dialog_chargeStoneDeath::SetUI_btnAd().Detach(); };
+}
+
+void SetText(const std::string& path, const std::string& text) {
+    ChargeDialog::SetText(tr(), path, text);
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+    if (auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);
+    return text;
+}
+
+// The title, the description, the product labels and the day's counters, each counter read
+// from its resource; a counter that cannot be read keeps what it shows.
+engine::Task<void> SetUI() {
+    SetText("layout/top/t_title", json::strUI(225));
+    std::string desc = Replaced(json::strUI(237), "{min}", tool::Set_yellow(tool::StrN(kDescMinutes)));
+    SetText("layout/desc/t", Replaced(desc, "{count}", tool::Set_yellow(tool::StrN(kDescCount))));
+    SetText("layout/product/ad/icon/t", "+" + tool::StrN(amount_charge_byAd));
+    SetText("layout/product/gem/icon/t", "+" + tool::StrN(amount_charge_byGem));
+    SetText("layout/product/gem/btn_gem/t", tool::StrN(price_charge_byGem));
+    // Each answer is taken into a local first: a step awaited inside a condition is not kept
+    // alive across its wait by every compiler.
+    const std::optional<int> leftAd = co_await Resource::getValue(kLeftAd);
+    if (leftAd) SetText("layout/product/ad/desc/t", ChargeDialog::CounterLabel(*leftAd, kDailyAd));
+    const std::optional<int> leftGem = co_await Resource::getValue(kLeftGem);
+    if (leftGem) SetText("layout/product/gem/desc/t", ChargeDialog::CounterLabel(*leftGem, kDailyGem));
+}
+
+// The death-stone and gem balances at the top; a balance that cannot be read keeps its label.
+engine::Task<void> SetUI_resource() {
+    const std::optional<int> stones = co_await Resource::getValue("stone_death");
+    if (stones)
+        SetText("layout/top/resource/stone_death/t",
+                tool::Set_yellow(tool::StrN(*stones)) + "/" + tool::StrN(Lobby_map::stone_death_max));
+    const std::optional<int> gem = co_await Resource::getValue("gem");
+    if (gem) SetText("layout/top/resource/gem/t", tool::StrN(*gem));
+}
+
+engine::Task<void> Show_dialogStoneDeath() {
+    tool::tshow("22222");
+    ChargeDialog::OverlayUntilDone overlay;
+    engine::GameObject* p = tr();
+    if (!p) co_return;
+    tool::ShowLayout(*p);
+    co_await SetUI();
+    co_await SetUI_resource();
+    co_await SetUI_btnAd();
+}
+
+// The tests and refusals of a press, in their order. A balance that cannot be read ends the
+// press with nothing changed (the read logged why).
+engine::Task<void> ChargeChecks(std::string type) {
+    const int cap = Lobby_map::stone_death_max;
+    if (type == "ad") {
+        const std::optional<int> left = co_await Resource::getValue(kLeftAd);
+        if (!left) co_return;
+        if (*left <= 0) {
+            ChargeDialog::Refuse(239);
+            co_return;
+        }
+        const std::optional<int> stones = co_await Resource::getValue("stone_death");
+        if (!stones) co_return;
+        if (*stones >= cap) {
+            ChargeDialog::Refuse(239);
+            co_return;
+        }
+        const bool over = co_await TimeManager_stamp::isFinish(kStamp, cooltime_ad);
+        if (!over) {
+            ChargeDialog::Refuse(7015);
+            co_return;
+        }
+        ads::Show_rewarded(kStamp);
+    } else if (type == "gem") {
+        const std::optional<int> gem = co_await Resource::getValue("gem");
+        if (!gem) co_return;
+        if (*gem < price_charge_byGem) {
+            ChargeDialog::RefuseNotEnough(301);
+            co_return;
+        }
+        const std::optional<int> left = co_await Resource::getValue(kLeftGem);
+        if (!left) co_return;
+        if (*left <= 0) {
+            ChargeDialog::Refuse(239);
+            co_return;
+        }
+        const std::optional<int> stones = co_await Resource::getValue("stone_death");
+        if (!stones) co_return;
+        if (*stones >= cap) {
+            ChargeDialog::Refuse(239);
+            co_return;
+        }
+        co_await Charge_deathstone("gem");
+    }
+}
+
+engine::Task<void> ChargeCovered(std::string type) {
+    ChargeDialog::OverlayUntilDone overlay;
+    co_await ChargeChecks(std::move(type));
+}
+
+// Adds up to `amount` stones without passing the cap from `current`; true when nothing was
+// missing or the backend took the stones.
+engine::Task<bool> AddUpToCap(int current, int amount) {
+    const int add = std::min(amount, Lobby_map::stone_death_max - current);
+    if (add <= 0) co_return true;
+    const bool added = co_await Resource::Increase("stone_death", add);
+    co_return added;
+}
+
+}  // namespace
+
+engine::GameObject* tr() {
+    SetUp();
+    return panel.Get();
+}
+
+void Show_dialog() {
+    Show_dialogStoneDeath().Detach();
+}
+
+engine::Task<void> SetUI_btnAd() {
+    co_await ChargeDialog::SetUI_btnAd<timer_leftTime_chargeDeathStone>(engine::Ref<engine::GameObject>(tr()),
+                                                                        kStamp, cooltime_ad);
+}
+
+void Charge(std::string type) {
+    ChargeCovered(std::move(type)).Detach();
+}
+
+engine::Task<void> Charge_deathstone(std::string type) {
+    tool::tshow("type : " + type);
+    if (type != "ad" && type != "gem") co_return;
+    const std::optional<int> current = co_await Resource::getValue("stone_death");
+    if (!current) co_return;
+    if (type == "ad") {
+        const bool lowered = co_await Resource::Decrease(kLeftAd, 1);
+        if (!lowered) co_return;
+        const bool added = co_await AddUpToCap(*current, amount_charge_byAd);
+        if (!added) co_return;
+        co_await TimeManager_stamp::Check(kStamp, 0);
+    } else {
+        const bool lowered = co_await Resource::Decrease(kLeftGem, 1);
+        if (!lowered) co_return;
+        const bool paid = co_await Resource::Decrease("gem", price_charge_byGem);
+        if (!paid) co_return;
+        const bool added = co_await AddUpToCap(*current, amount_charge_byGem);
+        if (!added) co_return;
+    }
+    co_await SetUI();
+    co_await SetUI_resource();
+    co_await SetUI_btnAd();
+}
+
+}  // namespace qm::Dialog_chargeStoneDeath
