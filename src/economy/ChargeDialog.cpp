@@ -10,6 +10,13 @@ void Wire(engine::GameObject& panel, const char* path, void (*action)()) {
         if (auto* button = o->GetComponent<engine::ui::Button>()) button->onClick().AddListener(action);
 }
 
+void WireButtons(engine::GameObject& panel, void (*ad)(), void (*gem)(), void (*close)()) {
+    Wire(panel, "layout/product/ad/btn_ad", ad);
+    Wire(panel, "layout/product/gem/btn_gem", gem);
+    Wire(panel, "btn_close", close);
+    Wire(panel, "layout/btns/btn_close", close);
+}
+
 void SetText(engine::GameObject* panel, const std::string& path, const std::string& text) {
     engine::GameObject* o = panel ? engine::Get(*panel, path) : nullptr;
     if (auto* t = o ? o->GetComponent<engine::ui::Text>() : nullptr) tool::SetLabel(*t, text);

@@ -20,6 +20,8 @@ namespace qm::ChargeDialog {
 
 // Adds `action` to the click of the button at `path` under `panel` (logged when missing).
 void Wire(engine::GameObject& panel, const char* path, void (*action)());
+// Wires a recharge dialog's free and paid buttons and both of its close buttons.
+void WireButtons(engine::GameObject& panel, void (*ad)(), void (*gem)(), void (*close)());
 // Writes `text` into the label at `path` under `panel`; nothing when either is missing.
 void SetText(engine::GameObject* panel, const std::string& path, const std::string& text);
 // The negative toast of the text `textId`.

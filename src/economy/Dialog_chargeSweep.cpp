@@ -46,10 +46,7 @@ void SetUp() {
     engine::GameObject* p = ui ? engine::Get(*ui, "window/dialog_chargeSweep") : nullptr;
     if (!p) return;
     panel = p;
-    ChargeDialog::Wire(*p, "layout/product/ad/btn_ad", Press_ad);
-    ChargeDialog::Wire(*p, "layout/product/gem/btn_gem", Press_gem);
-    ChargeDialog::Wire(*p, "btn_close", Press_close);
-    ChargeDialog::Wire(*p, "layout/btns/btn_close", Press_close);
+    ChargeDialog::WireButtons(*p, Press_ad, Press_gem, Press_close);
     timer_leftTime_chargeSweep::SetUI_btns = [] { Dialog_chargeSweep::SetUI_btns(); };
 }
 
