@@ -97,23 +97,30 @@ engine::Task<void> Show_dialogStoneDeath() {
     co_await SetUI_btnAd();
 }
 
+// A charge left today under `leftKey` and room under the cap; refuses with 239 otherwise.
+// A balance that cannot be read answers false with no toast (the read logged why).
+engine::Task<bool> HasChargeAndRoom(std::string leftKey) {
+    const std::optional<int> left = co_await Resource::getValue(std::move(leftKey));
+    if (!left) co_return false;
+    if (*left <= 0) {
+        ChargeDialog::Refuse(239);
+        co_return false;
+    }
+    const std::optional<int> stones = co_await Resource::getValue("stone_death");
+    if (!stones) co_return false;
+    if (*stones >= Lobby_map::stone_death_max) {
+        ChargeDialog::Refuse(239);
+        co_return false;
+    }
+    co_return true;
+}
+
 // The tests and refusals of a press, in their order. A balance that cannot be read ends the
 // press with nothing changed (the read logged why).
 engine::Task<void> ChargeChecks(std::string type) {
-    const int cap = Lobby_map::stone_death_max;
     if (type == "ad") {
-        const std::optional<int> left = co_await Resource::getValue(kLeftAd);
-        if (!left) co_return;
-        if (*left <= 0) {
-            ChargeDialog::Refuse(239);
-            co_return;
-        }
-        const std::optional<int> stones = co_await Resource::getValue("stone_death");
-        if (!stones) co_return;
-        if (*stones >= cap) {
-            ChargeDialog::Refuse(239);
-            co_return;
-        }
+        engine::Task<bool> room = HasChargeAndRoom(kLeftAd);
+        if (!co_await std::move(room)) co_return;
         const bool over = co_await TimeManager_stamp::isFinish(kStamp, cooltime_ad);
         if (!over) {
             ChargeDialog::Refuse(7015);
@@ -127,18 +134,8 @@ engine::Task<void> ChargeChecks(std::string type) {
             ChargeDialog::RefuseNotEnough(301);
             co_return;
         }
-        const std::optional<int> left = co_await Resource::getValue(kLeftGem);
-        if (!left) co_return;
-        if (*left <= 0) {
-            ChargeDialog::Refuse(239);
-            co_return;
-        }
-        const std::optional<int> stones = co_await Resource::getValue("stone_death");
-        if (!stones) co_return;
-        if (*stones >= cap) {
-            ChargeDialog::Refuse(239);
-            co_return;
-        }
+        engine::Task<bool> room = HasChargeAndRoom(kLeftGem);
+        if (!co_await std::move(room)) co_return;
         co_await Charge_deathstone("gem");
     }
 }
