@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace qm {
+
+// A timed slow buff on an enemy's object; the caller adds the component first.
+class Enemy_buff_slow : public engine::Component {
+  public:
+    void Init(float buff_amount, float duration);
+    void Stop();
+
+    float buff_amount = 0;
+    float duration = 0;
+    float timer = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,7 @@
+#include "battle/Enemy_skill.h"
+
+namespace qm {
+
+void Enemy_skill::Init(Enemy&) {}
+
+}  // namespace qm

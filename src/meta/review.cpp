@@ -1,0 +1,9 @@
+#include "meta/review.h"
+
+namespace qm::review {
+
+void Show() {}
+bool isAble() { return false; }
+void Process() {}
+
+}  // namespace qm::review
