@@ -7,6 +7,7 @@
 #include "accounts/InputText.h"
 #include "accounts/InputText_email.h"
 #include "accounts/InputText_password.h"
+#include "core/GameTypes.h"
 #include "core/Splash.h"
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
@@ -42,6 +43,7 @@ void RegisterPlain(const char* name) {
 
 // The game's own components that the scene layout names.
 void RegisterGameTypes(bool startup) {
+    qm::GameTypes::RegisterAll();
     // Rows and fields that a layout may carry; their owners call their set-up.
     RegisterPlain<qm::News_ui>("News_ui");
     RegisterPlain<qm::News_item>("News_item");

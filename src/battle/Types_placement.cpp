@@ -1,0 +1,7 @@
+#include "core/GameTypes.h"
+
+namespace qm::GameTypes {
+
+void RegisterPlacement() {}
+
+}  // namespace qm::GameTypes

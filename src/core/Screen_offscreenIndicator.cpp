@@ -1,0 +1,7 @@
+#include "core/Screen_offscreenIndicator.h"
+
+namespace qm::Screen_offscreenIndicator {
+
+Placement GetPos(float, float) { return {}; }
+
+}  // namespace qm::Screen_offscreenIndicator
