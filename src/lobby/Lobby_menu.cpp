@@ -8,6 +8,7 @@
 #include <tsl/ordered_map.h>
 
 #include "accounts/Dialog_nickname.h"
+#include "basecamp/Lobby_lifestone.h"
 #include "core/tool.h"
 #include "economy/Dialog_adStamp.h"
 #include "engine/Log.h"
@@ -50,7 +51,7 @@ const tsl::ordered_map<std::string, Action>& Windows() {
         {"base", NotYet("the base camp")},  // LATER: Lobby_basecamp::Show();
         {"collection", Collection::Show},
         {"shop", NotYet("the shop")},                    // LATER: Lobby_shop::Show();
-        {"lifestone", NotYet("the life-stone window")},  // LATER: Lobby_lifestone::Show();
+        {"lifestone", Lobby_lifestone::Show},
         {"attendance", [] { Attendance.Show(); }},
         {"map", [] { Lobby_map::Show().Detach(); }},
         {"inventory", NotYet("the inventory")},  // LATER: Lobby_inventory::Show();
@@ -62,8 +63,9 @@ const tsl::ordered_map<std::string, Action>& Windows() {
 const std::vector<Action>& HideWindows() {
     static const std::vector<Action> list = {
         Lobby_map::Hide,
-        // LATER: Lobby_inventory::Hide, Lobby_lifestone::Hide, Lobby_basecamp::Hide,
-        // Lobby_shop::Hide
+        // LATER: Lobby_inventory::Hide,
+        Lobby_lifestone::Hide,
+        // LATER: Lobby_basecamp::Hide, Lobby_shop::Hide
         Collection::Hide,
         Quest::Hide,
         Rank::Hide,
