@@ -3,7 +3,9 @@
 namespace qm::Dialog_unitDetail_ingame {
 
 void Show(int) {}
-bool isShow() { return false; }
+bool isShow() {
+    return false;
+}
 void Hide() {}
 
 }  // namespace qm::Dialog_unitDetail_ingame

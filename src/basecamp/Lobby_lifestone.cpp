@@ -46,9 +46,15 @@ Panels& Get() {
 
 }  // namespace
 
-engine::GameObject* tr() { return Get().tr.Get(); }
-engine::GameObject* trLayout_enhance() { return Get().enhance.Get(); }
-engine::GameObject* trLayout_tower() { return Get().tower.Get(); }
+engine::GameObject* tr() {
+    return Get().tr.Get();
+}
+engine::GameObject* trLayout_enhance() {
+    return Get().enhance.Get();
+}
+engine::GameObject* trLayout_tower() {
+    return Get().tower.Get();
+}
 
 void Show() {
     engine::GameObject* window = tr();

@@ -22,18 +22,26 @@ using Lobby_map_ui::Replace;
 using Lobby_map_ui::SetShown;
 using Lobby_map_ui::SetText;
 
-bool HasRow(int id) { return json_enhance::data.contains(id); }
+bool HasRow(int id) {
+    return json_enhance::data.contains(id);
+}
 
 int Level(const std::string& key) {
     auto it = userData::data_enhance.find(key);
     return it == userData::data_enhance.end() ? 0 : it->second;
 }
 
-float LevelOf(const char* key) { return static_cast<float>(Level(key)); }
+float LevelOf(const char* key) {
+    return static_cast<float>(Level(key));
+}
 
 // The shown account level is below the research's unlock level.
-bool isLocked(int id) { return userData::level_id() + 1 < json_enhance::level_limit(id); }
-bool isMax(int id) { return Level(json_enhance::key(id)) >= json_enhance::max(id); }
+bool isLocked(int id) {
+    return userData::level_id() + 1 < json_enhance::level_limit(id);
+}
+bool isMax(int id) {
+    return Level(json_enhance::key(id)) >= json_enhance::max(id);
+}
 
 // Set up on first use (and again after a scene rebuild): every row named by a research id is
 // wired to its purchase, every other numbered row hidden; the caption "desc" is left alone.
@@ -59,7 +67,9 @@ engine::GameObject* Content() {
 
 }  // namespace
 
-engine::GameObject* trContent() { return Content(); }
+engine::GameObject* trContent() {
+    return Content();
+}
 
 void SetUI_items() {
     if (engine::GameObject* content = Content())
@@ -89,7 +99,9 @@ void SetUI_item(engine::GameObject& row, int id) {
     SetText(&row, "research/btns/btn_research/cost/t_value", tool::StrN(price(id)));
 }
 
-int price(int id) { return Level(json_enhance::key(id)) + 1; }
+int price(int id) {
+    return Level(json_enhance::key(id)) + 1;
+}
 
 engine::Task<void> Press_research(int id) {
     if (!HasRow(id) || isLocked(id) || isMax(id)) co_return;
@@ -107,11 +119,23 @@ engine::Task<void> Press_research(int id) {
     SetUI_items();
 }
 
-float hp() { return LevelOf("hp"); }
-float atk() { return LevelOf("atk"); }
-float critical_rate() { return LevelOf("critical_rate"); }
-float produce_life() { return LevelOf("produce_life"); }
-float reduce_enemy_hp() { return LevelOf("enemy_hp_reduce"); }
-float reduce_enemy_speed() { return LevelOf("enemy_speed_reduce"); }
+float hp() {
+    return LevelOf("hp");
+}
+float atk() {
+    return LevelOf("atk");
+}
+float critical_rate() {
+    return LevelOf("critical_rate");
+}
+float produce_life() {
+    return LevelOf("produce_life");
+}
+float reduce_enemy_hp() {
+    return LevelOf("enemy_hp_reduce");
+}
+float reduce_enemy_speed() {
+    return LevelOf("enemy_speed_reduce");
+}
 
 }  // namespace qm::Lobby_lifestone_enhance

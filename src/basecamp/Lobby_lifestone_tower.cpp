@@ -32,7 +32,8 @@ struct Panels {
 
 void Wire(engine::GameObject* base, const std::string& path, std::function<void()> action) {
     engine::GameObject* o = At(base, path);
-    if (auto* b = o ? o->GetComponent<engine::ui::Button>() : nullptr) b->onClick().AddListener(std::move(action));
+    if (auto* b = o ? o->GetComponent<engine::ui::Button>() : nullptr)
+        b->onClick().AddListener(std::move(action));
 }
 
 Panels& Get() {
@@ -81,7 +82,9 @@ void ShowAt(int towerId) {
 
 }  // namespace
 
-engine::GameObject* tr() { return Get().tr.Get(); }
+engine::GameObject* tr() {
+    return Get().tr.Get();
+}
 
 void SetUI() {
     if (!tr()) return;
@@ -139,10 +142,12 @@ void SetUI_tower() {
     SetText(tab, "t_desc", json::strUI(11));
     const int gradeId = userData::Get_gradeId("lifetower", focused_tower_id);
     if (engine::GameObject* grade = At(tab, "level/grade"))
-        if (auto* image = grade->GetComponent<engine::ui::Image>()) image->SetColor(tool::GetGradeColor(gradeId));
+        if (auto* image = grade->GetComponent<engine::ui::Image>())
+            image->SetColor(tool::GetGradeColor(gradeId));
     // The shown tower is expected to be owned; a stray id shows no level rather than failing.
     if (gradeId >= 0)
-        SetText(tab, "level/t_level", "Lv. " + tool::StrN(userData::Get_levelId("lifetower", focused_tower_id) + 1));
+        SetText(tab, "level/t_level",
+                "Lv. " + tool::StrN(userData::Get_levelId("lifetower", focused_tower_id) + 1));
 }
 
 void SetUI_icon() {
@@ -189,7 +194,8 @@ void SetUI_slots() {
                 At(tab, "slot/" + std::to_string(t) + "/grades/grade_" + std::to_string(s));
             auto* image = o ? o->GetComponent<engine::ui::Image>() : nullptr;
             if (!image) continue;
-            const int uniqueId = userData::GetMagicstoneUniqueId_bySlotKey(std::to_string(t) + "_" + std::to_string(s));
+            const int uniqueId =
+                userData::GetMagicstoneUniqueId_bySlotKey(std::to_string(t) + "_" + std::to_string(s));
             const int grade = uniqueId >= 0 ? userData::Get_gradeId("magicstone", uniqueId) : -1;
             image->SetColor(grade >= 0 ? tool::GetGradeColor(grade) : v::color_deepDarkGray);
         }

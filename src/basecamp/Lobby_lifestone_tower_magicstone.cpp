@@ -47,13 +47,19 @@ Panels& Get() {
     return p;
 }
 
-const char* const kGroups[] = {"common", "rare", "unique", "epic", "legend", "mythic", "supreme",
-                               "fire",   "ice",  "air",    "nature", "light", "spirit"};
+const char* const kGroups[] = {"common", "rare", "unique", "epic",   "legend", "mythic", "supreme",
+                               "fire",   "ice",  "air",    "nature", "light",  "spirit"};
 
-int LastGrade() { return static_cast<int>(keys_class::grades().size()) - 1; }
+int LastGrade() {
+    return static_cast<int>(keys_class::grades().size()) - 1;
+}
 
-int StoneId(int uniqueId) { return userData::GetMagicstoneId_byUniqueId(uniqueId); }
-int Grade(int uniqueId) { return userData::Get_gradeId("magicstone", uniqueId); }
+int StoneId(int uniqueId) {
+    return userData::GetMagicstoneId_byUniqueId(uniqueId);
+}
+int Grade(int uniqueId) {
+    return userData::Get_gradeId("magicstone", uniqueId);
+}
 
 // The group a stone's card sits in under a sorting mode; "" when it cannot be told.
 std::string GroupOf(int uniqueId, const std::string& mode) {
@@ -62,7 +68,8 @@ std::string GroupOf(int uniqueId, const std::string& mode) {
         return stoneId < 0 ? std::string() : json_magicstone::attribute(stoneId);
     }
     const int grade = Grade(uniqueId);
-    return grade >= 0 && grade <= LastGrade() ? keys_class::grades()[static_cast<size_t>(grade)] : std::string();
+    return grade >= 0 && grade <= LastGrade() ? keys_class::grades()[static_cast<size_t>(grade)]
+                                              : std::string();
 }
 
 void HideGroups() {
@@ -83,8 +90,12 @@ bool PlaceCard(engine::GameObject& card, const std::string& group) {
 
 }  // namespace
 
-engine::GameObject* tr() { return Get().tr.Get(); }
-engine::GameObject* trContent() { return Get().content.Get(); }
+engine::GameObject* tr() {
+    return Get().tr.Get();
+}
+engine::GameObject* trContent() {
+    return Get().content.Get();
+}
 
 void SetUI() {
     if (!trContent()) return;
@@ -99,8 +110,8 @@ void SetUI() {
 void SetUI_tapName() {
     engine::GameObject* content = trContent();
     if (!content) return;
-    static const std::map<std::string, int> attributeTexts = {{"fire", 9026},   {"ice", 9027},   {"air", 9028},
-                                                              {"nature", 9029}, {"light", 9030}, {"spirit", 9031}};
+    static const std::map<std::string, int> attributeTexts = {
+        {"fire", 9026}, {"ice", 9027}, {"air", 9028}, {"nature", 9029}, {"light", 9030}, {"spirit", 9031}};
     for (engine::GameObject* group : content->Children()) {
         std::string label;
         const auto& grades = keys_class::grades();
@@ -149,11 +160,14 @@ void SetUI_item(engine::GameObject& card, int unique_id) {
             image->SetSprite(std::string_view("new/icon/magicstone/" + std::to_string(StoneId(unique_id))));
     SetShown(&card, "lock", false);
     if (engine::GameObject* grade = At(&card, "grade"))
-        if (auto* image = grade->GetComponent<engine::ui::Image>()) image->SetColor(tool::GetGradeColor(Grade(unique_id)));
+        if (auto* image = grade->GetComponent<engine::ui::Image>())
+            image->SetColor(tool::GetGradeColor(Grade(unique_id)));
     SetShown(&card, "equip", userData::IsEquippedMagicstoneUniqueId(unique_id));
 }
 
-void SetUI_empty(bool empty) { SetShown(tr(), "t_empty", empty); }
+void SetUI_empty(bool empty) {
+    SetShown(tr(), "t_empty", empty);
+}
 
 void Press_sorting() {
     sorting_mode = sorting_mode == "grade" ? "attribute" : "grade";
@@ -187,7 +201,8 @@ void Press_deselectAll() {
 }
 
 bool Process_merge(const std::vector<int>& unique_ids, int target_grade_id) {
-    if (target_grade_id >= LastGrade() || static_cast<int>(unique_ids.size()) < merge_source_count) return false;
+    if (target_grade_id >= LastGrade() || static_cast<int>(unique_ids.size()) < merge_source_count)
+        return false;
     const std::vector<int> owned = userData::getMagicstoneUniqueIds_inMyItems();
     for (int i = 0; i < merge_source_count; ++i) {
         const int uniqueId = unique_ids[static_cast<size_t>(i)];
@@ -209,7 +224,8 @@ engine::Task<void> Press_mergeAll() {
         const int stoneId = StoneId(uniqueId);
         if (grade < 0 || grade >= LastGrade() || stoneId < 0) continue;
         if (userData::IsEquippedMagicstoneUniqueId(uniqueId)) continue;
-        if (std::find(selected_unique_ids.begin(), selected_unique_ids.end(), uniqueId) != selected_unique_ids.end())
+        if (std::find(selected_unique_ids.begin(), selected_unique_ids.end(), uniqueId) !=
+            selected_unique_ids.end())
             continue;
         const std::string attribute = json_magicstone::attribute(stoneId);
         auto a = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == attribute; });

@@ -17,8 +17,8 @@ namespace qm::Lobby_lifestone_tower_magicstone {
 inline const std::map<int, std::string> slot_attributeTypes = {{0, "fire"},   {1, "ice"},   {2, "air"},
                                                                {3, "nature"}, {4, "light"}, {5, "spirit"}};
 inline std::map<int, engine::Ref<engine::GameObject>> pool_items;  // unique id -> card
-inline std::vector<int> selected_unique_ids;                        // set aside from merge-all
-inline std::string sorting_mode = "grade";                          // "grade" or "attribute"
+inline std::vector<int> selected_unique_ids;                       // set aside from merge-all
+inline std::string sorting_mode = "grade";                         // "grade" or "attribute"
 inline constexpr int merge_source_count = 5;
 inline bool isChanged_myItems = false;
 

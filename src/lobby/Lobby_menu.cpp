@@ -8,6 +8,7 @@
 #include <tsl/ordered_map.h>
 
 #include "accounts/Dialog_nickname.h"
+#include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_lifestone.h"
 #include "core/tool.h"
 #include "economy/Dialog_adStamp.h"
@@ -48,7 +49,7 @@ const tsl::ordered_map<std::string, Action>& PopUps() {
 // The windows of the menus: every lobby window is hidden first.
 const tsl::ordered_map<std::string, Action>& Windows() {
     static const tsl::ordered_map<std::string, Action> table = {
-        {"base", NotYet("the base camp")},  // LATER: Lobby_basecamp::Show();
+        {"base", Lobby_basecamp::Show},
         {"collection", Collection::Show},
         {"shop", NotYet("the shop")},                    // LATER: Lobby_shop::Show();
         {"lifestone", Lobby_lifestone::Show},
@@ -65,7 +66,8 @@ const std::vector<Action>& HideWindows() {
         Lobby_map::Hide,
         // LATER: Lobby_inventory::Hide,
         Lobby_lifestone::Hide,
-        // LATER: Lobby_basecamp::Hide, Lobby_shop::Hide
+        Lobby_basecamp::Hide,
+        // LATER: Lobby_shop::Hide
         Collection::Hide,
         Quest::Hide,
         Rank::Hide,

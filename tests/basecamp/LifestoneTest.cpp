@@ -76,7 +76,8 @@ TEST_F(Lifestone, ResearchIsBoughtOneLevelAtATimeWhenOpenAffordableAndBelowItsMa
         EXPECT_EQ(BackendBalance("SY"), c.energyAfter);
         if (!c.locked) {
             EXPECT_EQ(TextAt(kRow + "research/icon/t_name"), c.label);
-            EXPECT_EQ(TextAt(kRow + "research/btns/btn_research/cost/t_value"), std::to_string(c.levelAfter + 1));
+            EXPECT_EQ(TextAt(kRow + "research/btns/btn_research/cost/t_value"),
+                      std::to_string(c.levelAfter + 1));
         }
         EXPECT_EQ(TextAt(kWindow + "top/resource/stone_energy/t_value"), std::to_string(c.energyAfter));
         Lobby_lifestone::Hide();
@@ -102,7 +103,8 @@ class LifestoneTower : public Lifestone {
     int Stone(const std::string& attribute, int grade) {
         const int stoneId = json_magicstone::getIds_byAttributeType(attribute).at(0);
         const int uniqueId = nextUnique++;
-        userData::Add_myItem("magicstone", uniqueId, ItemManager_generator::get_magicstone_stats(stoneId, grade));
+        userData::Add_myItem("magicstone", uniqueId,
+                             ItemManager_generator::get_magicstone_stats(stoneId, grade));
         return uniqueId;
     }
     int CountOf(const std::string& attribute, int grade) {

@@ -1,0 +1,133 @@
+#include "basecamp/Lobby_basecamp.h"
+
+#include "basecamp/Lobby_basecamp_unit.h"
+#include "core/Toast.h"
+#include "core/tool.h"
+#include "core/v.h"
+#include "engine/Log.h"
+#include "lobby/Lobby_map_ui.h"
+#include "sheets/json.h"
+
+namespace qm::Lobby_basecamp {
+namespace {
+
+using Lobby_map_ui::At;
+using Lobby_map_ui::SetShown;
+using Lobby_map_ui::SetText;
+using Lobby_map_ui::Wire;
+
+const char* const kTabs[] = {"unit", "part", "artifact", "totem"};
+
+struct Panels {
+    engine::Ref<engine::GameObject> tr;
+    std::map<std::string, engine::Ref<engine::GameObject>> taps, tapBtns;
+};
+
+Panels& Get() {
+    static Panels p;
+    if (p.tr) return p;
+    engine::GameObject* root = v::trUI_new();
+    engine::GameObject* window = root ? engine::Get(*root, "window/base") : nullptr;
+    if (!window) return p;
+    p.tr = window;
+    for (const char* name : kTabs) {
+        p.taps[name] = At(window, std::string("layout/layout_") + name);
+        p.tapBtns[name] = At(window, std::string("layout/tap/btn_") + name);
+    }
+    selected_tap_name = "unit";
+    Wire(window, "layout/tap/btn_unit", [] { Press_tap("unit"); });
+    Wire(window, "layout/tap/btn_part", [] { Press_tap("part"); });
+    Wire(window, "layout/tap/btn_artifact", [] { Press_tap("artifact"); });
+    Wire(window, "layout/btns/btn_dismantleAll", Press_dismantleAll);
+    Wire(window, "layout/btns/btn_mergeAll", Press_mergeAll);
+    Wire(window, "layout/btns/btn_sorting", Press_sorting);
+    for (const char* name : kTabs) {
+        if (p.taps[name]) p.taps[name]->SetActive(false);
+        SetShown(p.tapBtns[name].Get(), "color", false);
+    }
+    if (p.taps["unit"]) p.taps["unit"]->SetActive(true);
+    tool::HideLayout(*window);
+    return p;
+}
+
+void Redraw(const std::string& name) {
+    if (name == "unit") {
+        Lobby_basecamp_unit::SetUI();
+    } else {
+        engine::LogInfo("base camp: the " + name + " tab is not in the game yet");
+        // LATER: Lobby_basecamp_part::SetUI(); / Lobby_basecamp_artifact::SetUI();
+    }
+}
+
+}  // namespace
+
+engine::GameObject* tr() {
+    return Get().tr.Get();
+}
+
+engine::GameObject* trTaps(const std::string& name) {
+    Panels& p = Get();
+    auto it = p.taps.find(name);
+    return it == p.taps.end() ? nullptr : it->second.Get();
+}
+
+void Show() {
+    engine::GameObject* window = tr();
+    if (!window) return;
+    tool::ShowLayout(*window);
+    SetText(window, "layout/top/t_title", json::strUI(7020));
+    SetText(window, "layout/tap/btn_unit/t", json::strUI(7021));
+    SetText(window, "layout/tap/btn_part/t", json::strUI(7080));
+    SetText(window, "layout/tap/btn_artifact/t", json::strUI(4020));
+    SetText(window, "layout/btns/btn_dismantleAll/t", json::strUI(261));
+    Show_tap(selected_tap_name);
+}
+
+void Hide() {
+    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+}
+
+bool isShow() {
+    engine::GameObject* window = tr();
+    return window && window->activeSelf();
+}
+
+void Press_tap(const std::string& name) {
+    Show_tap(name);
+}
+
+void Show_tap(const std::string& name) {
+    Panels& p = Get();
+    if (name == "totem") {
+        Toast::Show(json::strUI(43), "negative");
+        return;
+    }
+    if (auto* old = trTaps(selected_tap_name)) old->SetActive(false);
+    SetShown(p.tapBtns[selected_tap_name].Get(), "color", false);
+    selected_tap_name = name;
+    if (auto* panel = trTaps(name)) panel->SetActive(true);
+    SetShown(p.tapBtns[name].Get(), "color", true);
+    Redraw(name);
+    SetShown(tr(), "layout/btns/btn_sorting", false);
+}
+
+void Press_dismantleAll() {
+    engine::LogInfo("base camp: dismantle all on the " + selected_tap_name + " tab");
+    // LATER: Dialog_dismantleAll::Show_unit() / Show_part() / Show_artifact() by selected_tap_name
+}
+
+void Press_mergeAll() {
+    engine::LogInfo("base camp: merge all");
+    // LATER: Lobby_basecamp_part::Press_mergeAll();
+}
+
+void Press_sorting() {
+    if (selected_tap_name == "unit") {
+        Lobby_basecamp_unit::sorting_id =
+            Lobby_basecamp_unit::sorting_id + 1 > 1 ? 0 : Lobby_basecamp_unit::sorting_id + 1;
+        Lobby_basecamp_unit::SetUI();
+    }
+    // LATER: the artifact tab's sorting_id and Lobby_basecamp_artifact::SetUI();
+}
+
+}  // namespace qm::Lobby_basecamp
