@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "basecamp/Dialog_unitDetail.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
@@ -74,7 +75,7 @@ engine::Task<void> Press_slot(int slotId) {
     userData::Set_unitId_currentDeck(slotId, selected_unitId);
     Lobby_basecamp_unit::SetUI();
     Hide();
-    // LATER: Dialog_unitDetail::Hide();
+    Dialog_unitDetail::Hide();
     auto save = userData::Save_deck();
     co_await std::move(save);
     Waiting::Hide();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "basecamp/Dialog_deck_unit.h"
+#include "basecamp/Dialog_unitDetail.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_basecamp_unit_item.h"
 #include "basecamp/Lobby_basecamp_unit_temp_item.h"
@@ -196,8 +197,7 @@ void Press(int unit_id) {
         Toast::Show(json::strUI(6004), "negative");
         return;
     }
-    engine::LogInfo("base camp: unit detail " + std::to_string(unit_id));
-    // LATER: Dialog_unitDetail::Show(unit_id);
+    Dialog_unitDetail::Show(unit_id);
 }
 
 void Press_deck(int deckId) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basecamp/Dialog_unitDetail.h"
 #include "basecamp/Lobby_lifestone.h"
 #include "basecamp/Lobby_lifestone_tower_magicstone.h"
 #include "core/tool.h"
@@ -116,8 +117,7 @@ void Press_slot(int slot_id) {
 }
 
 void Press_tower_detail() {
-    engine::LogInfo("lifestone: life tower detail " + std::to_string(focused_tower_id));
-    // LATER: Dialog_unitDetail::Show(focused_tower_id);
+    Dialog_unitDetail::Show(focused_tower_id);
 }
 
 void Press_equip() {

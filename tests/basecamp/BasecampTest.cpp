@@ -37,7 +37,9 @@ class Basecamp : public qmtest::EconomyGame {
         return o && o->activeInHierarchy();
     }
     engine::GameObject* At(const std::string& path) { return engine::Find(*v::trUI_new(), path); }
-    engine::Color Colour(const std::string& path) { return At(path)->GetComponent<engine::ui::Image>()->color(); }
+    engine::Color Colour(const std::string& path) {
+        return At(path)->GetComponent<engine::ui::Image>()->color();
+    }
     // The unit ids of the picker's rows, in list order.
     std::vector<int> PickerRows() {
         std::vector<int> ids;
