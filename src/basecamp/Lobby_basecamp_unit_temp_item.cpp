@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "basecamp/Dialog_takeItem.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -29,8 +30,7 @@ void Lobby_basecamp_unit_temp_item::Awake() {
 }
 
 void Lobby_basecamp_unit_temp_item::Press() {
-    engine::LogInfo("base camp: pending unit " + std::to_string(unique_id));
-    // LATER: Lobby_inventory_items::Press_item("unit", unique_id);
+    Dialog_takeItem::Show("unit", unique_id);
 }
 
 void Lobby_basecamp_unit_temp_item::OnDestroy() {
