@@ -1,5 +1,6 @@
 #include "basecamp/Lobby_basecamp.h"
 
+#include "basecamp/Dialog_dismantleAll.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/Toast.h"
 #include "core/tool.h"
@@ -112,8 +113,12 @@ void Show_tap(const std::string& name) {
 }
 
 void Press_dismantleAll() {
-    engine::LogInfo("base camp: dismantle all on the " + selected_tap_name + " tab");
-    // LATER: Dialog_dismantleAll::Show_unit() / Show_part() / Show_artifact() by selected_tap_name
+    if (selected_tap_name == "unit")
+        Dialog_dismantleAll::Show_unit();
+    else if (selected_tap_name == "part")
+        Dialog_dismantleAll::Show_part();
+    else if (selected_tap_name == "artifact")
+        Dialog_dismantleAll::Show_artifact();
 }
 
 void Press_mergeAll() {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "../economy/EconomyGame.h"
+#include "basecamp/Dialog_dismantleAll.h"
 #include "basecamp/Dialog_takeItem.h"
 #include "core/Dialog_notice.h"
+#include "core/Toast.h"
 #include "core/v.h"
 #include "economy/ItemManager_generator.h"
 #include "playerdata/userData.h"
@@ -118,6 +120,53 @@ TEST_F(TakeItem, ARefusedRefundKeepsThePendingItem) {
     game.ExpectError("50001");
     EXPECT_FALSE(Run(Dialog_takeItem_dismantle::Set_dismantle_acquired("unit", uniqueId)));
     EXPECT_TRUE(PendingHas(uniqueId));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace qm;
+
+class DismantleAll : public TakeItem {
+  protected:
+    DismantleAll() {
+        for (auto it = Dialog_dismantleAll::checkedGrades.begin();
+             it != Dialog_dismantleAll::checkedGrades.end(); ++it)
+            it.value() = false;
+    }
+};
+
+TEST_F(DismantleAll, TheTickedGradesOfOneKindBecomeStonesInOneGrant) {
+    Balances({{"SS", 0}, {"SU", 0}});
+    const std::vector<int> dismantled = {Pending(1, 1), Pending(2, 1), Pending(3, 3)};
+    const int common = Pending(5, 0);
+    const int supreme = Pending(9, 6);
+    userData::Add_myTempItem("lifetower", 900, ItemManager_generator::get_lifetower_stats(101, 1));
+    Dialog_dismantleAll::Show_unit();
+    // Nothing ticked: refused, whatever is pending.
+    Run(Dialog_dismantleAll::DismantleAll_unit());
+    EXPECT_TRUE(Toast::isShow);
+    EXPECT_TRUE(PendingHas(dismantled[0]));
+
+    Dialog_dismantleAll::Press_grade("rare");
+    Dialog_dismantleAll::Press_grade("epic");
+    EXPECT_TRUE(Shown("window/dialog_dismantleItems/layout/grade_limit/btn_rare/check_bg/check"));
+    Run(Dialog_dismantleAll::DismantleAll_unit());
+    EXPECT_EQ(BackendBalance("SS"), 4);
+    EXPECT_EQ(BackendBalance("SU"), 2);
+    for (int id : dismantled) EXPECT_FALSE(PendingHas(id));
+    EXPECT_TRUE(PendingHas(common));
+    EXPECT_TRUE(PendingHas(supreme));
+    EXPECT_NE(userData::Get_itemStats_myTempItem("lifetower", 900), nullptr);
+    EXPECT_TRUE(Shown("window/dialog_dismantleItems"));
+
+    // The same ticks again find nothing; the ticks stay for artifacts.
+    Toast::Hide();
+    Run(Dialog_dismantleAll::DismantleAll_unit());
+    EXPECT_TRUE(Toast::isShow);
+    Dialog_dismantleAll::Show_artifact();
+    EXPECT_TRUE(Dialog_dismantleAll::checkedGrades["rare"]);
 }
 
 }  // namespace
