@@ -1,12 +1,22 @@
 #include "basecamp/Lobby_basecamp.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "basecamp/Dialog_dismantleAll.h"
+#include "basecamp/Lobby_basecamp_part.h"
+#include "basecamp/Lobby_basecamp_part_item.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/Toast.h"
+#include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/Rewards.h"
 #include "engine/Log.h"
 #include "lobby/Lobby_map_ui.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_items.h"
 #include "sheets/json.h"
 
 namespace qm::Lobby_basecamp {
@@ -54,10 +64,52 @@ Panels& Get() {
 void Redraw(const std::string& name) {
     if (name == "unit") {
         Lobby_basecamp_unit::SetUI();
+    } else if (name == "part") {
+        Lobby_basecamp_part::SetUI();
     } else {
         engine::LogInfo("base camp: the " + name + " tab is not in the game yet");
-        // LATER: Lobby_basecamp_part::SetUI(); / Lobby_basecamp_artifact::SetUI();
+        // LATER: Lobby_basecamp_artifact::SetUI();
     }
+}
+
+// A merge runs from its removals to its redraw; a second press in between would merge cards
+// whose parts are gone.
+bool merging = false;
+
+engine::Task<void> MergeAll() {
+    engine::GameObject* list = At(tr(), "layout/layout_part/viewport/content");
+    std::vector<Dict> rewards;
+    const auto& grades = keys_class::grades();
+    if (list)
+        for (engine::GameObject* group : list->Children()) {
+            auto g = std::find(grades.begin(), grades.end(), group->name());
+            if (g == grades.end()) continue;
+            const int k = static_cast<int>(g - grades.begin());
+            if (k >= static_cast<int>(grades.size()) - 1) continue;
+            std::vector<int> ids;
+            for (auto* card : group->GetComponentsInChildren<Lobby_basecamp_part_item>(true))
+                if (!card->gameObject().IsBeingDestroyed() && !userData::Is_equipped_part(card->unique_id))
+                    ids.push_back(card->unique_id);
+            size_t next = 0;
+            while (ids.size() - next >= static_cast<size_t>(fusion_source_count)) {
+                // The new part is drawn first: without a free item id the batch stays as it is.
+                std::optional<Dict> part = Rewards::GetReward_part(-1, k + 1, "general");
+                if (!part) break;
+                for (int i = 0; i < fusion_source_count; ++i)
+                    userData::data_myItems["part"].erase(ids[next + static_cast<size_t>(i)]);
+                rewards.push_back(std::move(*part));
+                next += static_cast<size_t>(fusion_source_count);
+            }
+        }
+    if (rewards.empty()) {
+        Toast::Show(Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(7055)), "negative");
+        co_return;
+    }
+    auto grant = Rewards::Get(std::move(rewards));
+    co_await std::move(grant);
+    auto save = userData::Save_myItems();
+    co_await std::move(save);
+    Lobby_basecamp_part::SetUI();
 }
 
 }  // namespace
@@ -122,8 +174,13 @@ void Press_dismantleAll() {
 }
 
 void Press_mergeAll() {
-    engine::LogInfo("base camp: merge all");
-    // LATER: Lobby_basecamp_part::Press_mergeAll();
+    if (merging) return;
+    merging = true;
+    [](engine::Task<void> merge) -> engine::Task<void> {
+        co_await std::move(merge);
+        merging = false;
+    }(MergeAll())
+                                        .Detach();
 }
 
 void Press_sorting() {

@@ -146,3 +146,56 @@ TEST_F(Basecamp, ThePlacementDialogKeepsEachUnitOnceInTheDeck) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace qm;
+
+class PartTab : public Basecamp {
+  protected:
+    PartTab() { userData::data_myItems["part"].clear(); }
+    int Part(int grade) {
+        const int uniqueId = next++;
+        userData::Add_myItem("part", uniqueId, ItemManager_generator::get_part_stats(1, grade));
+        return uniqueId;
+    }
+    int CountOf(int grade) {
+        int n = 0;
+        for (const auto& [id, stats] : userData::data_myItems["part"])
+            if (userData::Get_gradeId("part", id) == grade) ++n;
+        return n;
+    }
+    void Merge() {
+        Lobby_basecamp::Press_mergeAll();
+        game.WaitReal(2.0);
+    }
+    int next = 700;
+};
+
+TEST_F(PartTab, MergeAllTurnsEverySevenFreePartsOfAGradeIntoOneOfTheNext) {
+    for (int i = 0; i < 14; ++i) Part(0);
+    const int worn = Part(0);
+    (*userData::unit_stats(0))["part_slot_0"] = Value(worn);
+    for (int i = 0; i < 6; ++i) Part(1);
+    for (int i = 0; i < 7; ++i) Part(6);  // supreme parts never merge
+    Lobby_basecamp::Show();
+    Lobby_basecamp::Press_tap("part");
+    EXPECT_TRUE(Shown(kBase + "btns/btn_mergeAll"));
+    EXPECT_FALSE(Shown(kBase + "btns/btn_dismantleAll"));
+    EXPECT_TRUE(Shown(kBase + "layout_part/viewport/content/common/" + std::to_string(worn) + "/equip"));
+    Merge();
+    EXPECT_EQ(CountOf(0), 1);  // only the worn one is left
+    EXPECT_TRUE(userData::HasPart(worn));
+    EXPECT_EQ(CountOf(1), 8);  // the two new ones wait for the next press
+    EXPECT_EQ(CountOf(6), 7);
+    Merge();
+    EXPECT_EQ(CountOf(1), 1);
+    EXPECT_EQ(CountOf(2), 1);
+    // Nothing left to merge: the shortage toast and nothing changed.
+    Toast::Hide();
+    Merge();
+    EXPECT_TRUE(Toast::isShow);
+    EXPECT_EQ(CountOf(1), 1);
+}
+
+}  // namespace
