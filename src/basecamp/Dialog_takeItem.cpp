@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "basecamp/GradeBuffList.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "battle/Tutorial.h"
 #include "core/Dialog_notice.h"
@@ -156,37 +157,15 @@ void GradeBuff(engine::GameObject* acquired, const std::string& category, int id
         panel->SetActive(false);
         return;
     }
-    std::vector<std::pair<int, int>> counted;
+    GradeBuffList::Counts counts;
     for (int s = 1; s <= 6; ++s) {
         if (s > g && s > o) continue;
-        int row = -1;
         if (isTower(category))
-            row = json_unit::upgrade_id_grade(id, s);
+            GradeBuffList::Add(counts, json_unit::upgrade_id_grade(id, s), s <= g ? 1 : -1);
         else if (category == "artifact")
-            row = json_artifact::upgrade_id_grade(id, s);
-        else
-            continue;
-        auto it = std::find_if(counted.begin(), counted.end(), [&](auto& c) { return c.first == row; });
-        if (it == counted.end()) it = counted.insert(counted.end(), {row, 0});
-        it->second += s <= g ? 1 : -1;
+            GradeBuffList::Add(counts, json_artifact::upgrade_id_grade(id, s), s <= g ? 1 : -1);
     }
-    panel->SetActive(!counted.empty());
-    SetText(panel, "t_name",
-            tool::SetColor_byGrade(g, tool::GetGradeName(g)) + tool::Set_gray(" / ") + json::strUI(464));
-    std::string lines;
-    for (const auto& [row, c] : counted) {
-        const float a = json_unit_upgrade::upgrade_amount(row) * static_cast<float>(c);
-        const std::string amount =
-            json_unit_upgrade::increase_type(row) == "amount" ? tool::StrF0(a) : F1(a * 100);
-        if (!lines.empty()) lines += "\n";
-        lines += Replace(json_unit_upgrade::name(row), "##",
-                         a > 0 ? tool::Set_yellow(amount) : tool::Set_red(amount));
-    }
-    SetText(panel, "t_amount", lines);
-    if (engine::GameObject* name = At(panel, "t_name"))
-        if (auto* t = name->GetComponent<engine::ui::Text>())
-            t->SetAlignment(counted.size() < 2 ? engine::render::TextAnchor::MiddleLeft
-                                               : engine::render::TextAnchor::UpperLeft);
+    GradeBuffList::Draw(panel, g, counts, true);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "basecamp/Dialog_deck.h"
+#include "basecamp/Dialog_parts.h"
+#include "basecamp/GradeBuffList.h"
 #include "battle/Tutorial.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -216,7 +218,7 @@ void SetUI_stats_enemy_slow(const userData::ItemStats& stats) {
 
 void SetUI_part() {
     Panels& p = Get();
-    if (!p.part) return;
+    if (!p.part || !isShow()) return;  // redrawn when it opens
     if (isLifetower()) {
         p.part->SetActive(false);
         return;
@@ -303,36 +305,11 @@ void SetUI_level() {
 }
 
 void SetUI_gradeBuff() {
-    engine::GameObject* skill = Get().skill.Get();
-    if (!skill) return;
     const int grade = userData::Get_gradeId("unit", selected_unique_id);
-    std::vector<std::pair<int, int>> counted;  // row id, count; in order of first appearance
-    for (int g = 1; g <= grade; ++g) {
-        const int row = json_unit::upgrade_id_grade(selected_unique_id, g);
-        auto it = std::find_if(counted.begin(), counted.end(), [&](auto& c) { return c.first == row; });
-        if (it == counted.end())
-            counted.emplace_back(row, 1);
-        else
-            ++it->second;
-    }
-    skill->SetActive(!counted.empty());
-    SetText(skill, "t_amount", "");
-    SetText(
-        skill, "t_name",
-        tool::SetColor_byGrade(grade, tool::GetGradeName(grade)) + tool::Set_gray(" / ") + json::strUI(464));
-    std::string lines;
-    for (const auto& [row, n] : counted) {
-        const float a = json_unit_upgrade::upgrade_amount(row);
-        const std::string amount =
-            json_unit_upgrade::increase_type(row) == "amount" ? tool::StrF0(a * n) : tool::StrF1(a * n * 100);
-        if (!lines.empty()) lines += "\n";
-        lines += Replace(json_unit_upgrade::name(row), "##", tool::Set_yellow(amount));
-    }
-    SetText(skill, "t_amount", lines);
-    if (engine::GameObject* name = At(skill, "t_name"))
-        if (auto* t = name->GetComponent<engine::ui::Text>())
-            t->SetAlignment(counted.size() < 2 ? engine::render::TextAnchor::MiddleLeft
-                                               : engine::render::TextAnchor::UpperLeft);
+    GradeBuffList::Counts counts;
+    for (int g = 1; g <= grade; ++g)
+        GradeBuffList::Add(counts, json_unit::upgrade_id_grade(selected_unique_id, g), 1);
+    GradeBuffList::Draw(Get().skill.Get(), grade, counts, false);
 }
 
 void SetUI_targetType() {
@@ -379,8 +356,7 @@ void Press_close() {
 }
 
 void Press_part(int slot_id) {
-    engine::LogInfo("unit detail: part slot " + std::to_string(slot_id));
-    // LATER: Dialog_parts::Show(selected_unique_id, slot_id);
+    Dialog_parts::Show(selected_unique_id, slot_id);
 }
 
 void Press_equip() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "basecamp/Dialog_partDetail.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "core/v_sprite.h"
@@ -31,8 +32,7 @@ void Lobby_basecamp_part_item::Awake() {
 
 void Lobby_basecamp_part_item::Press() {
     tool::tshow(" ----------------------- PRESS : PART : " + std::to_string(part_id));
-    engine::LogInfo("base camp: part detail " + std::to_string(unique_id));
-    // LATER: Dialog_partDetail::Show(unique_id);
+    Dialog_partDetail::Show(unique_id);
 }
 
 void Lobby_basecamp_part_item::OnDestroy() {
