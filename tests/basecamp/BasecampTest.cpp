@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../economy/EconomyGame.h"
+#include "BasecampGame.h"
 #include "basecamp/Dialog_deck.h"
 #include "basecamp/Dialog_deck_unit.h"
 #include "basecamp/Lobby_basecamp.h"
@@ -29,9 +29,8 @@ const std::string kBase = "window/base/layout/";
 const std::string kUnit = kBase + "layout_unit/";
 const std::string kPicker = "window/dialog_deck_unit/layout/";
 
-class Basecamp : public qmtest::EconomyGame {
+class Basecamp : public qmtest::BasecampGame {
   protected:
-    Basecamp() { userData::data_myItems["unit"] = userData_default::get_new_myTowers(); }
     bool Shown(const std::string& path) {
         engine::GameObject* o = engine::Find(*v::trUI_new(), path);
         return o && o->activeInHierarchy();

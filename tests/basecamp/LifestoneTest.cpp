@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../economy/EconomyGame.h"
+#include "BasecampGame.h"
 #include "basecamp/Lobby_lifestone.h"
 #include "basecamp/Lobby_lifestone_enhance.h"
 #include "basecamp/Lobby_lifestone_tower.h"
@@ -30,7 +30,7 @@ const std::string kWindow = "window/lifestone/layout/";
 const std::string kRow = kWindow + "enhance/scrollview/viewport/content/4/";
 const std::string kButton = "canvas/ui_new/" + kRow + "research/btns/btn_research";
 
-class Lifestone : public qmtest::EconomyGame {
+class Lifestone : public qmtest::BasecampGame {
   protected:
     void OpenResearch() {
         Lobby_lifestone::Show();
@@ -154,7 +154,6 @@ TEST_F(LifestoneTower, MergeAllTurnsEachFiveLikeFreeStonesIntoOneOfTheNextGrade)
 }
 
 TEST_F(LifestoneTower, PagingMakesTheShownTowerTheBattlesAndTheGridShowsSlotGrades) {
-    userData::data_myItems["lifetower"] = userData_default::get_new_myLifeTowers();
     const std::vector<int> owned = userData::Get_myLifetowerIdsAll();
     ASSERT_FALSE(owned.empty());
     userData::selected_lifeTowerId(owned.front());

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../economy/EconomyGame.h"
+#include "BasecampGame.h"
 #include "basecamp/Dialog_partDetail.h"
 #include "basecamp/Dialog_parts.h"
 #include "core/Toast.h"
@@ -22,12 +22,9 @@ using namespace qm;
 
 const std::string kChange = "window/dialog_changePart/layout/item_new/";
 
-class Parts : public qmtest::EconomyGame {
+class Parts : public qmtest::BasecampGame {
   protected:
-    Parts() {
-        userData::data_myItems["unit"] = userData_default::get_new_myTowers();
-        userData::data_myItems["part"].clear();
-    }
+    Parts() { userData::data_myItems["part"].clear(); }
     // An owned part of the sheet row (both rows used here raise "atk" by a rate).
     int Part(int row, int grade, float amount) {
         const int uniqueId = next++;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../economy/EconomyGame.h"
+#include "BasecampGame.h"
 #include "basecamp/Dialog_dismantleAll.h"
 #include "basecamp/Dialog_takeItem.h"
 #include "core/Dialog_notice.h"
@@ -21,12 +21,9 @@ namespace {
 
 using namespace qm;
 
-class TakeItem : public qmtest::EconomyGame {
+class TakeItem : public qmtest::BasecampGame {
   protected:
-    TakeItem() {
-        userData::data_myItems["unit"] = userData_default::get_new_myTowers();
-        userData::data_myItems_temp.clear();
-    }
+    TakeItem() { userData::data_myItems_temp.clear(); }
     // A pending unit of that id and grade under a new unique id.
     int Pending(int unitId, int grade) {
         const int uniqueId = next++;
@@ -59,6 +56,7 @@ TEST_F(TakeItem, ANewUnitIsTakenAndLeavesThePendingItems) {
 TEST_F(TakeItem, AReplaceRefundsTheOwnedUnitAndCarriesItsPartSlots) {
     userData::Set_gradeId("unit", 0, 1);
     userData::Set_levelId("unit", 0, 5);
+    userData::Add_myItem("part", 42, ItemManager_generator::get_part_stats(1, 0));
     (*userData::unit_stats(0))["part_slot_1"] = Value(42);
     Balances({{"SS", 0}});
     const int uniqueId = Pending(0, 2);

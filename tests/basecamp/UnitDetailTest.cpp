@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../economy/EconomyGame.h"
+#include "BasecampGame.h"
 #include "basecamp/Dialog_unitDetail.h"
 #include "core/Toast.h"
 #include "core/tool.h"
@@ -22,9 +22,8 @@ using namespace qm;
 
 const std::string kLayout = "window/dialog_unitDetail/layout/";
 
-class UnitDetail : public qmtest::EconomyGame {
+class UnitDetail : public qmtest::BasecampGame {
   protected:
-    UnitDetail() { userData::data_myItems["unit"] = userData_default::get_new_myTowers(); }
     bool Shown(const std::string& path) {
         engine::GameObject* o = engine::Find(*v::trUI_new(), path);
         return o && o->activeInHierarchy();
