@@ -14,6 +14,9 @@
 #include "core/v.h"
 #include "economy/ItemManager_generator.h"
 #include "economy/Lobby_shop_tap.h"
+#include "lobby/Lobby_inventory.h"
+#include "lobby/Lobby_shop.h"
+#include "lobby/Lobby_inventory_boxes.h"
 #include "economy/RandomSystem.h"
 #include "economy/Resource.h"
 #include "economy/Rewards_ui.h"
@@ -266,7 +269,10 @@ engine::Task<bool> Get(std::vector<Dict> receivedRewards) {
         engine::Task<void> save = userData::Save_myItems();
         co_await std::move(save);
     }
-    // The shop's cards and the inventory's box cards are redrawn here once those windows exist.
+    // What the grant changed shows at once in the open shop's focused tab (a hidden shop
+    // redraws when it opens) and, while the inventory is open, on its box cards.
+    if (Lobby_shop::isShow()) Lobby_shop_tap::SetUI();
+    if (Lobby_inventory::isShow()) Lobby_inventory_boxes::RefreshUI_items().Detach();
     Show();
     if (engine::GameObject* host = v::trSystem())
         if (!host->GetComponent<Rewards_ui>()) host->AddComponent<Rewards_ui>();

@@ -17,7 +17,9 @@
 #include "lobby/Attendance.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_account.h"
+#include "lobby/Lobby_inventory.h"
 #include "lobby/Lobby_map.h"
+#include "lobby/Lobby_shop.h"
 #include "meta/Collection.h"
 #include "meta/Notice.h"
 #include "meta/Postbox.h"
@@ -49,11 +51,11 @@ const tsl::ordered_map<std::string, Action>& Windows() {
     static const tsl::ordered_map<std::string, Action> table = {
         {"base", NotYet("the base camp")},  // LATER: Lobby_basecamp::Show();
         {"collection", Collection::Show},
-        {"shop", NotYet("the shop")},                    // LATER: Lobby_shop::Show();
+        {"shop", Lobby_shop::Show},
         {"lifestone", NotYet("the life-stone window")},  // LATER: Lobby_lifestone::Show();
         {"attendance", [] { Attendance.Show(); }},
         {"map", [] { Lobby_map::Show().Detach(); }},
-        {"inventory", NotYet("the inventory")},  // LATER: Lobby_inventory::Show();
+        {"inventory", Lobby_inventory::Show},
     };
     return table;
 }
@@ -62,8 +64,9 @@ const tsl::ordered_map<std::string, Action>& Windows() {
 const std::vector<Action>& HideWindows() {
     static const std::vector<Action> list = {
         Lobby_map::Hide,
-        // LATER: Lobby_inventory::Hide, Lobby_lifestone::Hide, Lobby_basecamp::Hide,
-        // Lobby_shop::Hide
+        Lobby_inventory::Hide,
+        // LATER: Lobby_lifestone::Hide, Lobby_basecamp::Hide,
+        Lobby_shop::Hide,
         Collection::Hide,
         Quest::Hide,
         Rank::Hide,
