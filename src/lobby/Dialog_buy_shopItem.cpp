@@ -59,7 +59,8 @@ void Show(int id, int product_count, int cost, Action au) {
     if (!p) return;
     p->SetAsLastSibling();
     tool::ShowLayout(*p);
-    Shop_ui::SetSprite(engine::Get(*p, "layout/btns/btn_buy/cost/icon"), "ui/icon_" + json_shop::price_type(id));
+    Shop_ui::SetSprite(engine::Get(*p, "layout/btns/btn_buy/cost/icon"),
+                       "ui/icon_" + json_shop::price_type(id));
     Lobby_map_ui::SetText(p, "layout/btns/btn_buy/cost/t_value", tool::StrN(cost));
     std::string title = json_shop::name(id);
     if (id >= 51 && id <= 54) {

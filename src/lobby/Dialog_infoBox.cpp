@@ -185,7 +185,8 @@ void SetUI_type(const std::string& box_key) {
     if (unit || Has(box_key, "lifetower")) {
         Shown("layout/info/type", true);
         const std::string category = unit ? "unit" : "lifetower";
-        const int total = static_cast<int>(unit ? json_unit::ids_unit.size() : json_unit::ids_lifetower.size());
+        const int total =
+            static_cast<int>(unit ? json_unit::ids_unit.size() : json_unit::ids_lifetower.size());
         const std::optional<int> held = Owned(category);
         const int owned = held.value_or(0);
         const int unowned = held ? total - owned : 0;
@@ -197,9 +198,8 @@ void SetUI_type(const std::string& box_key) {
         const std::string unknown = !unit ? "1" : unowned <= 1 ? tool::StrN(unowned) : "2";
         text = Replace(text, "{count_unknown}", Yellow(unknown));
         text = Replace(text, "{count_own}", Yellow(tool::StrN(owned)));
-        const std::string total_unknown = unowned <= 1
-                                              ? Yellow(tool::StrN(unowned)) + " / " + Yellow(tool::StrN(unowned))
-                                              : Yellow("2");
+        const std::string total_unknown =
+            unowned <= 1 ? Yellow(tool::StrN(unowned)) + " / " + Yellow(tool::StrN(unowned)) : Yellow("2");
         text = Replace(text, "{count_unknown_total}", total_unknown);
         Label("layout/info/type/type/t", text);
         return;

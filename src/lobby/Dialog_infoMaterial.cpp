@@ -79,7 +79,8 @@ void SetUI(const std::string& key) {
     } else if (type == "item") {
         // Item keys read kind "_" grade; the grade part ends at a further "_".
         std::string grade;
-        if (size_t at = key.find('_'); at != std::string::npos) grade = key.substr(at + 1, key.find('_', at + 1) - at - 1);
+        if (size_t at = key.find('_'); at != std::string::npos)
+            grade = key.substr(at + 1, key.find('_', at + 1) - at - 1);
         desc = Replace(desc, "{count}", tool::Set_yellow("1"));
         desc = Replace(desc, "{name}", name);
         desc = Replace(desc, "{grade}", grade);

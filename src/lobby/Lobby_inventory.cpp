@@ -155,7 +155,8 @@ engine::Task<void> SetUI_resources() {
         std::optional<int> balance = co_await std::move(read);
         // A balance that cannot be read leaves its counter as it was (the read logged why).
         if (balance)
-            Lobby_map_ui::SetText(tr(), std::string("layout/top/resource/") + key + "/t", CountText(*balance));
+            Lobby_map_ui::SetText(tr(), std::string("layout/top/resource/") + key + "/t",
+                                  CountText(*balance));
     }
 }
 

@@ -48,7 +48,8 @@ Tab& SetUp() {
         card->SetParent(*root, false);
         card->SetActive(false);
     } else {
-        engine::LogError("inventory: the pending list " + tab.content->Path() + " has no card template \"item\"");
+        engine::LogError("inventory: the pending list " + tab.content->Path() +
+                         " has no card template \"item\"");
     }
     return tab;
 }
@@ -94,7 +95,8 @@ engine::Task<void> SetUI() {
         for (int uid : ids) {
             const int grade = userData::Get_gradeId_myTempItem(category, uid);
             const std::vector<std::string>& grades = keys_class::grades();
-            const std::string gradeKey = grade >= 0 && grade < static_cast<int>(grades.size()) ? grades[grade] : "";
+            const std::string gradeKey =
+                grade >= 0 && grade < static_cast<int>(grades.size()) ? grades[grade] : "";
             const std::string groupName = sorting_type == "category" ? category : gradeKey;
             auto g = t.groups.find(groupName);
             if (g == t.groups.end() || !g->second || !t.cardTemplate) {

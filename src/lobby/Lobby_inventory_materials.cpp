@@ -68,9 +68,9 @@ engine::Task<void> SetUI_powders() {
         std::optional<int> balance = co_await std::move(read);
         if (!card || !balance) continue;  // gone, or the read logged why
         const std::string count = tool::StrN(*balance);
-        Shop_ui::SetLabel(Shop_ui::Opt(card.Get(), "t_count"),
-                          (*balance >= price ? tool::Set_green(count) : tool::Set_red(count)) + " / " +
-                              tool::StrN(price));
+        Shop_ui::SetLabel(
+            Shop_ui::Opt(card.Get(), "t_count"),
+            (*balance >= price ? tool::Set_green(count) : tool::Set_red(count)) + " / " + tool::StrN(price));
         Shop_ui::SetLabel(Shop_ui::Opt(card.Get(), "t_name"), json_resource::name(id));
     }
 }

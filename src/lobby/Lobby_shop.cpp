@@ -45,14 +45,16 @@ Panel& SetUp() {
     panel.tapBtns = engine::Get(tr, "layout/tap");
     for (const std::string& name : tapNames) {
         panel.taps[name] = engine::Get(tr, "layout/layout_" + name);
-        panel.contents[name] = engine::Get(tr, "layout/layout_" + name + "/scroll_inventory/viewport/content");
+        panel.contents[name] =
+            engine::Get(tr, "layout/layout_" + name + "/scroll_inventory/viewport/content");
     }
     if (engine::GameObject* layout = engine::Get(tr, "layout"))
         for (identifier_product* marker : layout->GetComponentsInChildren<identifier_product>(true)) {
             engine::GameObject& card = marker->gameObject();
             const int id = tool::ToInt(card.name());
             if (!json_shop::data.contains(id))
-                engine::LogInfo("shop: the card " + card.Path() + " names no row of the shop sheet; it is left alone");
+                engine::LogInfo("shop: the card " + card.Path() +
+                                " names no row of the shop sheet; it is left alone");
             panel.cards[id] = &card;
         }
     for (const std::string& name : tapNames)

@@ -99,7 +99,8 @@ Pity Plan_pity(int shopId, int added) {
             p.counted = true;
             p.count = userData::count_openbox_unit() + added;
             p.stage = userData::pity_id_openbox_unit();
-            const int steps[] = {config_limit::count_pity_box_unit_cycle_0, config_limit::count_pity_box_unit_cycle_1,
+            const int steps[] = {config_limit::count_pity_box_unit_cycle_0,
+                                 config_limit::count_pity_box_unit_cycle_1,
                                  config_limit::count_pity_box_unit_cycle_2};
             // Another stage passes no step.
             if (p.stage >= 0 && p.stage <= 2 && p.count >= steps[p.stage]) {
@@ -116,7 +117,8 @@ Pity Plan_pity(int shopId, int added) {
             simple(userData::count_openbox_part(), config_limit::count_pity_box_part, 2);
             break;
         case 65:
-            simple(userData::count_openbox_magicstone_special(), config_limit::count_pity_box_magicstone_special, 4);
+            simple(userData::count_openbox_magicstone_special(),
+                   config_limit::count_pity_box_magicstone_special, 4);
             break;
         case 66:
             simple(userData::count_openbox_part_special(), config_limit::count_pity_box_part_special, 4);
@@ -198,7 +200,9 @@ void Lobby_shop_item::Init(int id) {
     trBtn_buy_ = Opt(self, "btns/btn_buy");
     trBtn_buy5_ = Opt(self, "btns/btn_buy5");
     trBtn_ad_ = Opt(self, "btns/btn_ad");
-    auto label = [&](const char* path) { return engine::Ref<engine::ui::Text>(Shop_ui::Widget<engine::ui::Text>(Opt(self, path))); };
+    auto label = [&](const char* path) {
+        return engine::Ref<engine::ui::Text>(Shop_ui::Widget<engine::ui::Text>(Opt(self, path)));
+    };
     t_name_ = label("t_name");
     t_desc_ = label("t_desc");
     t_amount_ = label("t_amount");
@@ -388,7 +392,8 @@ void Lobby_shop_item::SetUI_label() {
             }
         }
         Text(t_name_, name);
-        if (desc.find("##") != std::string::npos) desc = Replace(desc, "##", Yellow(AfterFirstUnderscore(reward)));
+        if (desc.find("##") != std::string::npos)
+            desc = Replace(desc, "##", Yellow(AfterFirstUnderscore(reward)));
         Text(t_desc_, desc);
     }
 }
@@ -397,7 +402,8 @@ void Lobby_shop_item::SetUI_pity(int id) {
     std::string line = json::strUI(453);
     if (id == 61) {
         const int stage = userData::pity_id_openbox_unit();
-        const int steps[] = {config_limit::count_pity_box_unit_cycle_0, config_limit::count_pity_box_unit_cycle_1,
+        const int steps[] = {config_limit::count_pity_box_unit_cycle_0,
+                             config_limit::count_pity_box_unit_cycle_1,
                              config_limit::count_pity_box_unit_cycle_2};
         if (stage < 0 || stage > 2) return;  // no step: the line stays as it was
         line = Replace(line, "{count}", Yellow(tool::StrN(steps[stage] - userData::count_openbox_unit())));
@@ -408,7 +414,8 @@ void Lobby_shop_item::SetUI_pity(int id) {
         int step = 0, counter = 0, nameId = 0, grade = 0;
         switch (id) {
             case 62:
-                step = config_limit::count_pity_box_magicstone, counter = userData::count_openbox_magicstone();
+                step = config_limit::count_pity_box_magicstone,
+                counter = userData::count_openbox_magicstone();
                 nameId = 24, grade = 2;
                 break;
             case 64:
@@ -421,7 +428,8 @@ void Lobby_shop_item::SetUI_pity(int id) {
                 nameId = 24, grade = 4;
                 break;
             case 66:
-                step = config_limit::count_pity_box_part_special, counter = userData::count_openbox_part_special();
+                step = config_limit::count_pity_box_part_special,
+                counter = userData::count_openbox_part_special();
                 nameId = 7080, grade = 4;
                 break;
             default:
@@ -442,7 +450,8 @@ void Lobby_shop_item::SetUI_randomTowerBox(int tower_id, int grade_id) {
     if (tower_id >= 0) name += " - " + json_unit::name(tower_id);
     std::string desc = Replace(json::strUI(9032), "{grade}", gradeName);
     SetUI_label(name, Replace(desc, "{count}", Yellow("1")));
-    if (tower_id >= 0) Shop_ui::SetSprite(Opt(&gameObject(), "icon/sprite"), "new/icon/unit/" + std::to_string(tower_id));
+    if (tower_id >= 0)
+        Shop_ui::SetSprite(Opt(&gameObject(), "icon/sprite"), "new/icon/unit/" + std::to_string(tower_id));
     Shop_ui::SetColor(Opt(&gameObject(), "icon/outline_grade"), tool::GetGradeColor(grade_id));
 }
 
@@ -505,9 +514,12 @@ engine::Task<void> Lobby_shop_item::Press_btn(std::string type) {
         } else if (*balance < price) {
             Lobby_shop_tap::Show_tap("diamond");
             if (engine::GameObject* tr = Lobby_shop::tr())
-                if (auto* scroll = Shop_ui::Widget<engine::ui::ScrollRect>(Opt(tr, "layout/layout_diamond/scroll_inventory")))
-                    if (engine::ui::RectTransform* content = scroll->content()) content->SetAnchoredPosition({0, 900});
-            Dialog_notice::Show("PURCHASE", Replace(json::strUI(265), "{name}", json::strUI(300)), "left", true);
+                if (auto* scroll = Shop_ui::Widget<engine::ui::ScrollRect>(
+                        Opt(tr, "layout/layout_diamond/scroll_inventory")))
+                    if (engine::ui::RectTransform* content = scroll->content())
+                        content->SetAnchoredPosition({0, 900});
+            Dialog_notice::Show("PURCHASE", Replace(json::strUI(265), "{name}", json::strUI(300)), "left",
+                                true);
         } else {
             Dialog_buy_shopItem::Show(id, 1, price, Process_buy);
         }
@@ -519,7 +531,8 @@ engine::Task<void> Lobby_shop_item::Press_btn(std::string type) {
         if (!balance)
             engine::LogInfo("shop: the gem balance cannot be read; nothing bought");
         else if (*balance < cost)
-            Dialog_notice::Show("PURCHASE", Replace(json::strUI(265), "{name}", json::strUI(301)), "left", true);
+            Dialog_notice::Show("PURCHASE", Replace(json::strUI(265), "{name}", json::strUI(301)), "left",
+                                true);
         else
             Dialog_buy_shopItem::Show(id, count, cost, Process_buy);
     }
@@ -535,7 +548,8 @@ engine::Task<void> Lobby_shop_item::Process_buy(int target_shopId, int item_coun
     engine::Task<bool> pay = Resource::Decrease(priceType, cost);
     // Nothing is granted or counted for a payment the backend did not take.
     if (!co_await std::move(pay)) {
-        engine::LogInfo("shop: the payment for shop id " + std::to_string(id) + " was refused; nothing granted");
+        engine::LogInfo("shop: the payment for shop id " + std::to_string(id) +
+                        " was refused; nothing granted");
         co_return;
     }
     for (int i = 0; i < item_count; ++i) Count_box(id);
@@ -558,7 +572,8 @@ engine::Task<void> Lobby_shop_item::Process_buy(int target_shopId, int item_coun
         anal::Tracking_sales(id);
     } else if (refundable) {
         // Nothing of a resource-only purchase arrived: the payment goes back.
-        engine::LogInfo("shop: the grant of shop id " + std::to_string(id) + " was refused; the payment is returned");
+        engine::LogInfo("shop: the grant of shop id " + std::to_string(id) +
+                        " was refused; the payment is returned");
         engine::Task<bool> refund = Resource::Increase(priceType, cost);
         co_await std::move(refund);
     }

@@ -115,7 +115,8 @@ void SetUI_leftTimer() {
     auto* timer = page->GetComponent<timer_leftTime_daily>();
     if (focusedTap == "package") {
         if (!timer) timer = &page->AddComponent<timer_leftTime_daily>();
-        auto* label = Shop_ui::Widget<engine::ui::Text>(Opt(Lobby_shop::trContents("package"), "tap_daily/t_leftTime"));
+        auto* label =
+            Shop_ui::Widget<engine::ui::Text>(Opt(Lobby_shop::trContents("package"), "tap_daily/t_leftTime"));
         if (label) timer->Init(*label);
     } else if (timer) {
         engine::Destroy(*timer);

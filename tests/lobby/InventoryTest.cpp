@@ -112,9 +112,9 @@ TEST_F(InventoryTest, APressedKeyOpensTheDialogOfItsKind) {
         bool material, box;
     };
     Open();
-    for (const Case& c : {Case{"diamond", true, false}, Case{"gem", true, false}, Case{"powder_bone", true, false},
-                          Case{"box_unit", false, true}, Case{"stone_death", false, false},
-                          Case{"unit", false, false}}) {
+    for (const Case& c :
+         {Case{"diamond", true, false}, Case{"gem", true, false}, Case{"powder_bone", true, false},
+          Case{"box_unit", false, true}, Case{"stone_death", false, false}, Case{"unit", false, false}}) {
         SCOPED_TRACE(c.key);
         Dialog_infoMaterial::Hide();
         Dialog_infoBox::Hide();
@@ -148,15 +148,18 @@ TEST_F(InventoryTest, TheUnitBoxDialogGivesTheChanceOfANewUnit) {
         Run(Dialog_infoBox::Show("box_unit", "shop"));
         std::string expected = json::strUI(277);
         expected = Lobby_map_ui::Replace(expected, "{chance}", tool::Set_yellow(c.chance));
-        expected = Lobby_map_ui::Replace(expected, "{count_unknown}",
-                                         tool::Set_yellow(total - c.owned <= 1 ? tool::StrN(total - c.owned) : "2"));
+        expected =
+            Lobby_map_ui::Replace(expected, "{count_unknown}",
+                                  tool::Set_yellow(total - c.owned <= 1 ? tool::StrN(total - c.owned) : "2"));
         expected = Lobby_map_ui::Replace(expected, "{count_own}", tool::Set_yellow(tool::StrN(c.owned)));
         expected = Lobby_map_ui::Replace(expected, "{count_unknown_total}", c.unknownTotal);
         EXPECT_EQ(InfoText("layout/info/type/type/t"), expected);
     }
     // Grade chances: 0.05 shows 5%, 0.0215 shows 2.15%.
-    EXPECT_EQ(InfoText("layout/info/grade/2/t_name"), tool::GetGradeName(2) + " : " + tool::Set_yellow("5") + "%");
-    EXPECT_EQ(InfoText("layout/info/grade/3/t_name"), tool::GetGradeName(3) + " : " + tool::Set_yellow("2.15") + "%");
+    EXPECT_EQ(InfoText("layout/info/grade/2/t_name"),
+              tool::GetGradeName(2) + " : " + tool::Set_yellow("5") + "%");
+    EXPECT_EQ(InfoText("layout/info/grade/3/t_name"),
+              tool::GetGradeName(3) + " : " + tool::Set_yellow("2.15") + "%");
     EXPECT_FALSE(Shown(kInfo + "layout/info/gem"));
 }
 
@@ -166,8 +169,9 @@ TEST_F(InventoryTest, TheGemBoxDialogShowsItsRangeAndNoGrades) {
     EXPECT_FALSE(Shown(kInfo + "layout/info/grade"));
     EXPECT_TRUE(Shown(kInfo + "layout/info/gem"));
     EXPECT_EQ(InfoText("layout/info/gem/range/t"), tool::Set_yellow(tool::StrN(amount / 2)) + " ~ " +
-                                                        tool::Set_yellow(tool::StrN(amount * 3 / 2)));
-    EXPECT_NE(InfoText("layout/detail/t").find(tool::Set_yellow(tool::StrF1(amount * 0.5))), std::string::npos);
+                                                       tool::Set_yellow(tool::StrN(amount * 3 / 2)));
+    EXPECT_NE(InfoText("layout/detail/t").find(tool::Set_yellow(tool::StrF1(amount * 0.5))),
+              std::string::npos);
 }
 
 TEST_F(InventoryTest, TheOpenButtonShowsOnlyFromTheInventoryWithBoxesHeld) {
@@ -238,7 +242,8 @@ TEST_F(InventoryTest, OpenAllWithNoBoxesShowsTheToastAndChangesNothing) {
     Open("box");
     recorder->sent.clear();
     Click(kInv + "layout/btns/btn_openAll", 120);
-    EXPECT_EQ(TextAt("toast/layout/btn/t"), Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(4023)));
+    EXPECT_EQ(TextAt("toast/layout/btn/t"),
+              Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(4023)));
     EXPECT_TRUE(Changes().empty());
 }
 
@@ -322,7 +327,8 @@ TEST_F(InventoryTest, TheMaterialDialogFillsTheFusionNumbers) {
         EXPECT_EQ(shown, desc);
     }
     Dialog_infoMaterial::Show("gem");
-    EXPECT_EQ(TextAt("window/dialog_materialInfo/layout/detail/t"), json_resource::desc(json_resource::id("gem")));
+    EXPECT_EQ(TextAt("window/dialog_materialInfo/layout/detail/t"),
+              json_resource::desc(json_resource::id("gem")));
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ class ShopGame : public EconomyGame {
     // Sets backend balances by resource key (every other balance stays) and loads the cache.
     void Have(const std::vector<std::pair<std::string, int>>& amounts) {
         std::vector<services::ItemModel> items;
-        for (const auto& [key, amount] : amounts) items.push_back({qm::zavod_resource::code(key), double(amount)});
+        for (const auto& [key, amount] : amounts)
+            items.push_back({qm::zavod_resource::code(key), double(amount)});
         Balances(std::move(items));
     }
     int64_t Backend(const std::string& key) { return BackendBalance(qm::zavod_resource::code(key)); }

@@ -58,7 +58,9 @@ class ShopTest : public qmtest::ShopGame {
         return *item;
     }
     // Stores an offer as the day's draw would.
-    void Offer(int grade, int unitId) { prefs::Set_data(Lobby_shop_tap::OfferKey(grade), "int", Value(unitId)); }
+    void Offer(int grade, int unitId) {
+        prefs::Set_data(Lobby_shop_tap::OfferKey(grade), "int", Value(unitId));
+    }
     int StoredOffer(int grade) { return prefs::Get_data(Lobby_shop_tap::OfferKey(grade))->AsInt(); }
     void OwnUnit(int unitId, int grade) {
         Dict stats;
@@ -89,7 +91,8 @@ TEST_F(ShopTest, TheShopReopensOnItsLastTabAndCountsDownTheDayOnlyOnPackages) {
     EXPECT_FALSE(Shown(kShop + "layout/layout_box"));
     EXPECT_NE(Lobby_shop::trTaps("package")->GetComponent<timer_leftTime_daily>(), nullptr);
     Settle(60);
-    EXPECT_NE(TextAt(kShop + "layout/layout_package/scroll_inventory/viewport/content/tap_daily/t_leftTime"), "")
+    EXPECT_NE(TextAt(kShop + "layout/layout_package/scroll_inventory/viewport/content/tap_daily/t_leftTime"),
+              "")
         << "the countdown writes the time to the next day";
 
     Click(kShop + "layout/tap/btn_box", 2);
@@ -124,7 +127,8 @@ TEST_F(ShopTest, AnOfferOwnedAtItsGradeIsWithdrawnAndALowerGradeKeepsIt) {
         bool kept;
     };
     // Unit 0 is a real unit and is withdrawn like every other.
-    const Case cases[] = {{0, 3, 3, false}, {0, 4, 3, false}, {AUnit(1), 1, 2, true}, {AUnit(2), 2, 2, false}};
+    const Case cases[] = {
+        {0, 3, 3, false}, {0, 4, 3, false}, {AUnit(1), 1, 2, true}, {AUnit(2), 2, 2, false}};
     Open("package");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
@@ -146,7 +150,8 @@ TEST_F(ShopTest, CardsDrawTheirButtonsByPriceType) {
     EXPECT_EQ(CardText(6, "btns/btn_buy5/cost/t_value"), tool::StrN(4000));
     EXPECT_TRUE(CardShows(6, "btns/btn_buy5"));
     // Card 1 counts twice the sweep tickets of the stage map.
-    EXPECT_NE(CardText(1, "t_desc").find(tool::Set_yellow(tool::StrN(2 * Lobby_map::sweep_max))), std::string::npos)
+    EXPECT_NE(CardText(1, "t_desc").find(tool::Set_yellow(tool::StrN(2 * Lobby_map::sweep_max))),
+              std::string::npos)
         << CardText(1, "t_desc");
     EXPECT_FALSE(CardShows(0, "btns/btn_buy/cost_origin"));
 
@@ -240,12 +245,9 @@ TEST_F(ShopTest, BoxCountersPassTheirStepOncePerGrant) {
         int extraGrade;  // -1: no extra item
     };
     const Case cases[] = {
-        {61, 47, 0, 5, 2, 1, "unit", true, 3},
-        {61, 299, 2, 1, 0, 0, "unit", true, 5},
-        {61, 10, 0, 1, 11, 0, "unit", true, -1},
-        {65, 19, 0, 1, 0, 0, "magicstone", false, 4},
-        {66, 19, 0, 1, 0, 0, "part", false, 4},
-        {62, 5, 0, 1, 6, 0, "magicstone", false, -1},
+        {61, 47, 0, 5, 2, 1, "unit", true, 3},   {61, 299, 2, 1, 0, 0, "unit", true, 5},
+        {61, 10, 0, 1, 11, 0, "unit", true, -1}, {65, 19, 0, 1, 0, 0, "magicstone", false, 4},
+        {66, 19, 0, 1, 0, 0, "part", false, 4},  {62, 5, 0, 1, 6, 0, "magicstone", false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.card) + " at " + std::to_string(c.counter));
@@ -278,7 +280,8 @@ TEST_F(ShopTest, BoxCountersPassTheirStepOncePerGrant) {
     userData::count_openbox_unit(2);
     userData::pity_id_openbox_unit(1);
     Open("box");
-    EXPECT_NE(CardText(61, "t_pity").find(tool::Set_yellow("148")), std::string::npos) << CardText(61, "t_pity");
+    EXPECT_NE(CardText(61, "t_pity").find(tool::Set_yellow("148")), std::string::npos)
+        << CardText(61, "t_pity");
     EXPECT_NE(CardText(61, "t_pity").find(tool::GetGradeName(4)), std::string::npos);
 }
 
