@@ -73,8 +73,10 @@ class ShopTest : public qmtest::ShopGame {
 };
 
 TEST_F(ShopTest, TheShopReopensOnItsLastTabAndCountsDownTheDayOnlyOnPackages) {
+    Have({{"stone_energy", 7}});
     Lobby_shop::Show();
     Settle(5);
+    EXPECT_EQ(TextAt(kShop + "layout/top/resource/stone_energy/t"), "7");
     EXPECT_EQ(Lobby_shop_tap::focusedTap, "box");
     for (const std::string& tab : Lobby_shop::tapNames) {
         EXPECT_EQ(Shown(kShop + "layout/layout_" + tab), tab == "box") << tab;
@@ -222,6 +224,18 @@ TEST_F(ShopTest, APriceAboveTheBalanceShowsThePurchaseNoticeAndOpensNoDialog) {
         EXPECT_EQ(Backend("gem"), 1000);
         EXPECT_EQ(Backend("diamond"), 20);
     }
+}
+
+TEST_F(ShopTest, AFreeProductRestartsItsCoolDownAndRefusesWhileCooling) {
+    Open("package");
+    Have({{"gem", 0}});
+    recorder->sent.clear();
+    Run(Item(5).Press_btn("buy"));
+    EXPECT_TRUE(TimeManager_stamp::isKey("shop_5"));
+    Run(Item(5).Press_btn("buy"));
+    Settle(5);
+    EXPECT_EQ(TextAt("toast/layout/btn/t"), "After all the remaining time has been consumed, please try again.");
+    EXPECT_TRUE(Changes().empty()) << "a free product grants nothing";
 }
 
 TEST_F(ShopTest, APaymentTheBackendRefusesGrantsAndCountsNothing) {
