@@ -28,7 +28,7 @@ namespace {
 struct Panel {
     engine::Ref<engine::GameObject> tr, tapBtns;
     tsl::ordered_map<std::string, engine::Ref<engine::GameObject>> taps, contents;
-    tsl::ordered_map<int, engine::GameObject*> cards;
+    tsl::ordered_map<int, engine::Ref<engine::GameObject>> cards;
     bool bound = false;
 };
 Panel panel;
@@ -114,14 +114,14 @@ engine::GameObject* trContents(const std::string& tapName) {
     return it == p.contents.end() ? nullptr : it->second.Get();
 }
 
-const tsl::ordered_map<int, engine::GameObject*>& obj_shopItems() {
+const tsl::ordered_map<int, engine::Ref<engine::GameObject>>& obj_shopItems() {
     return SetUp().cards;
 }
 
 engine::GameObject* Card(int shopId) {
     const auto& cards = obj_shopItems();
     auto it = cards.find(shopId);
-    return it == cards.end() ? nullptr : it->second;
+    return it == cards.end() ? nullptr : it->second.Get();
 }
 
 void Show() {

@@ -6,6 +6,7 @@
 #include <tsl/ordered_map.h>
 
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Task.h"
 
 // The shop: the lobby window "window/shop" with the tabs "package", "diamond" and "box", each
@@ -27,7 +28,7 @@ engine::GameObject* trTaps(const std::string& tapName);
 engine::GameObject* trContents(const std::string& tapName);
 // Every card object (active or not) under the layout marked as a product, by shop id, in
 // scene order.
-const tsl::ordered_map<int, engine::GameObject*>& obj_shopItems();
+const tsl::ordered_map<int, engine::Ref<engine::GameObject>>& obj_shopItems();
 // The card object of a shop id, or null.
 engine::GameObject* Card(int shopId);
 

@@ -73,8 +73,9 @@ void SetUI() {
             for (int i = 0; i < 3; ++i) Lobby_map_ui::SetText(content, s.paths[i], json::strUI(s.texts[i]));
 
     const bool claimed = userData::isRewarded_shopId4();
-    for (const auto& [id, card] : Lobby_shop::obj_shopItems()) {
-        if (!json_shop::data.contains(id) || json_shop::category(id) != focusedTap) continue;
+    for (const auto& [id, ref] : Lobby_shop::obj_shopItems()) {
+        engine::GameObject* card = ref.Get();
+        if (!card || !json_shop::data.contains(id) || json_shop::category(id) != focusedTap) continue;
         if (id == 4) {
             if (claimed) card->SetActive(false);
         } else if (id == 5) {
