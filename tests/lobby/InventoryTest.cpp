@@ -229,8 +229,8 @@ TEST_F(InventoryTest, OpenAllSpendsEveryBoxAndGrantsEachSeparatelyWithDistinctId
     EXPECT_EQ(Owned("part"), 5u);
     EXPECT_GT(Backend("gem"), 0);
     EXPECT_EQ(userData::count_openbox(), opened + 10);
-    // One grant, one window: ten records, the kinds in the sheet's order of the boxes.
-    EXPECT_EQ(Rewards::que_forUI.size() + Rewards::pool_items.size() >= 1, true);
+    // One request spends every box and one grants every resource content.
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"Put", "Charge"}));
     std::set<int> ids;
     for (const auto& [uid, stats] : userData::data_myItems_temp["unit"]) ids.insert(uid);
     for (const auto& [uid, stats] : userData::data_myItems["part"]) ids.insert(uid);

@@ -234,7 +234,8 @@ TEST_F(ShopTest, AFreeProductRestartsItsCoolDownAndRefusesWhileCooling) {
     EXPECT_TRUE(TimeManager_stamp::isKey("shop_5"));
     Run(Item(5).Press_btn("buy"));
     Settle(5);
-    EXPECT_EQ(TextAt("toast/layout/btn/t"), "After all the remaining time has been consumed, please try again.");
+    EXPECT_EQ(TextAt("toast/layout/btn/t"),
+              "After all the remaining time has been consumed, please try again.");
     EXPECT_TRUE(Changes().empty()) << "a free product grants nothing";
 }
 
