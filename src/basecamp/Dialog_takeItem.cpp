@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Text.h"
+#include "lobby/Lobby_inventory_items.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -144,9 +145,13 @@ std::string F1(float v) {
 }
 
 // Removes the pending item's card from the inventory's pending list when that list shows.
-void DropInventoryCard(int /*uniqueId*/) {
-    // LATER: if (Lobby_inventory_items::isShow()) destroy and drop
-    // Lobby_inventory_items::pool_items[uniqueId]
+void DropInventoryCard(int uniqueId) {
+    if (!Lobby_inventory_items::isShow()) return;
+    auto& cards = Lobby_inventory_items::pool_items();
+    if (auto it = cards.find(uniqueId); it != cards.end()) {
+        if (it->second) engine::Destroy(*it->second);
+        cards.erase(it);
+    }
 }
 
 void GradeBuff(engine::GameObject* acquired, const std::string& category, int id, int g) {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "basecamp/Dialog_takeItem.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "lobby/Lobby_inventory_items.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData_items.h"
 
@@ -30,7 +30,7 @@ void Lobby_basecamp_unit_temp_item::Awake() {
 }
 
 void Lobby_basecamp_unit_temp_item::Press() {
-    Dialog_takeItem::Show("unit", unique_id);
+    Lobby_inventory_items::Press_item("unit", unique_id);
 }
 
 void Lobby_basecamp_unit_temp_item::OnDestroy() {

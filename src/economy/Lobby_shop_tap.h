@@ -34,4 +34,21 @@ engine::Task<void> Set_random_unit_goods();
 // withdrawn (-1, stored).
 void Load_random_unit_goods();
 
+// The window's redraw (defined with the shop window, src/lobby/Lobby_shop_tap_ui.cpp).
+// Focuses a tab: its button highlight and page, the day countdown, the offers read back
+// (Load_random_unit_goods), then SetUI; runs to its end at once.
+void Show_tap(const std::string& targetTapName);
+// Redraws the focused tab: the fixed labels, the section labels, which of its cards show
+// (each shown card gets its card component or a refresh), the daily section header and the
+// energy-stone counter. The card refreshes and the counter finish later.
+void SetUI();
+// The daily section header "tap_daily" (and "blank_tapDaily" while card 4's ladder prize is
+// unclaimed) shows while any of the cards 51 to 54 is active.
+void SetUI_dailyItemTap();
+// The package page counts down to the next day while "package" is focused; the countdown is
+// removed on the other tabs.
+void SetUI_leftTimer();
+// Does nothing.
+void Press_tap();
+
 }  // namespace qm::Lobby_shop_tap
