@@ -18,6 +18,8 @@ inline int selected_unit_rare = -1;    // grade 1, shop id 51
 inline int selected_unit_unique = -1;  // grade 2, shop id 52
 inline int selected_unit_epic = -1;    // grade 3, shop id 53
 inline int selected_unit_legend = -1;  // grade 4, shop id 54
+// The offer variable of a grade: 1 rare, 2 unique, 3 epic, anything else legend.
+int& selected_unit(int grade);
 
 // The key-value store key of a grade's offer: "selected_shop_unit_id_" + the grade key.
 std::string OfferKey(int grade_id);

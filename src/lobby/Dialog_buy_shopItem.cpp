@@ -32,19 +32,6 @@ engine::GameObject* SetUp() {
     return panel.Get();
 }
 
-int Offer(int grade) {
-    switch (grade) {
-        case 1:
-            return Lobby_shop_tap::selected_unit_rare;
-        case 2:
-            return Lobby_shop_tap::selected_unit_unique;
-        case 3:
-            return Lobby_shop_tap::selected_unit_epic;
-        default:
-            return Lobby_shop_tap::selected_unit_legend;
-    }
-}
-
 }  // namespace
 
 engine::GameObject* tr() {
@@ -66,7 +53,8 @@ void Show(int id, int product_count, int cost, Action au) {
     if (id >= 51 && id <= 54) {
         const int grade = id - 50;
         title = Lobby_map_ui::Replace(title, "{grade}", tool::GetGradeName(grade));
-        if (Offer(grade) >= 0) title += " - " + json_unit::name(Offer(grade));
+        if (Lobby_shop_tap::selected_unit(grade) >= 0)
+            title += " - " + json_unit::name(Lobby_shop_tap::selected_unit(grade));
     }
     Lobby_map_ui::SetText(p, "layout/t_title", title);
     Lobby_map_ui::SetText(p, "layout/t_desc", json::strUI(4034));

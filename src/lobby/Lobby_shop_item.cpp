@@ -63,18 +63,6 @@ std::string Yellow(const std::string& text) {
 int OfferGrade(int shopId) {
     return shopId >= 51 && shopId <= 54 ? shopId - 50 : 0;
 }
-int& OfferOf(int grade) {
-    switch (grade) {
-        case 1:
-            return Lobby_shop_tap::selected_unit_rare;
-        case 2:
-            return Lobby_shop_tap::selected_unit_unique;
-        case 3:
-            return Lobby_shop_tap::selected_unit_epic;
-        default:
-            return Lobby_shop_tap::selected_unit_legend;
-    }
-}
 
 // The counter move of a box card's grant, worked out before the payment and written after it.
 struct Pity {
@@ -367,7 +355,7 @@ void Lobby_shop_item::SetUI_label() {
         desc = Replace(desc, "{count_reward_0}", first);
         SetUI_label(name, Replace(desc, "{count_reward_1}", second));
     } else if (int grade = OfferGrade(id)) {
-        SetUI_randomTowerBox(OfferOf(grade), grade);
+        SetUI_randomTowerBox(Lobby_shop_tap::selected_unit(grade), grade);
     } else if (id == 61) {
         SetUI_label(name, Replace(desc, "{name}", json::strUI(7021)));
         SetUI_pity(id);
@@ -560,7 +548,7 @@ engine::Task<void> Lobby_shop_item::Process_buy(int target_shopId, int item_coun
     // The counters move only for boxes that were paid for.
     Apply_pity(id, Plan_pity(id, item_count), rewards);
     if (int grade = OfferGrade(id)) {
-        OfferOf(grade) = -1;
+        Lobby_shop_tap::selected_unit(grade) = -1;
         prefs::Set_data(Lobby_shop_tap::OfferKey(grade), "int", Value(-1));
     }
     const bool refundable = AllResources(rewards);
