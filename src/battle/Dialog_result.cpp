@@ -40,6 +40,7 @@ constexpr int kTextDefeat = 126;
 constexpr int kTextNewRecord = 7085;
 constexpr int kTextNoReward = 460;
 constexpr int kTextRewards = 6032;
+constexpr int kTextClose = 91;
 // The infinite map's record blocks: passing the end of the block that holds the old best
 // earns the record reward.
 constexpr int kRecordBlockSec = 300;
@@ -69,6 +70,8 @@ void SetUp() {
     if (engine::GameObject* close = engine::Get(*p, "layout/btns/btn_close"))
         if (auto* button = close->GetComponent<engine::ui::Button>())
             button->onClick().AddListener([] { Press_close().Detach(); });
+    if (engine::GameObject* label = engine::Find(*p, "layout/btns/btn_close/t"))
+        if (auto* t = label->GetComponent<engine::ui::Text>()) tool::SetLabel(*t, json::strUI(kTextClose));
 }
 
 engine::ui::Text* Label(const char* path) {

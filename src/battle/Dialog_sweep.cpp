@@ -26,6 +26,7 @@ constexpr int kTextDesc = 394;
 constexpr int kTextNotEnough = 265;
 constexpr int kTextTickets = 242;
 constexpr int kTextStones = 225;
+constexpr int kTextClose = 91;
 // A count button that cannot change the count now shows its icon at this alpha.
 constexpr float kDimmedAlpha = 0.3f;
 
@@ -51,6 +52,8 @@ void SetUp() {
     Bind(*p, "layout/count/btn_up", [] { Press_count("up"); });
     Bind(*p, "layout/count/btn_max", [] { Press_count("max"); });
     Bind(*p, "layout/btns/btn_sweep", Press_sweep);
+    if (engine::GameObject* label = engine::Find(*p, "layout/btns/btn_close/t"))
+        if (auto* t = label->GetComponent<engine::ui::Text>()) tool::SetLabel(*t, json::strUI(kTextClose));
 }
 
 void SetText(const char* path, const std::string& text) {

@@ -16,6 +16,7 @@
 #include "core/Id_card.h"
 #include "core/Identifier_trShoot.h"
 #include "core/Init_hideLayout.h"
+#include "core/IsBlockTouch.h"
 #include "core/Knockback.h"
 #include "core/MaskActivator.h"
 #include "core/ObjectMover.h"
@@ -74,6 +75,7 @@ void RegisterCore() {
     RegisterPlain<SelfDestroyer>("SelfDestroyer");
     RegisterPlain<SpriteHider>("SpriteHider");
     RegisterPlain<identifier_product>("identifier_product");
+    RegisterPlain<IsBlockTouch>("IsBlockTouch");
     RegisterPlain<SelfHider>("SelfHider");
     RegisterPlain<SelfDeactiver>("SelfDeactiver");
     RegisterPlain<SelfHider_window>("SelfHider_window");
