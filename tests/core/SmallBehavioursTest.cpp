@@ -5,8 +5,12 @@
 #include <memory>
 
 #include "battle/Unit.h"
+#include "core/ExpBar.h"
 #include "core/FillAmount_animator.h"
+#include "core/Fx_spawn.h"
 #include "core/ObjectMover.h"
+#include "core/ScrollItem_hider.h"
+#include "core/SelfDeactiver.h"
 #include "core/SelfHider.h"
 #include "core/ShakeCamera.h"
 #include "core/SpriteOrders.h"
@@ -185,6 +189,88 @@ TEST(Wheel, TurnsClockwiseOneHundredDegreesPerUnitWhicheverWay) {
         EXPECT_NEAR(right.localRotation(), -50, 1e-3f) << dx;
         rt.RunFrames(1);
         EXPECT_NEAR(right.localRotation(), -50, 1e-3f) << "standing still turns nothing";
+    }
+}
+
+TEST(SelfDeactiver, DeactivatesItsObjectAfterItsBattleTimeAndRemovesItself) {
+    engine::Runtime rt;
+    states::isIngamePlay = true;
+    auto& obj = engine::CreateObject("fx");
+    engine::Ref<SelfDeactiver> d = obj.AddComponent<SelfDeactiver>();
+    d->Init(0.5f);
+    rt.RunFrames(kFps / 2 - 1);
+    EXPECT_TRUE(obj.activeSelf());
+    rt.RunFrames(3);
+    EXPECT_FALSE(obj.activeSelf());
+    EXPECT_FALSE(d);
+    states::isIngamePlay = false;
+}
+
+TEST(ExpBar, EasesDownAndStopsAtZeroOnceBelowFivePercent) {
+    engine::Runtime rt;
+    auto& obj = engine::CreateObject("bar");
+    auto& image = obj.AddComponent<engine::ui::Image>();
+    image.SetFillAmount(1);
+    engine::Ref<ExpBar> bar = obj.AddComponent<ExpBar>();
+    bar->SetToZero();
+    rt.RunFrames(1);
+    EXPECT_NEAR(image.fillAmount(), 1 - 2.0f / kFps, 1e-4f) << "2 x dt of the way";
+    rt.RunFrames(80);
+    ASSERT_TRUE(bar);
+    EXPECT_GT(image.fillAmount(), 0.05f);
+    rt.RunFrames(10);  // (1 - 1/30)^89 is below 0.05
+    EXPECT_EQ(image.fillAmount(), 0);
+    EXPECT_FALSE(bar);
+
+    // A value below the current fill starts from 0.
+    image.SetFillAmount(0.9f);
+    obj.AddComponent<ExpBar>().SetToValue(0.4f);
+    EXPECT_EQ(image.fillAmount(), 0);
+    rt.RunFrames(1);
+    EXPECT_NEAR(image.fillAmount(), 0.4f * 2 / kFps, 1e-4f);
+}
+
+TEST(FxSpawn, GlowsGreenFadingPerFrameThenRestoresWhiteAndRemovesTheEffect) {
+    engine::Runtime rt;
+    auto& unit = engine::CreateObject("unit");
+    auto& body = unit.CreateChild("sprite").AddComponent<engine::render::SpriteRenderer>();
+    auto& shadow = unit.CreateChild("shadow").AddComponent<engine::render::SpriteRenderer>();
+    auto& hidden = unit.CreateChild("arm");
+    auto& arm = hidden.AddComponent<engine::render::SpriteRenderer>();
+    hidden.SetActive(false);
+    engine::Ref<engine::GameObject> fx = engine::CreateObject("fx_spawn");
+    fx->AddComponent<Fx_spawn>().Init(unit);
+    rt.RunFrames(1);
+    EXPECT_NEAR(body.color().g, 9.7f, 1e-4f);
+    EXPECT_NEAR(arm.color().g, 9.7f, 1e-4f) << "inactive parts glow too";
+    EXPECT_EQ(shadow.color(), (engine::Color{1, 1, 1, 1})) << "shadows are left out";
+    rt.RunFrames(30);
+    EXPECT_EQ(body.color(), (engine::Color{1, 1, 1, 1})) << "faded out within 30 frames";
+    rt.RunFrames(2 * kFps - 31);
+    ASSERT_TRUE(fx);
+    rt.RunFrames(3);
+    EXPECT_FALSE(fx) << "removed after 2 s";
+    EXPECT_EQ(body.color(), (engine::Color{1, 1, 1, 1}));
+}
+
+TEST(ScrollItemHider, ShowsTheItemOnlyBetweenTheBoundsAndTestsEveryPointThreeSeconds) {
+    engine::Runtime rt;
+    auto& list = engine::CreateObject("list");
+    list.CreateChild("pos_top").SetPosition({0, 100, 0});
+    list.CreateChild("pos_bottom").SetPosition({0, -100, 0});
+    auto& content = list.CreateChild("viewport").CreateChild("content");
+    auto& item = content.CreateChild("item");
+    auto& layout = item.CreateChild("layout");
+    item.AddComponent<ScrollItem_hider>().Init();
+    struct Case {
+        float y;
+        bool shown;
+    } cases[] = {{0, true}, {150, false}, {100, true}, {-100, true}, {-101, false}};
+    for (const Case& c : cases) {
+        item.SetPosition({0, c.y, 0});
+        rt.RunFrames(1);
+        rt.RunFrames(static_cast<int>(ScrollItem_hider::kPeriod * kFps) + 1);
+        EXPECT_EQ(layout.activeSelf(), c.shown) << c.y;
     }
 }
 
