@@ -185,7 +185,7 @@ void Set_dialog() {
         }
         case 50:
         case 51:
-            // LATER: onScreen = the world position of "layout/part/0/bg" under Dialog_unitDetail::tr();
+            // LATER: onScreen = engine::Get(*Dialog_unitDetail::tr(), "layout/part/0/bg")->position();
             pos_target = onScreen;
             break;
         default:
