@@ -8,7 +8,11 @@
 #include "DialogsGame.h"
 #include "battle/Battle.h"
 #include "battle/Tutorial.h"
+#include "core/Timespeed.h"
+#include "core/states.h"
 #include "core/v.h"
+#include "engine/Time.h"
+#include "meta/Setting.h"
 #include "engine/Scene.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
@@ -144,6 +148,33 @@ TEST_F(TutorialTopics, AnEndInTheMiddleStoresNothingAndStartsNoFollowingTopic) {
     // The next battle asks again and the topic runs from its start.
     Tutorial::Show(100);
     EXPECT_EQ(Tutorial::process_id, 100);
+}
+
+TEST_F(TutorialTopics, InABattleAStepSlowsTheGameAndTheEndRestoresItsSpeed) {
+    engine::GameObject* host = v::trSystem();
+    if (!host->GetComponent<Timespeed>()) host->AddComponent<Timespeed>();
+    game.WaitFrames(2);
+    host->GetComponent<Timespeed>()->Set_speed("speed2x");
+    game.WaitReal(0.5);
+    states::isIngamePlay = true;
+    // The settings window open in a battle holds every topic back.
+    Setting::tr()->SetActive(true);
+    Tutorial::Show(40);
+    EXPECT_FALSE(Tutorial::isProgress);
+    Setting::tr()->SetActive(false);
+
+    Tutorial::Show(40);
+    ASSERT_TRUE(Tutorial::isProgress);
+    game.WaitFrames(2);
+    EXPECT_NEAR(engine::Time::timeScale(), 0.1, 1e-6) << "the slow preset while the box shows";
+    Tutorial::Press_next();  // to 41
+    game.WaitFrames(2);
+    EXPECT_NEAR(engine::Time::timeScale(), 0.1, 1e-6);
+    Tutorial::Press_next();  // the end
+    game.WaitReal(0.5);  // the speed comes back over 0.3 s
+    EXPECT_NEAR(engine::Time::timeScale(), 2, 1e-6) << "the speed chosen before the box";
+    EXPECT_TRUE(userData::isTutorial_complete(40));
+    states::isIngamePlay = false;
 }
 
 }  // namespace
