@@ -53,6 +53,21 @@ engine::Ref<engine::GameObject> tileTemplate;
 size_t owedCount = 0;
 // A payment of the owed record runs.
 bool payingOwed = false;
+// An opening is deciding its rewards, or a close is granting them. Each backend change takes
+// the waiting overlay down when it ends, so the owed payment waits for both, and a second
+// press of the close button while one runs is ignored.
+bool settingUp = false;
+bool closing = false;
+
+// Sets a flag for as long as it lives: cleared however the step that set it ends (also when
+// it is stopped).
+struct Clear {
+    bool& flag;
+    explicit Clear(bool& f) : flag(f) { flag = true; }
+    ~Clear() { flag = false; }
+    Clear(const Clear&) = delete;
+    Clear& operator=(const Clear&) = delete;
+};
 
 // Runs on the first use, and again once a scene rebuild has replaced the panel. The tile
 // template waits under the interface root, hidden; every tile is a copy of it.
@@ -220,6 +235,7 @@ engine::GameObject* tr() {
 engine::Task<void> Show(std::string type, int record_sec) {
     SetUp();
     // What an earlier opening still owes is paid first, before this opening owes more.
+    Clear mark(settingUp);
     Pay_owed().Detach();
     rewards.clear();
     owedCount = 0;
@@ -339,6 +355,8 @@ engine::Task<void> Set_rewards() {
 }
 
 engine::Task<void> Press_close() {
+    if (closing) co_return;
+    Clear mark(closing);
     Waiting::Show_trans();
     auto grant = Set_rewards();
     co_await std::move(grant);
@@ -362,11 +380,9 @@ engine::Task<void> Pay_owed() {
     if (payingOwed) co_return;
     const IntDict owed = Owed();
     if (owed.empty()) co_return;
-    payingOwed = true;
-    // Leaves the flag however the step ends (also when it is stopped).
-    struct Paying {
-        ~Paying() { payingOwed = false; }
-    } mark;
+    Clear mark(payingOwed);
+    // Paid once the window is idle: the amounts were read before this opening owed more.
+    co_await engine::wait_until([] { return !settingUp && !closing; });
     for (const auto& [id, amount] : owed) {
         const int a = amount.AsInt();
         auto grant = Resource::Increase(json_resource::key(id), a);

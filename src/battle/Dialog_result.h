@@ -28,7 +28,7 @@ inline std::vector<Dict> rewards;
 // and completes once the list is drawn and the waiting overlay is down.
 engine::Task<void> Show(std::string type, int record_sec);
 // The close button: grants every listed record, then hides the window and brings back the
-// lobby HUD and the stage map.
+// lobby HUD and the stage map. A press while a close runs is ignored.
 engine::Task<void> Press_close();
 // The set-up of a clear: title, progress, leaderboard, stamps, game log, quests, rewards.
 engine::Task<void> Set_clear(int record_sec);
@@ -44,8 +44,8 @@ void SetUI_rewards();
 void Hide();
 
 // Pays what earlier openings still owe the signed-in account, once: one Resource::Increase
-// per owed resource; each amount the backend took leaves the owed record. Does nothing while
-// another payment of the owed record runs.
+// per owed resource, sent once no opening or close of the window is running; each amount the
+// backend took leaves the owed record. Does nothing while another payment of it runs.
 engine::Task<void> Pay_owed();
 // The owed amounts of the signed-in account, resource id -> amount (empty when none).
 IntDict Owed();

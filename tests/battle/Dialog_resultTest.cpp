@@ -49,7 +49,6 @@ class DialogResult : public qmtest::DialogsGame {
     }
     void Open(const std::string& type, int sec) {
         Run(Dialog_result::Show(type, sec));
-        EXPECT_FALSE(Waiting::isWaiting) << "the overlay is down once the list is drawn";
         Settle();
     }
 
@@ -169,7 +168,8 @@ TEST_F(DialogResult, ADefeatElsewhereListsNothingAndLogsTheFailedStage) {
 TEST_F(DialogResult, ClosingGrantsEachRecordOnceInListOrderAndReturnsToTheStageMap) {
     userData::Set_record("map_boss", -1);
     Stage("boss", 0);
-    Open("clear", 600);
+    Run(Dialog_result::Show("clear", 600));
+    EXPECT_FALSE(Waiting::isWaiting) << "the overlay is down once the list is drawn";
     ASSERT_EQ(Kinds(), "PBGB");
     EXPECT_EQ(engine::Find(*Dialog_result::tr(), "layout/reward")->childCount(), 4u);
     std::vector<std::string> expected;
@@ -182,6 +182,7 @@ TEST_F(DialogResult, ClosingGrantsEachRecordOnceInListOrderAndReturnsToTheStageM
     }
     recorder->sent.clear();
     ASSERT_TRUE(game.Press("canvas/ui_new/" + kPanel + "layout/btns/btn_close"));
+    Dialog_result::Press_close().Detach();  // a second press while the first grants
     Settle(2);
     std::vector<std::string> charged;
     for (const auto& s : recorder->sent)

@@ -11,9 +11,9 @@
 #include "core/Timespeed.h"
 #include "core/states.h"
 #include "core/v.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "meta/Setting.h"
-#include "engine/Scene.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 
@@ -171,7 +171,7 @@ TEST_F(TutorialTopics, InABattleAStepSlowsTheGameAndTheEndRestoresItsSpeed) {
     game.WaitFrames(2);
     EXPECT_NEAR(engine::Time::timeScale(), 0.1, 1e-6);
     Tutorial::Press_next();  // the end
-    game.WaitReal(0.5);  // the speed comes back over 0.3 s
+    game.WaitReal(0.5);      // the speed comes back over 0.3 s
     EXPECT_NEAR(engine::Time::timeScale(), 2, 1e-6) << "the speed chosen before the box";
     EXPECT_TRUE(userData::isTutorial_complete(40));
     states::isIngamePlay = false;
