@@ -8,23 +8,32 @@
 #include "core/ExpBar.h"
 #include "core/FillAmount_animator.h"
 #include "core/Fx_spawn.h"
+#include "core/GameTypes.h"
+#include "core/Init_hideLayout.h"
+#include "core/MaskActivator.h"
 #include "core/ObjectMover.h"
+#include "core/PositionCenterer.h"
 #include "core/ScrollItem_hider.h"
 #include "core/SelfDeactiver.h"
+#include "core/SelfDestroyer.h"
 #include "core/SelfHider.h"
 #include "core/ShakeCamera.h"
+#include "core/SpriteHider.h"
 #include "core/SpriteOrders.h"
 #include "core/SpriteRed.h"
 #include "core/Wheel.h"
+#include "core/self_hider.h"
 #include "core/states.h"
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/LayoutLoader.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 
 using namespace qm;
 
@@ -272,6 +281,99 @@ TEST(ScrollItemHider, ShowsTheItemOnlyBetweenTheBoundsAndTestsEveryPointThreeSec
         rt.RunFrames(static_cast<int>(ScrollItem_hider::kPeriod * kFps) + 1);
         EXPECT_EQ(layout.activeSelf(), c.shown) << c.y;
     }
+}
+
+TEST(OneShotBehaviours, EachDoesItsJobOnCreationOrStart) {
+    engine::Runtime rt;
+    // Created: moved to the origin, hidden as a panel, sprite taken off; each removes itself
+    // where it says so.
+    auto& centred = engine::CreateObject("centred");
+    centred.SetPosition({5, 6, 7});
+    centred.AddComponent<PositionCenterer>();
+    EXPECT_EQ(centred.position(), (engine::Vec3{0, 0, 0}));
+    auto& panel = engine::CreateObject("panel");
+    engine::Ref<Init_hideLayout> hider = panel.AddComponent<Init_hideLayout>();
+    EXPECT_FALSE(panel.activeSelf());
+    auto& sprite = engine::CreateObject("sprite");
+    sprite.AddComponent<engine::render::SpriteRenderer>();
+    engine::Ref<SpriteHider> spriteHider = sprite.AddComponent<SpriteHider>();
+    auto& image = engine::CreateObject("image");
+    image.AddComponent<engine::ui::Image>();
+    image.AddComponent<SpriteHider>();
+    // Started: deactivated, mask on, removed half a second later.
+    auto& hidden = engine::CreateObject("hidden");
+    hidden.AddComponent<self_hider>();
+    auto& masked = engine::CreateObject("masked");
+    masked.AddComponent<engine::ui::Mask>().SetEnabled(false);
+    masked.AddComponent<MaskActivator>();
+    engine::Ref<engine::GameObject> shortLived = engine::CreateObject("short");
+    shortLived->AddComponent<SelfDestroyer>();
+    rt.RunFrames(1);
+    EXPECT_FALSE(hider);
+    EXPECT_FALSE(spriteHider);
+    EXPECT_EQ(sprite.GetComponent<engine::render::SpriteRenderer>(), nullptr);
+    EXPECT_EQ(image.GetComponent<engine::ui::Image>(), nullptr) << "the image when there is no sprite";
+    EXPECT_FALSE(hidden.activeSelf());
+    EXPECT_TRUE(masked.GetComponent<engine::ui::Mask>()->enabled());
+    rt.RunFrames(kFps / 2 - 2);
+    EXPECT_TRUE(shortLived);
+    rt.RunFrames(3);
+    EXPECT_FALSE(shortLived);
+}
+
+TEST(CoreTypes, LayoutFilesMayNameTheBehavioursAndTheWheelsTakeTheirChildren) {
+    engine::Runtime rt;
+    GameTypes::RegisterCore();
+    for (const char* name : {"AnimTrigger",
+                             "self_hider",
+                             "Init_hideLayout",
+                             "PositionCenterer",
+                             "MaskActivator",
+                             "SelfDestroyer",
+                             "SpriteHider",
+                             "identifier_product",
+                             "Identifier_trShoot",
+                             "IsBlockTouch",
+                             "SelfHider",
+                             "SelfDeactiver",
+                             "SelfHider_window",
+                             "ScrollItem_hider",
+                             "SelfScrollItemHider",
+                             "Finger_positioner",
+                             "ExpBar",
+                             "FillAmount_animator",
+                             "ObjectMover",
+                             "ShakeCamera",
+                             "SpriteOrders",
+                             "Fx_spawn",
+                             "Fx_miss",
+                             "SpriteRed",
+                             "Wheel",
+                             "Callbacker",
+                             "ButtonHold",
+                             "identifier_tempItem",
+                             "Id_card",
+                             "Counter_loot",
+                             "Damage_soldier",
+                             "Damage_zombie",
+                             "DelayToResult",
+                             "Fx_dropResource",
+                             "Knockback",
+                             "FixedFont_number",
+                             "SelfMover"})
+        EXPECT_NE(engine::ComponentTypes::Find(name), nullptr) << name;
+    int errors = 0;
+    auto cart = engine::assets::LayoutLoader::Build(
+        nlohmann::json::parse(R"({"name": "cart", "components": [{"type": "Wheel", "trWheel_left": "w"}],
+                                  "children": [{"name": "w"}]})"),
+        "cart.json", errors);
+    EXPECT_EQ(errors, 0);
+    ASSERT_NE(cart, nullptr);
+    EXPECT_EQ(cart->GetComponent<Wheel>()->path_left, "w");
+    auto bad = engine::assets::LayoutLoader::Build(
+        nlohmann::json::parse(R"({"name": "cart", "components": [{"type": "Wheel", "wheel": "w"}]})"),
+        "bad.json", errors);
+    EXPECT_EQ(errors, 1) << "an unknown property is an error";
 }
 
 }  // namespace
