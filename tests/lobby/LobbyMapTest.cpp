@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/Dialog_result.h"
+#include "battle/Dialog_sweep.h"
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -450,9 +452,8 @@ TEST_F(LobbyMap, ASweepPressNeedsATicketFirstThenTheStones) {
     struct Case {
         int tickets, stones;
         std::string outcome;
-    } cases[] = {{0, 0, Sub(Str(265), "{name}", Str(242))},
-                 {1, 9, Sub(Str(265), "{name}", Str(225))},
-                 {1, 10, Str(43)}};
+    } cases[] = {
+        {0, 0, Sub(Str(265), "{name}", Str(242))}, {1, 9, Sub(Str(265), "{name}", Str(225))}, {1, 10, ""}};
     Lobby_map::selected_map_type = "general";
     for (const Case& c : cases) {
         Balances({{"SW", static_cast<double>(c.tickets)}, {"AP", static_cast<double>(c.stones)}});
@@ -460,10 +461,13 @@ TEST_F(LobbyMap, ASweepPressNeedsATicketFirstThenTheStones) {
         Run(Lobby_map::Press_sweep());
         EXPECT_EQ(ToastText(), c.outcome) << c.tickets << " " << c.stones;
     }
-    // Nothing is spent at entry, and the unreachable one-stage sweep takes nothing either.
-    Run(Lobby_map::Process_sweep());
+    EXPECT_TRUE(Dialog_sweep::tr()->activeSelf()) << "the press that passes opens the sweep window";
+    // Nothing is spent at entry; the one-stage sweep takes one price and opens the result as a clear.
     EXPECT_EQ(BackendBalance("SW"), 1);
     EXPECT_EQ(BackendBalance("AP"), 10);
+    Run(Lobby_map::Process_sweep());
+    EXPECT_EQ(BackendBalance("AP"), 0);
+    EXPECT_TRUE(Dialog_result::tr()->activeSelf());
 }
 
 TEST_F(LobbyMap, TheConsolationCounterIsRefilledAndStamped) {
