@@ -1,7 +1,9 @@
 #include "battle/Tutorial.h"
+#include "basecamp/Dialog_unitDetail.h"
 
 #include <string>
 
+#include "basecamp/Dialog_unitDetail.h"
 #include "basecamp/Dialog_unitDetail_ingame.h"
 #include "battle/Battle.h"
 #include "battle/Map.h"
@@ -185,7 +187,9 @@ void Set_dialog() {
         }
         case 50:
         case 51:
-            // LATER: onScreen = engine::Get(*Dialog_unitDetail::tr(), "layout/part/0/bg")->position();
+            if (engine::GameObject* detail = Dialog_unitDetail::tr())
+                if (engine::GameObject* bg = engine::Find(*detail, "layout/part/0/bg"))
+                    onScreen = bg->position();
             pos_target = onScreen;
             break;
         default:

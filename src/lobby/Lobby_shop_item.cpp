@@ -59,7 +59,7 @@ std::string Yellow(const std::string& text) {
     return tool::Set_yellow(text);
 }
 
-// The grade of a daily offer card (51 to 54 give 1 to 4) and its offered unit; 0 otherwise.
+// The grade of a daily offer card (51 to 54 give 1 to 4); 0 otherwise.
 int OfferGrade(int shopId) {
     return shopId >= 51 && shopId <= 54 ? shopId - 50 : 0;
 }

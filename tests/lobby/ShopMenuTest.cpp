@@ -65,6 +65,16 @@ TEST(ShopMenu, TheBottomMenuOpensTheShopAndTheInventoryAndAFreeBoxArrivesAsAPend
     game.WaitFrames(5);
     EXPECT_EQ(Lobby_inventory_items::pool_items().size(), pendingBefore + 1);
 
+    // A new player is shown round the inventory first.
+    auto shown = [](const std::string& path) {
+        engine::GameObject* o = engine::FindPath(path);
+        return o && o->activeInHierarchy();
+    };
+    for (int step = 0; step < 10 && shown(kUi + "window/dialog_tutorial"); ++step) {
+        const std::string box = shown(kUi + "window/dialog_tutorial/box_top") ? "box_top" : "box_bottom";
+        game.Press(kUi + "window/dialog_tutorial/" + box + "/layout");
+        game.WaitReal(0.5);
+    }
     game.Press(kUi + "window/hud/btns/btn_map");
     ASSERT_TRUE(game.WaitActive(kUi + "window/map", 5));
     EXPECT_FALSE(Lobby_inventory::isShow());
