@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/states.h"
 #include "engine/Time.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteCatalogue.h"
 #include "engine/ui/Image.h"
 #include "lobby/Lobby.h"
@@ -48,6 +50,7 @@ class BattleFlow : public qmtest::FlowWorld {
         Battle::timer_battle = &clock;
     }
     void GiveUpConfirmed() { Finish(Battle::Process_giveup()); }
+    engine::Vec2 CamPos() { return Cam().gameObject().position().xy(); }
 };
 
 TEST_F(BattleFlow, BeginBuildsTheMapTowerHudAndNavigation) {
@@ -106,6 +109,39 @@ TEST_F(BattleFlow, BeginBuildsTheMapTowerHudAndNavigation) {
     EXPECT_FALSE(OnHost<ScreenScroll>()->isFocusing);
     EXPECT_NEAR(Cam().gameObject().position().x, tower->position().x, 0.1f);
     EXPECT_NEAR(Cam().gameObject().position().y, tower->position().y + 20, 0.1f);
+}
+
+// The tombs lie far above the opening view: their markers sit on the screen's edge, turned
+// towards them; a tomb the camera looks at has its marker hidden.
+TEST_F(BattleFlow, MarkersPointAtOffscreenTombsFromTheScreenEdge) {
+    Begin("general", 0);
+    game.WaitGame(1.2);
+    Battle_hud* hud = OnHost<Battle_hud>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_EQ(hud->indicators_tomb.size(), Map::spawnPoints.size());
+    const float w = static_cast<float>(engine::render::Screen::width());
+    const float h = static_cast<float>(engine::render::Screen::height());
+    for (size_t i = 0; i < hud->indicators_tomb.size(); ++i) {
+        engine::GameObject& marker = *hud->indicators_tomb[i];
+        EXPECT_TRUE(marker.activeSelf()) << i;
+        const engine::Vec3 at = marker.position();  // screen pixels on the canvas
+        EXPECT_GT(at.x, 0.05f * w - 1) << i;
+        EXPECT_LT(at.x, 0.95f * w + 1) << i;
+        EXPECT_NEAR(at.y,
+                    Cam().WorldToScreenPoint({0, Cam().ScreenToWorldPoint({0, 0.9f * h, 0}).y - 1, 0}).y, 1)
+            << i << ": one unit inside the top edge";
+        const engine::Vec2 dir = Map::spawnPoints[i]->position().xy() - CamPos();
+        const float expected = std::atan2(-dir.x, dir.y) * engine::kRadToDeg;
+        EXPECT_NEAR(marker.rotation(), expected, 0.5f) << i;
+    }
+    EXPECT_FALSE(hud->indicator_lifetower->activeSelf()) << "the tower is on screen";
+
+    const engine::Vec3 tomb = Map::spawnPoints[0]->position();
+    OnHost<ScreenScroll>()->isFocusing = false;
+    Cam().gameObject().SetPosition({tomb.x, tomb.y, -120});
+    game.WaitFrames(1);
+    EXPECT_FALSE(hud->indicators_tomb[0]->activeSelf());
+    EXPECT_TRUE(hud->indicator_lifetower->activeSelf()) << "now the tower is off screen";
 }
 
 // Which map each map type loads, whether the stage row shows, and the experience points.
