@@ -13,6 +13,7 @@
 #include "battle/Battle_upgrade.h"
 #include "battle/Dialog_result.h"
 #include "battle/Enemies.h"
+#include "battle/Enemy.h"
 #include "battle/Map.h"
 #include "battle/Tutorial.h"
 #include "battle/Units.h"
@@ -38,6 +39,7 @@
 #include "lobby/Lobby_map_enemyItem.h"
 #include "meta/Setting.h"
 #include "meta/review.h"
+#include "playerdata/UniqueIds.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
@@ -475,7 +477,14 @@ engine::Task<void> End(std::string type) {
     if (engine::GameObject* ingame = v::trIngame())
         for (const char* layer : {"layout/ally", "layout/bullet", "layout/fx", "layout/enemy"})
             if (engine::GameObject* parent = engine::Get(*ingame, layer))
-                for (engine::GameObject* child : parent->Children()) engine::Destroy(*child);
+                for (engine::GameObject* child : parent->Children()) {
+                    // An enemy that leaves with the battle, not by its death, gives its
+                    // runtime id back here; otherwise every battle lost or given up with
+                    // enemies on the field would use up the pool.
+                    if (Enemy* enemy = child->GetComponent<Enemy>(); enemy && enemy->uId >= 0)
+                        UniqueIds::Remove_id(enemy->uId);
+                    engine::Destroy(*child);
+                }
     Map::End();
     Sound::PlayBgm("lobby");
     if (type != "giveup") {

@@ -8,6 +8,7 @@
 #include "battle/Battle_deck.h"
 #include "battle/Battle_hud.h"
 #include "battle/Enemies.h"
+#include "battle/Enemy.h"
 #include "battle/FlowWorld.h"
 #include "battle/Lifetower.h"
 #include "battle/Map.h"
@@ -26,6 +27,7 @@
 #include "lobby/Lobby_map.h"
 #include "lobby/Lobby_map_enemyItem.h"
 #include "meta/Setting.h"
+#include "playerdata/UniqueIds.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
@@ -280,6 +282,23 @@ TEST_F(BattleFlow, EndTearsDownTheWholeBattle) {
     EXPECT_TRUE(Ui("window/bg")->GetComponent<engine::ui::Image>()->enabled());
     EXPECT_TRUE(Lobby_map::isShow());
     EXPECT_TRUE(Ui("window/hud")->activeSelf());
+}
+
+// Regression for the runtime ids of enemies still on the field at the tear-down, which were
+// never given back: after a give-up the pool hands out the same lowest ids again.
+TEST_F(BattleFlow, EnemiesLeftOnTheFieldGiveTheirIdsBack) {
+    Begin("tiny", 0);
+    std::vector<int> taken;
+    for (int i = 0; i < 3; ++i) {
+        const int uId = UniqueIds::get_newId().value();
+        taken.push_back(uId);
+        engine::GameObject& obj = World("layout/enemy")->CreateChild(std::to_string(uId));
+        obj.AddComponent<Enemy>().uId = uId;
+    }
+    GiveUpConfirmed();
+    game.WaitFrames(1);
+    EXPECT_EQ(UniqueIds::get_newId().value(), taken.front());
+    EXPECT_EQ(UniqueIds::get_newId().value(), taken[1]);
 }
 
 // Pressing the speed button from 1x goes to 2x, from 3x back to 1x; the icon follows.
