@@ -143,7 +143,12 @@ def write(path, tree):
 
 def main():
     write("scene/canvas/ui_new/window/05_hud_ingame.json", hud())
-    write("scene/canvas/ui_new/window/00_bg.json", node("bg", [stretch(), image("#1B2631", raycast=False)]))
+    # The lobby background hides the battle world behind the lobby. Window files load after the
+    # lobby's own HUD, so it would draw over it: it is stored switched off, and the battle's
+    # set-up puts it first among the windows before the first battle switches it on.
+    bg = image("#1B2631", raycast=False)
+    bg["enabled"] = False
+    write("scene/canvas/ui_new/window/00_bg.json", node("bg", [stretch(), bg]))
     write("scene/canvas/ui_new/trInstanceUI_full.json", node("trInstanceUI_full", [stretch()]))
     write("scene/cam_root.json", camera())
     write("templates/new/ui/indicator_tomb.json", marker("indicator_tomb", "new/ui/indicator_tomb", "#E74C3C"))

@@ -155,6 +155,9 @@ void SetUp() {
     isFloating = false;
     exp_point_max = 10;
     selected_speed = 1;
+    // The lobby background draws behind every window, the lobby's HUD included.
+    if (engine::GameObject* ui = v::trUI_new())
+        if (engine::GameObject* bg = engine::Find(*ui, "window/bg")) bg->SetAsFirstSibling();
     Bind("bottom/btn_focus_base", Press_focus_base);
     Bind("bottom/btn_grid", Press_grid);
     Bind("top/btn_setting", Press_setting);

@@ -280,6 +280,7 @@ TEST_F(BattleFlow, EndTearsDownTheWholeBattle) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(v::trHud_ingame()->activeSelf());
     EXPECT_TRUE(Ui("window/bg")->GetComponent<engine::ui::Image>()->enabled());
+    EXPECT_EQ(Ui("window")->child(0).name(), "bg") << "behind the lobby's HUD";
     EXPECT_TRUE(Lobby_map::isShow());
     EXPECT_TRUE(Ui("window/hud")->activeSelf());
 }
