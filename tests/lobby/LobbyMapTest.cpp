@@ -47,12 +47,17 @@ class LobbyMap : public qmtest::EconomyGame {
         userData::data_decks["artifact"] = userData_default::get_new_decks_artifact();
         userData::data_decks["totem"] = userData_default::get_new_decks_totem();
         Run(userData_sys::Load_data_sys());  // the device settings the battle's music reads
-        // The life towers come with their own module; a plain one stands in for the battle.
-        auto tower = std::make_unique<engine::GameObject>("tower");
-        tower->CreateChild("selector");
-        tower->CreateChild("pos_center");
-        engine::Templates::Register("new/lifetower/" + std::to_string(userData::selected_lifeTowerId()),
-                                    std::move(tower));
+        // The battle's life tower and the stats of the deck; a plain tower stands in where the
+        // tower module is missing.
+        const std::string towerPath = "new/lifetower/" + std::to_string(userData::selected_lifeTowerId());
+        if (!engine::Templates::Exists(towerPath)) {
+            auto tower = std::make_unique<engine::GameObject>("tower");
+            tower->CreateChild("selector");
+            tower->CreateChild("pos_center");
+            engine::Templates::Register(towerPath, std::move(tower));
+        }
+        userData::data_myItems["unit"] = userData_default::get_new_myTowers();
+        userData::data_myItems["lifetower"] = userData_default::get_new_myLifeTowers();
     }
 
     void Cleared(int general, int tiny, int boss) {
