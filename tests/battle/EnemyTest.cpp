@@ -99,11 +99,11 @@ TEST_F(EnemyTest, ResistancesHalveTheirKindAndShowTheResistanceNumber) {
         const char* bullet;
         const char* strength;
         float taken;
-        float fontSize;  // 16 resisted, 24 critical, 18 normal
+        float fontSize;  // 26 resisted, 40 critical, 30 normal
     } cases[] = {
-        {11, "bow", "critical", 100, 16},    {11, "cannon", "critical", 200, 24},
-        {13, "fire", "normal", 100, 16},     {13, "fireball", "normal", 200, 18},
-        {14, "bumerang", "normal", 100, 16}, {0, "bow", "normal", 200, 18},
+        {11, "bow", "critical", 100, 26},    {11, "cannon", "critical", 200, 40},
+        {13, "fire", "normal", 100, 26},     {13, "fireball", "normal", 200, 30},
+        {14, "bumerang", "normal", 100, 26}, {0, "bow", "normal", 200, 30},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.id) + " " + k.bullet);

@@ -90,10 +90,10 @@ def enemy_sprite(row):
 
 
 def number(name, color, size):
-    return node(name, [{"type": "RectTransform", "sizeDelta": [120, 40]}], [
+    return node(name, [{"type": "RectTransform", "sizeDelta": [160, 60]}], [
         node("t", [{"type": "Text", "text": "0", "fontSize": size, "fontStyle": "Bold", "color": color,
                     "alignment": "MiddleCenter", "horizontalOverflow": "Overflow", "raycastTarget": False},
-                   {"type": "RectTransform", "sizeDelta": [120, 40]}]),
+                   {"type": "RectTransform", "sizeDelta": [160, 60], "anchoredPosition": [0, 34]}]),
     ])
 
 
@@ -106,7 +106,7 @@ def bar_image(name, color, size, fill):
 
 def icon(name, sprite, x):
     return node(name, [{"type": "Image", "sprite": sprite, "raycastTarget": False},
-                       {"type": "RectTransform", "sizeDelta": [14, 14], "anchoredPosition": [x, 12]}],
+                       {"type": "RectTransform", "sizeDelta": [20, 20], "anchoredPosition": [x, 20]}],
                 active=False)
 
 
@@ -116,12 +116,12 @@ def main():
     sprites = {"new/enemy/egg": {"shape": "circle", "color": "#F5EEF8", "size": [46, 56], "label": "egg"},
                "new/enemy/shadow": {"shape": "circle", "color": "#00000055", "size": [40, 16], "label": "",
                                     "outline": False},
-               "new/bullet/enemy_bullet": {"shape": "circle", "color": "#E74C3C", "size": [16, 16], "label": ""},
+               "new/bullet/enemy_bullet": {"shape": "circle", "color": "#E74C3C", "size": [24, 24], "label": ""},
                "new/fx/fx_enemy_die": {"shape": "frame", "color": "#E67E22", "size": [60, 60], "label": ""},
                "new/fx/fx_egg_shell": {"shape": "triangle", "color": "#F5EEF8", "size": [40, 40], "label": ""},
-               "new/ui/icon_slow": {"shape": "circle", "color": "#5DADE2", "size": [16, 16], "label": ""},
-               "new/ui/icon_stun": {"shape": "diamond", "color": "#F4D03F", "size": [16, 16], "label": ""},
-               "new/ui/icon_cloaking": {"shape": "circle", "color": "#85929E", "size": [16, 16], "label": ""},
+               "new/ui/icon_slow": {"shape": "circle", "color": "#5DADE2", "size": [24, 24], "label": ""},
+               "new/ui/icon_stun": {"shape": "diamond", "color": "#F4D03F", "size": [24, 24], "label": ""},
+               "new/ui/icon_cloaking": {"shape": "circle", "color": "#85929E", "size": [24, 24], "label": ""},
                "new/ui/icon_resist_cloaking": {"shape": "triangle", "color": "#AF7AC5", "size": [16, 16],
                                                "label": ""}}
     for row in rows:
@@ -130,26 +130,26 @@ def main():
     write("assets/templates/new/bullet/enemy_bullet.json",
           node("enemy_bullet", [{"type": "SpriteRenderer", "sprite": "new/bullet/enemy_bullet", "sortingOrder": 40}]))
     write("assets/templates/new/fx/progress_hp.json", node("progress_hp", [
-        {"type": "RectTransform", "sizeDelta": [40, 6]}], [
-        node("effect", [{"type": "RectTransform", "sizeDelta": [40, 6]}], [
-            node("progress", [{"type": "RectTransform", "sizeDelta": [40, 6]}], [
-                bar_image("bg", "#000000B0", [42, 8], False),
-                bar_image("bar", "#E74C3C", [40, 6], True),
+        {"type": "RectTransform", "sizeDelta": [64, 10]}], [
+        node("effect", [{"type": "RectTransform", "sizeDelta": [64, 10]}], [
+            node("progress", [{"type": "RectTransform", "sizeDelta": [64, 10]}], [
+                bar_image("bg", "#000000B0", [68, 14], False),
+                bar_image("bar", "#E74C3C", [64, 10], True),
             ]),
-            icon("slow", "new/ui/icon_slow", -21),
-            icon("stun", "new/ui/icon_stun", -7),
-            icon("cloaking", "new/ui/icon_cloaking", 7),
-            icon("resist_cloaking", "new/ui/icon_resist_cloaking", 21),
+            icon("slow", "new/ui/icon_slow", -33),
+            icon("stun", "new/ui/icon_stun", -11),
+            icon("cloaking", "new/ui/icon_cloaking", 11),
+            icon("resist_cloaking", "new/ui/icon_resist_cloaking", 33),
         ]),
     ]))
     write("assets/templates/new/fx/progress_coolAtk.json", node("progress_coolAtk", [
-        {"type": "RectTransform", "sizeDelta": [40, 4]}], [
-        bar_image("bg", "#000000B0", [42, 6], False),
-        bar_image("bar", "#F5B041", [40, 4], True),
+        {"type": "RectTransform", "sizeDelta": [64, 6]}], [
+        bar_image("bg", "#000000B0", [68, 10], False),
+        bar_image("bar", "#F5B041", [64, 6], True),
     ]))
-    write("assets/templates/new/fx/tDamage.json", number("tDamage", "#FFFFFF", 18))
-    write("assets/templates/new/fx/tDamage_critical.json", number("tDamage_critical", "#FF5151", 24))
-    write("assets/templates/new/fx/tDamage_resistance.json", number("tDamage_resistance", "#9E9E9E", 16))
+    write("assets/templates/new/fx/tDamage.json", number("tDamage", "#FFFFFF", 30))
+    write("assets/templates/new/fx/tDamage_critical.json", number("tDamage_critical", "#FF5151", 40))
+    write("assets/templates/new/fx/tDamage_resistance.json", number("tDamage_resistance", "#9E9E9E", 26))
     write("assets/templates/new/fx/fx_enemy_die.json", node("fx_enemy_die", [
         {"type": "SpriteRenderer", "sprite": "new/fx/fx_enemy_die", "sortingOrder": 50},
         {"type": "Animator", "states": [{"name": "play", "length": 0.5, "loop": False,
