@@ -271,6 +271,30 @@ TEST_F(EnemiesTest, TheClearIsDueOnceTheFinalWaveHasBegunAndTheFieldIsEmpty) {
     EXPECT_FALSE(e.isClear_due());
 }
 
+// Stage rows the game cannot play in full are logged and play what they can.
+TEST_F(EnemiesTest, AFixedWaveWithoutItsEnemyAndAMapWithoutSpawnPointsAreLogged) {
+    Boot([](nlohmann::json& d) {
+        GeneralStage(d, 10, 10, 2, 2);
+        SetCell(d, "wave_general", 0, "fixed_wave", "1,2");
+        SetCell(d, "wave_general", 0, "fixed_enemy", "7");
+        SetCell(d, "wave_general", 0, "fixed_count", "1");
+    });
+    Stage("general", 0);
+    LoadMap();
+    Enemies& e = Controller();
+    e.Start_wave();
+    EXPECT_EQ(EnemyCount(), 6);  // five of the group and the first ordinary one
+    game->ExpectError("fixed wave 2 has no fixed enemy or amount");
+    ASSERT_TRUE(RunUntil([&] { return e.wave_id == 1; }, 11));
+    EXPECT_EQ(EnemyCount(), 7) << "the second wave still brings its ordinary enemy";
+
+    game->ExpectError("The map has no spawn point");
+    qm::Map::spawnPoints.clear();
+    ASSERT_TRUE(RunUntil([&] { return e.wave_id == 2; }, 11));
+    Frames(1);
+    EXPECT_EQ(EnemyCount(), 7);
+}
+
 // Regression (F2): the enemies the tear-down destroys give their runtime ids back, and no
 // spawner of the ended battle is left to spawn into the next one.
 TEST_F(EnemiesTest, TheTearDownReleasesEveryIdAndLeavesNoSpawner) {
