@@ -59,8 +59,8 @@ std::string MapTypeNow(const Enemies* enemies) {
 
 // --- set-up ---
 
-void Enemy::Init(int uId, int enemy_id_, int selected_pathId_) {
-    unique_id = uId;
+void Enemy::Init(int uId_, int enemy_id_, int selected_pathId_) {
+    uId = uId_;
     enemy_id = enemy_id_;
     selected_pathId = selected_pathId_;
     gameObject().SetName(tool::StrN(uId));
@@ -413,7 +413,7 @@ void Enemy::Die() {
     if (agent) engine::Destroy(*agent);
     Enemies* e = enemies.Get();
     if (e) {
-        e->Remove(unique_id);
+        e->Remove(uId);
         e->Remove_resist_cloaking_enemy(*this);
     }
     if (MapTypeNow(e) == "boss" && json_zombie::is_boss(enemy_id) && !Battle::isPause) Battle::Clear();
@@ -428,19 +428,19 @@ void Enemy::Spawn_on_death() {
     engine::GameObject* layer = IngameLayer("layout/enemy");
     engine::Vec3 own = gameObject().position();
     for (int i = 0; i < count; ++i) {
-        int uId = UniqueIds::get_newId().value_or(-1);
+        int newId = UniqueIds::get_newId().value_or(-1);
         float a = engine::Random::Game().Range(-kDeathSpawnSpread, kDeathSpawnSpread);
         float b = engine::Random::Game().Range(-kDeathSpawnSpread, kDeathSpawnSpread);
         engine::GameObject* obj =
             engine::Instantiate("new/enemy/" + tool::StrN(id), layer, {own.x + a, own.y + b, 0});
         if (!obj) {
-            if (uId >= 0) UniqueIds::Remove_id(uId);
+            if (newId >= 0) UniqueIds::Remove_id(newId);
             continue;
         }
         obj->SetLocalScale(v::default_size);
         Enemy& spawned = obj->AddComponent<Enemy>();
-        if (enemies) enemies->Add(uId, spawned);
-        spawned.Init(uId, id, 0);
+        if (enemies) enemies->Add(newId, spawned);
+        spawned.Init(newId, id, 0);
     }
 }
 
@@ -511,7 +511,7 @@ engine::Task<void> Enemy::Recover() {
 void Enemy::OnDestroy() {
     // An enemy that leaves the field without dying (the battle's tear-down) still gives its
     // runtime id back, so ids never leak from one battle to the next.
-    if (!isDead && unique_id >= 0) UniqueIds::Remove_id(unique_id);
+    if (!isDead && uId >= 0) UniqueIds::Remove_id(uId);
     enemies = nullptr;
     StopRoutine(recovery_);
     if (agent && agent->isActiveAndEnabled()) {

@@ -85,7 +85,7 @@ class Enemy : public engine::Component {
     void FixedUpdate() override;
     void OnDestroy() override;
 
-    int unique_id = -1;
+    int uId = -1;  // runtime id from UniqueIds, also the object's name
     int enemy_id = -1;
     int selected_pathId = 0;
     std::string targetType = "base";

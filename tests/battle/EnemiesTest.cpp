@@ -220,13 +220,13 @@ TEST_F(EnemiesTest, AGroupStepBringsFiveEnemiesWithTheirOwnIds) {
     std::set<int> ids;
     for (qm::Enemy* x : Live()) {
         EXPECT_EQ(x->enemy_id, 7);
-        ids.insert(x->unique_id);
-        EXPECT_EQ(x->gameObject().name(), std::to_string(x->unique_id));
+        ids.insert(x->uId);
+        EXPECT_EQ(x->gameObject().name(), std::to_string(x->uId));
     }
     EXPECT_EQ(ids.size(), 15u);
     // One death gives back only its own id.
     qm::Enemy* victim = Live()[0];
-    int freed = victim->unique_id;
+    int freed = victim->uId;
     victim->TakeDamage(1e9f, "normal", "cannon");
     Frames(1);
     EXPECT_EQ(qm::UniqueIds::get_newId().value_or(-1), freed);
