@@ -16,3 +16,9 @@ void Hovering_cancelArea(bool) {}
 float y_cancelLine() { return 0; }
 
 }  // namespace qm::Battle_deck
+
+namespace qm {
+
+void Battle_cancelArea_sensor::Update() {}
+
+}  // namespace qm

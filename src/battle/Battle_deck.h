@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/Component.h"
+
 // The battle's deck panel: five cards of the current deck, lifted onto the map to place
 // units, with their facings and the cancel area.
 namespace qm::Battle_deck {
@@ -22,3 +24,14 @@ void Hovering_cancelArea(bool b);
 float y_cancelLine();
 
 }  // namespace qm::Battle_deck
+
+namespace qm {
+
+// While a card is lifted, shows the cancel area in place of the deck once the lifted unit
+// exists; on the service host for one battle.
+class Battle_cancelArea_sensor : public engine::Component {
+  public:
+    void Update() override;
+};
+
+}  // namespace qm

@@ -14,3 +14,9 @@ void MoveTo(float, float) {}
 void Set_target(Enemy&) {}
 
 }  // namespace qm::Units
+
+namespace qm {
+
+void Battle_touch_sensor::Update() {}
+
+}  // namespace qm

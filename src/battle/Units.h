@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Ref.h"
 
 namespace qm {
@@ -29,3 +30,14 @@ void MoveTo(float x, float y);
 void Set_target(Enemy& enemy);
 
 }  // namespace qm::Units
+
+namespace qm {
+
+// The battle's tap sensor: a tap on the map selects a unit or the life tower, or moves the
+// selected soldiers; on the service host for one battle.
+class Battle_touch_sensor : public engine::Component {
+  public:
+    void Update() override;
+};
+
+}  // namespace qm
