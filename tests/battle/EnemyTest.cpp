@@ -292,6 +292,8 @@ TEST_F(EnemyTest, AnEnemyWalksToTheBaseAndStopsWithinReach) {
     BootStats();
     Stage("general", 0);
     LoadMap();
+    // A paused battle is not lost again, so the enemy only walks.
+    qm::Battle::isPause = true;
     Enemy& e = Make(1, spawn);  // the fastest walker
     EXPECT_EQ(e.targetType, "base");
     EXPECT_TRUE(e.isPath());

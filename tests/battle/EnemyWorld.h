@@ -64,6 +64,9 @@ class EnemyWorld : public ::testing::Test {
                 }
         }
         ASSERT_TRUE(qm::json::ParsingSheets(sheets));
+        // The battle's HUD sets itself up on first use, which ends play; it is done here, as a
+        // battle's start does it, before play is switched on.
+        qm::Battle::Show_msg(false);
         qm::states::isIngamePlay = true;
         qm::Battle::isPause = false;
         qm::userData::is_progressBar(true);
@@ -98,6 +101,14 @@ class EnemyWorld : public ::testing::Test {
         tower.SetLocalScale(qm::v::default_size);
         tower.CreateChild("col_unit").AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
         qm::Map::objLifetower = tower;
+    }
+
+    // One spawn point far off the field: its enemies stand where they appear, so a long test
+    // keeps enemies on the field without any reaching the base.
+    void ParkSpawns() {
+        engine::GameObject& far = engine::CreateObject("far_spawn");
+        far.SetPosition({0, 2000, 0});
+        qm::Map::spawnPoints = {engine::Ref<engine::GameObject>(far)};
     }
 
     qm::Enemies& Controller() {
