@@ -14,6 +14,7 @@
 #include "battle/Enemy.h"
 #include "battle/Enemy_generator.h"
 #include "battle/Map.h"
+#include "battle/Unit.h"
 #include "core/states.h"
 #include "core/v.h"
 #include "engine/Runtime.h"
@@ -23,6 +24,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_map.h"
@@ -100,6 +102,7 @@ class EnemyWorld : public ::testing::Test {
         tower.SetPosition({base.x, base.y, 0});
         tower.SetLocalScale(qm::v::default_size);
         tower.CreateChild("col_unit").AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
+        tower.CreateChild("pos_center");
         qm::Map::objLifetower = tower;
     }
 
@@ -109,6 +112,20 @@ class EnemyWorld : public ::testing::Test {
         engine::GameObject& far = engine::CreateObject("far_spawn");
         far.SetPosition({0, 2000, 0});
         qm::Map::spawnPoints = {engine::Ref<engine::GameObject>(far)};
+    }
+
+    // A placed unit of one cell at a world point under "layout/ally", carving the mesh.
+    engine::GameObject& PlaceBlocker(engine::Vec2 at) {
+        engine::GameObject& unit =
+            engine::CreateObject("unit", engine::Find(*qm::v::trIngame(), "layout/ally"));
+        unit.SetPosition({at.x, at.y, 0});
+        unit.SetLocalScale(qm::v::default_size);
+        unit.CreateChild("col_unit").AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
+        auto& obstacle = unit.CreateChild("col_obstacle").AddComponent<engine::NavMeshObstacle>();
+        obstacle.SetShape(engine::NavMeshObstacleShape::Box);
+        obstacle.SetSize({1, 1});
+        unit.AddComponent<qm::Unit>();
+        return unit;
     }
 
     qm::Enemies& Controller() {
