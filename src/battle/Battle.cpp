@@ -132,6 +132,9 @@ void SetUp() {
     h.t_wave = TextOf(At("top/wave/t_wave"));
     h.t_stage = TextOf(At("top/stage/t_stage"));
     h.t_leftTime = TextOf(At("top/leftTime/t_leftTime"));
+    // The wave controller writes the wave number and its countdown.
+    t_wave = h.t_wave;
+    t_waveLeftTime = h.t_leftTime;
     h.record = At("top/leftTop/record");
     if (engine::GameObject* r = h.record.Get()) {
         h.t_record = TextOf(engine::Get(*r, "t_record"));
@@ -480,14 +483,9 @@ engine::Task<void> End(std::string type) {
     if (engine::GameObject* ingame = v::trIngame())
         for (const char* layer : {"layout/ally", "layout/bullet", "layout/fx", "layout/enemy"})
             if (engine::GameObject* parent = engine::Get(*ingame, layer))
-                for (engine::GameObject* child : parent->Children()) {
-                    // An enemy that leaves with the battle, not by its death, gives its
-                    // runtime id back here; otherwise every battle lost or given up with
-                    // enemies on the field would use up the pool.
-                    if (Enemy* enemy = child->GetComponent<Enemy>(); enemy && enemy->uId >= 0)
-                        UniqueIds::Remove_id(enemy->uId);
-                    engine::Destroy(*child);
-                }
+                // An enemy that leaves with the battle gives its runtime id back when it is
+                // destroyed, so a lost or abandoned battle does not use up the pool.
+                for (engine::GameObject* child : parent->Children()) engine::Destroy(*child);
     Map::End();
     Sound::PlayBgm("lobby");
     if (type != "giveup") {

@@ -40,6 +40,7 @@ class FlowWorld : public EconomyGame {
         qm::zavod::loginType_current = std::string(qm::zavod::kLoginGuest);
         RegisterTower(qm::userData::selected_lifeTowerId());
         Balances({{"AP", 100}});
+        SkipTutorials();
     }
 
     // The life tower's template, or where the game has none, a plain one with the children the

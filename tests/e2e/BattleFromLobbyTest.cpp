@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "lobby/Lobby_map.h"
+#include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_stats.h"
 #include "support/TestGame.h"
@@ -48,6 +49,8 @@ TEST(BattleFromLobby, TheBattleButtonStartsABattleAndGivingUpReturnsToTheLobby) 
         engine::Templates::Register(towerPath, std::move(tower));
     }
 
+    // The first battle's guide is tested on its own.
+    for (int topic : {10, 20, 40, 50, 60, 70, 80, 100, 110}) userData::Set_complete_tutorial(topic);
     const int battles = userData::count_battle();
     ASSERT_TRUE(game.Press(kUi + "window/map/layout/btns/btn_battle"));
     ASSERT_TRUE(game.WaitActive(kHud + "top/stage", 5));

@@ -92,6 +92,11 @@ class EconomyGame : public ::testing::Test {
         return t ? t->text() : "<no label " + path + ">";
     }
 
+    // Marks every tutorial topic as seen, for tests whose screens a new player's guide would cover.
+    static void SkipTutorials() {
+        for (int topic : {10, 20, 40, 50, 60, 70, 80, 100, 110}) qm::userData::Set_complete_tutorial(topic);
+    }
+
     // Presses the button and lets 3 s pass; answers the last toast shown meanwhile, or "".
     std::string PressAndSettle(const std::string& path) {
         std::string toast;
