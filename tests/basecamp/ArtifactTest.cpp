@@ -280,7 +280,7 @@ TEST_F(ArtifactDetail, GradeUpFromEpicPaysAndARefusedPaymentChangesNothing) {
     EXPECT_EQ(userData::Get_gradeId("artifact", 1), 2);
 }
 
-TEST_F(ArtifactDetail, DismantlePaysGradeAndLevelStonesInOneGrantAndRefusesAnEquippedArtifact) {
+TEST_F(ArtifactDetail, DismantlePaysGradeAndLevelStonesInOneGrantAndKeepsAnEquippedOrUnrefundedArtifact) {
     Balances({{"SS", 0}});
     userData::data_decks["artifact"][1] = {1, -1, -1, -1, -1};
     Open(1, 2);
@@ -291,6 +291,13 @@ TEST_F(ArtifactDetail, DismantlePaysGradeAndLevelStonesInOneGrantAndRefusesAnEqu
     EXPECT_TRUE(Dialog_artifactDetail::isShow());
 
     userData::data_decks["artifact"][1] = {-1, -1, -1, -1, -1};
+    // A refund the backend refuses dismantles nothing.
+    backend().RefuseNext("Currency.Charge", "50001");
+    game.ExpectError("50001");
+    Run(Dialog_artifactDetail::Press_dismantle());
+    EXPECT_TRUE(userData::HasArtifact(1));
+    EXPECT_EQ(BackendBalance("SS"), 0);
+
     Run(Dialog_artifactDetail::Press_dismantle());
     EXPECT_FALSE(userData::HasArtifact(1));
     EXPECT_EQ(BackendBalance("SS"), 32);  // 2 for a rare artifact, 30 for its two levels
