@@ -20,6 +20,7 @@
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
+#include "playerdata/userData_transfer.h"
 #include "sheets/json.h"
 #include "sheets/json_artifact.h"
 #include "sheets/json_unit.h"
@@ -145,8 +146,11 @@ TEST_F(Artifacts, ThePickerReplacesTheSlotListsWhatTheCurrentDeckLacksAndUnequip
     ASSERT_GE(desc.size(), amount.size());
     EXPECT_EQ(desc.substr(desc.size() - amount.size()), amount);
 
+    userData_transfer::que().clear();
     game.Press("canvas/ui_new/" + kPicker + "items/viewport/content/rare/3");
     EXPECT_EQ(userData::Get_artifactId_currentDeck(0), 3);
+    ASSERT_FALSE(userData_transfer::que().empty());
+    EXPECT_EQ(userData_transfer::que().front(), "decks");
     EXPECT_EQ(PickerRows(), (std::vector<int>{1, 4}));  // the replaced one is offered again
     EXPECT_TRUE(Dialog_deck_artifact::isShow());
     game.WaitFrames(1);

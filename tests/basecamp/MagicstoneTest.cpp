@@ -18,6 +18,7 @@
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
+#include "playerdata/userData_transfer.h"
 #include "sheets/json.h"
 #include "sheets/json_magicstone.h"
 #include "sheets/json_unit_upgrade.h"
@@ -47,6 +48,10 @@ class Magicstones : public qmtest::EconomyGame {
         for (auto& [id, row] : Dialog_magicstones::pool_items)
             if (row) ids.push_back(id);
         return ids;
+    }
+    std::vector<std::string> Queued() {
+        const auto& q = userData_transfer::que();
+        return {q.begin(), q.end()};
     }
     std::vector<int> Slots(int t) { return userData::GetMagicstoneUniqueIds_byTowerSlot(t); }
     bool Shown(const std::string& path) {
@@ -107,17 +112,19 @@ TEST_F(Magicstones, AFullTowerSlotRefusesAndClosingSavesOnlyAfterAPress) {
         userData::SetMagicstoneUniqueId_toSlotKey(five.back(), "0_" + std::to_string(i));
     }
     const int spare = Stone(2, 0);
-    // Opening and closing without a press leaves the flag down.
+    // Opening and closing without a press saves nothing.
+    userData_transfer::que().clear();
     Dialog_magicstones::Show("equip", 0);
     Dialog_magicstones::Hide();
-    EXPECT_FALSE(Dialog_magicstones::isChanged_playerStats);
+    EXPECT_TRUE(Queued().empty());
 
     Dialog_magicstones::Show("equip", 0);
     Dialog_magicstones::Press_magicstone(spare);
     EXPECT_TRUE(Toast::isShow);
     EXPECT_EQ(Slots(0), five);
-    EXPECT_TRUE(Dialog_magicstones::isChanged_playerStats);
+    EXPECT_TRUE(Queued().empty());  // slot changes wait for the close
     Dialog_magicstones::Hide();
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"player_stats"}));
     EXPECT_FALSE(Dialog_magicstones::isChanged_playerStats);
 }
 
