@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "basecamp/Dialog_takeItem.h"
+#include "basecamp/Lobby_basecamp_artifact.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
@@ -71,7 +72,7 @@ engine::Task<void> DismantleAll(std::string kind) {
     auto dismantle = Dialog_takeItem_dismantle::Set_dismantle_tempItems(kind, std::move(ids));
     co_await std::move(dismantle);
     if (kind == "unit" && Lobby_basecamp_unit::isShow()) Lobby_basecamp_unit::SetUI();
-    // LATER: if (kind == "artifact" && Lobby_basecamp_artifact::isShow()) Lobby_basecamp_artifact::SetUI();
+    if (kind == "artifact" && Lobby_basecamp_artifact::isShow()) Lobby_basecamp_artifact::SetUI();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basecamp/GradeBuffList.h"
+#include "basecamp/Lobby_basecamp_artifact.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "battle/Tutorial.h"
 #include "core/Dialog_notice.h"
@@ -355,8 +356,10 @@ void SetUI_compareStat(const std::string& key, const std::string& item_type, int
 
 void Hide() {
     if (engine::GameObject* window = tr()) tool::HideLayout(*window);
-    if (Lobby_basecamp_unit::isShow()) Lobby_basecamp_unit::SetUI();
-    // LATER: else if (Lobby_basecamp_artifact::isShow()) Lobby_basecamp_artifact::SetUI();
+    if (Lobby_basecamp_unit::isShow())
+        Lobby_basecamp_unit::SetUI();
+    else if (Lobby_basecamp_artifact::isShow())
+        Lobby_basecamp_artifact::SetUI();
 }
 
 bool isShow() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basecamp/Dialog_dismantleAll.h"
+#include "basecamp/Lobby_basecamp_artifact.h"
 #include "basecamp/Lobby_basecamp_part.h"
 #include "basecamp/Lobby_basecamp_part_item.h"
 #include "basecamp/Lobby_basecamp_unit.h"
@@ -66,9 +67,8 @@ void Redraw(const std::string& name) {
         Lobby_basecamp_unit::SetUI();
     } else if (name == "part") {
         Lobby_basecamp_part::SetUI();
-    } else {
-        engine::LogInfo("base camp: the " + name + " tab is not in the game yet");
-        // LATER: Lobby_basecamp_artifact::SetUI();
+    } else if (name == "artifact") {
+        Lobby_basecamp_artifact::SetUI();
     }
 }
 
@@ -189,7 +189,11 @@ void Press_sorting() {
             Lobby_basecamp_unit::sorting_id + 1 > 1 ? 0 : Lobby_basecamp_unit::sorting_id + 1;
         Lobby_basecamp_unit::SetUI();
     }
-    // LATER: the artifact tab's sorting_id and Lobby_basecamp_artifact::SetUI();
+    if (selected_tap_name == "artifact") {
+        Lobby_basecamp_artifact::sorting_id =
+            Lobby_basecamp_artifact::sorting_id + 1 > 1 ? 0 : Lobby_basecamp_artifact::sorting_id + 1;
+        Lobby_basecamp_artifact::SetUI();
+    }
 }
 
 }  // namespace qm::Lobby_basecamp

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basecamp/Dialog_magicstones.h"
 #include "basecamp/Dialog_unitDetail.h"
 #include "basecamp/Lobby_lifestone.h"
 #include "basecamp/Lobby_lifestone_tower_magicstone.h"
@@ -112,8 +113,7 @@ void Press_next() {
 }
 
 void Press_slot(int slot_id) {
-    engine::LogInfo("lifestone: magic-stone slot " + std::to_string(slot_id));
-    // LATER: Dialog_magicstones::Show("equip", slot_id);
+    Dialog_magicstones::Show("equip", slot_id);
 }
 
 void Press_tower_detail() {
@@ -129,8 +129,7 @@ void Press_equip() {
 }
 
 void Press_stone() {
-    engine::LogInfo("lifestone: magic-stone dialog");
-    // LATER: Dialog_magicstones::Show("merge", -1);
+    Dialog_magicstones::Show("merge", -1);
 }
 
 void SetUI_tower() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "basecamp/Dialog_magicstoneDetail.h"
 #include "basecamp/Lobby_lifestone_tower.h"
 #include "core/Toast.h"
 #include "core/keys.h"
@@ -265,8 +266,7 @@ engine::Task<void> Press_mergeAll() {
 }
 
 void Press_magicstone(int unique_id) {
-    engine::LogInfo("lifestone: magic-stone detail " + std::to_string(unique_id));
-    // LATER: Dialog_magicstoneDetail::Show(unique_id);
+    Dialog_magicstoneDetail::Show(unique_id);
 }
 
 }  // namespace qm::Lobby_lifestone_tower_magicstone

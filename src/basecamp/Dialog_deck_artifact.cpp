@@ -1,0 +1,205 @@
+#include "basecamp/Dialog_deck_artifact.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "basecamp/GradeBuffList.h"
+#include "basecamp/Lobby_basecamp_artifact.h"
+#include "core/keys.h"
+#include "core/tool.h"
+#include "core/v.h"
+#include "core/v_sprite.h"
+#include "engine/ui/Button.h"
+#include "lobby/Lobby_map_ui.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_decks.h"
+#include "playerdata/userData_items.h"
+#include "sheets/json.h"
+#include "sheets/json_artifact.h"
+#include "sheets/json_unit_upgrade.h"
+
+namespace qm::Dialog_deck_artifact {
+namespace {
+
+using Lobby_map_ui::At;
+using Lobby_map_ui::Replace;
+using Lobby_map_ui::SetImageColor;
+using Lobby_map_ui::SetSprite;
+using Lobby_map_ui::SetText;
+using Lobby_map_ui::Wire;
+
+// The picker names the buffs of the first four grades only.
+constexpr int kLastListedGrade = 4;
+
+const std::pair<const char*, int> kGroupTexts[] = {{"common", 7050}, {"rare", 7051},   {"unique", 7054},
+                                                   {"epic", 7053},   {"legend", 7052}, {"mythic", 59},
+                                                   {"supreme", 60}};
+
+struct Panels {
+    engine::Ref<engine::GameObject> tr, content, rowTemplate;
+};
+
+Panels& Get() {
+    static Panels p;
+    if (p.tr) return p;
+    engine::GameObject* root = v::trUI_new();
+    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_deck_artifact") : nullptr;
+    if (!window) return p;
+    p.tr = window;
+    pool_items.clear();
+    p.content = At(window, "layout/items/viewport/content");
+    Wire(window, "btn_close", Press_close);
+    Wire(window, "layout/btns/btn_close", Press_close);
+    Wire(window, "layout/item_equipped/slot", Press_unequip);
+    // The row template leaves the list, so that clearing the list keeps it.
+    p.rowTemplate = At(p.content.Get(), "item");
+    if (p.rowTemplate) {
+        p.rowTemplate->SetActive(false);
+        p.rowTemplate->SetParent(*root);
+    }
+    return p;
+}
+
+float StatAmount(int artifact_id) {
+    return userData::Get_item_stat("artifact", artifact_id, "stat_amount");
+}
+
+void SetUI_equipSlot() {
+    engine::GameObject* slot = At(Get().tr.Get(), "layout/item_equipped/slot");
+    const int current = userData::Get_artifactId_currentDeck(selected_slot_id);
+    if (current == -1) {
+        SetText(slot, "t_name", "EMPTY SLOT");
+        SetText(slot, "t_desc", "");
+        SetImageColor(slot, "thum/grade", v::color_deepDarkGray);
+        if (auto* icon = Lobby_map_ui::ImageAt(slot, "thum/icon")) icon->SetSprite(v::getSprite_trans());
+        return;
+    }
+    const int grade = userData::Get_gradeId("artifact", current);
+    GradeBuffList::Counts sums;  // row -> number of grades naming it
+    for (int g = 1; g <= kLastListedGrade && g <= grade; ++g)
+        GradeBuffList::Add(sums, json_artifact::upgrade_id_grade(current, g), 1);
+    std::string desc =
+        Replace(Replace(json::strUI(284), "{type}", StatLabel(json_artifact::stat_type(current))), "{amount}",
+                AmountText(current, StatAmount(current)));
+    for (const auto& [row, n] : sums) {
+        const float sum = json_unit_upgrade::upgrade_amount(row) * static_cast<float>(n);
+        desc += ", " + Replace(json_unit_upgrade::desc(row), "##", tool::Set_yellow(tool::StrF1(sum * 100)));
+    }
+    SetText(slot, "t_name", json_artifact::name(current));
+    SetText(slot, "t_desc", desc);
+    SetImageColor(slot, "thum/grade", tool::GetGradeColor(grade));
+    SetSprite(slot, "thum/icon", "new/icon/artifact/" + std::to_string(current));
+}
+
+void SetUI_items() {
+    Panels& p = Get();
+    for (engine::GameObject* child : p.content->Children()) child->SetActive(false);
+    const std::vector<int>& deck = userData::artifactIds_currentDeck();
+    const auto& grades = keys_class::grades();
+    if (p.rowTemplate)
+        for (int id : userData::Get_artifactIdsAll_inMyItems()) {
+            if (std::find(deck.begin(), deck.end(), id) != deck.end()) continue;
+            const int grade = userData::Get_gradeId("artifact", id);
+            if (grade < 0 || grade >= static_cast<int>(grades.size())) continue;
+            engine::GameObject* group = engine::Find(*p.content, grades[static_cast<size_t>(grade)]);
+            if (!group) continue;
+            group->SetActive(true);
+            engine::GameObject& row = engine::Instantiate(*p.rowTemplate, group);
+            row.SetLocalScale({1, 1, 1});
+            row.SetActive(true);
+            pool_items[id] = &row;
+            row.SetName(tool::StrN(id));
+            if (auto* b = row.GetComponent<engine::ui::Button>())
+                b->onClick().AddListener([id] { Press_artifact(id); });
+            SetSprite(&row, "icon", "new/icon/artifact/" + std::to_string(id));
+            SetImageColor(&row, "grade", tool::GetGradeColor(grade));
+        }
+    if (engine::GameObject* empty = At(p.tr.Get(), "layout/items/t_empty")) {
+        empty->SetActive(pool_items.empty());
+        if (auto* t = empty->GetComponent<engine::ui::Text>()) tool::SetLabel(*t, json::strUI(283));
+    }
+}
+
+// After a slot changed: the picker, the tab when it shows, then the queued save.
+void Apply(int artifact_id) {
+    userData::Set_artifactId_currentDeck(selected_slot_id, artifact_id);
+    SetUI();
+    if (Lobby_basecamp_artifact::isShow()) {
+        Lobby_basecamp_artifact::SetUI_deck();
+        Lobby_basecamp_artifact::SetUI_items_own();
+    }
+    userData::Save_deck().Detach();
+}
+
+}  // namespace
+
+std::string StatLabel(const std::string& statType) {
+    static const std::pair<const char*, int> kLabels[] = {{"atk", 23},
+                                                          {"hp", 21},
+                                                          {"cool_atk", 203},
+                                                          {"critical_rate", 204},
+                                                          {"produce_life", 7011},
+                                                          {"produce_gem", 7075},
+                                                          {"range", 212}};
+    for (const auto& [key, text] : kLabels)
+        if (statType == key) return json::strUI(text);
+    return tool::ToUpper(statType);
+}
+
+std::string AmountText(int artifact_id, float amount) {
+    const std::string type = json_artifact::increase_type(artifact_id);
+    if (type == "rate") return tool::Set_yellow(tool::StrF1(amount * 100)) + "%";
+    if (type == "amount") return tool::Set_yellow(tool::StrF1(amount));
+    return "";
+}
+
+engine::GameObject* tr() {
+    return Get().tr.Get();
+}
+
+void Show(int slot_id) {
+    engine::GameObject* window = tr();
+    if (!window) return;
+    selected_slot_id = slot_id;
+    SetUI();
+    tool::ShowLayout(*window);
+}
+
+void SetUI() {
+    Panels& p = Get();
+    if (!p.content) return;
+    for (auto* button : p.content->GetComponentsInChildren<engine::ui::Button>(false))
+        button->onClick().RemoveAllListeners();
+    for (auto& [id, row] : pool_items)
+        if (row) engine::Destroy(*row);
+    pool_items.clear();
+    for (const auto& [group, text] : kGroupTexts)
+        if (engine::GameObject* g = engine::Find(*p.content, group)) SetText(g, "tap/t", json::strUI(text));
+    SetUI_equipSlot();
+    SetText(p.tr.Get(), "layout/desc/t_desc", Replace(json::strUI(266), "{name}", json::strUI(4020)));
+    SetUI_items();
+}
+
+void Press_close() {
+    Hide();
+}
+
+void Hide() {
+    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+}
+
+bool isShow() {
+    engine::GameObject* window = tr();
+    return window && window->activeSelf();
+}
+
+void Press_artifact(int artifact_id) {
+    Apply(artifact_id);
+}
+
+void Press_unequip() {
+    Apply(-1);
+}
+
+}  // namespace qm::Dialog_deck_artifact
