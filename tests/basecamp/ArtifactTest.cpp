@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../economy/EconomyGame.h"
+#include "BasecampGame.h"
 #include "basecamp/Dialog_artifactDetail.h"
 #include "basecamp/Dialog_deck_artifact.h"
 #include "basecamp/Dialog_takeItem.h"
@@ -34,7 +34,7 @@ const std::string kTab = "window/base/layout/layout_artifact/";
 const std::string kPicker = "window/dialog_deck_artifact/layout/";
 const std::string kDetail = "window/dialog_artifactDetail/layout/";
 
-class Artifacts : public qmtest::EconomyGame {
+class Artifacts : public qmtest::BasecampGame {
   protected:
     Artifacts() { userData::data_myItems["artifact"].clear(); }
     bool Shown(const std::string& path) {

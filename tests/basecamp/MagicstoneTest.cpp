@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../economy/EconomyGame.h"
+#include "BasecampGame.h"
 #include "basecamp/Dialog_magicstoneDetail.h"
 #include "basecamp/Dialog_magicstones.h"
 #include "basecamp/Lobby_lifestone.h"
@@ -30,7 +30,7 @@ using namespace qm;
 const std::string kDialog = "window/dialog_magicstones/layout/";
 const std::string kDetail = "window/dialog_magicstoneDetail/layout/";
 
-class Magicstones : public qmtest::EconomyGame {
+class Magicstones : public qmtest::BasecampGame {
   protected:
     Magicstones() {
         userData::data_myItems["magicstone"].clear();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../economy/EconomyGame.h"
+#include "BasecampGame.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_basecamp_totem.h"
 #include "core/tool.h"
@@ -23,7 +23,7 @@ using namespace qm;
 
 const std::string kTab = "window/base/layout/layout_totem/";
 
-class Totems : public qmtest::EconomyGame {
+class Totems : public qmtest::BasecampGame {
   protected:
     Totems() {
         userData::data_decks["totem"] = userData_default::get_new_decks_totem();
