@@ -9,6 +9,7 @@
 #include "battle/Enemy_buff_stun.h"
 #include "battle/Unit_mover.h"
 #include "battle/units/BehaveAWorld.h"
+#include "battle/units/Behaviour_steps.h"
 #include "battle/units/Unit_lifetower_hotHeart.h"
 #include "battle/units/Unit_soldier_bumerang.h"
 #include "battle/units/Unit_tower_arrow.h"
@@ -89,8 +90,6 @@ TEST(IceArrowTower, StunsAndOnlySetsTheDurationOfAnExistingStun) {
 }
 
 TEST(HotHeart, BurstFallsOffWithDistanceAndSparesFlyers) {
-    World w;
-    if (!w.EnemiesTakeDamage()) GTEST_SKIP() << "Enemy::TakeDamage is a stand-in in this tree";
     struct Case {
         float distance;
         bool fly;
@@ -100,6 +99,7 @@ TEST(HotHeart, BurstFallsOffWithDistanceAndSparesFlyers) {
         {0, false, 1}, {15, false, 0.55f}, {30, false, 0.1f}, {30.1f, false, 0}, {10, true, 0}};
     for (bool critical : {false, true}) {
         World world;
+        if (!world.EnemiesTakeDamage()) GTEST_SKIP() << "Enemy::TakeDamage is a stand-in in this tree";
         engine::GameObject& obj = world.MakeLifetower(101, {-100, 0},
                                                       Stats({{"range", 200},
                                                              {"atk", 10},
@@ -110,6 +110,7 @@ TEST(HotHeart, BurstFallsOffWithDistanceAndSparesFlyers) {
         ASSERT_NE(heart, nullptr);
         std::vector<qm::Enemy*> hit;
         for (const Case& c : cases) hit.push_back(&Tough(world.MakeEnemy({c.distance, 0}, c.fly)));
+        world.Frames(1);  // the behaviour links its owner when it starts
         heart->enemy = hit[0];
         heart->Hit_splash();
         for (size_t i = 0; i < hit.size(); ++i)
@@ -194,10 +195,9 @@ TEST(Cannon, ShellsLandAfterTheSameTimeWithinRange) {
 }
 
 TEST(Cannon, SplashFallsOffToTheRimAndCriticalsDoubleTheFullDamage) {
-    World w;
-    if (!w.EnemiesTakeDamage()) GTEST_SKIP() << "Enemy::TakeDamage is a stand-in in this tree";
     for (bool critical : {false, true}) {
         World world;
+        if (!world.EnemiesTakeDamage()) GTEST_SKIP() << "Enemy::TakeDamage is a stand-in in this tree";
         engine::GameObject& obj = world.MakeUnit(7, {-200, 0},
                                                  Stats({{"range", 50},
                                                         {"atk", 10},
@@ -294,4 +294,47 @@ TEST(BalloonBomb, BurstsNearAnyEnemyWhileItsTowerHasATarget) {
     ASSERT_TRUE(balloon->IsBeingDestroyed());
     EXPECT_LE(engine::Vec2::Distance(balloon->position().xy(), flyer.gameObject().position().xy()), 5.0f);
     EXPECT_NEAR(obj.GetComponent<qm::Unit_tower_balloonbomb>()->pos_splash.x, balloon->position().x, 1e-4);
+}
+
+TEST(StandardHit, DealsAtkOrDoubleOnACriticalAndSparesUntargetableEnemies) {
+    World w;
+    if (!w.EnemiesTakeDamage()) GTEST_SKIP() << "Enemy::TakeDamage is a stand-in in this tree";
+    struct Case {
+        float critical_rate;
+        bool fly;
+        int owner;
+        float taken;
+    };
+    const Case cases[] = {{0, false, 7, 10}, {1, false, 7, 20}, {1, true, 7, 0}, {0, true, 0, 10}};
+    for (const Case& c : cases) {
+        qm::Enemy& e = Tough(w.MakeEnemy({0, 0}, c.fly));
+        qm::Behaviour_steps::Standard_hit(&e, c.owner, 10, c.critical_rate, "bow");
+        EXPECT_FLOAT_EQ(Taken(e), c.taken) << c.critical_rate << " " << c.fly << " " << c.owner;
+    }
+    qm::Behaviour_steps::Standard_hit(nullptr, 0, 10, 1, "bow");  // a target that is gone: nothing
+}
+
+TEST(BalloonBomb, DoubleChanceAndCriticalEachDoubleTheFallOffDamage) {
+    struct Case {
+        float double_chance;
+        float critical_rate;
+        float factor;
+    };
+    const Case cases[] = {{0, 0, 1}, {1, 0, 2}, {0, 1, 2}, {1, 1, 4}};
+    for (const Case& c : cases) {
+        World world;
+        if (!world.EnemiesTakeDamage()) GTEST_SKIP() << "Enemy::TakeDamage is a stand-in in this tree";
+        engine::GameObject& obj = world.MakeUnit(11, {-200, 0},
+                                                 Stats({{"range", 50},
+                                                        {"atk", 10},
+                                                        {"cool_atk", 99},
+                                                        {"critical_rate", c.critical_rate},
+                                                        {"atk_double_chance", c.double_chance},
+                                                        {"splash_radius", 20},
+                                                        {"bullet_speed", 100}}));
+        qm::Enemy& half = Tough(world.MakeEnemy({10, 0}));  // fall-off 1 − 0.8 × 0.5 = 0.6
+        world.Frames(1);
+        obj.GetComponent<qm::Unit_tower_balloonbomb>()->Hit_splash(0, 0);
+        EXPECT_NEAR(Taken(half), 6 * c.factor, 1e-4) << c.double_chance << " " << c.critical_rate;
+    }
 }
