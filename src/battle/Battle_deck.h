@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/Battle_cancelArea_sensor.h"
 #include "engine/GameObject.h"
 
 // The battle's deck panel: the cards of the current deck, lifted onto the map to place

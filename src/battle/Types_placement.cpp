@@ -1,12 +1,9 @@
-#include "battle/Battle_cancelArea_sensor.h"
-#include "battle/Battle_touch_sensor.h"
 #include "core/GameTypes.h"
 
 namespace qm::GameTypes {
 
-void RegisterPlacement() {
-    RegisterPlain<Battle_touch_sensor>("Battle_touch_sensor");
-    RegisterPlain<Battle_cancelArea_sensor>("Battle_cancelArea_sensor");
-}
+// The deck, placement and placed-unit components are all added by code (the battle start adds
+// the two sensors); no layout or template file names them.
+void RegisterPlacement() {}
 
 }  // namespace qm::GameTypes

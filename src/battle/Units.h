@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "battle/Battle_touch_sensor.h"
 #include "engine/Ref.h"
 
 namespace qm {
