@@ -157,6 +157,8 @@ void Battle_deck_item_grabbed::Placed(bool paid) {
         return;
     }
     engine::GameObject& obj = gameObject();
+    isGrabbed = false;
+    if (Unit_overlap_checker* checker = navChecker.Get()) engine::Destroy(*checker);
     engine::Destroy(*this);
     Unit::Remove_rangeLine(obj);
     obj.AddComponent<Unit>().Init(item_id);

@@ -47,9 +47,11 @@ class Battle_deck_item_grabbed : public engine::Component {
     std::vector<engine::Ref<engine::NavMeshObstacle>> obstacles;
     float range = 0;
 
-  private:
-    // The payment's answer: the copy turns into a placed unit, or the lift ends as a cancel.
+    // The payment's answer, run inside the payment: the copy turns into a placed unit (its
+    // floating components go at the end of the frame), or the lift ends as a cancel.
     void Placed(bool paid);
+
+  private:
     void DrawRange();
 };
 

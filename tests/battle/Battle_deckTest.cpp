@@ -208,6 +208,48 @@ TEST_F(PlacementWorld, FootprintSensorsAreFreeOnlyOverAnUnoccupiedCell) {
     EXPECT_EQ(overrap.GetComponent<engine::render::SpriteRenderer>()->color(), v::color_obstacle_yes);
 }
 
+TEST_F(PlacementWorld, APaidReleaseTurnsTheCopyIntoAPlacedUnitThatBlocksItsCell) {
+    LiftTo(0, {200, 350});
+    Battle_deck_item_grabbed* g = Floating();
+    ASSERT_NE(g, nullptr);
+    engine::GameObject& obj = g->gameObject();
+    g->Placed(true);  // the payment's answer
+    ASSERT_EQ(Units::data.size(), 1u);
+    Unit* unit = Units::data.begin()->second.Get();
+    ASSERT_EQ(unit, obj.GetComponent<Unit>());
+    EXPECT_EQ(unit->item_id, placementtest::kTower);
+    EXPECT_EQ(obj.parent()->name(), "ally");
+    EXPECT_EQ(obj.name(), std::to_string(unit->unique_id));
+    EXPECT_TRUE(engine::Find(obj, "col")->activeSelf());
+    EXPECT_TRUE(engine::Find(obj, "col_unit")->activeSelf());
+    EXPECT_FALSE(engine::Find(obj, "overrap")->activeSelf());
+    EXPECT_TRUE(Battle::isStartedWave);
+    game.WaitFrames(2);
+    EXPECT_EQ(obj.GetComponent<Battle_deck_item_grabbed>(), nullptr);
+    EXPECT_EQ(obj.GetComponent<Unit_overlap_checker>(), nullptr);
+    EXPECT_EQ(engine::Find(obj, "line"), nullptr);
+    EXPECT_TRUE(engine::Find(obj, "col_obstacle")
+                    ->GetComponentsInChildren<engine::render::SpriteRenderer>(true)
+                    .empty());
+
+    // The release's own closing steps, which the direct answer above skipped.
+    Up({200, 350 - Battle_deck_item_grabbed::offset_hand});
+    Battle_deck::Hide_cancelArea();
+    Battle::isFloating = false;
+
+    // The next copy over that cell is blocked and tinted red; its release places nothing.
+    LiftTo(0, {200, 350});
+    ASSERT_NE(Floating(), nullptr);
+    EXPECT_EQ(engine::Find(Floating()->gameObject(), "overrap")
+                  ->GetComponent<engine::render::SpriteRenderer>()
+                  ->color(),
+              v::color_obstacle_yes);
+    Up({200, 350 - Battle_deck_item_grabbed::offset_hand});
+    game.WaitFrames(2);
+    EXPECT_EQ(Units::data.size(), 1u);
+    EXPECT_EQ(GrabbedLayer()->childCount(), 0u);
+}
+
 // Whether this build's experience points pay (the payment module may still be a stand-in).
 bool PaymentWorks() {
     int before = Battle::exp_point;
@@ -218,34 +260,16 @@ bool PaymentWorks() {
     return paid;
 }
 
-TEST_F(PlacementWorld, AReleaseOnAFreeCellPaysAndRegistersTheUnit) {
+TEST_F(PlacementWorld, AReleaseOnAFreeCellPaysExactlyThePrice) {
     if (!PaymentWorks()) GTEST_SKIP() << "the experience-point payment is not built in this tree";
-    Battle::exp_point = 2;  // exactly the price
+    Battle::exp_point = 2;  // exactly the price of unit 0
     LiftTo(0, {200, 350});
     Up({200, 350 - Battle_deck_item_grabbed::offset_hand});
     EXPECT_EQ(Battle::exp_point, 0);
     EXPECT_FALSE(Battle::isFloating);
-    ASSERT_EQ(Units::data.size(), 1u);
-    Unit* unit = Units::data.begin()->second.Get();
-    ASSERT_NE(unit, nullptr);
-    EXPECT_EQ(unit->item_id, placementtest::kTower);
-    EXPECT_EQ(unit->gameObject().parent()->name(), "ally");
-    EXPECT_EQ(unit->gameObject().name(), std::to_string(unit->unique_id));
-    EXPECT_TRUE(engine::Find(unit->gameObject(), "col_unit")->activeSelf());
-    EXPECT_TRUE(Battle::isStartedWave);
-    game.WaitFrames(2);
-    EXPECT_EQ(unit->gameObject().GetComponent<Battle_deck_item_grabbed>(), nullptr);
-    EXPECT_EQ(unit->gameObject().GetComponent<Unit_overlap_checker>(), nullptr);
-    EXPECT_EQ(engine::Find(unit->gameObject(), "line"), nullptr);
-    EXPECT_TRUE(Battle_deck::trDeck()->activeSelf());
-
-    // The placed unit now blocks its cell for the next lift.
-    Battle::exp_point = 2;
-    LiftTo(0, {200, 350});
-    Up({200, 350 - Battle_deck_item_grabbed::offset_hand});
-    game.WaitFrames(2);
     EXPECT_EQ(Units::data.size(), 1u);
-    EXPECT_EQ(Battle::exp_point, 2);
+    EXPECT_TRUE(engine::Find(*Card(0), "dis")->activeSelf());  // the cards were redrawn
+    EXPECT_TRUE(Battle_deck::trDeck()->activeSelf());
 }
 
 TEST_F(PlacementWorld, AReleaseOnABlockedFootprintCancelsWithoutTakingPoints) {
