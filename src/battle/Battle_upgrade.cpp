@@ -158,7 +158,7 @@ void Open() {
     SetUp();
     isShow = true;
     isShow_info = false;
-    if (panel) panel->SetActive(true);
+    if (panel) tool::ShowLayout(*panel);
     SetUI();
     Hide_info();
 }
@@ -181,7 +181,7 @@ void Show_lifetower(Lifetower& lifetower) {
 
 void Hide() {
     SetUp();
-    if (panel) panel->SetActive(false);
+    if (panel) tool::HideLayout(*panel);
     selected_unit.Reset();
     selected_lifetower.Reset();
     isShow = false;

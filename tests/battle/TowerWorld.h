@@ -14,6 +14,9 @@
 #include "economy/ItemManager.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_default.h"
+#include "playerdata/userData_playerStats.h"
 #include "sheets/json.h"
 #include "support/GameSheets.h"
 #include "support/TestGame.h"
@@ -99,6 +102,10 @@ class TowerWorld : public ::testing::Test {
             AddTowerUpgradeRows(data);
             if (patch) patch(data);
         })));
+        // A new player's stats and decks, which the deck display reads whenever it redraws.
+        qm::userData::data_player_stats = qm::userData_playerStats::Get_default();
+        qm::userData::data_decks["unit"] = qm::userData_default::get_new_decks_unit();
+        qm::userData::data_decks["artifact"] = qm::userData_default::get_new_decks_artifact();
     }
 
     // A unit object of `unitId` under the battle world's allies, with its stats set up over

@@ -170,16 +170,13 @@ TEST_F(LifetowerPanel, ARangeCardRedrawsTheOutlineOnlyWhenThereIsARange) {
 
 TEST_F(LifetowerPanel, CancelDeselectsTheLifeTower) {
     Lifetower& t = MakeLifetower(50);
-    Battle::isStartedWave = true;
-    t.Set_selector();
-    ASSERT_TRUE(t.isSelected);
+    t.isSelected = true;
     Battle_upgrade::Show_lifetower(t);
     Battle_upgrade::Press_cancel();
     EXPECT_FALSE(t.isSelected);
     EXPECT_FALSE(Battle_upgrade::isShow);
     EXPECT_FALSE(ActiveAt(std::string(kPanel).substr(0, std::string(kPanel).size() - 1)));
     EXPECT_EQ(Battle_upgrade::selected_tower_type, "");
-    Battle::isStartedWave = false;
 }
 
 }  // namespace
