@@ -1,7 +1,19 @@
+#include "core/CameraWork.h"
 #include "core/GameTypes.h"
+#include "core/Grab_mouse.h"
+#include "core/Grab_touch.h"
+#include "core/TouchSensor1.h"
+#include "core/TouchSensor_system.h"
 
 namespace qm::GameTypes {
 
-void RegisterBattle() {}
+// The screen components a scene may carry (the battle adds its own by code).
+void RegisterBattle() {
+    RegisterPlain<CameraWork>("CameraWork");
+    RegisterPlain<Grab_mouse>("Grab_mouse");
+    RegisterPlain<Grab_touch>("Grab_touch");
+    RegisterPlain<TouchSensor1>("TouchSensor1");
+    RegisterPlain<TouchSensor_system>("TouchSensor_system");
+}
 
 }  // namespace qm::GameTypes

@@ -14,6 +14,10 @@ class SafeAreaHandler : public engine::Component {
     // Takes its object's rectangle and sets the viewport of the world camera to the safe area,
     // each edge divided by the screen size in pixels. At once.
     void Init();
+    // Sets its rectangle's anchors to the safe area divided by the screen size. At once.
+    void ApplySafeArea();
+    // Anchors (0, 0) and (1, top of the safe area / screen height): clear of the top notch only.
+    void ApplySafeArea_forTopOnly();
 
     engine::Ref<engine::ui::RectTransform> rectTransform;
 };

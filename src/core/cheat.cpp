@@ -7,6 +7,11 @@
 #include "accounts/Dialog_withdrawal.h"
 #include "accounts/Rank_personal.h"
 #include "accounts/anal.h"
+#include "battle/Battle.h"
+#include "battle/Battle_expPoint.h"
+#include "battle/Enemies.h"
+#include "battle/Enemy.h"
+#include "battle/Map.h"
 #include "core/Timespeed.h"
 #include "core/Toast.h"
 #include "core/configs.h"
@@ -22,8 +27,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "lobby/Lobby_map.h"
 #include "meta/Setting.h"
 #include "meta/Setting_language.h"
+#include "playerdata/UniqueIds.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json_artifact.h"
@@ -122,6 +129,33 @@ void SetBattleSpeed(const char* key) {
     if (Timespeed* speed = host ? host->GetComponent<Timespeed>() : nullptr) speed->Set_speed(key);
 }
 
+// During a battle: the map of the neighbouring stage of the selected map type in place of the
+// current one.
+void StepStage(int step) {
+    if (!states::isIngamePlay) return;
+    Map::End();
+    Lobby_map::selected_stageId(Lobby_map::selected_stageId() + step);
+    Map::Init(Lobby_map::selected_map_type, Lobby_map::selected_stageId());
+}
+
+// Enemy `id` (the typed text) at the battle map's first spawn point, registered with the wave
+// controller. Throws, ending the command's run, without a spawn point or such an enemy.
+void SpawnEnemy(const std::string& id) {
+    engine::GameObject* point = Map::spawnPoints.empty() ? nullptr : Map::spawnPoints.front().Get();
+    if (!point) throw std::runtime_error("cheat: enemy " + id + ": no battle map with a spawn point");
+    engine::GameObject* layer = v::trIngame() ? engine::Find(*v::trIngame(), "layout/enemy") : nullptr;
+    if (!layer) throw std::runtime_error("cheat: enemy " + id + ": no layer \"layout/enemy\"");
+    const int uId = UniqueIds::get_newId().value_or(-1);
+    engine::GameObject* obj = engine::Instantiate("new/enemy/" + id, layer, point->position());
+    if (!obj) throw std::runtime_error("cheat: enemy " + id + ": no such enemy template");
+    obj->SetLocalScale(v::default_size);
+    Enemy* enemy = obj->GetComponent<Enemy>();
+    if (!enemy) enemy = &obj->AddComponent<Enemy>();
+    enemy->Init(uId, tool::ToInt(id), 0);
+    if (engine::GameObject* host = v::trSystem())
+        if (Enemies* enemies = host->GetComponent<Enemies>()) enemies->Add(uId, *enemy);
+}
+
 // Every id of the sheet not yet owned in the category gets a new record of grade 0.
 template <class Rows, class Make>
 void AddMissing(const std::string& category, const Rows& ids, Make make) {
@@ -183,11 +217,9 @@ void ReadShortcuts() {
     } else if (Input::GetKeyDown(Key::Alpha0)) {
         // Quest::Check_clearStage();
     } else if (Input::GetKeyDown(Key::LeftArrow)) {
-        // In battle: Map::End(); Lobby_map::selected_stageId -= 1; Map::Init(Lobby_map::selected_map_type,
-        // id);
+        StepStage(-1);
     } else if (Input::GetKeyDown(Key::RightArrow)) {
-        // In battle: Map::End(); Lobby_map::selected_stageId += 1; Map::Init(Lobby_map::selected_map_type,
-        // id);
+        StepStage(1);
     } else if (Input::GetKeyDown(Key::UpArrow)) {
         SetBattleSpeed("xx");
     } else if (Input::GetKeyDown(Key::DownArrow)) {
@@ -195,11 +227,11 @@ void ReadShortcuts() {
     } else if (Input::GetKeyDown(Key::Escape)) {
         // Escape does nothing itself, but keeps the keys below from acting in its frame.
     } else if (Input::GetKeyDown(Key::E)) {
-        // Battle::exp_point = Battle::exp_point_max - 1;
+        Battle::exp_point = Battle::exp_point_max - 1;
     } else if (Input::GetKeyDown(Key::BackQuote)) {
         ToggleOverlay();
     } else if (Input::GetKeyDown(Key::RightBracket)) {
-        // Battle_expPoint::Increase_exp(10);
+        Battle_expPoint::Increase_exp(10);
     }
     if (!states::isOpened("cheat") && Input::GetKeyDown(Key::Slash)) {
         if (engine::GameObject* canvas = v::trCanvas())
@@ -367,13 +399,7 @@ engine::Task<void> cheat::CheckKey() {
         Resource::Increase("gem", Amount(c, "gem", true));
     }
 
-    if (Has(c, "enemy ")) {
-        // Map::spawnPoints[0], UniqueIds::get_newId(), Instantiate("new/enemy/" + N) under
-        // "layout/enemy", Enemy::Init and Enemies::Add go here; no battle map exists to
-        // spawn on yet, so the run ends as it does without a loaded map.
-        throw std::runtime_error("cheat: enemy " + RemoveAll(c, "enemy ") +
-                                 ": no battle map with a spawn point");
-    }
+    if (Has(c, "enemy ")) SpawnEnemy(RemoveAll(c, "enemy "));
 
     if (c == "check dia") {
         std::optional<int> cached = co_await Resource::getValue("diamond");
@@ -403,7 +429,8 @@ engine::Task<void> cheat::CheckKey() {
     } else if (c == "refresh resource") {
         co_await Resource::SetUI_all();
     } else if (c == "stop") {
-        // Enemies::Pause() on the service host's Enemies component goes here.
+        if (engine::GameObject* host = v::trSystem())
+            if (Enemies* enemies = host->GetComponent<Enemies>()) enemies->Pause();
         for (const char* path : kStopHidden) SetActiveUnder(v::trUI(), path, false);
     }
 
@@ -419,9 +446,7 @@ engine::Task<void> cheat::CheckKey() {
     if (Has(c, "resource item"))
         IncreaseEach(json_resource::item_ids, Amount(c, "resource item", true), false);
 
-    if (c == "exp full") {
-        // Battle::exp_point = Battle::exp_point_max - 1;
-    }
+    if (c == "exp full") Battle::exp_point = Battle::exp_point_max - 1;
 
     if (c == "hide ui" || c == "show ui")
         for (const char* path : kBattleButtons) SetActiveUnder(v::trUI_new(), path, c == "show ui");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/Battle.h"
 #include "core/Ingame.h"
 #include "core/Value.h"
 #include "core/configs.h"
@@ -113,8 +114,7 @@ void Show() {
 }
 
 void Hide() {
-    // LATER: Battle::isStartedWave joins this test (the waves have started) once the battle exists.
-    if (states::isIngamePlay && !Setting::isShow()) Ingame::Set_restore();
+    if (states::isIngamePlay && Battle::isStartedWave && !Setting::isShow()) Ingame::Set_restore();
     if (engine::GameObject* p = tr()) tool::HideLayout(*p);
 }
 

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "battle/Battle.h"
 #include "core/Toast.h"
 #include "core/configs.h"
 #include "core/tool.h"
 #include "engine/Log.h"
+#include "lobby/Lobby.h"
 #include "lobby/Lobby_map.h"
 #include "lobby/Lobby_map_special.h"
 #include "lobby/Lobby_map_ui.h"
@@ -106,12 +108,9 @@ engine::Task<void> Process_battle() {
 }
 
 void Begin_battle() {
-    // LATER: Hide();
-    // LATER: Lobby::Hide_hud();
-    // LATER: Battle::Begin(selected_map_type, selected_stageId());
-    engine::LogInfo("Lobby_map: the battle is not in the game yet (" + selected_map_type + " " +
-                    std::to_string(selected_stageId()) + ")");
-    Refuse(json::strUI(kNotOpenTextId));
+    Hide();
+    Lobby::Hide_hud();
+    Battle::Begin(selected_map_type, selected_stageId());
 }
 
 engine::Task<void> Press_sweep() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "accounts/zavod_contact.h"
+#include "battle/Battle.h"
 #include "core/Dialog_notice.h"
 #include "core/Ingame.h"
 #include "core/SafeAreaHandler.h"
@@ -164,8 +165,7 @@ void Press_close() {
 void Press_quit() {
     Click();
     if (states::isIngamePlay) {
-        engine::LogInfo("Setting: the quit button hands over to the battle's give-up");
-        // LATER: Battle::GiveUp();
+        Battle::GiveUp();
         return;
     }
     Dialog_notice::Show_back(json::strUI(4), json::strUI(5), Process_quit, json::strUI(4), json::strUI(66));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/Toast.h"
@@ -10,6 +11,7 @@
 #include "lobby/Lobby_map_special.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_decks.h"
 #include "sheets/json.h"
 #include "support/TestGame.h"
 
@@ -55,13 +57,17 @@ TEST(MapScreen, TheLobbyOpensOnTheMapAndItsControlsAnswerPresses) {
     EXPECT_TRUE(game.ExpectActive(kMap + "deck/btns/btn_deck_2/dis"));
     EXPECT_TRUE(game.ExpectInactive(kMap + "deck/btns/btn_deck_0/dis"));
 
-    // Until the battle exists, a press that passes every gate is refused with a toast and
-    // leaves the map shown.
+    // A press that passes every gate hides the map and hands over to the battle (its life
+    // tower comes with its own module; a plain one stands in).
+    auto tower = std::make_unique<engine::GameObject>("tower");
+    tower->CreateChild("selector");
+    tower->CreateChild("pos_center");
+    engine::Templates::Register("new/lifetower/" + std::to_string(userData::selected_lifeTowerId()),
+                                std::move(tower));
     ASSERT_TRUE(game.Press(kMap + "tap/btn_tiny"));
     ASSERT_TRUE(game.Press(kMap + "btns/btn_battle"));
-    ASSERT_TRUE(game.WaitText("canvas/ui_new/toast/layout/btn/t", json::strUI(43), 2));
-    EXPECT_TRUE(game.ExpectLog("the battle is not in the game yet"));
-    EXPECT_TRUE(Lobby_map::isShow());
+    EXPECT_FALSE(Lobby_map::isShow());
+    EXPECT_TRUE(states::isIngamePlay);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EconomyGame.h"
+#include "battle/Battle.h"
 #include "core/Timespeed.h"
 #include "core/configs.h"
 #include "economy/Dialog_adStamp.h"
@@ -98,6 +99,7 @@ TEST_F(AdStamp, InsideABattleTheCardSlowsTheGameUntilItCloses) {
     speed.Set_speed("speed2x");
     game.WaitReal(1);
     states::isIngamePlay = true;
+    Battle::isStartedWave = true;  // the speed comes back only once the waves have started
     Dialog_adStamp::Show();
     game.WaitReal(1);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.1f);
@@ -105,6 +107,12 @@ TEST_F(AdStamp, InsideABattleTheCardSlowsTheGameUntilItCloses) {
     game.WaitReal(1);
     EXPECT_FALSE(Shown());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2.0f);
+    Battle::isStartedWave = false;
+    Dialog_adStamp::Show();
+    game.WaitReal(1);
+    Dialog_adStamp::Hide();
+    game.WaitReal(1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.1f) << "before the first placement the speed stays";
     states::isIngamePlay = false;
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/Battle.h"
 #include "core/Toast.h"
+#include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/EconomyGame.h"
@@ -25,6 +27,7 @@
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_default.h"
 #include "playerdata/userData_stats.h"
+#include "playerdata/userData_sys.h"
 #include "sheets/json.h"
 #include "sheets/json_wave.h"
 #include "sheets/json_zombie.h"
@@ -43,6 +46,13 @@ class LobbyMap : public qmtest::EconomyGame {
         userData::data_decks["unit"] = userData_default::get_new_decks_unit();
         userData::data_decks["artifact"] = userData_default::get_new_decks_artifact();
         userData::data_decks["totem"] = userData_default::get_new_decks_totem();
+        Run(userData_sys::Load_data_sys());  // the device settings the battle's music reads
+        // The life towers come with their own module; a plain one stands in for the battle.
+        auto tower = std::make_unique<engine::GameObject>("tower");
+        tower->CreateChild("selector");
+        tower->CreateChild("pos_center");
+        engine::Templates::Register("new/lifetower/" + std::to_string(userData::selected_lifeTowerId()),
+                                    std::move(tower));
     }
 
     void Cleared(int general, int tiny, int boss) {
@@ -75,15 +85,16 @@ class LobbyMap : public qmtest::EconomyGame {
     std::string Text(const std::string& path) { return TextAt(kMap + path); }
     std::string ToastText() { return TextAt("toast/layout/btn/t"); }
 
-    // What a battle press led to: "battle" when it reached the hand-over, otherwise the
-    // refusal toast.
+    // What a battle press led to: "battle" when the battle began (it is given up again at
+    // once), otherwise the refusal toast.
     std::string PressBattle() {
-        const size_t before = engine::LogLines().size();
         Toast::Hide();
         Run(Lobby_map::Process_battle());
-        const auto lines = engine::LogLines();
-        for (size_t i = before; i < lines.size(); ++i)
-            if (lines[i].text.find("the battle is not in the game yet") != std::string::npos) return "battle";
+        if (states::isIngamePlay) {
+            Run(Battle::End("giveup"));
+            game.WaitFrames(2);
+            return "battle";
+        }
         return Toast::isShow ? ToastText() : "";
     }
     void Stones(int stones) { Balances({{"AP", static_cast<double>(stones)}}); }

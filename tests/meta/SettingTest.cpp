@@ -98,10 +98,10 @@ TEST(Setting, TheSetUpFitsTheBattleCameraToTheSafeArea) {
     qmtest::Fixture notched;
     notched.device.safeArea = engine::ScreenRect{0, 60, 540, 840};  // of 540 x 960
     qmtest::TestGame game(notched);
-    auto& cam = engine::CreateObject("cam_root").CreateChild("pivot").CreateChild("cam");
-    cam.AddComponent<engine::render::Camera>();
+    // The scene's battle camera.
+    ASSERT_NE(v::trCam(), nullptr);
+    ASSERT_NE(v::cam(), nullptr);
     ASSERT_NE(Setting::tr(), nullptr);
-    ASSERT_EQ(v::trCam(), &cam);
     engine::render::Rect viewport = v::cam()->rect();
     EXPECT_FLOAT_EQ(viewport.x, 0);
     EXPECT_FLOAT_EQ(viewport.y, 0.0625f);

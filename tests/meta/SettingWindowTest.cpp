@@ -132,9 +132,13 @@ TEST(SettingWindow, InABattleItSlowsTheGameGivesUpAndShowsTheBattleButtons) {
     s.game.Press(kContent + "/system/ingame_btns/btn_focus");
     EXPECT_EQ(focus->activeSelf(), userData::isHomeBtn());
 
+    // The quit button hands over to the battle's give-up, which asks first; cancelling it
+    // leaves the battle on.
     s.game.Press(kPanel + "/layout/btns/btn_quit");
-    EXPECT_FALSE(OpenSettings::Active(kNotice)) << "the battle's give-up asks, not the window";
-    EXPECT_TRUE(s.game.ExpectLog("hands over to the battle's give-up"));
+    EXPECT_TRUE(OpenSettings::Active(kNotice)) << "the give-up's confirmation";
+    s.game.Press(kNotice + "/layout/btns/btn_cancel");
+    EXPECT_FALSE(OpenSettings::Active(kNotice));
+    EXPECT_TRUE(states::isIngamePlay);
 
     s.game.Press(kPanel + "/btn_close");
     s.game.WaitReal(1);
