@@ -74,6 +74,8 @@ struct World {
         root.SetPosition({pos, 0});
         auto& enemy = root.AddComponent<qm::Enemy>();
         enemy.enemy_skill.is_fly = fly;
+        // Tough enough that no test's hits kill it (a death needs the whole battle).
+        enemy.hp = enemy.hp_max = 100000;
         engine::GameObject& body = root.CreateChild("col");
         body.SetLayer(engine::Layers::Id("enemy"));
         body.SetLocalPosition({bodyOffset, 0});

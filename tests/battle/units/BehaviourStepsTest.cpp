@@ -268,10 +268,13 @@ TEST(HomingProjectile, VanishesWithoutAHitWhenTheTargetIsGoneOrDropped) {
 TEST(HomingProjectile, FliesOnAndHitsWhileTheBattleIsPaused) {
     World w;
     qm::Enemy& e = w.MakeEnemy({0, 0});
-    auto& tower = Launch<qm::Unit_tower_arrow_ice, qm::Unit_tower_arrow_ice_bullet>(w, e, {-40, 0, 0});
+    // A frost-stone bolt 40 from the hit box at 50/s arrives after about 0.8 s and stuns for 1 s.
+    auto& tower = Launch<qm::Unit_lifetower_frostStone, qm::Unit_lifetower_frostStone_bullet>(
+        w, e, e.trHitbox->position() + engine::Vec3{-40, 0, 0});
     qm::Battle::isPause = true;
-    w.Seconds(0.5);
+    w.Seconds(1.0);
     EXPECT_TRUE(Stunned(e));
+    EXPECT_EQ(behave_a::BulletCount(w), 0u);
     EXPECT_EQ(tower.cool_search_timer, 0);  // the tower itself stood still
 }
 
