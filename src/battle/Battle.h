@@ -6,6 +6,9 @@
 #include "engine/Ref.h"
 #include "engine/Task.h"
 
+namespace engine::ui {
+class Text;
+}
 namespace qm {
 class TimerBattle;
 class Unit;
@@ -69,5 +72,10 @@ engine::Task<void> Process_giveup();
 engine::Task<void> End(std::string type);
 // The whole game seconds of the battle clock (truncated), 0 when no unit was ever placed.
 int RecordSeconds();
+
+// The wave labels of the HUD, written by the wave controller: the wave ("3 / 10", "Final")
+// and the seconds left in the wave's last 15 s ("" otherwise). Found by Begin.
+inline engine::Ref<engine::ui::Text> t_wave;
+inline engine::Ref<engine::ui::Text> t_waveLeftTime;
 
 }  // namespace qm::Battle
