@@ -36,7 +36,9 @@ class Enemies : public engine::Component {
     // The number of ordinary enemies of a wave: a + (b - a) × clamp(wave / (c + 1), 0, 1),
     // truncated, for enemy_min a, enemy_max b and wave_max c.
     static int Count_of_wave(int a, int b, int c, int wave_id);
-    // The candidate ids of an infinite wave drawn from the stage's list L (see the class).
+    // The candidate ids of an infinite wave from the stage's list L: two neighbours that walk
+    // from the start of L to its end over waves 0 to 100, the second of them twice on a coin
+    // toss from wave 11 on, and the whole list after wave 100.
     static std::vector<int> Candidates_infinite(const std::vector<int>& L, int wave_id,
                                                 engine::Random& random);
 

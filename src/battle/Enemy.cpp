@@ -79,7 +79,6 @@ void Enemy::Init(int uId_, int enemy_id_, int selected_pathId_) {
         if (engine::GameObject* body = engine::Find(gameObject(), "sprite/root/body")) body->SetActive(false);
         if (engine::GameObject* egg = engine::Find(gameObject(), "sprite/root/egg")) egg->SetActive(true);
     }
-    // A hit-point research start below full shows the bar only from the first hit.
 }
 
 void Enemy::Stats() {

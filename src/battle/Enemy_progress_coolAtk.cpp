@@ -11,7 +11,7 @@ namespace qm {
 
 void Enemy_progress_coolAtk::Init(Enemy& enemy_) {
     enemy = enemy_;
-    pos_coolAtk_ = engine::Get(enemy_.gameObject(), "pos_coolAtk");
+    pos_coolAtk_ = engine::Find(enemy_.gameObject(), "pos_coolAtk");
     engine::GameObject* layer = Enemy_progress_hp::Layer();
     if (!layer) return;
     engine::GameObject& anchor = pos_coolAtk_ ? *pos_coolAtk_ : enemy_.gameObject();

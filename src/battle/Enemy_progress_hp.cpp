@@ -27,7 +27,8 @@ engine::Vec3 Enemy_progress_hp::ScreenPoint(engine::Vec3 world) {
 
 void Enemy_progress_hp::Init(Enemy& enemy_) {
     enemy = enemy_;
-    pos_hp_ = engine::Get(enemy_.gameObject(), "pos_hp");
+    // Without its anchor the bar floats at the enemy itself.
+    pos_hp_ = engine::Find(enemy_.gameObject(), "pos_hp");
     engine::GameObject* layer = Layer();
     if (!layer) return;
     engine::Vec3 at = pos_hp_ ? ScreenPoint(*pos_hp_) : ScreenPoint(enemy_.gameObject());

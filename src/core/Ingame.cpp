@@ -1,4 +1,5 @@
 #include "core/Ingame.h"
+#include "battle/Dialog_result.h"
 
 #include "core/Sound.h"
 #include "core/Timeback.h"
@@ -13,13 +14,13 @@
 #include "engine/anim/Animator.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_account.h"
-#include "playerdata/userData.h"
-#include "playerdata/userData_fix.h"
-#include "playerdata/userData_sys.h"
 #include "meta/Collection.h"
 #include "meta/Notice.h"
 #include "meta/Postbox.h"
 #include "meta/Setting.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_fix.h"
+#include "playerdata/userData_sys.h"
 
 namespace qm {
 namespace {
@@ -52,6 +53,8 @@ engine::Task<void> Ingame::Pre() {
     isTimer = true;
     Notice::Show_lastone();
     Postbox::Check_new();
+    // Rewards of a result window the last run closed before they were paid.
+    Dialog_result::Pay_owed().Detach();
 }
 
 void Ingame::Update() {

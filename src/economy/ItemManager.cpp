@@ -90,6 +90,7 @@ void Set_Stats() {
     std::vector<int> ids = userData::unitIds_currentDeck();
     ids.push_back(userData::selected_lifeTowerId());
     for (int id : ids) {
+        if (id < 0) continue;  // an empty deck slot
         if (unit_base_stats.count(id)) {
             engine::LogError(fmt::format("Battle stats: unit {} is twice in the deck; assembled once", id));
             continue;

@@ -111,4 +111,17 @@ void Load_random_unit_goods() {
     }
 }
 
+int& selected_unit(int grade) {
+    switch (grade) {
+        case 1:
+            return selected_unit_rare;
+        case 2:
+            return selected_unit_unique;
+        case 3:
+            return selected_unit_epic;
+        default:
+            return selected_unit_legend;
+    }
+}
+
 }  // namespace qm::Lobby_shop_tap

@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "lobby/Lobby_shop.h"
 #include "playerdata/TimeManager_stamp.h"
 
 namespace qm::Resource {
@@ -162,8 +163,7 @@ engine::Task<bool> DecreaseAll(std::vector<std::string> keys) {
     co_return ok;
 }
 
-// The quest window's label of the resource and the shop's energy-stone counter are refreshed
-// here too once those windows exist.
+// The quest window's label of the resource is refreshed here too once that window exists.
 engine::Task<void> SetUI(std::string resourceType) {
     engine::Ref<engine::ui::Text> label;
     Strip& s = Bound();
@@ -185,6 +185,10 @@ engine::Task<void> SetUI_all() {
     for (const char* key : {"gem", "diamond", "stone_death"}) {
         engine::Task<void> ui = SetUI(key);
         co_await std::move(ui);
+    }
+    if (Lobby_shop::isShow()) {
+        engine::Task<void> shop = Lobby_shop::SetUI_resource();
+        co_await std::move(shop);
     }
 }
 

@@ -20,6 +20,9 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "lobby/Lobby_inventory.h"
+#include "lobby/Lobby_inventory_boxes.h"
+#include "lobby/Lobby_shop.h"
 #include "playerdata/UniqueIds.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
@@ -266,7 +269,10 @@ engine::Task<bool> Get(std::vector<Dict> receivedRewards) {
         engine::Task<void> save = userData::Save_myItems();
         co_await std::move(save);
     }
-    // The shop's cards and the inventory's box cards are redrawn here once those windows exist.
+    // What the grant changed shows at once in the open shop's focused tab (a hidden shop
+    // redraws when it opens) and, while the inventory is open, on its box cards.
+    if (Lobby_shop::isShow()) Lobby_shop_tap::SetUI();
+    if (Lobby_inventory::isShow()) Lobby_inventory_boxes::RefreshUI_items().Detach();
     Show();
     if (engine::GameObject* host = v::trSystem())
         if (!host->GetComponent<Rewards_ui>()) host->AddComponent<Rewards_ui>();

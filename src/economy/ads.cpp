@@ -9,6 +9,7 @@
 #include "economy/Dialog_chargeStoneDeath.h"
 #include "economy/Dialog_chargeSweep.h"
 #include "engine/Log.h"
+#include "lobby/Lobby_shop.h"
 #include "meta/Postbox.h"
 #include "meta/Quest.h"
 #include "meta/Quest_mission.h"
@@ -37,11 +38,9 @@ void Pay(const std::string& r) {
     if (r.find("shopId4") != std::string::npos) {
         std::string step = r;
         for (size_t at; (at = step.find("shopId")) != std::string::npos;) step.erase(at, 6);
-        // LATER: Lobby_shop::Get_reward_byAd(step).Detach();
-        engine::LogInfo("ads: the shop is not in the game yet (" + step + ")");
+        Lobby_shop::Get_reward_byAd(step).Detach();
     } else if (r.find("shop_") != std::string::npos) {
-        // LATER: Lobby_shop::Get_reward_byAd(Piece(Split(r, '_'), 1)).Detach();
-        engine::LogInfo("ads: the shop is not in the game yet (" + Piece(Split(r, '_'), 1) + ")");
+        Lobby_shop::Get_reward_byAd(Piece(Split(r, '_'), 1)).Detach();
     } else if (r.find("missionAd") != std::string::npos) {
         const std::vector<std::string> parts = Split(r, '_');
         const std::string period = Piece(parts, 1);

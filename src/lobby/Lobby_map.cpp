@@ -8,6 +8,8 @@
 
 #include <tsl/ordered_map.h>
 
+#include "basecamp/Dialog_deck_unit.h"
+#include "basecamp/Lobby_basecamp.h"
 #include "core/Waiting.h"
 #include "core/cheat.h"
 #include "core/tool.h"
@@ -575,8 +577,7 @@ void Press_chargeSweep() {
 
 void Press_deck() {
     Hide();
-    // LATER: Lobby_basecamp::Show();
-    engine::LogInfo("Lobby_map: the base camp is not in the game yet");
+    Lobby_basecamp::Show();
     Lobby::Set_menu_selector("base");
 }
 
@@ -586,9 +587,7 @@ void Press_deck(int deckId) {
 }
 
 void Press_deckItem(int slotId) {
-    // LATER: Dialog_deck_unit::Show(slotId);
-    engine::LogInfo("Lobby_map: the unit picker is not in the game yet (slot " + std::to_string(slotId) +
-                    ")");
+    Dialog_deck_unit::Show(slotId);
 }
 
 void Press_rank() {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "battle/Battle.h"
+#include "battle/Dialog_result.h"
+#include "battle/Dialog_sweep.h"
 #include "core/Toast.h"
 #include "core/configs.h"
 #include "core/tool.h"
@@ -126,9 +128,7 @@ engine::Task<void> Press_sweep() {
         RefuseShortage(225);
         co_return;
     }
-    // LATER: Dialog_sweep::Show();
-    engine::LogInfo("Lobby_map: the sweep dialog is not in the game yet");
-    Refuse(json::strUI(kNotOpenTextId));
+    Dialog_sweep::Show();
 }
 
 engine::Task<void> Charge_infiniteFailReward() {
@@ -139,11 +139,12 @@ engine::Task<void> Charge_infiniteFailReward() {
 engine::Task<void> Process_sweep() {
     const std::optional<int> stones = co_await Resource::getValue("stone_death");
     if (!stones || *stones < price_sweep()) co_return;
-    // The stones are taken only once the result dialog that grants the sweep exists: a sweep
-    // must never cost stones and pay nothing.
-    // LATER: if (!co_await Resource::Decrease("stone_death", price_sweep())) co_return;
-    // LATER: co_await Dialog_result::Show("clear", 700);
-    engine::LogInfo("Lobby_map: the sweep result is not in the game yet; nothing was spent");
+    // A sweep must never cost stones and pay nothing: the result opens only once they are taken.
+    auto pay = Resource::Decrease("stone_death", price_sweep());
+    const bool paid = co_await std::move(pay);
+    if (!paid) co_return;
+    auto result = Dialog_result::Show("clear", 700);
+    co_await std::move(result);
 }
 
 }  // namespace qm::Lobby_map

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/tool.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-// Small drawing helpers the stage map and its special page share: a child found by its path
-// with the checked lookup (a missing panel shows in the log), a label set in the language
-// font, an object shown or hidden.
+// Small drawing helpers the lobby windows share: a child found by its path with the checked
+// lookup (a missing panel shows in the log), a label set in the language font, an object shown
+// or hidden, a button wired, an image's sprite or tint set.
 namespace qm::Lobby_map_ui {
 
 // The child at `path` below `base`; null (logged) when missing, null silently without a base.
@@ -35,6 +38,29 @@ inline std::string Replace(std::string text, std::string_view from, std::string_
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
+}
+
+// Adds a click listener to the child's button; nothing when the child or button is missing.
+inline void Wire(engine::GameObject* base, std::string_view path, std::function<void()> action) {
+    engine::GameObject* o = At(base, path);
+    if (auto* b = o ? o->GetComponent<engine::ui::Button>() : nullptr)
+        b->onClick().AddListener(std::move(action));
+}
+
+// The child's image, or null.
+inline engine::ui::Image* ImageAt(engine::GameObject* base, std::string_view path) {
+    engine::GameObject* o = At(base, path);
+    return o ? o->GetComponent<engine::ui::Image>() : nullptr;
+}
+
+// Sets the child's image to the sprite of that asset path.
+inline void SetSprite(engine::GameObject* base, std::string_view path, const std::string& sprite) {
+    if (auto* image = ImageAt(base, path)) image->SetSprite(std::string_view(sprite));
+}
+
+// Tints the child's image.
+inline void SetImageColor(engine::GameObject* base, std::string_view path, engine::Color color) {
+    if (auto* image = ImageAt(base, path)) image->SetColor(color);
 }
 
 }  // namespace qm::Lobby_map_ui

@@ -8,6 +8,8 @@
 #include <tsl/ordered_map.h>
 
 #include "accounts/Dialog_nickname.h"
+#include "basecamp/Lobby_basecamp.h"
+#include "basecamp/Lobby_lifestone.h"
 #include "core/tool.h"
 #include "economy/Dialog_adStamp.h"
 #include "engine/Log.h"
@@ -17,7 +19,9 @@
 #include "lobby/Attendance.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_account.h"
+#include "lobby/Lobby_inventory.h"
 #include "lobby/Lobby_map.h"
+#include "lobby/Lobby_shop.h"
 #include "meta/Collection.h"
 #include "meta/Notice.h"
 #include "meta/Postbox.h"
@@ -29,11 +33,6 @@ namespace qm::Lobby {
 namespace {
 
 using Action = std::function<void()>;
-
-// Says that a window's module is not in the game yet, so its menu opens nothing.
-Action NotYet(std::string what) {
-    return [what = std::move(what)] { engine::LogInfo("lobby: " + what + " is not in the game yet"); };
-}
 
 // The pop-ups of the top buttons: shown over the current window, nothing hidden first.
 const tsl::ordered_map<std::string, Action>& PopUps() {
@@ -47,13 +46,13 @@ const tsl::ordered_map<std::string, Action>& PopUps() {
 // The windows of the menus: every lobby window is hidden first.
 const tsl::ordered_map<std::string, Action>& Windows() {
     static const tsl::ordered_map<std::string, Action> table = {
-        {"base", NotYet("the base camp")},  // LATER: Lobby_basecamp::Show();
+        {"base", Lobby_basecamp::Show},
         {"collection", Collection::Show},
-        {"shop", NotYet("the shop")},                    // LATER: Lobby_shop::Show();
-        {"lifestone", NotYet("the life-stone window")},  // LATER: Lobby_lifestone::Show();
+        {"shop", Lobby_shop::Show},
+        {"lifestone", Lobby_lifestone::Show},
         {"attendance", [] { Attendance.Show(); }},
         {"map", [] { Lobby_map::Show().Detach(); }},
-        {"inventory", NotYet("the inventory")},  // LATER: Lobby_inventory::Show();
+        {"inventory", Lobby_inventory::Show},
     };
     return table;
 }
@@ -61,15 +60,9 @@ const tsl::ordered_map<std::string, Action>& Windows() {
 // The hide operations run before a bottom menu opens its window, in this order.
 const std::vector<Action>& HideWindows() {
     static const std::vector<Action> list = {
-        Lobby_map::Hide,
-        // LATER: Lobby_inventory::Hide, Lobby_lifestone::Hide, Lobby_basecamp::Hide,
-        // Lobby_shop::Hide
-        Collection::Hide,
-        Quest::Hide,
-        Rank::Hide,
-        [] { Attendance.Hide(); },
-        [] { Account.Hide(); },
-        Setting::Hide,
+        Lobby_map::Hide,           Lobby_inventory::Hide,  Lobby_lifestone::Hide, Lobby_basecamp::Hide,
+        Lobby_shop::Hide,          Collection::Hide,       Quest::Hide,           Rank::Hide,
+        [] { Attendance.Hide(); }, [] { Account.Hide(); }, Setting::Hide,
     };
     return list;
 }

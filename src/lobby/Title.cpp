@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby.h"
+#include "lobby/Lobby_shop.h"
+#include "lobby/Lobby_shop_item.h"
 #include "meta/Quest.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
@@ -93,7 +95,12 @@ void Show_restart() {
     SetUI();
     if (panel) tool::ShowLayout(*panel);
     Quest::Reset();  // the quest rows are built again in the new language
-    // LATER: for each shop content panel, Lobby_shop_item::SetUI on every active card.
+    // The shop cards on screen redraw their texts in the new language; the others redraw
+    // when their tab shows again.
+    for (const std::string& tap : Lobby_shop::tapNames)
+        if (engine::GameObject* content = Lobby_shop::trContents(tap))
+            for (Lobby_shop_item* card : content->GetComponentsInChildren<Lobby_shop_item>(false))
+                if (card->gameObject().activeInHierarchy()) card->SetUI();
     isShow = true;
     states::isPlay = false;
     states::isPause = false;

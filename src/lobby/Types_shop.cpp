@@ -1,7 +1,10 @@
 #include "core/GameTypes.h"
+#include "lobby/identifier_product.h"
 
 namespace qm::GameTypes {
 
-void RegisterShop() {}
+void RegisterShop() {
+    RegisterPlain<identifier_product>("identifier_product");
+}
 
 }  // namespace qm::GameTypes

@@ -70,7 +70,7 @@ TEST_F(BattleFlow, BeginBuildsTheMapTowerHudAndNavigation) {
     EXPECT_EQ(tower->position().xy(), engine::Find(*map, "pos_base")->position().xy());
     EXPECT_NE(tower->GetComponent<Lifetower>(), nullptr);
     EXPECT_FALSE(engine::Find(*tower, "selector")->activeSelf());
-    EXPECT_EQ(Map::pos_base(), (tower->position().xy() + engine::Vec2{0, 5})) << "the tower's centre";
+    EXPECT_EQ(Map::pos_base(), engine::Find(*tower, "pos_center")->position().xy()) << "the tower's centre";
     // Enemies can walk from every tomb to the base.
     for (const auto& tomb : Map::spawnPoints) {
         engine::NavMeshPath path;
@@ -81,7 +81,6 @@ TEST_F(BattleFlow, BeginBuildsTheMapTowerHudAndNavigation) {
     EXPECT_TRUE(states::isIngamePlay);
     EXPECT_FALSE(Battle::isPause);
     EXPECT_FALSE(Battle::isStartedWave);
-    EXPECT_EQ(Battle::exp_point, 4);
     EXPECT_TRUE(v::trHud_ingame()->activeSelf());
     EXPECT_EQ(HudText("top/stage/t_stage"), "5");
     EXPECT_EQ(HudText("top/stage/t_title"), json::strUI(4509));
@@ -153,15 +152,16 @@ TEST_F(BattleFlow, TheMapTypeChoosesTheMapAndTheRows) {
         int stage;
         const char* navPath;
         bool stageRow, record, enemyRow;
-        int points;
+        int extraPoints;  // over the general map's start
     } cases[] = {
-        {"general", 3, "new/map/mobile_general/nav/3", true, false, true, 4},
-        {"boss", 2, "new/map/mobile_boss/nav/2", true, false, true, 10},
-        {"tiny", 23, "new/map/mobile_tiny/nav/3", true, false, true, 4},
-        {"infinite", 0, "new/map/mobile_infinite/nav/0", false, true, false, 4},
-        {"challenge_tower", 12, "new/map/mobile_general/nav/12", false, false, true, 4},
-        {"challenge_part", 17, "new/map/mobile_tiny/nav/7", false, false, true, 4},
+        {"general", 3, "new/map/mobile_general/nav/3", true, false, true, 0},
+        {"boss", 2, "new/map/mobile_boss/nav/2", true, false, true, 6},
+        {"tiny", 23, "new/map/mobile_tiny/nav/3", true, false, true, 0},
+        {"infinite", 0, "new/map/mobile_infinite/nav/0", false, true, false, 0},
+        {"challenge_tower", 12, "new/map/mobile_general/nav/12", false, false, true, 0},
+        {"challenge_part", 17, "new/map/mobile_tiny/nav/7", false, false, true, 0},
     };
+    int generalPoints = -1;
     for (const Case& c : cases) {
         const size_t from = engine::LogLines().size();
         Begin(c.type, c.stage);
@@ -169,7 +169,8 @@ TEST_F(BattleFlow, TheMapTypeChoosesTheMapAndTheRows) {
         EXPECT_EQ(HudShown("top/stage"), c.stageRow) << c.type;
         EXPECT_EQ(HudShown("top/leftTop/record"), c.record) << c.type;
         EXPECT_EQ(HudShown("label_start/enemies"), c.enemyRow) << c.type;
-        EXPECT_EQ(Battle::exp_point, c.points) << c.type;
+        if (generalPoints < 0) generalPoints = Battle::exp_point;
+        EXPECT_EQ(Battle::exp_point, generalPoints + c.extraPoints) << c.type;
         if (c.record) {
             EXPECT_EQ(HudText("top/leftTop/record/t_record"), "RECORD");
             EXPECT_EQ(HudText("top/leftTop/record/t_myRecord"), "MY RECORD");

@@ -53,9 +53,12 @@ TEST_F(ConsoleBattle, ShortcutsFillThePointsAndStepTheStage) {
 }
 
 TEST_F(ConsoleBattle, TheEnemyCommandSpawnsAtTheFirstSpawnPoint) {
-    auto enemy = std::make_unique<engine::GameObject>("3");
-    enemy->CreateChild("hitbox");
-    engine::Templates::Register("new/enemy/3", std::move(enemy));
+    // The enemy's template, or a plain one where the enemies' module has none.
+    if (!engine::Templates::Exists("new/enemy/3")) {
+        auto enemy = std::make_unique<engine::GameObject>("3");
+        enemy->CreateChild("hitbox");
+        engine::Templates::Register("new/enemy/3", std::move(enemy));
+    }
     cheat::inputStr = {cheat::kPrompt, "enemy 3"};
     Run(cheat::CheckKey());
     engine::GameObject* layer = World("layout/enemy");

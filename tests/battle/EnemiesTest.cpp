@@ -22,6 +22,9 @@ void GeneralStage(nlohmann::json& d, int waves, int period, int min, int max) {
     SetCell(d, "wave_general", 0, "fixed_wave", "99");
     SetCell(d, "wave_general", 0, "fixed_enemy", "0");
     SetCell(d, "wave_general", 0, "fixed_count", "1");
+    // The slowest walker: no enemy reaches the base within a test.
+    SetCell(d, "wave_general", 0, "default_enemy", "18");
+    SetCell(d, "wave_general", 0, "default_enemy_first", "18");
 }
 
 std::vector<qm::Enemy_generator_default*> Defaults() {
@@ -71,6 +74,7 @@ TEST_F(EnemiesTest, WaveLabelsAdvanceOncePerPeriodAndTheTenthIsFinal) {
     Boot([](nlohmann::json& d) { GeneralStage(d, 10, 20, 1, 1); });
     Stage("general", 0);
     LoadMap();
+    ParkSpawns();
     Enemies& e = Controller();
     e.Start_wave();
     EXPECT_EQ(qm::Battle::t_wave->text(), "1 / 10");
@@ -102,6 +106,7 @@ TEST_F(EnemiesTest, ATwoWaveStageRunsTwoWavesTheSecondFinal) {
     Boot([](nlohmann::json& d) { GeneralStage(d, 2, 10, 1, 1); });
     Stage("general", 0);
     LoadMap();
+    ParkSpawns();
     Enemies& e = Controller();
     e.Start_wave();
     EXPECT_EQ(qm::Battle::t_wave->text(), "1 / 2");
@@ -274,7 +279,7 @@ TEST_F(EnemiesTest, TheClearIsDueOnceTheFinalWaveHasBegunAndTheFieldIsEmpty) {
 // Stage rows the game cannot play in full are logged and play what they can.
 TEST_F(EnemiesTest, AFixedWaveWithoutItsEnemyAndAMapWithoutSpawnPointsAreLogged) {
     Boot([](nlohmann::json& d) {
-        GeneralStage(d, 10, 10, 2, 2);
+        GeneralStage(d, 10, 8, 2, 2);
         SetCell(d, "wave_general", 0, "fixed_wave", "1,2");
         SetCell(d, "wave_general", 0, "fixed_enemy", "7");
         SetCell(d, "wave_general", 0, "fixed_count", "1");
@@ -285,12 +290,12 @@ TEST_F(EnemiesTest, AFixedWaveWithoutItsEnemyAndAMapWithoutSpawnPointsAreLogged)
     e.Start_wave();
     EXPECT_EQ(EnemyCount(), 6);  // five of the group and the first ordinary one
     game->ExpectError("fixed wave 2 has no fixed enemy or amount");
-    ASSERT_TRUE(RunUntil([&] { return e.wave_id == 1; }, 11));
+    ASSERT_TRUE(RunUntil([&] { return e.wave_id == 1; }, 9));
     EXPECT_EQ(EnemyCount(), 7) << "the second wave still brings its ordinary enemy";
 
     game->ExpectError("The map has no spawn point");
     qm::Map::spawnPoints.clear();
-    ASSERT_TRUE(RunUntil([&] { return e.wave_id == 2; }, 11));
+    ASSERT_TRUE(RunUntil([&] { return e.wave_id == 2; }, 9));
     Frames(1);
     EXPECT_EQ(EnemyCount(), 7);
 }

@@ -292,6 +292,8 @@ TEST_F(EnemyTest, AnEnemyWalksToTheBaseAndStopsWithinReach) {
     BootStats();
     Stage("general", 0);
     LoadMap();
+    // A paused battle is not lost again, so the enemy only walks.
+    qm::Battle::isPause = true;
     Enemy& e = Make(1, spawn);  // the fastest walker
     EXPECT_EQ(e.targetType, "base");
     EXPECT_TRUE(e.isPath());
@@ -305,15 +307,7 @@ TEST_F(EnemyTest, ABlockedEnemyTargetsTheBlockingUnitAndShootsIt) {
     BootStats();
     Stage("general", 0);
     LoadMap();
-    engine::GameObject* ally = engine::Find(*qm::v::trIngame(), "layout/ally");
-    engine::GameObject& unit = engine::CreateObject("unit", ally);
-    unit.SetPosition({0, 0, 0});
-    unit.SetLocalScale(qm::v::default_size);
-    unit.CreateChild("col_unit").AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
-    auto& obstacle = unit.CreateChild("col_obstacle").AddComponent<engine::NavMeshObstacle>();
-    obstacle.SetShape(engine::NavMeshObstacleShape::Box);
-    obstacle.SetSize({1, 1});
-    unit.AddComponent<qm::Unit>();
+    engine::GameObject& unit = PlaceBlocker({0, 0});
     Frames(1);
 
     Enemy& e = Make(1, spawn);
@@ -334,6 +328,33 @@ TEST_F(EnemyTest, ABlockedEnemyTargetsTheBlockingUnitAndShootsIt) {
     e.NewPath();
     EXPECT_EQ(e.targetType, "base");
     EXPECT_TRUE(e.isPath());
+}
+
+TEST_F(EnemyTest, AfterAUnitDiesEveryEnemyTriesTheBaseAgainAndABlockedOneSearchesAnew) {
+    BootStats();
+    Stage("general", 0);
+    LoadMap();
+    engine::GameObject& blocker = PlaceBlocker({0, 0});
+    engine::GameObject& other = PlaceBlocker({-100, 0});
+    Frames(1);
+    // Near the blocker and past the other unit, which no longer stands in its way.
+    Enemy& e = Make(1, {-30, 0});
+    Frames(2);
+    ASSERT_TRUE(e.targetUnit);
+    EXPECT_EQ(&e.targetUnit->gameObject(), &blocker);
+
+    qm::Enemies& c = Controller();
+    engine::Destroy(other);
+    c.Set_targetBaseAll();
+    c.RepathAgents();
+    EXPECT_EQ(e.targetType, "base");
+    EXPECT_FALSE(e.targetUnit);
+    EXPECT_FALSE(e.agent->isStopped());
+    Frames(1);
+    EXPECT_EQ(e.targetType, "unit");
+    Frames(1);
+    ASSERT_TRUE(e.targetUnit);
+    EXPECT_EQ(&e.targetUnit->gameObject(), &blocker);
 }
 
 TEST_F(EnemyTest, APunchKnocksBackAFifthAsFarWithThePunchResistance) {

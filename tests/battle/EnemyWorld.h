@@ -14,6 +14,7 @@
 #include "battle/Enemy.h"
 #include "battle/Enemy_generator.h"
 #include "battle/Map.h"
+#include "battle/Unit.h"
 #include "core/states.h"
 #include "core/v.h"
 #include "engine/Runtime.h"
@@ -23,6 +24,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_map.h"
@@ -64,6 +66,9 @@ class EnemyWorld : public ::testing::Test {
                 }
         }
         ASSERT_TRUE(qm::json::ParsingSheets(sheets));
+        // The battle's HUD sets itself up on first use, which ends play; it is done here, as a
+        // battle's start does it, before play is switched on.
+        qm::Battle::Show_msg(false);
         qm::states::isIngamePlay = true;
         qm::Battle::isPause = false;
         qm::userData::is_progressBar(true);
@@ -97,7 +102,30 @@ class EnemyWorld : public ::testing::Test {
         tower.SetPosition({base.x, base.y, 0});
         tower.SetLocalScale(qm::v::default_size);
         tower.CreateChild("col_unit").AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
+        tower.CreateChild("pos_center");
         qm::Map::objLifetower = tower;
+    }
+
+    // One spawn point far off the field: its enemies stand where they appear, so a long test
+    // keeps enemies on the field without any reaching the base.
+    void ParkSpawns() {
+        engine::GameObject& far = engine::CreateObject("far_spawn");
+        far.SetPosition({0, 2000, 0});
+        qm::Map::spawnPoints = {engine::Ref<engine::GameObject>(far)};
+    }
+
+    // A placed unit of one cell at a world point under "layout/ally", carving the mesh.
+    engine::GameObject& PlaceBlocker(engine::Vec2 at) {
+        engine::GameObject& unit =
+            engine::CreateObject("unit", engine::Find(*qm::v::trIngame(), "layout/ally"));
+        unit.SetPosition({at.x, at.y, 0});
+        unit.SetLocalScale(qm::v::default_size);
+        unit.CreateChild("col_unit").AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
+        auto& obstacle = unit.CreateChild("col_obstacle").AddComponent<engine::NavMeshObstacle>();
+        obstacle.SetShape(engine::NavMeshObstacleShape::Box);
+        obstacle.SetSize({1, 1});
+        unit.AddComponent<qm::Unit>();
+        return unit;
     }
 
     qm::Enemies& Controller() {

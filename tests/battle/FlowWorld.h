@@ -17,7 +17,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_map.h"
+#include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
+#include "playerdata/userData_default.h"
 #include "playerdata/userData_sys.h"
 
 // The whole game headless with the game's sheets and maps, a signed-in guest with death
@@ -31,14 +33,19 @@ class FlowWorld : public EconomyGame {
 
     FlowWorld() {
         Run(qm::userData_sys::Load_data_sys());  // the device settings: music, battle buttons
+        // A new player's units and life towers, whose stats the battle assembles.
+        qm::userData::data_myItems["unit"] = qm::userData_default::get_new_myTowers();
+        qm::userData::data_myItems["lifetower"] = qm::userData_default::get_new_myLifeTowers();
         qm::v::trSystem()->AddComponent<qm::Timespeed>();
         qm::zavod::loginType_current = std::string(qm::zavod::kLoginGuest);
         RegisterTower(qm::userData::selected_lifeTowerId());
         Balances({{"AP", 100}});
     }
 
-    // A life tower of 3 × 3 cells with the children the map looks up; its centre 0.5 cells up.
+    // The life tower's template, or where the game has none, a plain one with the children the
+    // map looks up and its centre 0.5 cells up.
     static void RegisterTower(int id) {
+        if (engine::Templates::Exists("new/lifetower/" + std::to_string(id))) return;
         auto tower = std::make_unique<engine::GameObject>(std::to_string(id));
         tower->CreateChild("selector");
         tower->CreateChild("pos_center").SetLocalPosition({0, 0.5f, 0});

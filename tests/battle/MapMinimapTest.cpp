@@ -10,6 +10,7 @@
 #include "battle/Map.h"
 #include "battle/Minimap.h"
 #include "core/ScreenScroll.h"
+#include "economy/ItemManager.h"
 #include "engine/Scene.h"
 #include "engine/nav/NavArea.h"
 #include "engine/render/SpriteRenderer.h"
@@ -22,6 +23,9 @@ namespace {
 
 class MapMinimap : public qmtest::FlowWorld {
   protected:
+    // The life tower's stats, which the battle assembles before it builds the map.
+    MapMinimap() { ItemManager::Set_Stats(); }
+
     static engine::ui::RectTransform& Rect(engine::GameObject& o) {
         return *o.GetComponent<engine::ui::RectTransform>();
     }
@@ -75,9 +79,8 @@ TEST_F(MapMinimap, InitPlacesTheTowerOnTheBaseAndTheCameraOnTheTower) {
     }
     EXPECT_EQ(drawn.size(), Map::spawnPoints.size());
 
-    // A second tower replaces the first; the map's end leaves the tower standing.
-    RegisterTower(tower + 1);
-    Map::Make_lifetower(tower + 1);
+    // A new tower replaces the old one; the map's end leaves the tower standing.
+    Map::Make_lifetower(tower);
     game.WaitFrames(1);
     int towers = 0;
     for (engine::GameObject* c : World("layout")->Children()) towers += c->name() == "lifetower";

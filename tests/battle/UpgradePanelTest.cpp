@@ -9,8 +9,11 @@
 #include "battle/Lifetower.h"
 #include "battle/TowerWorld.h"
 #include "core/Dialog_notice.h"
+#include "core/Ingame.h"
+#include "core/Timespeed.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "sheets/json.h"
 #include "sheets/json_unit_upgrade.h"
@@ -110,9 +113,15 @@ TEST_F(UpgradePanel, AnEmptySlotIsHiddenAndHasNoDescription) {
 }
 
 TEST_F(UpgradePanel, RemovalAsksFirst) {
+    v::trSystem()->AddComponent<Timespeed>();
+    game.WaitFrames(2);
+    Ingame::Set_2x();
+    game.WaitReal(1);
     Unit_stat& s = PlaceUnit(0, StatRecord());
     Battle_upgrade::Show(*s.unit);
     Battle_upgrade::Press_remove();
+    game.WaitReal(1);
+    EXPECT_NEAR(engine::Time::timeScale(), 0.1, 1e-6) << "slow while asking";
     EXPECT_TRUE(ActiveAt("dialog_notice"));
     EXPECT_EQ(TextAt("dialog_notice/layout/t_title"), json::strUI(4619));
     std::string message = json::strUI(285);
@@ -124,6 +133,12 @@ TEST_F(UpgradePanel, RemovalAsksFirst) {
     EXPECT_FALSE(ActiveAt("dialog_notice"));
     EXPECT_TRUE(Battle_upgrade::isShow) << "cancelling keeps the unit and its panel";
     EXPECT_FALSE(s.unit->isDead);
+
+    Battle_upgrade::Press_remove();
+    Dialog_notice::Press_ok();
+    game.WaitReal(1);
+    EXPECT_FALSE(ActiveAt("dialog_notice"));
+    EXPECT_NEAR(engine::Time::timeScale(), 2, 1e-6) << "the confirmed removal restores the speed";
 }
 
 // A life tower whose first card is a 10 % range card, over a base range.

@@ -39,12 +39,14 @@ TEST(BattleFromLobby, TheBattleButtonStartsABattleAndGivingUpReturnsToTheLobby) 
     game.WaitReal(3.5);  // the black fade blocks presses meanwhile
     ASSERT_TRUE(game.WaitActive(kUi + "window/map", 5));
 
-    // The life towers come with their own module; a plain one stands in for the selected tower.
-    auto tower = std::make_unique<engine::GameObject>("tower");
-    tower->CreateChild("selector");
-    tower->CreateChild("pos_center");
-    engine::Templates::Register("new/lifetower/" + std::to_string(userData::selected_lifeTowerId()),
-                                std::move(tower));
+    // The life towers come with their own module; where it is missing a plain one stands in.
+    const std::string towerPath = "new/lifetower/" + std::to_string(userData::selected_lifeTowerId());
+    if (!engine::Templates::Exists(towerPath)) {
+        auto tower = std::make_unique<engine::GameObject>("tower");
+        tower->CreateChild("selector");
+        tower->CreateChild("pos_center");
+        engine::Templates::Register(towerPath, std::move(tower));
+    }
 
     const int battles = userData::count_battle();
     ASSERT_TRUE(game.Press(kUi + "window/map/layout/btns/btn_battle"));

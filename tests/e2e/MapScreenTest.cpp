@@ -58,12 +58,14 @@ TEST(MapScreen, TheLobbyOpensOnTheMapAndItsControlsAnswerPresses) {
     EXPECT_TRUE(game.ExpectInactive(kMap + "deck/btns/btn_deck_0/dis"));
 
     // A press that passes every gate hides the map and hands over to the battle (its life
-    // tower comes with its own module; a plain one stands in).
-    auto tower = std::make_unique<engine::GameObject>("tower");
-    tower->CreateChild("selector");
-    tower->CreateChild("pos_center");
-    engine::Templates::Register("new/lifetower/" + std::to_string(userData::selected_lifeTowerId()),
-                                std::move(tower));
+    // tower comes with its own module; where it is missing a plain one stands in).
+    const std::string towerPath = "new/lifetower/" + std::to_string(userData::selected_lifeTowerId());
+    if (!engine::Templates::Exists(towerPath)) {
+        auto tower = std::make_unique<engine::GameObject>("tower");
+        tower->CreateChild("selector");
+        tower->CreateChild("pos_center");
+        engine::Templates::Register(towerPath, std::move(tower));
+    }
     ASSERT_TRUE(game.Press(kMap + "tap/btn_tiny"));
     ASSERT_TRUE(game.Press(kMap + "btns/btn_battle"));
     EXPECT_FALSE(Lobby_map::isShow());

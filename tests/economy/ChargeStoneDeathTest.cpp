@@ -46,19 +46,6 @@ class ChargeStoneDeath : public qmtest::EconomyGame {
         Dialog_chargeStoneDeath::Show_dialog();
         game.WaitReal(1.5);
     }
-    // Presses the button and lets 3 s pass; answers the toast shown meanwhile, or "".
-    std::string PressAndSettle(const std::string& path) {
-        std::string toast;
-        Toast::Hide();
-        game.Press(path);
-        game.Runtime().RunUntil(
-            [&] {
-                if (Toast::isShow) toast = TextAt("toast/layout/btn/t");
-                return false;
-            },
-            3);
-        return toast;
-    }
 };
 
 TEST_F(ChargeStoneDeath, EachPressIsRefusedInOrderOrFillsUpToTheCap) {

@@ -39,18 +39,6 @@ class ChargeSweep : public qmtest::EconomyGame {
         Dialog_chargeSweep::Show();
         game.WaitReal(1.5);
     }
-    // Presses the button and lets 3 s pass; answers the toast shown meanwhile, or "".
-    std::string PressAndSettle(const std::string& path) {
-        std::string toast;
-        game.Press(path);
-        game.Runtime().RunUntil(
-            [&] {
-                if (Toast::isShow) toast = TextAt("toast/layout/btn/t");
-                return false;
-            },
-            3);
-        return toast;
-    }
 };
 
 TEST_F(ChargeSweep, EachPressIsRefusedInOrderOrPaysOneTicket) {

@@ -8,6 +8,7 @@
 
 #include "accounts/zavod.h"
 #include "accounts/zavod_account_guest.h"
+#include "core/Toast.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/time.h"
@@ -89,6 +90,20 @@ class EconomyGame : public ::testing::Test {
         engine::GameObject* o = engine::Find(*qm::v::trUI_new(), path);
         auto* t = o ? o->GetComponent<engine::ui::Text>() : nullptr;
         return t ? t->text() : "<no label " + path + ">";
+    }
+
+    // Presses the button and lets 3 s pass; answers the last toast shown meanwhile, or "".
+    std::string PressAndSettle(const std::string& path) {
+        std::string toast;
+        qm::Toast::Hide();
+        game.Press(path);
+        game.Runtime().RunUntil(
+            [&] {
+                if (qm::Toast::isShow) toast = TextAt("toast/layout/btn/t");
+                return false;
+            },
+            3);
+        return toast;
     }
 
     TestGame game;

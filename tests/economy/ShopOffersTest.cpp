@@ -30,18 +30,7 @@ class ShopOffers : public qmtest::EconomyGame {
         if (!v) return std::nullopt;
         return v->AsInt();
     }
-    static int Offer(int grade) {
-        switch (grade) {
-            case 1:
-                return Lobby_shop_tap::selected_unit_rare;
-            case 2:
-                return Lobby_shop_tap::selected_unit_unique;
-            case 3:
-                return Lobby_shop_tap::selected_unit_epic;
-            default:
-                return Lobby_shop_tap::selected_unit_legend;
-        }
-    }
+    static int Offer(int grade) { return Lobby_shop_tap::selected_unit(grade); }
     static bool IsLifeTower(int id) { return json_unit::type(id) == "lifetower"; }
 };
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "battle/Battle.h"
+#include "battle/Dialog_result.h"
+#include "battle/Dialog_sweep.h"
 #include "core/Toast.h"
 #include "core/states.h"
 #include "core/tool.h"
@@ -47,12 +49,17 @@ class LobbyMap : public qmtest::EconomyGame {
         userData::data_decks["artifact"] = userData_default::get_new_decks_artifact();
         userData::data_decks["totem"] = userData_default::get_new_decks_totem();
         Run(userData_sys::Load_data_sys());  // the device settings the battle's music reads
-        // The life towers come with their own module; a plain one stands in for the battle.
-        auto tower = std::make_unique<engine::GameObject>("tower");
-        tower->CreateChild("selector");
-        tower->CreateChild("pos_center");
-        engine::Templates::Register("new/lifetower/" + std::to_string(userData::selected_lifeTowerId()),
-                                    std::move(tower));
+        // The battle's life tower and the stats of the deck; a plain tower stands in where the
+        // tower module is missing.
+        const std::string towerPath = "new/lifetower/" + std::to_string(userData::selected_lifeTowerId());
+        if (!engine::Templates::Exists(towerPath)) {
+            auto tower = std::make_unique<engine::GameObject>("tower");
+            tower->CreateChild("selector");
+            tower->CreateChild("pos_center");
+            engine::Templates::Register(towerPath, std::move(tower));
+        }
+        userData::data_myItems["unit"] = userData_default::get_new_myTowers();
+        userData::data_myItems["lifetower"] = userData_default::get_new_myLifeTowers();
     }
 
     void Cleared(int general, int tiny, int boss) {
@@ -461,9 +468,8 @@ TEST_F(LobbyMap, ASweepPressNeedsATicketFirstThenTheStones) {
     struct Case {
         int tickets, stones;
         std::string outcome;
-    } cases[] = {{0, 0, Sub(Str(265), "{name}", Str(242))},
-                 {1, 9, Sub(Str(265), "{name}", Str(225))},
-                 {1, 10, Str(43)}};
+    } cases[] = {
+        {0, 0, Sub(Str(265), "{name}", Str(242))}, {1, 9, Sub(Str(265), "{name}", Str(225))}, {1, 10, ""}};
     Lobby_map::selected_map_type = "general";
     for (const Case& c : cases) {
         Balances({{"SW", static_cast<double>(c.tickets)}, {"AP", static_cast<double>(c.stones)}});
@@ -471,10 +477,13 @@ TEST_F(LobbyMap, ASweepPressNeedsATicketFirstThenTheStones) {
         Run(Lobby_map::Press_sweep());
         EXPECT_EQ(ToastText(), c.outcome) << c.tickets << " " << c.stones;
     }
-    // Nothing is spent at entry, and the unreachable one-stage sweep takes nothing either.
-    Run(Lobby_map::Process_sweep());
+    EXPECT_TRUE(Dialog_sweep::tr()->activeSelf()) << "the press that passes opens the sweep window";
+    // Nothing is spent at entry; the one-stage sweep takes one price and opens the result as a clear.
     EXPECT_EQ(BackendBalance("SW"), 1);
     EXPECT_EQ(BackendBalance("AP"), 10);
+    Run(Lobby_map::Process_sweep());
+    EXPECT_EQ(BackendBalance("AP"), 0);
+    EXPECT_TRUE(Dialog_result::tr()->activeSelf());
 }
 
 TEST_F(LobbyMap, TheConsolationCounterIsRefilledAndStamped) {

@@ -1,0 +1,106 @@
+// Dismantling pending and owned items into level and grade stones. The refund is granted
+// first; the items change only when the backend took it, so a refused refund loses nothing.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "basecamp/Dialog_takeItem.h"
+#include "core/Waiting.h"
+#include "economy/RandomSystem.h"
+#include "economy/Rewards.h"
+#include "playerdata/userData_items.h"
+
+namespace qm::Dialog_takeItem_dismantle {
+namespace {
+
+int GradeOf(const userData::ItemStats* stats) {
+    if (!stats) return -1;
+    auto it = stats->find("grade_id");
+    return it == stats->end() ? -1 : it->second.AsInt();
+}
+
+engine::Task<void> SaveBoth() {
+    auto items = userData::Save_myItems();
+    co_await std::move(items);
+    auto temp = userData::Save_myItems_temp();
+    co_await std::move(temp);
+}
+
+}  // namespace
+
+engine::Task<bool> Set_dismantle_acquired(std::string selected_category, int selected_unique_id) {
+    Waiting::Show_trans();
+    const int grade = GradeOf(userData::Get_itemStats_myTempItem(selected_category, selected_unique_id));
+    std::vector<Dict> refund = {RandomSystem::Get_stone_byGrade(grade)};
+    auto grant = Rewards::Get(std::move(refund));
+    if (!co_await std::move(grant)) {
+        Waiting::Hide();
+        co_return false;
+    }
+    userData::Remove_myTempItem_inCategory(selected_unique_id, selected_category);
+    auto save = SaveBoth();
+    co_await std::move(save);
+    Waiting::Hide();
+    co_return true;
+}
+
+engine::Task<bool> Set_dismantle_owned(std::string selected_category, int selected_item_id,
+                                       int selected_unique_id, userData::ItemStats new_item_stats) {
+    Waiting::Show_trans();
+    const int grade = userData::Get_gradeId(selected_category, selected_item_id);
+    const int level = userData::Get_levelId(selected_category, selected_item_id);
+    std::vector<Dict> refund = {RandomSystem::Get_stone_byGrade(grade)};
+    if (level > 0)
+        for (Dict& record : Rewards::Make_rewards({"level_id_" + std::to_string(level)}))
+            refund.push_back(std::move(record));
+    auto grant = Rewards::Get(std::move(refund));
+    if (!co_await std::move(grant)) {
+        Waiting::Hide();
+        co_return false;
+    }
+    // The newcomer takes the owned item's id, so it keeps its place in every deck.
+    userData::data_myItems[selected_category].erase(selected_item_id);
+    userData::Add_myItem(selected_category, selected_item_id, new_item_stats);
+    userData::Remove_myTempItem_inCategory(selected_unique_id, selected_category);
+    auto save = SaveBoth();
+    co_await std::move(save);
+    Waiting::Hide();
+    co_return true;
+}
+
+engine::Task<bool> Set_dismantle_tempItems(std::string selected_category, std::vector<int> unique_ids) {
+    Waiting::Show_trans();
+    std::vector<std::pair<int, int>> totals;  // resource id, amount; in order of first appearance
+    for (int uniqueId : unique_ids) {
+        const Dict record = RandomSystem::Get_stone_byGrade(
+            GradeOf(userData::Get_itemStats_myTempItem(selected_category, uniqueId)));
+        const int resourceId = record.at("item_id").AsInt();
+        const int amount = record.at("amount").AsInt();
+        auto it = std::find_if(totals.begin(), totals.end(), [&](auto& t) { return t.first == resourceId; });
+        if (it == totals.end())
+            totals.emplace_back(resourceId, amount);
+        else
+            it->second += amount;
+    }
+    std::vector<Dict> refund;
+    for (const auto& [resourceId, amount] : totals) {
+        Dict record;
+        record["item_type"] = Value(std::string("resource"));
+        record["item_id"] = Value(resourceId);
+        record["amount"] = Value(amount);
+        refund.push_back(std::move(record));
+    }
+    auto grant = Rewards::Get(std::move(refund));
+    if (!co_await std::move(grant)) {
+        Waiting::Hide();
+        co_return false;
+    }
+    for (int uniqueId : unique_ids) userData::Remove_myTempItem_inCategory(uniqueId, selected_category);
+    auto save = SaveBoth();
+    co_await std::move(save);
+    Waiting::Hide();
+    co_return true;
+}
+
+}  // namespace qm::Dialog_takeItem_dismantle

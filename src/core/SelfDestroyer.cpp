@@ -1,0 +1,11 @@
+#include "core/SelfDestroyer.h"
+
+#include "engine/Scene.h"
+
+namespace qm {
+
+void SelfDestroyer::Start() {
+    engine::Destroy(gameObject(), kDelay);
+}
+
+}  // namespace qm

@@ -1,0 +1,91 @@
+#include "lobby/Dialog_infoMaterial.h"
+
+#include "core/tool.h"
+#include "core/v.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "lobby/Lobby_map_ui.h"
+#include "lobby/Shop_ui.h"
+#include "sheets/json_resource.h"
+
+namespace qm::Dialog_infoMaterial {
+namespace {
+
+using Lobby_map_ui::Replace;
+
+engine::Ref<engine::GameObject> panel;
+
+engine::GameObject* SetUp() {
+    if (panel) return panel.Get();
+    engine::GameObject* root = v::trUI_new();
+    panel = root ? engine::Get(*root, "window/dialog_materialInfo") : nullptr;
+    if (!panel) return nullptr;
+    Shop_ui::OnClick(engine::Get(*panel, "layout/btns/btn_close"), Press_close);
+    Shop_ui::OnClick(engine::Get(*panel, "btn_close"), Press_close);
+    tool::HideLayout(*panel);
+    return panel.Get();
+}
+
+}  // namespace
+
+engine::GameObject* tr() {
+    return SetUp();
+}
+
+void Show(const std::string& key) {
+    engine::GameObject* p = SetUp();
+    if (!p) return;
+    p->SetAsLastSibling();
+    tool::ShowLayout(*p);
+    SetUI(key);
+}
+
+void Hide() {
+    if (engine::GameObject* p = SetUp()) tool::HideLayout(*p);
+}
+
+bool isShow() {
+    engine::GameObject* p = SetUp();
+    return p && p->activeSelf();
+}
+
+void Press_close() {
+    Hide();
+}
+
+void SetUI(const std::string& key) {
+    engine::GameObject* p = SetUp();
+    if (!p) return;
+    const int id = json_resource::id(key);
+    const std::string type = json_resource::type(id);
+    const std::string name = json_resource::name(id);
+    std::string desc = json_resource::desc(id);
+    tool::tshow("ITEM ID : " + std::to_string(id) + " | DESC : " + desc);
+    Shop_ui::SetSprite(engine::Get(*p, "layout/detail/icon/sprite"), "new/icon/resource/" + key);
+    Lobby_map_ui::SetText(p, "layout/title/t", name);
+    if (type == "resource") {
+        Lobby_map_ui::SetText(p, "layout/detail/t", desc);
+    } else if (type == "material") {
+        const std::string before = tool::Set_yellow(tool::StrN(json_resource::fusion_price(id)));
+        const std::string after = tool::Set_yellow(tool::StrN(json_resource::result_amount(id)));
+        const std::string result = json_resource::fusion_result(id);
+        tool::tshow("FUSION RESULT : " + result);
+        if (!result.empty() && desc.find("{count_before}") != std::string::npos) {
+            desc = Replace(desc, "{count_before}", before);
+            desc = Replace(desc, "{count_after}", after);
+            desc = Replace(desc, "{name}", json_resource::name(json_resource::id(result)));
+        }
+        Lobby_map_ui::SetText(p, "layout/detail/t", desc);
+    } else if (type == "item") {
+        // Item keys read kind "_" grade; the grade part ends at a further "_".
+        std::string grade;
+        if (size_t at = key.find('_'); at != std::string::npos)
+            grade = key.substr(at + 1, key.find('_', at + 1) - at - 1);
+        desc = Replace(desc, "{count}", tool::Set_yellow("1"));
+        desc = Replace(desc, "{name}", name);
+        desc = Replace(desc, "{grade}", grade);
+        Lobby_map_ui::SetText(p, "layout/detail/t", desc);
+    }
+}
+
+}  // namespace qm::Dialog_infoMaterial
