@@ -1,0 +1,97 @@
+#include "battle/units/Unit_tower_swamp.h"
+
+#include <algorithm>
+
+#include "battle/Enemy.h"
+#include "battle/Enemy_buff_slow.h"
+#include "battle/Unit.h"
+#include "battle/Unit_stat.h"
+#include "battle/units/Behaviour_steps.h"
+#include "core/Sound.h"
+#include "engine/Scene.h"
+#include "engine/physics/Collider.h"
+
+namespace qm {
+namespace {
+
+// The enemy whose body collider "col" this is, or null.
+Enemy* BodyEnemy(engine::Collider& c) {
+    engine::GameObject& obj = c.gameObject();
+    if (obj.name() != "col" || !obj.parent()) return nullptr;
+    return obj.parent()->GetComponent<Enemy>();
+}
+
+}  // namespace
+
+void Unit_tower_swamp::Start() {
+    isActive = true;
+    unit = gameObject().GetComponent<Unit>();
+    if (engine::GameObject* area = engine::Get(gameObject(), "col_slow")) {
+        auto& c = Add_collector(*area);
+        c.swamp = *this;
+        collector = c;
+    }
+}
+
+Unit_tower_swamp_collider_collector& Unit_tower_swamp::Add_collector(engine::GameObject& area) {
+    return area.AddComponent<Unit_tower_swamp_collider_collector>();
+}
+
+void Unit_tower_swamp::OnDestroy() {
+    // Slows given to enemies still inside would otherwise last their whole lives.
+    auto still = std::move(given);
+    given.clear();
+    for (auto& [enemy, buff] : still)
+        if (enemy && buff) buff->Stop();
+    if (collector && !collector->IsBeingDestroyed()) engine::Destroy(*collector);
+    collector.Reset();
+    unit.Reset();
+}
+
+void Unit_tower_swamp::Set_speed_slow(Enemy& enemy) {
+    if (!Behaviour_steps::isTargetable(enemy, Behaviour_steps::Owner_id(unit))) return;
+    auto& buff = enemy.gameObject().AddComponent<Enemy_buff_slow>();
+    buff.Init(enemy_slow_amount(), 99999);
+    engine::Ref<Enemy> key(enemy);
+    auto it = std::find_if(given.begin(), given.end(), [&](const auto& g) { return g.first == key; });
+    if (it != given.end())
+        it->second = buff;
+    else
+        given.emplace_back(key, engine::Ref<Enemy_buff_slow>(buff));
+    Sound::Playsfx("shoot_swamp");
+}
+
+void Unit_tower_swamp::Set_speed_normal(Enemy& enemy) {
+    if (enemy.gameObject().IsBeingDestroyed()) return;
+    engine::Ref<Enemy> key(enemy);
+    auto it = std::find_if(given.begin(), given.end(), [&](const auto& g) { return g.first == key; });
+    if (it == given.end()) return;
+    engine::Ref<Enemy_buff_slow> buff = it->second;
+    given.erase(it);
+    if (buff) buff->Stop();
+}
+
+float Unit_tower_swamp::enemy_slow_amount() const {
+    return unit && unit->stat ? unit->stat->enemy_slow_amount() : 0;
+}
+
+void Unit_tower_swamp_collider_collector::OnTriggerEnter(engine::Collider& other) {
+    Enemy* enemy = BodyEnemy(other);
+    if (!enemy) return;
+    engine::Ref<Enemy> ref(*enemy);
+    if (std::find(overlap_enemies.begin(), overlap_enemies.end(), ref) != overlap_enemies.end()) return;
+    overlap_enemies.push_back(ref);
+    if (swamp) swamp->Set_speed_slow(*enemy);
+}
+
+void Unit_tower_swamp_collider_collector::OnTriggerExit(engine::Collider& other) {
+    Enemy* enemy = BodyEnemy(other);
+    if (!enemy) return;
+    engine::Ref<Enemy> ref(*enemy);
+    auto it = std::find(overlap_enemies.begin(), overlap_enemies.end(), ref);
+    if (it == overlap_enemies.end()) return;
+    overlap_enemies.erase(it);
+    if (swamp) swamp->Set_speed_normal(*enemy);
+}
+
+}  // namespace qm
