@@ -6,6 +6,9 @@
 #include "engine/Ref.h"
 #include "engine/Task.h"
 
+namespace engine::ui {
+class Text;
+}
 namespace qm {
 class TimerBattle;
 class Unit;
@@ -52,5 +55,10 @@ void Defeat();
 void GiveUp();
 // The tear-down; type "" after a clear or defeat, "giveup" after a give-up.
 engine::Task<void> End(std::string type);
+
+// The wave labels of the HUD, written by the wave controller: the wave ("3 / 10", "Final")
+// and the seconds left in the wave's last 15 s ("" otherwise). Found by Begin.
+inline engine::Ref<engine::ui::Text> t_wave;
+inline engine::Ref<engine::ui::Text> t_waveLeftTime;
 
 }  // namespace qm::Battle

@@ -1,8 +1,22 @@
 #include "battle/Enemy_buff_fast.h"
 
+#include "battle/Enemy.h"
+
 namespace qm {
 
-void Enemy_buff_fast::Init(float a, float d) { buff_amount = a; duration = d; }
-void Enemy_buff_fast::Stop() {}
+void Enemy_buff_fast::Init(float buff_amount_, float duration_) {
+    buff_amount = buff_amount_;
+    Begin(duration_);
+    if (Enemy* e = enemy()) e->Set_speed();
+}
+
+void Enemy_buff_fast::Stop() {
+    Finish();
+}
+
+void Enemy_buff_fast::OnEnd() {
+    buff_amount = 0;
+    if (Enemy* e = enemy()) e->Set_speed();
+}
 
 }  // namespace qm

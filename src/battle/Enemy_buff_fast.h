@@ -1,18 +1,24 @@
 #pragma once
 
-#include "engine/Component.h"
+#include "battle/Enemy_buff.h"
 
 namespace qm {
 
-// A timed fast buff on an enemy's object; the caller adds the component first.
-class Enemy_buff_fast : public engine::Component {
+// The speed burst of an enemy with the "shift" skill: buff_amount is the share of speed
+// added. One per enemy; Enemy::Shift starts it again instead of adding another. The caller
+// adds the component to the enemy's object first.
+class Enemy_buff_fast : public Enemy_buff {
   public:
+    // Starts (or restarts, from 0) the burst for `duration` game seconds; a removal due from
+    // an earlier end is called off, so a restarted burst always runs to its own end.
     void Init(float buff_amount, float duration);
+    // Ends the burst at once; nothing when it has ended already.
     void Stop();
 
     float buff_amount = 0;
-    float duration = 0;
-    float timer = 0;
+
+  protected:
+    void OnEnd() override;
 };
 
 }  // namespace qm

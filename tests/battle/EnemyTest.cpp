@@ -1,0 +1,369 @@
+#include <cmath>
+
+#include "battle/EnemyWorld.h"
+#include "battle/Enemy_bullet.h"
+#include "battle/Enemy_progress_hp.h"
+#include "battle/Unit.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "sheets/json_zombie.h"
+
+namespace enemytest {
+namespace {
+
+using qm::Enemy;
+
+class EnemyTest : public EnemyWorld {
+  protected:
+    // Stage 0 of every map type starts at 10 hit points; enemy 0 and boss 100 weigh 1.5.
+    void BootStats() {
+        Boot([](nlohmann::json& d) {
+            for (const char* a : {"wave_general", "wave_infinite", "wave_tiny", "wave_boss"})
+                SetCell(d, a, 0, "start_hp", "10");
+            for (auto& row : d["zombie"])
+                if (row["id"] == "0" || row["id"] == "100") row["hp_weight"] = "1.5";
+            for (auto& row : d["zombie"])
+                if (row["id"] == "0") row["atk_weight"] = "2";
+        });
+    }
+    // The number effects under "instanceUI_bottom", newest last.
+    std::vector<engine::GameObject*> Numbers() {
+        std::vector<engine::GameObject*> out;
+        for (engine::GameObject* c : engine::Find(*qm::v::trUI_new(), "instanceUI_bottom")->Children())
+            if (c->name() == "tDamage" && !c->IsBeingDestroyed()) out.push_back(c);
+        return out;
+    }
+};
+
+TEST_F(EnemyTest, StatsFollowTheWaveTheMapTypeTheBossRowAndTheResearch) {
+    BootStats();
+    struct Case {
+        const char* type;
+        int id, wave;
+        float hpLevel, speedLevel;
+        float hp_max, hp, speedFactor;
+    } cases[] = {
+        {"general", 0, 4, 0, 0, 75, 75, 1},         {"infinite", 0, 4, 0, 0, 150, 150, 1},
+        {"boss", 100, 4, 0, 0, 37500, 37500, 0.3f}, {"general", 100, 4, 0, 0, 75, 75, 1},
+        {"general", 0, 4, 10, 0, 75, 67.5f, 1},     {"general", 0, 0, 0, 20, 15, 15, 0.8f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.type) + " enemy " + std::to_string(k.id));
+        Stage(k.type, 0);
+        qm::userData::data_enhance["enemy_hp_reduce"] = static_cast<int>(k.hpLevel);
+        qm::userData::data_enhance["enemy_speed_reduce"] = static_cast<int>(k.speedLevel);
+        qm::Enemies& c = Controller();
+        c.map_type_current = qm::Enemies::Map_type_of(k.type);
+        c.wave_id = k.wave;
+        Enemy& e = Make(k.id, {0, 0});
+        EXPECT_FLOAT_EQ(e.hp_max, k.hp_max);
+        EXPECT_FLOAT_EQ(e.hp, k.hp);
+        EXPECT_FLOAT_EQ(e.move_speed, qm::json_zombie::move_speed(k.id) * k.speedFactor);
+        EXPECT_FLOAT_EQ(e.agent->speed(), e.move_speed);
+        engine::Destroy(e.gameObject());
+    }
+    // An enemy that starts below full keeps its bar hidden until the first hit.
+    qm::userData::data_enhance["enemy_hp_reduce"] = 10;
+    Stage("general", 0);
+    Enemy& e = Make(0, {0, 0});
+    auto* bar = e.gameObject().GetComponent<qm::Enemy_progress_hp>();
+    ASSERT_TRUE(bar && bar->tr_progress);
+    EXPECT_FALSE(bar->tr_progress->activeSelf());
+    e.TakeDamage(1, "normal", "cannon");
+    EXPECT_TRUE(bar->tr_progress->activeSelf());
+}
+
+TEST_F(EnemyTest, AShotGrowsFromAtkToFourTimesAtkOverTheWaves) {
+    BootStats();
+    Stage("general", 0);
+    qm::Enemies& c = Controller();
+    c.wave_id_max = 10;
+    Enemy& e = Make(0, {0, 0});
+    struct Case {
+        int wave;
+        float damage;
+    } cases[] = {{0, 20}, {5, 50}, {9, 74}, {12, 80}};
+    // The factor is the wave at the moment of the hit, not at the spawn.
+    for (const Case& k : cases) {
+        c.wave_id = k.wave;
+        EXPECT_FLOAT_EQ(e.Shot_damage(), k.damage) << "wave " << k.wave;
+    }
+}
+
+TEST_F(EnemyTest, ResistancesHalveTheirKindAndShowTheResistanceNumber) {
+    BootStats();
+    Stage("general", 0);
+    Controller().wave_id = 100;
+    struct Case {
+        int id;
+        const char* bullet;
+        const char* strength;
+        float taken;
+        float fontSize;  // 16 resisted, 24 critical, 18 normal
+    } cases[] = {
+        {11, "bow", "critical", 100, 16},    {11, "cannon", "critical", 200, 24},
+        {13, "fire", "normal", 100, 16},     {13, "fireball", "normal", 200, 18},
+        {14, "bumerang", "normal", 100, 16}, {0, "bow", "normal", 200, 18},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.id) + " " + k.bullet);
+        Enemy& e = Make(k.id, {0, 0});
+        float before = e.hp;
+        e.TakeDamage(200, k.strength, k.bullet);
+        EXPECT_FLOAT_EQ(before - e.hp, k.taken);
+        auto numbers = Numbers();
+        ASSERT_FALSE(numbers.empty());
+        auto* t = engine::Find(*numbers.back(), "t")->GetComponent<engine::ui::Text>();
+        EXPECT_EQ(t->text(), std::to_string(static_cast<int>(k.taken)));
+        EXPECT_EQ(t->fontSize(), k.fontSize);
+        engine::Destroy(*numbers.back());
+        engine::Destroy(e.gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(EnemyTest, ACloakingEnemyIgnoresHitsForTwoSecondsUnlessRevealed) {
+    BootStats();
+    Stage("general", 0);
+    qm::Enemies& c = Controller();
+    c.wave_id = 100;
+    Enemy& e = Make(5, {0, 0});
+    float full = e.hp;
+    e.TakeDamage(10, "normal", "cannon");
+    EXPECT_FLOAT_EQ(e.hp, full - 10);
+    EXPECT_TRUE(e.isCloaking);
+    e.TakeDamage(10, "normal", "cannon");
+    EXPECT_FLOAT_EQ(e.hp, full - 10) << "a cloaked enemy ignores the hit";
+    RunGame(1.9);
+    EXPECT_TRUE(e.isCloaking);
+    RunGame(0.2);
+    EXPECT_FALSE(e.isCloaking);
+    EXPECT_EQ(e.gameObject().GetComponent<engine::anim::Animator>()->currentState(), "run");
+
+    // Revealed while cloaked: uncloaks in the next frame, and never cloaks again.
+    e.TakeDamage(10, "normal", "cannon");
+    ASSERT_TRUE(e.isCloaking);
+    c.Add_resist_cloaking_enemy(e);
+    c.Add_resist_cloaking_enemy(e);
+    EXPECT_EQ(c.resist_cloaking_enemies.size(), 1u);
+    auto* bar = e.gameObject().GetComponent<qm::Enemy_progress_hp>();
+    EXPECT_TRUE(engine::Find(*bar->objHp, "effect/resist_cloaking")->activeSelf());
+    Frames(1);
+    EXPECT_FALSE(e.isCloaking);
+    float now = e.hp;
+    e.TakeDamage(10, "normal", "cannon");
+    e.TakeDamage(10, "normal", "cannon");
+    EXPECT_FLOAT_EQ(e.hp, now - 20);
+    EXPECT_FALSE(e.isCloaking);
+    c.Remove_resist_cloaking_enemy(e);
+    EXPECT_FALSE(c.isResisted_cloaking_enemy(e));
+    EXPECT_FALSE(engine::Find(*bar->objHp, "effect/resist_cloaking")->activeSelf());
+}
+
+TEST_F(EnemyTest, TheHealRunsOnceBelowThirtyPercentAndIsNotCapped) {
+    Boot([](nlohmann::json& d) {
+        SetCell(d, "wave_general", 0, "start_hp", "10");
+        for (auto& row : d["zombie"])
+            if (row["id"] == "10") {
+                row["hp_weight"] = "1";
+                row["skill"] = "heal_30%";
+            }
+    });
+    Stage("general", 0);
+    Controller().wave_id = 9;  // 1 × (10 + 10 × 9) = 100
+    Enemy& e = Make(10, {0, 0});
+    ASSERT_FLOAT_EQ(e.hp_max, 100);
+    e.TakeDamage(60, "normal", "cannon");
+    EXPECT_FLOAT_EQ(e.hp, 40);
+    e.TakeDamage(15, "normal", "cannon");
+    EXPECT_FLOAT_EQ(e.hp, 55);
+    EXPECT_FALSE(e.enemy_skill.isSkill_heal);
+    e.TakeDamage(30, "normal", "cannon");
+    EXPECT_FLOAT_EQ(e.hp, 25);
+}
+
+TEST_F(EnemyTest, AnEggHatchesAtItsFirstLethalHitAndDiesAtTheSecond) {
+    BootStats();
+    Stage("general", 0);
+    Enemy& e = Make(6, {0, 0});
+    EXPECT_FALSE(engine::Find(e.gameObject(), "sprite/root/body")->activeSelf());
+    EXPECT_TRUE(engine::Find(e.gameObject(), "sprite/root/egg")->activeSelf());
+    float speed = e.move_speed;
+    int kills = qm::userData::totalKillCount();
+    e.TakeDamage(1e6f, "normal", "cannon");
+    EXPECT_FALSE(e.isDead);
+    EXPECT_FLOAT_EQ(e.hp, e.hp_max);
+    EXPECT_FLOAT_EQ(e.move_speed, speed * 3);
+    EXPECT_FLOAT_EQ(e.agent->acceleration(), 9999);
+    EXPECT_TRUE(engine::Find(e.gameObject(), "sprite/root/body")->activeSelf());
+    EXPECT_FALSE(engine::Find(e.gameObject(), "sprite/root/egg")->activeSelf());
+    EXPECT_EQ(qm::userData::totalKillCount(), kills);
+    // Two lethal hits in one frame: one death, one kill.
+    e.TakeDamage(1e6f, "normal", "cannon");
+    e.TakeDamage(1e6f, "normal", "cannon");
+    EXPECT_TRUE(e.isDead);
+    EXPECT_EQ(qm::userData::totalKillCount(), kills + 1);
+    Frames(1);
+    EXPECT_EQ(EnemyCount(), 0);
+}
+
+TEST_F(EnemyTest, SpawnKeysBringTheirCountOfEnemiesAroundTheDeadOne) {
+    BootStats();
+    Stage("general", 0);
+    struct Case {
+        const char* key;
+        int count;
+    } cases[] = {{"spawn_7_x3", 3}, {"spawn_7_x0", 0}, {"spawn_7", 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.key);
+        Enemy& e = Make(0, {50, 0});
+        e.enemy_skill.Init_skills({k.key});
+        e.TakeDamage(1e6f, "normal", "cannon");
+        ASSERT_EQ(EnemyCount(), k.count);
+        for (Enemy* s : Live()) {
+            EXPECT_EQ(s->enemy_id, 7);
+            EXPECT_LE(std::abs(s->gameObject().position().x - 50), 2.0f);
+            EXPECT_LE(std::abs(s->gameObject().position().y), 2.0f);
+            engine::Destroy(s->gameObject());
+        }
+        Frames(1);
+    }
+}
+
+TEST(EnemiesMapType, ChallengesPlayTheWavesOfTheirKind) {
+    struct Case {
+        const char* selected;
+        const char* waves;
+    } cases[] = {{"challenge_chip", "tiny"},     {"challenge_part", "tiny"},
+                 {"challenge_tower", "general"}, {"challenge_artifact", "general"},
+                 {"infinite", "infinite"},       {"boss", "boss"}};
+    for (const Case& k : cases) EXPECT_EQ(qm::Enemies::Map_type_of(k.selected), k.waves) << k.selected;
+}
+
+TEST(EnemySkill, FlagsComeFromExactEntriesAndTheFirstSpawnAndHealKeys) {
+    qm::Enemy_skill s;
+    s.Init_skills({"spawn_7_x3"});
+    EXPECT_TRUE(s.isSkill_spawn);
+    EXPECT_EQ(s.raw_skill_spawn, "spawn_7_x3");
+    EXPECT_FALSE(s.is_fly || s.is_shift || s.isSkill_cloaking || s.is_egg || s.isSkill_heal);
+    s.Init_skills({"fly "});
+    EXPECT_FALSE(s.is_fly);
+    s.Init_skills({"fly", "resistance_punch", "heal_40%", "cloaking", "spawn_9_x2", "spawn_8"});
+    EXPECT_TRUE(s.is_fly && s.is_resistance_punch && s.isSkill_cloaking && s.isSkill_heal);
+    EXPECT_FALSE(s.is_resistance_bow);
+    EXPECT_EQ(s.raw_skill_spawn, "spawn_9_x2");
+    EXPECT_EQ(s.raw_skill_heal, "heal_40%");
+}
+
+TEST_F(EnemyTest, MalformedSpawnAndHealKeysAreLoggedAndHaveNoEffect) {
+    BootStats();
+    struct Case {
+        const char* key;
+    } cases[] = {{"spawn_x_x2"}, {"spawn_7_xa"}, {"spawn_"}, {"heal_3a%"}, {"heal_%"}, {"heal"}};
+    for (const Case& k : cases) {
+        game->ExpectError(std::string("expected): ") + k.key);
+        qm::Enemy_skill s;
+        s.Init_skills({k.key});
+        EXPECT_FALSE(s.isSkill_spawn) << k.key;
+        EXPECT_FALSE(s.isSkill_heal) << k.key;
+    }
+    int id = 0, count = 0;
+    float percent = 0;
+    EXPECT_TRUE(qm::Enemy_skill::Parse_spawn("spawn_12_x4", id, count));
+    EXPECT_EQ(id, 12);
+    EXPECT_EQ(count, 4);
+    EXPECT_TRUE(qm::Enemy_skill::Parse_heal("heal_12.5%", percent));
+    EXPECT_FLOAT_EQ(percent, 12.5f);
+}
+
+TEST_F(EnemyTest, TheBattleIsLostUnderFiveFromTheBaseEdge) {
+    BootStats();
+    Stage("general", 0);
+    LoadMap();
+    Enemy& e = Make(0, {100, 0});
+    float edge = base.x - 5;  // the tower's box is one cell wide
+    e.gameObject().SetPosition({edge - 4.99f, 0, 0});
+    EXPECT_TRUE(e.isAtBase());
+    e.gameObject().SetPosition({edge - 5.0f, 0, 0});
+    EXPECT_FALSE(e.isAtBase());
+}
+
+TEST_F(EnemyTest, AnEnemyWalksToTheBaseAndStopsWithinReach) {
+    BootStats();
+    Stage("general", 0);
+    LoadMap();
+    Enemy& e = Make(1, spawn);  // the fastest walker
+    EXPECT_EQ(e.targetType, "base");
+    EXPECT_TRUE(e.isPath());
+    ASSERT_TRUE(RunUntil([&] { return e.isAtBase(); }, 40));
+    EXPECT_EQ(e.targetType, "base");
+    Frames(2);
+    EXPECT_TRUE(e.agent->isStopped());
+}
+
+TEST_F(EnemyTest, ABlockedEnemyTargetsTheBlockingUnitAndShootsIt) {
+    BootStats();
+    Stage("general", 0);
+    LoadMap();
+    engine::GameObject* ally = engine::Find(*qm::v::trIngame(), "layout/ally");
+    engine::GameObject& unit = engine::CreateObject("unit", ally);
+    unit.SetPosition({0, 0, 0});
+    unit.SetLocalScale(qm::v::default_size);
+    unit.CreateChild("col_unit").AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
+    auto& obstacle = unit.CreateChild("col_obstacle").AddComponent<engine::NavMeshObstacle>();
+    obstacle.SetShape(engine::NavMeshObstacleShape::Box);
+    obstacle.SetSize({1, 1});
+    unit.AddComponent<qm::Unit>();
+    Frames(1);
+
+    Enemy& e = Make(1, spawn);
+    Frames(1);
+    EXPECT_FALSE(e.isPath());
+    EXPECT_EQ(e.targetType, "unit");
+    Frames(1);
+    ASSERT_TRUE(e.targetUnit);
+    EXPECT_EQ(&e.targetUnit->gameObject(), &unit);
+    ASSERT_TRUE(RunUntil([&] { return e.gameObject().GetComponent<qm::Enemy_bullet>() != nullptr; }, 40));
+    EXPECT_LT(e.distanceToUnit(), e.range);
+    EXPECT_TRUE(e.agent->isStopped());
+
+    // The unit is gone: the enemy returns to the base with a complete path.
+    e.targetUnit->isDead = true;
+    engine::Destroy(unit);
+    Frames(2);
+    e.NewPath();
+    EXPECT_EQ(e.targetType, "base");
+    EXPECT_TRUE(e.isPath());
+}
+
+TEST_F(EnemyTest, APunchKnocksBackAFifthAsFarWithThePunchResistance) {
+    BootStats();
+    Stage("general", 0);
+    LoadMap();
+    auto push = [&](int id) {
+        Enemy& e = Make(id, {0, 0});
+        Frames(2);
+        float x0 = e.gameObject().position().x;
+        e.ApplyForce(x0 - 1, 0);
+        EXPECT_FALSE(e.isSync);
+        float peak = 0;
+        RunUntil(
+            [&] {
+                peak = std::max(peak, e.gameObject().position().x - x0);
+                return e.isSync;
+            },
+            5);
+        EXPECT_TRUE(e.isSync);
+        EXPECT_FALSE(e.agent->isStopped());
+        engine::Destroy(e.gameObject());
+        Frames(1);
+        return peak;
+    };
+    float plain = push(0);
+    float resisted = push(12);
+    EXPECT_GT(plain, 1.0f);
+    EXPECT_NEAR(resisted / plain, 0.2f, 0.08f);
+}
+
+}  // namespace
+}  // namespace enemytest
