@@ -20,6 +20,30 @@ engine::GameObject* Bolt(World& w) {
     return engine::Find(*w.bullets, "bullet_crossbow");
 }
 
+// A crossbow facing right at the origin: its box runs from x 5 to 95 along y 5, bolts start at
+// (13, 5).
+TEST(Crossbow, FiresOnlyWithATargetInItsBoxAndOneBoltHitsEachOfALineOnce) {
+    World w;
+    w.MakeField({-200, -200}, {200, 200});
+    Stats s;
+    s.range = 90, s.atk = 7, s.cool_atk = 0.5f, s.bullet_speed = 300;
+    engine::GameObject& tower = w.MakeUnit(29, {0, 0}, s, "right");
+    Enemy& beside = w.MakeEnemy({40, 40});
+    w.RunSeconds(1);
+    EXPECT_EQ(Bolt(w), nullptr) << "the enemy beside the box is no target";
+    EXPECT_TRUE(tower.GetComponent<Unit_tower_crossbow>()->isReadyShoot) << "stays ready";
+
+    std::vector<Enemy*> line;
+    for (float x : {30.f, 40.f, 50.f, 60.f, 70.f}) line.push_back(&w.MakeEnemy({x, 5}));
+    w.Run(2);
+    ASSERT_NE(Bolt(w), nullptr) << "fires in the first frame a target stands in the box";
+    EXPECT_EQ(CountNamed(w.bullets, "bullet_crossbow"), 1);
+    EXPECT_NEAR(Bolt(w)->rotation(), 0, 0.001) << "turned along the facing";
+    w.RunSeconds(0.35);  // past the line, before the next bolt reaches it
+    for (Enemy* e : line) EXPECT_FLOAT_EQ(e->hp, e->hp_max - 7) << "each enemy once, full damage";
+    EXPECT_FLOAT_EQ(beside.hp, beside.hp_max);
+}
+
 TEST(Crossbow, BoltEndsInTheFrameItIsStrictlyOutsideTheField) {
     World w;
     w.MakeField({-100, -100}, {100, 100});
@@ -66,6 +90,30 @@ TEST(Fireball, VolleyFansOutByIndexAndExtraBallsFlyStraight) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(turns, expected);
     }
+}
+
+TEST(Fireball, BallBurnsEveryTouchingEnemyOnEverySeventhFrame) {
+    World w;
+    Stats s;
+    s.atk = 3, s.cool_atk = 0.5f, s.bullet_speed = 0;  // the ball stays at the muzzle
+    engine::GameObject& tower = w.MakeUnit(8, {0, 0}, s);
+    Enemy& a = w.MakeEnemy({5, 11});
+    Enemy& b = w.MakeEnemy({7, 12});
+    ASSERT_TRUE(w.RunUntil([&] { return !tower.GetComponents<Unit_tower_fireball_bullet>().empty(); }, 90));
+    tower.GetComponent<Unit_stat>()->stats_final["cool_atk"] = 1000.0f;  // a single ball
+    std::vector<int> ticks;
+    float last = a.hp;
+    for (int frame = 1; frame <= 40; ++frame) {
+        w.Run(1);
+        if (a.hp != last) {
+            ticks.push_back(frame);
+            EXPECT_FLOAT_EQ(last - a.hp, 3) << "one hit per tick";
+            last = a.hp;
+        }
+    }
+    ASSERT_GE(ticks.size(), 4u);
+    for (size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i] - ticks[i - 1], 7) << i;
+    EXPECT_FLOAT_EQ(a.hp_max - a.hp, b.hp_max - b.hp) << "both touching enemies burn on each tick";
 }
 
 TEST(Fireball, TargetLeavingTheRangeIsDroppedWithoutACooldownRestart) {

@@ -22,6 +22,24 @@ class Portal : public ::testing::Test {
     engine::GameObject* spawn = nullptr;
 };
 
+TEST_F(Portal, SendsAtMostBulletCountEnemiesInQueryOrderToASpawnPoint) {
+    Stats s;
+    s.bullet_count = 2, s.cool_atk = 0.5f, s.range = 30;
+    w.MakeUnit(16, {0, 0}, s);
+    std::vector<Enemy*> line;
+    for (float y : {10.f, 15.f, 20.f, 25.f, 30.f}) line.push_back(&w.MakeEnemy({5, y}));
+    w.RunSeconds(0.55);
+    for (size_t i = 0; i < line.size(); ++i) {
+        engine::Vec2 at = line[i]->gameObject().position().xy();
+        if (i < 2)
+            EXPECT_EQ(at, qm::Map::spawnPoint_random()) << i << " at the map's (only) spawn point";
+        else
+            EXPECT_EQ(at.x, 5) << i << " waits for the next attack";
+    }
+    EXPECT_NE(engine::Find(*w.fxs, "fx_enemy_portal_in"), nullptr);
+    EXPECT_NE(engine::Find(*w.fxs, "fx_enemy_portal_out"), nullptr);
+}
+
 TEST_F(Portal, NeverTakesEnemiesResistantToPortals) {
     Stats s;
     s.bullet_count = 3, s.cool_atk = 0.3f, s.range = 30;
@@ -35,6 +53,30 @@ TEST_F(Portal, NeverTakesEnemiesResistantToPortals) {
 
 engine::anim::Animator& EyeAnim(engine::GameObject& seeker) {
     return *seeker.GetComponentInChildren<engine::anim::Animator>(true);
+}
+
+// Two seeker's eyes of range 70 at the origin and at x 90 (centres x 5 and 95).
+TEST(Seekerseye, RevealsCloakingEnemiesOnlyWhileInsideEveryRangeTheyEntered) {
+    World w;
+    auto& enemies = engine::FindPath("_system")->AddComponent<qm::Enemies>();
+    engine::GameObject& a = w.MakeUnit(5, {0, 0});
+    w.MakeUnit(5, {90, 0});
+    w.Run(2);
+    Enemy& plain = w.MakeEnemy({50, 5});
+    w.RunSeconds(0.2);
+    EXPECT_FALSE(enemies.isResisted_cloaking_enemy(plain)) << "no cloaking skill: not listed";
+    EXPECT_NE(EyeAnim(a).currentState(), "find");
+
+    Enemy& cloaker = w.MakeEnemy({-200, 5});
+    cloaker.enemy_skill.isSkill_cloaking = true;
+    w.RunSeconds(0.2);
+    cloaker.gameObject().SetPosition({50, 5, 0});  // inside both
+    w.RunSeconds(0.1);
+    EXPECT_TRUE(enemies.isResisted_cloaking_enemy(cloaker));
+    EXPECT_EQ(EyeAnim(a).currentState(), "find");
+    cloaker.gameObject().SetPosition({-30, 5, 0});  // out of the second only
+    w.RunSeconds(0.1);
+    EXPECT_FALSE(enemies.isResisted_cloaking_enemy(cloaker)) << "leaving either range ends the reveal";
 }
 
 TEST(Seekerseye, PlaysCloseWithNoEnemyAndLooksAtTheFirstOneAtOnce) {
