@@ -28,11 +28,13 @@ void Unit_tower_lightWatch_bullet::OnTriggerStay(engine::Collider& other) {
 }
 
 void Unit_tower_lightWatch_bullet::OnDestroy() {
+    // A beam whose whole object goes (the battle's tear-down) ends without its hit.
+    bool fading = !gameObject().IsBeingDestroyed();
     auto touched = enemies;
-    if (tower) tower->Hit(touched);
+    if (tower && fading) tower->Hit(touched);
     tower.Reset();
     enemies.clear();
-    if (!gameObject().IsBeingDestroyed()) engine::Destroy(gameObject(), 0.3);
+    if (fading) engine::Destroy(gameObject(), 0.3);
 }
 
 }  // namespace qm

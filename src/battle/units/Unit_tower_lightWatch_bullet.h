@@ -24,7 +24,8 @@ class Unit_tower_lightWatch_bullet : public engine::Component {
     // later.
     void Init(Unit_tower_lightWatch& tower);
     void OnTriggerStay(engine::Collider& other) override;
-    // The end of the gathering: the hit, then the beam object goes 0.3 s later.
+    // The end of the gathering: the hit, then the beam object goes 0.3 s later (nothing
+    // when the whole object is being destroyed).
     void OnDestroy() override;
 
     engine::Ref<Unit_tower_lightWatch> tower;
