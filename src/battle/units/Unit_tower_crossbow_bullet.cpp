@@ -56,10 +56,4 @@ void Unit_tower_crossbow_bullet::OnDestroy() {
     tower.Reset();
 }
 
-void Unit_tower_crossbow_bullet_collider_trigger::OnTriggerEnter(engine::Collider& other) {
-    engine::GameObject& hit = other.gameObject();
-    if (hit.name() != "hitbox" || !hit.parent() || !tower) return;
-    if (Enemy* enemy = hit.parent()->GetComponent<Enemy>()) tower->Hit(*enemy);
-}
-
 }  // namespace qm

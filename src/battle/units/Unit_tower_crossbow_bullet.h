@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/units/Unit_tower_crossbow_bullet_collider_trigger.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -31,15 +32,6 @@ class Unit_tower_crossbow_bullet : public engine::Component {
     float timeElapsed = 0;  // world units travelled
     engine::Vec2 dir{1, 0};
     engine::Ref<Unit_tower_crossbow_bullet_collider_trigger> colliderTrigger;
-};
-
-// On the bolt object: hands every enemy hitbox the bolt enters to the tower's hit, once per
-// entry.
-class Unit_tower_crossbow_bullet_collider_trigger : public engine::Component {
-  public:
-    void OnTriggerEnter(engine::Collider& other) override;
-
-    engine::Ref<Unit_tower_crossbow> tower;
 };
 
 }  // namespace qm

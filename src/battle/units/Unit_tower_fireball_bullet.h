@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/units/Unit_tower_fireball_bullet_collider_collector.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -47,15 +48,6 @@ class Unit_tower_fireball_bullet : public engine::Component {
     float dotTimer = 0;
     float cool_dotDmg = 0.1f;
     engine::Ref<Unit_tower_fireball_bullet_collider_collector> colCollector;
-};
-
-// On the ball object: the enemy hitboxes touching the ball now, without duplicates.
-class Unit_tower_fireball_bullet_collider_collector : public engine::Component {
-  public:
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
-
-    std::vector<engine::Ref<engine::Collider>> enemy_colliders;
 };
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/units/Unit_tower_seekerseye_collider_collector.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -39,18 +40,6 @@ class Unit_tower_seekerseye : public engine::Component {
     engine::Ref<Unit_tower_seekerseye_collider_collector> collector;
     float cool_search_timer = 0;
     float cool_search = 5;
-};
-
-// On the seeker's child "range": reveals each enemy with the cloaking skill while its body
-// collider "col" is inside, through the wave controller's revealed list.
-class Unit_tower_seekerseye_collider_collector : public engine::Component {
-  public:
-    void Awake() override;
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
-
-    engine::Ref<Enemies> enemies;
-    engine::Ref<Unit_tower_seekerseye> tower;
 };
 
 }  // namespace qm

@@ -11,7 +11,4 @@ class Unit_tower_smallSwamp : public Unit_tower_swamp {
     Unit_tower_swamp_collider_collector& Add_collector(engine::GameObject& area) override;
 };
 
-// The small swamp's collector on its "col_slow".
-class Unit_tower_smallSwamp_collider_collector : public Unit_tower_swamp_collider_collector {};
-
 }  // namespace qm

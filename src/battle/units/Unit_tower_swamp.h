@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/units/Unit_tower_swamp_collider_collector.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -44,17 +45,6 @@ class Unit_tower_swamp : public engine::Component {
   protected:
     // Adds this kind's collector to the area object.
     virtual Unit_tower_swamp_collider_collector& Add_collector(engine::GameObject& area);
-};
-
-// On the swamp's child "col_slow": the enemies now inside the area (by their body collider
-// "col"), without duplicates; entries and exits go to the swamp.
-class Unit_tower_swamp_collider_collector : public engine::Component {
-  public:
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
-
-    engine::Ref<Unit_tower_swamp> swamp;
-    std::vector<engine::Ref<Enemy>> overlap_enemies;
 };
 
 }  // namespace qm
