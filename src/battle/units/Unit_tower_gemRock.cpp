@@ -1,0 +1,76 @@
+#include "battle/units/Unit_tower_gemRock.h"
+
+#include <string>
+
+#include "battle/Battle.h"
+#include "battle/Unit.h"
+#include "battle/Unit_stat.h"
+#include "battle/units/Behaviour_steps.h"
+#include "core/Identifier_trShoot.h"
+#include "core/tool.h"
+#include "core/v.h"
+#include "economy/Resource.h"
+#include "engine/Scene.h"
+#include "engine/ui/Text.h"
+
+namespace qm {
+
+void Unit_tower_gemRock::Start() {
+    isActive = true;
+    unit = gameObject().GetComponent<Unit>();
+    anim = Behaviour_steps::Find_animator(gameObject());
+    if (auto* mark = gameObject().GetComponentInChildren<Identifier_trShoot>(true))
+        trShoot = mark->gameObject();
+}
+
+void Unit_tower_gemRock::Update() {
+    if (!isActive || Battle::isPause) return;
+    // The producers' own cooldown: the production comes in the frame that finds the timer full.
+    if (cool_attack_timer < cool_atk()) {
+        cool_attack_timer += Behaviour_steps::Game_dt();
+        Behaviour_steps::Set_bar(gameObject(), cool_attack_timer / cool_atk());
+    } else {
+        Make_gem();
+    }
+}
+
+void Unit_tower_gemRock::OnDestroy() {
+    unit.Reset();
+    anim.Reset();
+    trShoot.Reset();
+}
+
+void Unit_tower_gemRock::Make_gem() {
+    Behaviour_steps::Play_shoot(anim, true);
+    Make_bullet(engine::Ref<Unit_tower_gemRock>(*this), produce_gem()).Detach();
+    cool_attack_timer = 0;
+}
+
+engine::Task<void> Unit_tower_gemRock::Make_bullet(engine::Ref<Unit_tower_gemRock> self, int amount) {
+    auto request = Resource::Increase("gem", amount);
+    bool taken = co_await std::move(request);
+    // A failed request showed nothing else either: the popup would claim gems the player
+    // did not get.
+    if (!taken || !self) co_return;
+    engine::GameObject* ui = v::trUI_new();
+    engine::GameObject* top = ui ? engine::Get(*ui, "instanceUI_top") : nullptr;
+    engine::GameObject* mark = engine::Find(self->gameObject(), "sprite/pos_shoot");
+    engine::Vec3 at = mark ? mark->position() : self->gameObject().position();
+    // The popup parent is the screen-space interface: the popup shows over the rock.
+    engine::Vec2 screen = tool::Pos_worldToScreen(at);
+    engine::GameObject* popup = engine::Instantiate("new/fx/tGem", top, {screen.x, screen.y, 0});
+    if (!popup) co_return;
+    popup->SetLocalScale(v::one);
+    if (engine::GameObject* t = engine::Get(*popup, "layout/t"))
+        if (auto* label = t->GetComponent<engine::ui::Text>()) label->SetText(std::to_string(amount));
+    engine::Destroy(*popup, 2.0);
+}
+
+float Unit_tower_gemRock::cool_atk() const {
+    return unit && unit->stat ? unit->stat->cool_atk() : 1000;
+}
+int Unit_tower_gemRock::produce_gem() const {
+    return unit && unit->stat ? unit->stat->produce_gem() : 0;
+}
+
+}  // namespace qm

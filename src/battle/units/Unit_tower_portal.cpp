@@ -1,0 +1,76 @@
+#include "battle/units/Unit_tower_portal.h"
+
+#include "battle/Battle.h"
+#include "battle/Enemy.h"
+#include "battle/Map.h"
+#include "battle/Unit.h"
+#include "battle/Unit_stat.h"
+#include "battle/units/Behaviour_area.h"
+#include "battle/units/Behaviour_steps.h"
+#include "core/Sound.h"
+#include "core/v.h"
+
+namespace qm {
+
+void Unit_tower_portal::Start() {
+    isActive = true;
+    unit = gameObject().GetComponent<Unit>();
+    anim = Behaviour_steps::Find_animator(gameObject());
+}
+
+void Unit_tower_portal::Update() {
+    if (!isActive || Battle::isPause) return;
+    Behaviour_steps::Cooldown_step(*this);
+    Attack();
+}
+
+void Unit_tower_portal::OnDestroy() {
+    unit.Reset();
+    anim.Reset();
+}
+
+void Unit_tower_portal::Attack() {
+    if (!isReadyShoot) return;
+    std::vector<Enemy*> list =
+        Behaviour_area::Enemies_in(gameObject(), "col_hit", Behaviour_steps::Owner_id(unit),
+                                   [](const Enemy& e) { return !e.enemy_skill.is_resistance_portal; });
+    if (list.empty()) return;
+    Shoot(list);
+    cool_attack_timer = 0;
+    isReadyShoot = false;
+}
+
+void Unit_tower_portal::Shoot(const std::vector<Enemy*>& enemies) {
+    Behaviour_steps::Play_shoot(anim, false);
+    Sound::Playsfx("shoot_portal");
+    std::vector<engine::Ref<Enemy>> targets(enemies.begin(), enemies.end());
+    int limit = bullet_count();
+    int calls = 0;
+    for (const auto& e : targets) {
+        if (calls >= limit) break;
+        ++calls;  // an enemy that fails the test still counts
+        if (e) Hit(*e);
+    }
+}
+
+void Unit_tower_portal::Hit(Enemy& enemy) {
+    if (enemy.IsBeingDestroyed() || !Behaviour_steps::isTargetable(enemy, Behaviour_steps::Owner_id(unit)))
+        return;
+    engine::GameObject& obj = enemy.gameObject();
+    Behaviour_steps::Make_fx("new/fx/fx_enemy_portal_in", obj.position(), v::default_size, 2.0);
+    enemy.Pause_agent();
+    engine::Vec2 spawn = Map::spawnPoint_random();
+    obj.SetPosition({spawn.x, spawn.y, 0});
+    Behaviour_steps::Make_fx("new/fx/fx_enemy_portal_out", obj.position(), v::default_size, 2.0);
+    enemy.Set_syncAgent();
+    enemy.NewPath();
+}
+
+float Unit_tower_portal::cool_atk() const {
+    return unit && unit->stat ? unit->stat->cool_atk() : 1000;
+}
+int Unit_tower_portal::bullet_count() const {
+    return unit && unit->stat ? unit->stat->bullet_count() : 1;
+}
+
+}  // namespace qm
