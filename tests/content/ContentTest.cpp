@@ -4,7 +4,11 @@
 #include "support/GameSheets.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/assets/Assets.h"
+#include "sheets/Content_check.h"
 #include "sheets/json.h"
 #include "sheets/json_language.h"
 #include "sheets/json_unit.h"
@@ -55,6 +59,15 @@ TEST_F(Content, NoLanguageCellIsEmpty) {
             EXPECT_TRUE(it != row.end() && !it->second.empty())
                 << "text " << id << " column " << column.stored;
         }
+}
+
+// Every id and asset name the sheets refer to exists: units, upgrades, enemies, stage maps,
+// unit and enemy templates, icons, texts.
+TEST_F(Content, TheContentCheckFindsNothingInThePackagedAssets) {
+    std::vector<std::string> faults;
+    for (const auto& f : content_check::Check(qmtest::GameSheets(), content_check::AssetsFolder(engine::assets::Root())))
+        faults.push_back(content_check::ToString(f));
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 }  // namespace
