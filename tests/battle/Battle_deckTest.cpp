@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PlacementWorld.h"
+#include "battle/Battle_cancelArea_sensor.h"
 #include "battle/Battle_deck_item.h"
 #include "battle/Battle_expPoint.h"
 #include "battle/Unit_overlap_checker.h"
@@ -332,6 +333,32 @@ TEST_F(PlacementWorld, TheDeckWidthFitsTheScreenOnlyWhenWiderThanTheMinimum) {
         EXPECT_FLOAT_EQ(rt->rect().width, c.fitted) << c.width;
         EXPECT_FLOAT_EQ(rt->rect().height, 250) << c.width;
     }
+}
+
+TEST_F(PlacementWorld, TheCancelAreaFollowsTheFloatingCopyWhileACardIsLifted) {
+    v::trSystem()->AddComponent<Battle_cancelArea_sensor>();
+    engine::GameObject& copy = engine::CreateObject("grabbedItem", GrabbedLayer());
+    Battle::isFloating = true;
+    game.WaitFrames(2);
+    EXPECT_TRUE(Battle_deck::trCancelFloating()->activeSelf());
+    EXPECT_FALSE(Battle_deck::trDeck()->activeSelf());
+    engine::Destroy(copy);
+    game.WaitFrames(2);
+    EXPECT_FALSE(Battle_deck::trCancelFloating()->activeSelf());
+    EXPECT_TRUE(Battle_deck::trDeck()->activeSelf());
+    // Not lifted: the sensor leaves the panels alone.
+    Battle::isFloating = false;
+    Battle_deck::Show_cancelArea();
+    game.WaitFrames(2);
+    EXPECT_TRUE(Battle_deck::trCancelFloating()->activeSelf());
+}
+
+TEST_F(PlacementWorld, EndUnbindsTheCardsAndForgetsTheFacings) {
+    Battle_deck::End();
+    EXPECT_TRUE(Battle_deck::unitDirs_currentDeck.empty());
+    game.WaitFrames(1);
+    for (int slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(Card(slot)->GetComponent<Battle_deck_item>(), nullptr) << slot;
 }
 
 }  // namespace

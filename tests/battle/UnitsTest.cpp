@@ -207,3 +207,23 @@ TEST_F(PlacementWorld, ATowerFirstInTheSelectionIsNeverMoved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlacementWorld, TheTearDownEmptiesTheRegistryAndStopsTheClock) {
+    Unit& a = PlaceDirect(placementtest::kTower, {-20, 20});
+    PlaceDirect(placementtest::kTower, {20, 20});
+    Units::Set_select_unit(a.unique_id);
+    engine::Ref<engine::GameObject> obj(a.gameObject());
+    ASSERT_NE(Battle::timer_battle.Get(), nullptr);
+    Units::End();
+    EXPECT_TRUE(Units::data.empty());
+    EXPECT_TRUE(Units::selected.empty());
+    EXPECT_EQ(UniqueIds::ids_del.size(), 2u);
+    game.WaitFrames(1);
+    EXPECT_FALSE(obj);
+    EXPECT_EQ(Battle::timer_battle.Get(), nullptr);
+    EXPECT_TRUE(v::trSystem()->GetComponents<TimerBattle>().empty());
+}
+
+}  // namespace
