@@ -25,7 +25,7 @@ void Unit_mover::Init(Unit& owner) {
     a.SetSpeed(owner.stat ? owner.stat->move_speed() * 0.1f : 0);
     a.ResetPath();
     agent = &a;
-    // LATER: Unit_soldier_bumerang::SetAnim_run() for the boomerang soldier (its run animation).
+    // LATER: Unit_soldier_bumerang::SetAnimation_run() when the unit carries the boomerang behaviour.
 
     engine::GameObject* range = engine::Find(obj, "range");
     engine::GameObject* line = engine::Find(obj, "range/lineTarget");
@@ -54,7 +54,7 @@ void Unit_mover::MoveTo(float x, float y) {
             engine::Destroy(*fx, 1);
         }
     }
-    // LATER: Unit_soldier_bumerang::SetSprite_dir(pos_targetMove) so the boomerang soldier faces its way.
+    // LATER: Unit_soldier_bumerang::SetSprite_dir(x, y) when the unit carries the boomerang behaviour.
 }
 
 void Unit_mover::Update() {
@@ -84,7 +84,7 @@ void Unit_mover::Update() {
 }
 
 void Unit_mover::Finish() {
-    // LATER: Unit_soldier_bumerang::SetAnim_idle() for the boomerang soldier.
+    // LATER: Unit_soldier_bumerang::SetAnimation_idle() when the unit carries the boomerang behaviour.
     if (auto* lr = lineRenderer.Get()) engine::Destroy(*lr);
     if (engine::NavMeshAgent* a = agent.Get()) a->ResetPath();
     isPath = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PlacementWorld.h"
+#include "battle/Battle_cancelArea_sensor.h"
 #include "battle/Battle_deck_item.h"
 #include "battle/Battle_expPoint.h"
 #include "battle/Unit_overlap_checker.h"
@@ -90,7 +91,7 @@ TEST_F(PlacementWorld, TurningAFacingRedrawsTheIconAndChangesTheLiftedTemplate) 
     Battle_deck::SetRotate(placementtest::kTower);  // unit 0 has no facings
     EXPECT_EQ(Battle_deck::unitDir(0), "up");
 
-    LiftTo(1, {200, 350});
+    LiftTo(1, {0, 20});
     ASSERT_NE(Floating(), nullptr);
     EXPECT_EQ(Floating()->gameObject().name(), "grabbedItem");
     EXPECT_NE(engine::Find(Floating()->gameObject(), "template_right"), nullptr);
@@ -116,7 +117,7 @@ TEST_F(PlacementWorld, ADragLiftsOnlyPastBothThresholds) {
         for (engine::Vec2 m : c.moves) Move({start.x + m.x, start.y + m.y});
         EXPECT_EQ(Battle::isFloating, c.lifts) << c.name;
         EXPECT_EQ(Floating() != nullptr, c.lifts) << c.name;
-        // Released off the field: the lift (if any) is cancelled.
+        // Released below the field: the lift (if any) is cancelled.
         engine::Vec2 last = c.moves.back();
         Up({start.x + last.x, start.y + last.y});
         game.WaitFrames(2);
@@ -128,7 +129,7 @@ TEST_F(PlacementWorld, ADragLiftsOnlyPastBothThresholds) {
 
 TEST_F(PlacementWorld, ACardWhosePriceIsNotCoveredDoesNotLift) {
     Battle::exp_point = 1;  // unit 0 costs 2
-    LiftTo(0, {200, 350});
+    LiftTo(0, {0, 20});
     EXPECT_FALSE(Battle::isFloating);
     EXPECT_EQ(GrabbedLayer()->childCount(), 0u);
     EXPECT_TRUE(Battle_deck::trDeck()->activeSelf());
@@ -137,13 +138,13 @@ TEST_F(PlacementWorld, ACardWhosePriceIsNotCoveredDoesNotLift) {
 TEST_F(PlacementWorld, TheFloatingCopySnapsHangsAboveThePointerAndShowsItsRange) {
     Down(CardCenter(0));
     Move({CardCenter(0).x, CardCenter(0).y + 160});
-    Move({204.9f, 335});  // snaps to (200, 340)
+    Move(Screen({4.6f, 16.2f}));  // snaps to (0, 20)
     game.Runtime().Frame();
     Battle_deck_item_grabbed* g = Floating();
     ASSERT_NE(g, nullptr);
     engine::GameObject& obj = g->gameObject();
-    EXPECT_EQ(obj.position().x, 200);
-    EXPECT_EQ(obj.position().y, 340 + Battle_deck_item_grabbed::offset_hand);
+    EXPECT_EQ(obj.position().x, 0);
+    EXPECT_EQ(obj.position().y, 20 + Battle_deck_item_grabbed::offset_hand);
     EXPECT_EQ(obj.localScale().x, 10);
     EXPECT_FALSE(engine::Find(obj, "col")->activeSelf());
     EXPECT_FALSE(engine::Find(obj, "col_unit")->activeSelf());
@@ -164,14 +165,14 @@ TEST_F(PlacementWorld, TheFloatingCopySnapsHangsAboveThePointerAndShowsItsRange)
 
     // Just below the cancel line: hovered, the tint hidden, no points taken on release.
     float line_y = Battle_deck::y_cancelLine();
-    Move({200, line_y - 6});
+    Move(Screen({0, line_y - 6}));
     EXPECT_TRUE(Battle_deck::isHoveringCancel);
     EXPECT_TRUE(engine::Find(*Battle_deck::trCancelFloating(), "selector")->activeSelf());
-    Move({200, 350});
+    Move(Holding({0, 20}));
     EXPECT_FALSE(Battle_deck::isHoveringCancel);
-    Move({200, line_y - 6});
+    Move(Screen({0, line_y - 6}));
     EXPECT_FALSE(overrap->activeSelf());
-    Up({200, line_y - 6});
+    Up(Screen({0, line_y - 6}));
     game.WaitFrames(2);
     EXPECT_FALSE(Battle::isFloating);
     EXPECT_EQ(GrabbedLayer()->childCount(), 0u);
@@ -182,16 +183,16 @@ TEST_F(PlacementWorld, TheFloatingCopySnapsHangsAboveThePointerAndShowsItsRange)
 }
 
 TEST_F(PlacementWorld, FootprintSensorsAreFreeOnlyOverAnUnoccupiedCell) {
-    PlaceDirect(placementtest::kTower, {150, 350});
+    PlaceDirect(placementtest::kTower, {-20, 20});
     game.WaitFrames(2);  // the new unit's occupancy marker enters the physics world
     struct Case {
         const char* name;
         engine::Vec2 at;
         bool free;
     } cases[] = {
-        {"a free cell", {200, 350}, true},
-        {"a cell another unit occupies", {150, 350}, false},
-        {"no cell at all", {500, 500}, false},
+        {"a free cell", {0, 20}, true},
+        {"a cell another unit occupies", {-20, 20}, false},
+        {"no cell at all", placementtest::kOffField, false},
         {"a cell that does not allow placing", placementtest::kNotInstall, false},
         {"a cell that cannot be walked", placementtest::kNotWalkable, false},
     };
@@ -209,7 +210,7 @@ TEST_F(PlacementWorld, FootprintSensorsAreFreeOnlyOverAnUnoccupiedCell) {
 }
 
 TEST_F(PlacementWorld, APaidReleaseTurnsTheCopyIntoAPlacedUnitThatBlocksItsCell) {
-    LiftTo(0, {200, 350});
+    LiftTo(0, {0, 20});
     Battle_deck_item_grabbed* g = Floating();
     ASSERT_NE(g, nullptr);
     engine::GameObject& obj = g->gameObject();
@@ -233,18 +234,18 @@ TEST_F(PlacementWorld, APaidReleaseTurnsTheCopyIntoAPlacedUnitThatBlocksItsCell)
                     .empty());
 
     // The release's own closing steps, which the direct answer above skipped.
-    Up({200, 350 - Battle_deck_item_grabbed::offset_hand});
+    Up(Holding({0, 20}));
     Battle_deck::Hide_cancelArea();
     Battle::isFloating = false;
 
     // The next copy over that cell is blocked and tinted red; its release places nothing.
-    LiftTo(0, {200, 350});
+    LiftTo(0, {0, 20});
     ASSERT_NE(Floating(), nullptr);
     EXPECT_EQ(engine::Find(Floating()->gameObject(), "overrap")
                   ->GetComponent<engine::render::SpriteRenderer>()
                   ->color(),
               v::color_obstacle_yes);
-    Up({200, 350 - Battle_deck_item_grabbed::offset_hand});
+    Up(Holding({0, 20}));
     game.WaitFrames(2);
     EXPECT_EQ(Units::data.size(), 1u);
     EXPECT_EQ(GrabbedLayer()->childCount(), 0u);
@@ -263,8 +264,8 @@ bool PaymentWorks() {
 TEST_F(PlacementWorld, AReleaseOnAFreeCellPaysExactlyThePrice) {
     if (!PaymentWorks()) GTEST_SKIP() << "the experience-point payment is not built in this tree";
     Battle::exp_point = 2;  // exactly the price of unit 0
-    LiftTo(0, {200, 350});
-    Up({200, 350 - Battle_deck_item_grabbed::offset_hand});
+    LiftTo(0, {0, 20});
+    Up(Holding({0, 20}));
     EXPECT_EQ(Battle::exp_point, 0);
     EXPECT_FALSE(Battle::isFloating);
     EXPECT_EQ(Units::data.size(), 1u);
@@ -273,13 +274,13 @@ TEST_F(PlacementWorld, AReleaseOnAFreeCellPaysExactlyThePrice) {
 }
 
 TEST_F(PlacementWorld, AReleaseOnABlockedFootprintCancelsWithoutTakingPoints) {
-    LiftTo(0, {500, 500});  // no cell there
+    LiftTo(0, placementtest::kOffField);
     ASSERT_NE(Floating(), nullptr);
     EXPECT_EQ(engine::Find(Floating()->gameObject(), "overrap")
                   ->GetComponent<engine::render::SpriteRenderer>()
                   ->color(),
               v::color_obstacle_yes);
-    Up({500, 500 - Battle_deck_item_grabbed::offset_hand});
+    Up(Holding(placementtest::kOffField));
     game.WaitFrames(2);
     EXPECT_FALSE(Battle::isFloating);
     EXPECT_EQ(GrabbedLayer()->childCount(), 0u);
@@ -295,9 +296,9 @@ TEST_F(PlacementWorld, AReleaseOnABlockedFootprintCancelsWithoutTakingPoints) {
 TEST_F(PlacementWorld, AFailedPaymentEndsLikeACancel) {
     cheat::isCheat = true;
     Battle::exp_point = 0;
-    LiftTo(0, {200, 350});
+    LiftTo(0, {0, 20});
     ASSERT_NE(Floating(), nullptr);
-    Up({200, 350 - Battle_deck_item_grabbed::offset_hand});
+    Up(Holding({0, 20}));
     EXPECT_TRUE(Toast::isShow);
     game.WaitFrames(2);
     EXPECT_FALSE(Battle::isFloating);
@@ -310,9 +311,9 @@ TEST_F(PlacementWorld, AFailedPaymentEndsLikeACancel) {
 }
 
 TEST_F(PlacementWorld, ReleasingWhileTheBattleEndsLeavesTheCopy) {
-    LiftTo(0, {200, 350});
+    LiftTo(0, {0, 20});
     Battle::isPause = true;
-    Up({200, 350 - Battle_deck_item_grabbed::offset_hand});
+    Up(Holding({0, 20}));
     game.WaitFrames(2);
     EXPECT_NE(Floating(), nullptr);
     EXPECT_EQ(Battle::exp_point, 10);
@@ -332,6 +333,32 @@ TEST_F(PlacementWorld, TheDeckWidthFitsTheScreenOnlyWhenWiderThanTheMinimum) {
         EXPECT_FLOAT_EQ(rt->rect().width, c.fitted) << c.width;
         EXPECT_FLOAT_EQ(rt->rect().height, 250) << c.width;
     }
+}
+
+TEST_F(PlacementWorld, TheCancelAreaFollowsTheFloatingCopyWhileACardIsLifted) {
+    v::trSystem()->AddComponent<Battle_cancelArea_sensor>();
+    engine::GameObject& copy = engine::CreateObject("grabbedItem", GrabbedLayer());
+    Battle::isFloating = true;
+    game.WaitFrames(2);
+    EXPECT_TRUE(Battle_deck::trCancelFloating()->activeSelf());
+    EXPECT_FALSE(Battle_deck::trDeck()->activeSelf());
+    engine::Destroy(copy);
+    game.WaitFrames(2);
+    EXPECT_FALSE(Battle_deck::trCancelFloating()->activeSelf());
+    EXPECT_TRUE(Battle_deck::trDeck()->activeSelf());
+    // Not lifted: the sensor leaves the panels alone.
+    Battle::isFloating = false;
+    Battle_deck::Show_cancelArea();
+    game.WaitFrames(2);
+    EXPECT_TRUE(Battle_deck::trCancelFloating()->activeSelf());
+}
+
+TEST_F(PlacementWorld, EndUnbindsTheCardsAndForgetsTheFacings) {
+    Battle_deck::End();
+    EXPECT_TRUE(Battle_deck::unitDirs_currentDeck.empty());
+    game.WaitFrames(1);
+    for (int slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(Card(slot)->GetComponent<Battle_deck_item>(), nullptr) << slot;
 }
 
 }  // namespace

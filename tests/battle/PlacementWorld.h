@@ -12,13 +12,16 @@
 #include "battle/Unit.h"
 #include "battle/Units.h"
 #include "core/states.h"
+#include "core/tool.h"
 #include "core/v.h"
 #include "economy/ItemManager.h"
+#include "economy/ItemManager_generator.h"
 #include "engine/Layers.h"
 #include "engine/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -34,18 +37,20 @@
 // The game headless with the game's sheets and a small battle world for the placement
 // tests: the real deck layout, a field of placement cells on the layer "nav" (with one
 // "notInstall" and one "notWalkable" spot), small unit templates carrying the children the
-// placement and placed units use, and the bar and effect assets. No camera runs, so screen
-// pixels and world units coincide.
+// placement and placed units use, and the bar and effect assets. Field points are world
+// points; the pointer works in screen pixels through the battle camera (Screen).
 namespace placementtest {
 
 inline constexpr int kTower = 0;      // a circle-range tower, price 2
 inline constexpr int kBoxTower = 16;  // a box-range tower with four facings
 inline constexpr int kSoldier = 26;   // the soldier
 
-// The field: cells of 10 world units centred on x = 100..300, y = 300..400 (steps of 10).
-inline constexpr float kFieldX0 = 100, kFieldX1 = 300, kFieldY0 = 300, kFieldY1 = 400;
-inline const engine::Vec2 kNotInstall{300, 400};
-inline const engine::Vec2 kNotWalkable{300, 300};
+// The field in view of the battle camera: cells of 10 world units centred on x = -40..40,
+// y = -30..50 (steps of 10).
+inline constexpr float kFieldX0 = -40, kFieldX1 = 40, kFieldY0 = -30, kFieldY1 = 50;
+inline const engine::Vec2 kNotInstall{40, 50};
+inline const engine::Vec2 kNotWalkable{40, -30};
+inline const engine::Vec2 kOffField{60, 100};
 
 class PlacementWorld : public ::testing::Test {
   protected:
@@ -57,10 +62,18 @@ class PlacementWorld : public ::testing::Test {
         qm::userData::unitIds_currentDeck() = {kTower, kBoxTower, kSoldier, 7, 1};
         qm::userData::is_damageNum(true);
         qm::userData::is_progressBar(true);
-        for (int id : {kTower, kBoxTower, kSoldier, 7, 1})
-            qm::ItemManager::unit_base_stats[id] = {{"range", qm::Value(id == kBoxTower ? 30.0f : 60.0f)}};
+        // Each deck unit's battle record as a new grade-0 unit has it, with a fixed range.
+        for (int id : {kTower, kBoxTower, kSoldier, 7, 1}) {
+            qm::userData::ItemStats stats = qm::ItemManager_generator::get_unit_stats(id, 0);
+            stats["range"] = qm::Value(id == kBoxTower ? 30.0f : 60.0f);
+            qm::ItemManager::unit_base_stats[id] = stats;
+        }
         RegisterTemplates();
+        EnsureCamera();
         BuildField();
+        // The battle's HUD sets itself up on first use (hidden); show it as a battle start does.
+        qm::Battle::Show_msg(false);
+        qm::tool::ShowLayout(*qm::v::trHud_ingame());
         qm::Battle::exp_point = 10;
         qm::Battle_deck::Init();
         game.WaitFrames(2);  // the field's colliders enter the physics world
@@ -117,6 +130,14 @@ class PlacementWorld : public ::testing::Test {
         engine::Templates::Register("new/fx/tDamage", std::move(damage));
     }
 
+    // The battle camera as the scene has it; made here when this build's scene has none.
+    static void EnsureCamera() {
+        if (engine::FindActive("cam_root/pivot/cam")) return;
+        engine::GameObject& cam = engine::CreateObject("cam_root").CreateChild("pivot").CreateChild("cam");
+        cam.SetLocalPosition({0, -1, -120});
+        cam.AddComponent<engine::render::Camera>().SetOrthographicSize(130);
+    }
+
     // The placement cells under "ingame/layout/map", shown at scale 10 like a stage map.
     void BuildField() {
         engine::GameObject& map = engine::CreateObject("map", engine::Get(*qm::v::trIngame(), "layout"));
@@ -159,7 +180,12 @@ class PlacementWorld : public ::testing::Test {
         return nullptr;
     }
 
-    // Pointer events, each followed by one frame.
+    // The screen pixel of a world point, through the battle camera.
+    static engine::Vec2 Screen(engine::Vec2 world) {
+        return qm::tool::Pos_worldToScreen({world.x, world.y, 0});
+    }
+
+    // Pointer events (screen pixels), each followed by one frame.
     void Down(engine::Vec2 p) { Push(engine::input::InputEvent::Down(p)); }
     void Move(engine::Vec2 p) { Push(engine::input::InputEvent::Move(p)); }
     void Up(engine::Vec2 p) { Push(engine::input::InputEvent::Up(p)); }
@@ -168,13 +194,22 @@ class PlacementWorld : public ::testing::Test {
         game.Runtime().Frame();
     }
 
+    // The screen pixel under which the floating copy's footprint lies on a world cell.
+    static engine::Vec2 Holding(engine::Vec2 cell) {
+        return Screen({cell.x, cell.y - qm::Battle_deck_item_grabbed::offset_hand});
+    }
     // Lifts the card of a slot and holds the copy so that its footprint lies on `cell`.
     void LiftTo(int slot, engine::Vec2 cell) {
         engine::Vec2 c = CardCenter(slot);
         Down(c);
         Move({c.x, c.y + 160});
-        Move({cell.x, cell.y - qm::Battle_deck_item_grabbed::offset_hand});
+        Move(Holding(cell));
         game.Runtime().Frame();
+    }
+    // A tap on a world point.
+    void Tap(engine::Vec2 world) {
+        Down(Screen(world));
+        Up(Screen(world));
     }
 
     qmtest::TestGame game;

@@ -16,6 +16,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/ui/Image.h"
 #include "playerdata/UniqueIds.h"
 #include "playerdata/userData_ingame.h"
 
@@ -32,7 +33,7 @@ TEST_F(PlacementWorld, TheFirstPlacementStartsTheClockAndTheWavesTwoRealSecondsL
     engine::Time::SetTimeScale(0.1);  // the slow preset of a lift
     game.Runtime().Frame();
     size_t before = Timebacks();
-    Unit& first = PlaceDirect(placementtest::kTower, {150, 350});
+    Unit& first = PlaceDirect(placementtest::kTower, {-20, 20});
     EXPECT_TRUE(Battle::isStartedWave);
     ASSERT_EQ(Timebacks(), before + 1);
     Timeback* start = v::trSystem()->GetComponents<Timeback>().back();
@@ -44,7 +45,7 @@ TEST_F(PlacementWorld, TheFirstPlacementStartsTheClockAndTheWavesTwoRealSecondsL
     EXPECT_EQ(&clock->gameObject(), v::trSystem());
 
     // A second placement arms nothing and keeps the clock.
-    PlaceDirect(placementtest::kTower, {200, 350});
+    PlaceDirect(placementtest::kTower, {0, 20});
     EXPECT_EQ(Timebacks(), before + 1);
     EXPECT_EQ(Battle::timer_battle.Get(), clock);
     EXPECT_EQ(Units::data.size(), 2u);
@@ -60,7 +61,7 @@ TEST_F(PlacementWorld, TheFirstPlacementStartsTheClockAndTheWavesTwoRealSecondsL
     for (auto& [id, ref] : std::map(Units::data))
         if (ref) ref->Die();
     game.WaitFrames(1);
-    PlaceDirect(placementtest::kTower, {250, 350});
+    PlaceDirect(placementtest::kTower, {20, 20});
     EXPECT_EQ(Timebacks(), before);
     EXPECT_EQ(Battle::timer_battle.Get(), clock);
 }
@@ -68,41 +69,38 @@ TEST_F(PlacementWorld, TheFirstPlacementStartsTheClockAndTheWavesTwoRealSecondsL
 TEST_F(PlacementWorld, TapsSelectUnitsAloneOrTogether) {
     states::isIngamePlay = true;
     v::trSystem()->AddComponent<Battle_touch_sensor>();
-    Unit& a = PlaceDirect(placementtest::kTower, {150, 350});
-    Unit& b = PlaceDirect(placementtest::kTower, {250, 350});
+    Unit& a = PlaceDirect(placementtest::kTower, {-20, 20});
+    Unit& b = PlaceDirect(placementtest::kTower, {20, 20});
     game.WaitFrames(2);
-    auto tap = [&](engine::Vec2 at) {
-        Down(at);
-        Up(at);
-    };
     auto marked = [](Unit& u) { return engine::Find(u.gameObject(), "selector")->activeSelf(); };
     const std::vector<int> onlyB{b.unique_id}, both{a.unique_id, b.unique_id}, none{};
 
     userData_ingame::isSelectionMulti(false);
-    tap({150, 350});
+    Tap({-20, 20});
     EXPECT_EQ(Units::selected, std::vector<int>{a.unique_id});
-    tap({250, 350});
+    Tap({20, 20});
     EXPECT_EQ(Units::selected, onlyB);
     EXPECT_FALSE(marked(a));
     EXPECT_TRUE(marked(b));
-    tap({250, 350});
+    Tap({20, 20});
     EXPECT_EQ(Units::selected, none);
     EXPECT_FALSE(marked(b));
 
     userData_ingame::isSelectionMulti(true);
-    tap({150, 350});
-    tap({250, 350});
+    Tap({-20, 20});
+    Tap({20, 20});
     EXPECT_EQ(Units::selected, both);
     EXPECT_TRUE(marked(a) && marked(b));
     Units::Unselect_all();
 
     // Neither a press held 1 s nor one that moved 10 pixels is a tap.
-    Down({150, 350});
+    engine::Vec2 p = Screen({-20, 20});
+    Down(p);
     game.WaitFrames(60);
-    Up({150, 350});
-    Down({150, 350});
-    Move({160, 350});
-    Up({160, 350});
+    Up(p);
+    Down(p);
+    Move({p.x + 10, p.y});
+    Up({p.x + 10, p.y});
     EXPECT_EQ(Units::selected, none);
 
     // An id nobody has only leaves the selection.
@@ -112,7 +110,7 @@ TEST_F(PlacementWorld, TapsSelectUnitsAloneOrTogether) {
 }
 
 TEST_F(PlacementWorld, AUnitDiesOnceEvenWhenHitAgainInTheSameFrame) {
-    Unit& unit = PlaceDirect(placementtest::kTower, {150, 350});
+    Unit& unit = PlaceDirect(placementtest::kTower, {-20, 20});
     int id = unit.unique_id;
     Units::Set_select_unit(id);
     ASSERT_NE(unit.stat.Get(), nullptr);
@@ -122,6 +120,12 @@ TEST_F(PlacementWorld, AUnitDiesOnceEvenWhenHitAgainInTheSameFrame) {
     engine::GameObject* number = engine::Find(*v::trUI_new(), "tDamage");
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(engine::Find(*number, "t")->GetComponent<engine::ui::Text>()->text(), "3");
+    auto* bar = unit.gameObject().GetComponent<Unit_progress_hp>();
+    ASSERT_TRUE(bar && bar->tr_progress && bar->imgHp_bar);
+    if (unit.stat->hp_max() > 0) {  // zero while the stat module is not built into this tree
+        EXPECT_TRUE(bar->tr_progress->activeSelf());
+        EXPECT_FLOAT_EQ(bar->imgHp_bar->fillAmount(), 7 / unit.stat->hp_max());
+    }
 
     unit.stat->hp = 0.5f;
     unit.TakeDamage(0.5f);  // hp 0 dies
@@ -145,7 +149,7 @@ struct FieldNav {
         engine::GameObject& nav = engine::CreateObject("nav", &parent);
         auto& area = nav.AddComponent<engine::NavArea>();
         area.size = {240, 140};
-        area.offset = {200, 350};
+        area.offset = {0, 20};
         instance = engine::NavMesh::AddNavMeshData(engine::NavMeshData::Build(nav, "field"));
     }
     ~FieldNav() { engine::NavMesh::RemoveNavMeshData(instance); }
@@ -156,26 +160,24 @@ TEST_F(PlacementWorld, ATappedCellSendsTheSelectedSoldierWhichStopsThere) {
     ASSERT_TRUE(nav.instance.valid());
     states::isIngamePlay = true;
     v::trSystem()->AddComponent<Battle_touch_sensor>();
-    Unit& soldier = PlaceDirect(placementtest::kSoldier, {150, 350});
+    Unit& soldier = PlaceDirect(placementtest::kSoldier, {-20, 20});
     game.WaitFrames(2);
     Units::Set_select_unit(soldier.unique_id);
-    auto tap = [&](engine::Vec2 at) {
-        Down(at);
-        Up(at);
-    };
 
-    tap(placementtest::kNotInstall);  // a blocked cell moves no one
+    Tap(placementtest::kNotInstall);  // a blocked cell moves no one
     EXPECT_EQ(soldier.gameObject().GetComponent<Unit_mover>(), nullptr);
 
-    const engine::Vec2 target{250, 380};
-    tap(target);
+    const engine::Vec2 target{20, 40};
+    Tap(target);
     Unit_mover* mover = soldier.gameObject().GetComponent<Unit_mover>();
     ASSERT_NE(mover, nullptr);
     ASSERT_NE(mover->agent.Get(), nullptr);
     EXPECT_FLOAT_EQ(mover->agent->radius(), 0.26f);
     EXPECT_FALSE(mover->agent->autoBraking());
-    // The soldier's walking speed: 150 in the unit sheet, a tenth of it in world units.
-    mover->agent->SetSpeed(15);
+    // The soldier's walking speed in world units: a tenth of its stat (150 in the sheet, which
+    // stands in while the stat module is not built into this tree).
+    EXPECT_FLOAT_EQ(mover->agent->speed(), soldier.stat->move_speed() * 0.1f);
+    if (mover->agent->speed() == 0) mover->agent->SetSpeed(15);
 
     engine::Ref<Unit_mover> walking(mover);
     ASSERT_TRUE(game.Runtime().RunUntil([&] { return !walking; }, 20.0));
@@ -186,7 +188,7 @@ TEST_F(PlacementWorld, ATappedCellSendsTheSelectedSoldierWhichStopsThere) {
     EXPECT_EQ(soldier.gameObject().position().xy(), stop);
 
     // A new order makes a new mover.
-    tap({150, 320});
+    Tap({-20, -20});
     EXPECT_NE(soldier.gameObject().GetComponent<Unit_mover>(), nullptr);
 }
 
@@ -194,15 +196,34 @@ TEST_F(PlacementWorld, ATowerFirstInTheSelectionIsNeverMoved) {
     states::isIngamePlay = true;
     userData_ingame::isSelectionMulti(true);
     v::trSystem()->AddComponent<Battle_touch_sensor>();
-    Unit& tower = PlaceDirect(placementtest::kTower, {150, 350});
-    Unit& soldier = PlaceDirect(placementtest::kSoldier, {200, 350});
+    Unit& tower = PlaceDirect(placementtest::kTower, {-20, 20});
+    Unit& soldier = PlaceDirect(placementtest::kSoldier, {0, 20});
     Units::Set_select_unit(tower.unique_id);
     Units::Set_select_unit(soldier.unique_id);
     game.WaitFrames(2);
-    Down({250, 380});
-    Up({250, 380});
+    Tap({20, 40});
     EXPECT_EQ(soldier.gameObject().GetComponent<Unit_mover>(), nullptr);
     EXPECT_EQ(tower.gameObject().GetComponent<Unit_mover>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlacementWorld, TheTearDownEmptiesTheRegistryAndStopsTheClock) {
+    Unit& a = PlaceDirect(placementtest::kTower, {-20, 20});
+    PlaceDirect(placementtest::kTower, {20, 20});
+    Units::Set_select_unit(a.unique_id);
+    engine::Ref<engine::GameObject> obj(a.gameObject());
+    ASSERT_NE(Battle::timer_battle.Get(), nullptr);
+    Units::End();
+    EXPECT_TRUE(Units::data.empty());
+    EXPECT_TRUE(Units::selected.empty());
+    EXPECT_EQ(UniqueIds::ids_del.size(), 2u);
+    game.WaitFrames(1);
+    EXPECT_FALSE(obj);
+    EXPECT_EQ(Battle::timer_battle.Get(), nullptr);
+    EXPECT_TRUE(v::trSystem()->GetComponents<TimerBattle>().empty());
 }
 
 }  // namespace
