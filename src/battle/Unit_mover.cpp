@@ -2,6 +2,7 @@
 
 #include "battle/Unit.h"
 #include "battle/Unit_stat.h"
+#include "battle/units/Unit_soldier_bumerang.h"
 #include "core/v.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -25,7 +26,7 @@ void Unit_mover::Init(Unit& owner) {
     a.SetSpeed(owner.stat ? owner.stat->move_speed() * 0.1f : 0);
     a.ResetPath();
     agent = &a;
-    // LATER: Unit_soldier_bumerang::SetAnimation_run() when the unit carries the boomerang behaviour.
+    if (auto* soldier = obj.GetComponent<Unit_soldier_bumerang>()) soldier->SetAnimation_run();
 
     engine::GameObject* range = engine::Find(obj, "range");
     engine::GameObject* line = engine::Find(obj, "range/lineTarget");
@@ -54,7 +55,7 @@ void Unit_mover::MoveTo(float x, float y) {
             engine::Destroy(*fx, 1);
         }
     }
-    // LATER: Unit_soldier_bumerang::SetSprite_dir(x, y) when the unit carries the boomerang behaviour.
+    if (auto* soldier = gameObject().GetComponent<Unit_soldier_bumerang>()) soldier->SetSprite_dir(x, y);
 }
 
 void Unit_mover::Update() {
@@ -84,7 +85,7 @@ void Unit_mover::Update() {
 }
 
 void Unit_mover::Finish() {
-    // LATER: Unit_soldier_bumerang::SetAnimation_idle() when the unit carries the boomerang behaviour.
+    if (auto* soldier = gameObject().GetComponent<Unit_soldier_bumerang>()) soldier->SetAnimation_idle();
     if (auto* lr = lineRenderer.Get()) engine::Destroy(*lr);
     if (engine::NavMeshAgent* a = agent.Get()) a->ResetPath();
     isPath = false;
