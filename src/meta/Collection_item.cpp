@@ -1,5 +1,6 @@
 #include "meta/Collection_item.h"
 
+#include "core/Fx.h"
 #include "core/configs.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -71,7 +72,7 @@ engine::Task<void> Collection_item::Press_reward() {
     engine::Task<bool> pay = Resource::Increase(type, amount);
     const bool paid = co_await std::move(pay);
     if (paid) {
-        // LATER: Fx::Show_rewardResource(type, amount);
+        Fx::Show_rewardResource(type, amount);
         userData_collection::Set_rewarded(category, id);
     }
     if (!self) co_return;
