@@ -12,6 +12,7 @@
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_stats.h"
+#include "support/LobbyStart.h"
 #include "support/TestGame.h"
 
 using namespace qm;
@@ -28,17 +29,8 @@ TEST(BattleFromLobby, TheBattleButtonStartsABattleAndGivingUpReturnsToTheLobby) 
     qmtest::Fixture f;
     f.startup = true;
     qmtest::TestGame game(f);
-    const std::string login = kUi + "dialog_login";
-    ASSERT_TRUE(game.WaitActive(login, 10));
-    game.Press(login + "/layout/agree_privacy/btn_agree");
-    game.Press(login + "/layout/btns/btn_guest");
-    ASSERT_TRUE(game.WaitActive(kUi + "dialog_notice", 10));
-    game.Press(kUi + "dialog_notice/layout/btns/btn_ok");
-    game.WaitReal(1);
-    ASSERT_TRUE(game.WaitInactive(kUi + "waiting", 10));
-    game.Press(kUi + "title/layout/btns/btn_start");
-    game.WaitReal(3.5);  // the black fade blocks presses meanwhile
-    ASSERT_TRUE(game.WaitActive(kUi + "window/map", 5));
+    qmtest::ReachLobbyAsGuest(game);
+    if (HasFatalFailure()) return;
 
     // The life towers come with their own module; where it is missing a plain one stands in.
     const std::string towerPath = "new/lifetower/" + std::to_string(userData::selected_lifeTowerId());

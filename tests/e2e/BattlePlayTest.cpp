@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "playerdata/userData.h"
+#include "support/LobbyStart.h"
 #include "support/TestGame.h"
 
 using namespace qm;
@@ -26,17 +27,8 @@ TEST(BattlePlay, APlacedTowerStartsTheWavesAndItsShotsPayExperience) {
     qmtest::Fixture f;
     f.startup = true;
     qmtest::TestGame game(f);
-    const std::string login = kUi + "dialog_login";
-    ASSERT_TRUE(game.WaitActive(login, 10));
-    game.Press(login + "/layout/agree_privacy/btn_agree");
-    game.Press(login + "/layout/btns/btn_guest");
-    ASSERT_TRUE(game.WaitActive(kUi + "dialog_notice", 10));
-    game.Press(kUi + "dialog_notice/layout/btns/btn_ok");
-    game.WaitReal(1);
-    ASSERT_TRUE(game.WaitInactive(kUi + "waiting", 10));
-    game.Press(kUi + "title/layout/btns/btn_start");
-    game.WaitReal(3.5);
-    ASSERT_TRUE(game.WaitActive(kUi + "window/map", 5));
+    qmtest::ReachLobbyAsGuest(game);
+    if (HasFatalFailure()) return;
     // The first battle's guide is tested on its own.
     for (int topic : {10, 20, 40, 50, 60, 70, 80, 100, 110}) userData::Set_complete_tutorial(topic);
 
