@@ -27,19 +27,27 @@ int Owner_id(const engine::Ref<Lifetower>& lifetower) {
     return lifetower ? lifetower->tower_id : -1;
 }
 
+float Stat(const engine::Ref<Unit>& unit, float (Stat_record::*get)() const, float fallback) {
+    if (!unit || !unit->stat) return fallback;
+    const Stat_record& record = *unit->stat.Get();
+    return (record.*get)();
+}
+
+float Stat(const engine::Ref<Unit>& unit, int (Stat_record::*get)() const, float fallback) {
+    if (!unit || !unit->stat) return fallback;
+    const Stat_record& record = *unit->stat.Get();
+    return static_cast<float>((record.*get)());
+}
+
 float Stat(const engine::Ref<Unit>& unit, float (Unit_stat::*get)() const, float fallback) {
     if (!unit || !unit->stat) return fallback;
     return (unit->stat.Get()->*get)();
 }
 
-float Stat(const engine::Ref<Unit>& unit, int (Unit_stat::*get)() const, float fallback) {
-    if (!unit || !unit->stat) return fallback;
-    return static_cast<float>((unit->stat.Get()->*get)());
-}
-
-float Stat(const engine::Ref<Lifetower>& lifetower, float (Lifetower_stat::*get)() const, float fallback) {
+float Stat(const engine::Ref<Lifetower>& lifetower, float (Stat_record::*get)() const, float fallback) {
     if (!lifetower || !lifetower->stat) return fallback;
-    return (lifetower->stat.Get()->*get)();
+    const Stat_record& record = *lifetower->stat.Get();
+    return (record.*get)();
 }
 
 float Critical_rate(const engine::Ref<Unit>& unit) {

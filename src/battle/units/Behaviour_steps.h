@@ -30,9 +30,12 @@ int Owner_id(const engine::Ref<Unit>& unit);
 int Owner_id(const engine::Ref<Lifetower>& lifetower);
 
 // A stat of the owner's stat component, or `fallback` when the owner or its stats are missing.
+// The getters shared by both stat records are called on their shared part, the unit's own
+// getter on the unit's record.
+float Stat(const engine::Ref<Unit>& unit, float (Stat_record::*get)() const, float fallback);
+float Stat(const engine::Ref<Unit>& unit, int (Stat_record::*get)() const, float fallback);
 float Stat(const engine::Ref<Unit>& unit, float (Unit_stat::*get)() const, float fallback);
-float Stat(const engine::Ref<Unit>& unit, int (Unit_stat::*get)() const, float fallback);
-float Stat(const engine::Ref<Lifetower>& lifetower, float (Lifetower_stat::*get)() const, float fallback);
+float Stat(const engine::Ref<Lifetower>& lifetower, float (Stat_record::*get)() const, float fallback);
 
 // The owner's critical rate as the standard hit reads it (0 without an owner).
 float Critical_rate(const engine::Ref<Unit>& unit);

@@ -289,11 +289,12 @@ TEST(BalloonBomb, BurstsNearAnyEnemyWhileItsTowerHasATarget) {
                                                 {"splash_radius", 10},
                                                 {"bullet_speed", 100}}));
     w.RunUntilBullet();
-    engine::GameObject* balloon = w.bullets->Children().front();
-    for (int i = 0; i < 120 && !balloon->IsBeingDestroyed(); ++i) w.Frames(1);
-    ASSERT_TRUE(balloon->IsBeingDestroyed());
-    EXPECT_LE(engine::Vec2::Distance(balloon->position().xy(), flyer.gameObject().position().xy()), 5.0f);
-    EXPECT_NEAR(obj.GetComponent<qm::Unit_tower_balloonbomb>()->pos_splash.x, balloon->position().x, 1e-4);
+    // The balloon goes at the end of the frame it bursts in; the tower keeps the burst's point.
+    engine::Ref<engine::GameObject> balloon(w.bullets->Children().front());
+    for (int i = 0; i < 120 && balloon; ++i) w.Frames(1);
+    ASSERT_FALSE(balloon) << "the balloon burst";
+    const engine::Vec2 burst = obj.GetComponent<qm::Unit_tower_balloonbomb>()->pos_splash;
+    EXPECT_LE(engine::Vec2::Distance(burst, flyer.gameObject().position().xy()), 5.0f);
 }
 
 TEST(StandardHit, DealsAtkOrDoubleOnACriticalAndSparesUntargetableEnemies) {
