@@ -27,9 +27,6 @@ using Lobby_map_ui::Replace;
 
 constexpr int kInfiniteLevel = 5;
 constexpr int kBossLevel = 20;
-// What a press shows while the screen it would open is not in the game: "This stage is not
-// open yet."
-constexpr int kNotOpenTextId = 43;
 
 void Refuse(const std::string& text) {
     Toast::Show(text, "negative");

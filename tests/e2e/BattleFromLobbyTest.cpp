@@ -32,15 +32,6 @@ TEST(BattleFromLobby, TheBattleButtonStartsABattleAndGivingUpReturnsToTheLobby) 
     qmtest::ReachLobbyAsGuest(game);
     if (HasFatalFailure()) return;
 
-    // The life towers come with their own module; where it is missing a plain one stands in.
-    const std::string towerPath = "new/lifetower/" + std::to_string(userData::selected_lifeTowerId());
-    if (!engine::Templates::Exists(towerPath)) {
-        auto tower = std::make_unique<engine::GameObject>("tower");
-        tower->CreateChild("selector");
-        tower->CreateChild("pos_center");
-        engine::Templates::Register(towerPath, std::move(tower));
-    }
-
     // The first battle's guide is tested on its own.
     for (int topic : {10, 20, 40, 50, 60, 70, 80, 100, 110}) userData::Set_complete_tutorial(topic);
     const int battles = userData::count_battle();
