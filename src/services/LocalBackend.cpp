@@ -226,9 +226,8 @@ std::optional<Answer> LocalBackend::Authorize(std::string_view session, Caller& 
     if (session.empty()) return Answer::Refused(ec::kNoSession);
     const std::string tokenHash = Hash("session", session);
     SqliteDb::Statement s(*db_,
-                          "SELECT s.account_id, a.state, a.current_session FROM sessions s JOIN accounts a "
-                          "ON a.id = s.account_id "
-                          "WHERE s.token_hash = ?");
+                          "SELECT s.account_id, a.state, a.current_session FROM sessions s "
+                          "JOIN accounts a ON a.id = s.account_id WHERE s.token_hash = ?");
     s.BindAll(tokenHash);
     // Only the account's newest session acts on it: a sign-in anywhere ends every older one.
     if (!s.Step() || s.Int(1) != 0 || s.IsNull(2) || s.Text(2) != tokenHash)
