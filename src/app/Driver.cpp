@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -19,6 +20,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/AccountPicker.h"
+#include "services/LocalIdentity.h"
+#include "services/Services.h"
 
 namespace app {
 
@@ -94,6 +98,28 @@ Result Driver::SetClock(const std::string& stamp) {
     int64_t ms = 0;
     if (!ParseStamp(stamp, ms)) return Result::Fail("expected a time as yyyyMMddHHmmss, not '" + stamp + "'");
     engine::DeviceClock::Set(ms);
+    return Result::Ok();
+}
+
+Result Driver::Pick(const std::string& answer, const std::string& error) {
+    services::Services* s = services::Services::Current();
+    if (!s) return Result::Fail("this run has no outside services");
+    services::LocalIdentity& identity = s->identity();
+    if (&identity.picker() != &identity.scriptedPicker())
+        return Result::Fail("this run's account picker is not the scripted one");
+    if (answer == "cancel") {
+        identity.scriptedPicker().Push(services::PickOutcome::Cancel());
+    } else if (answer == "fault") {
+        identity.scriptedPicker().Push(
+            services::PickOutcome::Fault(error.empty() ? "the scripted account picker failed" : error));
+    } else {
+        const auto& accounts = identity.testAccounts();
+        if (std::none_of(accounts.begin(), accounts.end(),
+                         [&](const services::TestAccount& a) { return a.email == answer; }))
+            return Result::Fail("no local test account has the e-mail '" + answer + "' (see " +
+                                services::LocalIdentity::kAccountsFileName + ")");
+        identity.scriptedPicker().Push(services::PickOutcome::Complete(answer));
+    }
     return Result::Ok();
 }
 

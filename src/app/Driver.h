@@ -6,9 +6,10 @@
 #include "engine/Runtime.h"
 
 // Acts on a running game the way a player and a tester do: waits that step frames on the
-// game's own clocks, expectations on objects and the log, the device clock, and interface
-// actions. The scenario runner and the C++ end-to-end tests share it, so a script line and
-// a test call mean exactly the same thing.
+// game's own clocks, expectations on objects and the log, the device clock, interface
+// actions, and the player's answers to the outside stand-ins (the account picker). The
+// scenario runner and the C++ end-to-end tests share it, so a script line and a test call
+// mean exactly the same thing.
 //
 // Every verb answers a Result: ok, or the reason it failed. PATH is a slash path from the
 // scene root; an object that does not exist counts as inactive.
@@ -59,6 +60,11 @@ class Driver {
     Result Drag(const std::string& path, float screenX, float screenY);
     Result Type(const std::string& path, const std::string& text);
     Result Screenshot(const std::string& file);
+    // The next answer of the account picker that Google sign-in and the Apple pages ask:
+    // "cancel", "fault" (with `error` as its message, or a default one), or the e-mail of a
+    // local test account, which the picker picks. Answers are used in the order given; fails
+    // when no test account has that e-mail or the run's picker is not the scripted one.
+    Result Pick(const std::string& answer, const std::string& error = "");
     Result Quit();
 
     bool IsActive(const std::string& path) const;

@@ -73,6 +73,7 @@ enum class Shape {
     PathXY,
     Stamp,
     File,
+    Pick,
     None
 };
 
@@ -93,6 +94,7 @@ const std::map<std::string, Shape>& Verbs() {
         {"type", Shape::PathText},
         {"set-clock", Shape::Stamp},
         {"screenshot", Shape::File},
+        {"pick", Shape::Pick},
         {"quit", Shape::None},
     };
     return verbs;
@@ -203,6 +205,14 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
         case Shape::File:
             if (!need("a FILE")) return false;
             break;
+        case Shape::Pick:
+            if (!need("a test account's e-mail, cancel or fault")) return false;
+            if (line.args[0] == "fault") {
+                // The fault's message is the rest of the line, when there is one.
+                if (!Text(rest, text, quoted, error)) return false;
+                if (!text.empty()) line.args.push_back(text);
+            }
+            break;
         case Shape::None:
             break;
     }
@@ -274,6 +284,8 @@ ScriptOutcome RunScript(const std::vector<ScriptLine>& lines, const std::string&
             r = d.SetClock(a[0]);
         else if (l.verb == "screenshot")
             r = d.Screenshot(a[0]);
+        else if (l.verb == "pick")
+            r = d.Pick(a[0], a.size() > 1 ? a[1] : "");
         else if (l.verb == "quit") {
             d.Quit();
             return {true, true, ""};

@@ -18,12 +18,16 @@
 // sessions (LocalPlugin) call it with their session token; each request is one transaction
 // and is carried out when it is sent (only its answer waits for a later frame).
 //
-// It checks what a real server checks: a session reads and changes only its own account; a
-// linked sign-in must carry an ID token that the identity service issued for that user; a
-// leaderboard record belongs to the account that posted it; a coupon is used once per
-// account and a mail is consumed once; no balance goes below zero or above the 32-bit limit;
-// an account whose account-flag balance "XX" is above 0 is refused ("70002"). Session
-// tokens, withdrawal keys, device ids and identity user ids are kept only as SHA-256 hashes.
+// It checks what a real server checks: a session reads and changes only its own account, and
+// only the account's newest session acts on it (a sign-in ends every older one); a linked
+// sign-in must carry an ID token that the identity service issued for that user; a nickname
+// follows the game's rules (1 to 15 UTF-16 units without control characters, or such a name
+// moved aside by an account deletion: "_legacy", maybe "_" and a counter); a leaderboard
+// record belongs to the account that posted it; a coupon is used once per account and a mail
+// is consumed once; no balance goes below zero or above the 32-bit limit, and no seeded
+// coupon grants a negative count; an account whose account-flag balance "XX" is above 0 is
+// refused ("70002"). Session tokens, withdrawal keys, device ids and identity user ids are
+// kept only as SHA-256 hashes.
 //
 // When the database is first made, "backend_seed.json" in the data folder seeds it
 // (docs/backend_seed.md); a broken seed is logged and not applied. Tests make the next

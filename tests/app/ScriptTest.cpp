@@ -33,6 +33,12 @@ TEST(Script, ParsesEachVerbsArguments) {
         {"type a/field \"say \\\"hi\\\"\"", true, {"a/field", "say \"hi\""}},
         {"drag a/b 10 20.5", true, {"a/b", "10", "20.5"}},
         {"quit", true, {}},
+        {"pick player.one@example.test", true, {"player.one@example.test"}},
+        {"pick cancel", true, {"cancel"}},
+        {"pick fault the page broke", true, {"fault", "the page broke"}},
+        {"pick fault", true, {"fault"}},
+        {"pick", false, {"pick expects"}},
+        {"pick cancel now", false, {"unexpected words"}},
         {"wait-real soon", false, {"number of seconds"}},
         {"wait-frames -1", false, {"whole number of frames"}},
         {"drag a/b 10", false, {"PATH X Y"}},
@@ -102,6 +108,14 @@ TEST(Script, HeadlessRunFailsWithTheLineThatDidNotHold) {
     int code = RunQuillmarch("wait-frames 2\n\nwait-active canvas/never 0.5\nquit\n", errors);
     EXPECT_EQ(code, 1);
     EXPECT_NE(errors.find("s.txt:3: wait-active: 'canvas/never' did not become active within 0.5 s"),
+              std::string::npos)
+        << errors;
+}
+
+TEST(Script, APickOfNoTestAccountFailsItsLine) {
+    std::string errors;
+    EXPECT_EQ(RunQuillmarch("pick cancel\npick nobody@example.test\n", errors), 1);
+    EXPECT_NE(errors.find("s.txt:2: pick: no local test account has the e-mail 'nobody@example.test'"),
               std::string::npos)
         << errors;
 }
