@@ -25,6 +25,7 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Presentation.h"
 #include "engine/storage/Storage.h"
+#include "meta/Gdpr.h"
 #include "meta/Item_quest.h"
 #include "meta/News_item.h"
 #include "meta/News_ui.h"
@@ -48,6 +49,7 @@ void RegisterGameTypes(bool startup) {
     RegisterPlain<qm::News_ui>("News_ui");
     RegisterPlain<qm::News_item>("News_item");
     RegisterPlain<qm::Item_quest>("Item_quest");
+    RegisterPlain<qm::Gdpr>("Gdpr");
     RegisterPlain<qm::InputText>("InputText");
     RegisterPlain<qm::InputText_email>("InputText_email");
     RegisterPlain<qm::InputText_password>("InputText_password");
