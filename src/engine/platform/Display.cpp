@@ -15,7 +15,6 @@ struct State {
     WindowMode mode = WindowMode::Windowed;
     ScreenSize windowed{};
     int vSync = 0;
-    int changes = 0;
 };
 
 State& S() {
@@ -32,7 +31,6 @@ void LogSdlFailure(const char* what) {
 void SetFullScreen() {
     State& s = S();
     s.mode = WindowMode::FullScreen;
-    ++s.changes;
     if (s.window && SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         LogSdlFailure("switch to full screen");
 }
@@ -41,7 +39,6 @@ void SetWindowed(int width, int height) {
     State& s = S();
     s.mode = WindowMode::Windowed;
     s.windowed = {width, height};
-    ++s.changes;
     if (!s.window) return;
     if (SDL_SetWindowFullscreen(s.window, 0) != 0) LogSdlFailure("leave full screen");
     SDL_SetWindowSize(s.window, width, height);
@@ -51,7 +48,6 @@ void SetWindowed(int width, int height) {
 void SetVSyncCount(int count) {
     State& s = S();
     s.vSync = count > 0 ? 1 : 0;
-    ++s.changes;
     if (s.renderer && SDL_RenderSetVSync(s.renderer, s.vSync) != 0) LogSdlFailure("set the vertical sync");
 }
 
@@ -65,10 +61,6 @@ ScreenSize windowedSize() {
 
 int vSyncCount() {
     return S().vSync;
-}
-
-int changes() {
-    return S().changes;
 }
 
 void UseWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size) {

@@ -26,8 +26,6 @@ void SetVSyncCount(int count);
 WindowMode windowMode();
 ScreenSize windowedSize();
 int vSyncCount();
-// How many changes were asked since the start (a headless run's record of the calls).
-int changes();
 
 // The desktop window and renderer the changes go to (null: none, as in headless runs); the
 // window opened at `size`.
