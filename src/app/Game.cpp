@@ -22,9 +22,11 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Presentation.h"
 #include "engine/storage/Storage.h"
+#include "meta/Gdpr.h"
 #include "meta/Item_quest.h"
 #include "meta/News_item.h"
 #include "meta/News_ui.h"
@@ -48,6 +50,7 @@ void RegisterGameTypes(bool startup) {
     RegisterPlain<qm::News_ui>("News_ui");
     RegisterPlain<qm::News_item>("News_item");
     RegisterPlain<qm::Item_quest>("Item_quest");
+    RegisterPlain<qm::Gdpr>("Gdpr");
     RegisterPlain<qm::InputText>("InputText");
     RegisterPlain<qm::InputText_email>("InputText_email");
     RegisterPlain<qm::InputText_password>("InputText_password");
@@ -94,6 +97,9 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
         if (!window_) throw std::runtime_error(error);
         engine::Device::UseWindow(window_->window());
     }
+    // The window mode and sync go to the window; a headless run only records them.
+    engine::Display::UseWindow(window_ ? window_->window() : nullptr, window_ ? window_->renderer() : nullptr,
+                               size);
 
     // After the window, so that its events are pumped before the input system reads them.
     engine::render::PresentationOptions po;
@@ -124,6 +130,7 @@ Game::~Game() {
     http_.reset();
     presentation_.reset();
     engine::Device::UseWindow(nullptr);
+    engine::Display::UseWindow(nullptr, nullptr, {});
     window_.reset();
     runtime_.reset();
     storage_.reset();

@@ -26,6 +26,7 @@
 // record belongs to the account that posted it; a coupon is used once per account and a mail
 // is consumed once; no balance goes below zero or above the 32-bit limit, and no seeded
 // coupon grants a negative count; an account whose account-flag balance "XX" is above 0 is
+// signed in, so that the game can read the flag and stop, and every other request of it is
 // refused ("70002"). Session tokens, withdrawal keys, device ids and identity user ids are
 // kept only as SHA-256 hashes.
 //
@@ -125,6 +126,10 @@ class LocalBackend {
   private:
     struct Caller {
         int64_t account = 0;
+        // Set before Authorize by the balance reads, which a flagged account may still make
+        // (they answer only its flag); Authorize then sets `flagged` instead of refusing.
+        bool mayBeFlagged = false;
+        bool flagged = false;
     };
     std::optional<Answer> Authorize(std::string_view session, Caller& caller);
     Answer OpenSession(int64_t account, std::string_view linkedType, std::string_view linkedId);
