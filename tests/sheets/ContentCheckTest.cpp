@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -122,6 +123,34 @@ TEST(ContentCheck, FindsEachKindOfDanglingReference) {
         };
         EXPECT_EQ(Lines(content_check::Check(sheets, assets)), std::vector<std::string>{c.want});
     }
+}
+
+// Every sprite a layout or template names needs a picture: images, sprite renderers, line
+// materials and animation frames, wherever they stand in the tree.
+TEST(ContentCheck, ASpriteOfALayoutWithoutPictureIsAFinding) {
+    qmtest::TempDir dir;
+    const std::filesystem::path root = dir.path();
+    std::filesystem::create_directories(root / "scene" / "canvas");
+    std::filesystem::create_directories(root / "templates" / "new" / "fx");
+    std::filesystem::create_directories(root / "sprites" / "ui");
+    std::ofstream(root / "scene" / "canvas" / "a.json") << R"({"name": "a", "components": [
+        {"type": "Image", "sprite": "ui/drawn"}], "children": [{"name": "b", "components": [
+        {"type": "Animator", "states": [{"name": "show", "frames": ["ui/drawn", "ui/frame_1"]}]}]}]})";
+    std::ofstream(root / "templates" / "new" / "fx" / "line.json")
+        << R"({"name": "line", "components": [{"type": "LineRenderer", "material": "ui/line"}]})";
+    std::ofstream(root / "sprites" / "ui" / "drawn.png") << "picture";
+
+    const content_check::Assets folder = content_check::AssetsFolder(root);
+    ASSERT_EQ(folder.layoutSprites.size(), 3u) << "ui/drawn counts once per file";
+    const content_check::Assets clean = content_check::AssetsFolder(FixturePath("check_clean/assets"));
+    const content_check::Assets assets = {
+        [&](std::string_view n) { return folder.hasSprite(n) || clean.hasSprite(n); },
+        clean.hasTemplate,
+        folder.layoutSprites,
+    };
+    EXPECT_EQ(Lines(content_check::Check(FixtureSheets("check_clean"), assets)),
+              (std::vector<std::string>{"scene/canvas/a.json: no picture for sprite \"ui/frame_1\"",
+                                        "templates/new/fx/line.json: no picture for sprite \"ui/line\""}));
 }
 
 TEST(ContentCheck, AssetNamesStayInsideTheFolder) {
