@@ -69,17 +69,25 @@ bool Matches(std::string_view pattern, std::string_view text) {
         return false;
     }
     if (pattern[0] == '{') {
-        size_t close = pattern.find('}');
-        if (close == std::string_view::npos) return false;
-        std::string_view words = pattern.substr(1, close - 1), rest = pattern.substr(close + 1);
-        for (size_t start = 0;;) {
-            size_t comma = words.find(',', start);
-            std::string_view word =
-                words.substr(start, comma == std::string_view::npos ? words.npos : comma - start);
-            if (Matches(std::string(word) + std::string(rest), text)) return true;
-            if (comma == std::string_view::npos) return false;
-            start = comma + 1;
+        // The words of the braces, split at the commas outside nested braces.
+        std::vector<std::string_view> words;
+        size_t start = 1, depth = 0, close = std::string_view::npos;
+        for (size_t i = 1; i < pattern.size() && close == std::string_view::npos; ++i) {
+            if (pattern[i] == '{')
+                ++depth;
+            else if (pattern[i] == '}' && depth > 0)
+                --depth;
+            else if ((pattern[i] == ',' || pattern[i] == '}') && depth == 0) {
+                words.push_back(pattern.substr(start, i - start));
+                start = i + 1;
+                if (pattern[i] == '}') close = i;
+            }
         }
+        if (close == std::string_view::npos) return false;
+        const std::string rest(pattern.substr(close + 1));
+        for (std::string_view word : words)
+            if (Matches(std::string(word) + rest, text)) return true;
+        return false;
     }
     return !text.empty() && text[0] == pattern[0] && Matches(pattern.substr(1), text.substr(1));
 }
@@ -203,11 +211,15 @@ SDL_Surface* RasterIcon(const std::map<std::string, IconSet>& sets, const std::s
     for (size_t at = body.find("currentColor"); at != std::string::npos; at = body.find("currentColor", at))
         body.replace(at, 12, Hex(color));
     const float cx = left + iw / 2, cy = top + ih / 2;
-    float vw = iw, vh = ih;
-    if (w * ih > h * iw)
-        vh = iw * static_cast<float>(h) / static_cast<float>(w);
+    // A turn that is no quarter turn widens the view, so a diagonal icon turned level (an arrow
+    // to fly along x) keeps its ends.
+    const float turn = rotate * 3.14159265f / 180.0f;
+    const float widen = std::fabs(std::cos(turn)) + std::fabs(std::sin(turn));
+    float vw = iw * widen, vh = ih * widen;
+    if (w * vh > h * vw)
+        vh = vw * static_cast<float>(h) / static_cast<float>(w);
     else
-        vw = ih * static_cast<float>(w) / static_cast<float>(h);
+        vw = vh * static_cast<float>(w) / static_cast<float>(h);
     std::string transform = fmt::format("rotate({} {} {})", rotate, cx, cy);
     if (flip) transform += fmt::format(" translate({} 0) scale(-1 1)", 2 * cx);
     std::string svg = fmt::format(
@@ -438,7 +450,7 @@ std::set<std::string> WantedNames(const fs::path& assets, engine::render::Sprite
 
 // Every picture scaled into a cell of a grid on a mid-grey ground, in name order.
 void WriteSheet(const std::vector<std::pair<std::string, SDL_Surface*>>& made, const fs::path& file) {
-    const int cell = 100, columns = 20;
+    const int cell = 100, columns = std::clamp(static_cast<int>(made.size()), 1, 20);
     const int rows = static_cast<int>((made.size() + columns - 1) / columns);
     SDL_Surface* sheet = NewSurface(cell * columns, cell * std::max(rows, 1));
     SDL_FillRect(sheet, nullptr, 0xFF5A5A5A);
