@@ -265,6 +265,8 @@ class Checker {
                 if (sheet::TextOrEmpty(&row, column).empty()) continue;
                 auto card = PairCell("unit", id, row, column);
                 if (card && card->first == "upgrade") UpgradeRow("unit", id, column, card->second);
+                // The battle's upgrade panel shows the card's icon.
+                Sprite("unit", id, column, fmt::format("new/icon/upgrade/{}_{}", id, slot));
             }
             std::string unit = std::to_string(id);
             bool lifetower = sheet::TextOrEmpty(&row, "type") == "lifetower";

@@ -102,6 +102,9 @@ TEST(ContentCheck, FindsEachKindOfDanglingReference) {
          "data/zombie row 1 (id 2), column \"id\": no template \"new/enemy/2\"", "new/enemy/2"},
         {"icon", "", 0, "", nullptr, "data/part row 0 (id 1), column \"id\": no sprite \"new/icon/part/1\"",
          "new/icon/part/1"},
+        {"upgrade card icon", "", 0, "", nullptr,
+         "data/unit row 0 (id 0), column \"upgrade_2\": no sprite \"new/icon/upgrade/0_2\"",
+         "new/icon/upgrade/0_2"},
         {"repeated id", "unit", 1, "id", 0, "sheet data, array \"unit\", row 1: repeated id 0; row skipped"},
     };
     const json::Sheets clean = FixtureSheets("check_clean");
