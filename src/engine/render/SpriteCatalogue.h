@@ -64,8 +64,6 @@ class SpriteCatalogue {
     std::shared_ptr<const Sprite> Find(std::string_view name);
     // Whether a sprite of that name exists (refused names are logged).
     bool Exists(std::string_view name);
-    // Whether the catalogue describes a placeholder for the name (picture files not counted).
-    bool Lists(std::string_view name) const { return EntryFor(name) != nullptr; }
     // The names the catalogue lists (families with names included), for content checks.
     std::vector<std::string> ListedNames() const;
     // The look the catalogue gives the name (the label defaults to the name's last segment);
