@@ -314,6 +314,7 @@ std::shared_ptr<const Sprite> SpriteCatalogue::Make(std::string_view name, bool 
     if (!sprite->bitmap) {
         sprite->placeholder = true;
         placeholders_.insert(std::string(name));
+        LogInfo("Sprite '" + std::string(name) + "' has no picture: drawn as its placeholder");
         sprite->size = spec.look.size;
         if (spec.look.shape != Shape::None && spec.look.color.a > 0)
             sprite->bitmap = std::make_shared<Bitmap>(DrawPlaceholder(spec.look));

@@ -69,7 +69,8 @@ class SpriteCatalogue {
     // The look the catalogue gives the name (the label defaults to the name's last segment);
     // false when it lists no entry for it.
     bool LookOf(std::string_view name, PlaceholderLook& look) const;
-    // The names drawn as placeholders so far because they have no picture, in name order.
+    // The names drawn as placeholders so far because they have no picture, in name order
+    // (each also logged once, as an information line).
     std::vector<std::string> Placeholders() const;
 
   private:
