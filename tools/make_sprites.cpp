@@ -18,13 +18,17 @@
 //                "rotate": 0, "flip": false, "offset": [0, 0], "shadow": true,
 //                "outline": "#00000000"},
 //               {"text": "QUILLMARCH", "color": "#FFFFFF", "scale": 0.3}],
-//    "tile": "ground", "grey": false, "skip": false}
+//    "tile": "ground", "grey": false}
 // "badge", "badgeColor" (also the colour of a tile) and "size" default to the sprite
 // catalogue's entry for the name (its shape, colour and size), so the pictures keep the look
-// of each category; "color" is the colour of a one-colour icon or a text. "icon" and its layer keys
-// may stand in the rule itself for a single layer. "tile" draws a procedural surface instead
-// of a badge (ground, outside, wall, base_pad, grid, grade_frame, white, clear). "grey" dims
-// the picture (the greyed-out "_dis" variants). "skip" leaves matching names without picture.
+// of each category; "outlineBadge": false drops the badge's darker edge. In a layer, "color"
+// is the colour of a one-colour icon or of a text, "scale" its size as a fraction of the
+// picture, "rotate" degrees clockwise, "offset" a shift in fractions of the picture (y up),
+// "shadow" a soft drop shadow (default on badges), "outline" a rim in that colour, and
+// "stretch": true lets a square icon fill a long box. "icon" and its layer keys may stand in
+// the rule itself for a single layer. "tile" draws a procedural surface instead of a badge
+// (ground, outside, wall, base_pad, grid, grade_frame, white, clear). "grey" dims the picture
+// (the greyed-out "_dis" variants). "about" is a note for the reader.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -270,6 +274,9 @@ float Mottle(int x, int y, int w, uint32_t seed) {
 }
 
 SDL_Surface* Tile(const std::string& kind, int w, int h, Color base) {
+    static const std::set<std::string> kKinds = {"ground", "outside",     "wall",  "base_pad",
+                                                 "grid",   "grade_frame", "white", "clear"};
+    if (!kKinds.count(kind)) throw std::runtime_error("no tile kind " + kind);
     SDL_Surface* s = NewSurface(w, h);
     auto put = [&](int x, int y, Color c, float shade, float a = 1) {
         At(s, x, y) = Pack(c.r * shade, c.g * shade, c.b * shade, a);
@@ -515,7 +522,6 @@ int main(int argc, char** argv) {
 
         std::vector<std::string> faults;
         std::vector<std::pair<std::string, SDL_Surface*>> made;
-        std::set<std::string> skipped;
         for (const std::string& name : names) {
             if (!only.empty() && !Matches(only, name)) continue;
             const Json* rule = nullptr;
@@ -526,10 +532,6 @@ int main(int argc, char** argv) {
                 }
             if (!rule) {
                 faults.push_back(name + ": no rule");
-                continue;
-            }
-            if (rule->value("skip", false)) {
-                skipped.insert(name);
                 continue;
             }
             try {
@@ -565,9 +567,8 @@ int main(int argc, char** argv) {
                     stale.push_back(entry.path());
         for (const fs::path& file : stale) fs::remove(file);
         const size_t removed = stale.size();
-        std::printf(
-            "make_sprites: %zu picture(s)%s, %ju bytes; %zu name(s) skipped, %zu stale file(s) removed\n",
-            made.size(), check ? " checked" : " written", bytes, skipped.size(), removed);
+        std::printf("make_sprites: %zu picture(s)%s, %ju bytes; %zu stale file(s) removed\n", made.size(),
+                    check ? " checked" : " written", bytes, removed);
         return 0;
     } catch (const std::exception& e) {
         std::printf("make_sprites: %s\n", e.what());
