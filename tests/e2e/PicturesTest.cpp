@@ -12,6 +12,7 @@
 #include "battle/Enemies.h"
 #include "battle/Units.h"
 #include "core/states.h"
+#include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteCatalogue.h"
 #include "playerdata/userData.h"
@@ -83,7 +84,8 @@ TEST(Pictures, ATourOfTheLobbyAndABattleDrawsNoPlaceholder) {
     const int points = Battle::exp_point;
     game.Runtime().RunUntil([&] { return Battle::exp > 0 || Battle::exp_point > points; }, 90);
     ASSERT_TRUE(states::isIngamePlay) << "the battle still runs";
-    // The speed button to x3, and a look when an enemy walks in the middle of the screen.
+    // The speed button to x3, and a look when an enemy walks in the middle of the screen with
+    // a shot flying.
     ASSERT_TRUE(game.Press(kBattleHud + "top/btns_timespeed/btn_speed"));
     ASSERT_TRUE(game.Press(kBattleHud + "top/btns_timespeed/btn_speed"));
     auto enemyInView = [] {
@@ -94,8 +96,13 @@ TEST(Pictures, ATourOfTheLobbyAndABattleDrawsNoPlaceholder) {
         }
         return false;
     };
-    game.Runtime().RunUntil(enemyInView, 60);
-    game.WaitGame(0.5);
+    auto shotInFlight = [] {
+        engine::GameObject* layer = engine::FindPath("ingame/layout/bullet");
+        for (size_t i = 0; layer && i < layer->childCount(); ++i)
+            if (layer->child(i).activeInHierarchy()) return true;
+        return false;
+    };
+    game.Runtime().RunUntil([&] { return enemyInView() && shotInFlight(); }, 60);
     game.Screenshot(Shot("battle"));
     EXPECT_TRUE(Battle::exp > 0 || Battle::exp_point > points) << "a shot enemy paid experience";
     EXPECT_EQ(Placeholders(), std::vector<std::string>{}) << "in the battle";
