@@ -299,8 +299,10 @@ std::shared_ptr<const Sprite> SpriteCatalogue::Make(std::string_view name, bool 
     if (std::filesystem::exists(*file, ec)) {
         SDL_Surface* s = IMG_Load(file->string().c_str());
         if (s) {
+            // The bitmap takes the surface and may replace it by a converted copy.
             sprite->bitmap = std::make_shared<Bitmap>(s);
-            sprite->size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            sprite->size = {static_cast<float>(sprite->bitmap->width()),
+                            static_cast<float>(sprite->bitmap->height())};
         } else {
             LogError("Cannot read the sprite image " + file->string() + ": " + IMG_GetError());
             if (!entry) return nullptr;
