@@ -22,6 +22,7 @@ TEST(FirstLaunch, AFreshDeviceReachesTheLobbyAndTheSecondLaunchSignsInByItself) 
     const std::string first = qmtest::PlayScript(dir.path(), "first_launch.script", code);
     ASSERT_EQ(code, 0) << first;
     EXPECT_EQ(first.find("[E]"), std::string::npos) << first;
+    EXPECT_EQ(first.find("drawn as its placeholder"), std::string::npos) << "every sprite has a picture";
     EXPECT_NE(first.find("lobby: the day rolls over"), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::path(dir.path()) / "signin.png"));
     EXPECT_TRUE(fs::exists(fs::path(dir.path()) / "lobby.png"));
@@ -29,6 +30,7 @@ TEST(FirstLaunch, AFreshDeviceReachesTheLobbyAndTheSecondLaunchSignsInByItself) 
     const std::string second = qmtest::PlayScript(dir.path(), "second_launch.script", code);
     ASSERT_EQ(code, 0) << second;
     EXPECT_EQ(second.find("[E]"), std::string::npos) << second;
+    EXPECT_EQ(second.find("drawn as its placeholder"), std::string::npos) << second;
     EXPECT_EQ(second.find("lobby: the day rolls over"), std::string::npos) << "one roll-over a day";
 }
 
