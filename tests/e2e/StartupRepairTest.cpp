@@ -1,26 +1,39 @@
-// Start-ups that meet a damaged or silent source: the sheet cache, the sheet server and the
-// packaged build-flag file. Each is played from launch, as the player meets it.
+// Start-ups that meet a damaged, empty or silent source: the sheet cache, the sheet server,
+// the packaged build-flag file and the stand-in services' own files. Each is played from
+// launch, as the player meets it.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "accounts/zavod.h"
 #include "core/Dialog_system.h"
+#include "core/Ingame.h"
 #include "core/Value.h"
 #include "core/configs.h"
 #include "core/tool.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/assets/Assets.h"
 #include "engine/storage/Storage.h"
 #include "playerdata/prefs.h"
+#include "services/LocalBackend.h"
+#include "services/LocalIdentity.h"
+#include "services/Services.h"
+#include "sheets/json.h"
 #include "sheets/json_downloader.h"
 #include "support/GameSheets.h"
 #include "support/LobbyStart.h"
@@ -33,6 +46,7 @@ namespace {
 
 const std::string kSystemDialog = "canvas/ui_new/dialog/dialog_system";
 const std::string kSplash = "canvas/ui_new/splash";
+const std::string kUi = "canvas/ui_new/";
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -188,6 +202,154 @@ TEST(Startup, ABrokenBuildFlagFileLeavesItsMessageOnScreen) {
     EXPECT_TRUE(game.ExpectActive(kSplash));
     EXPECT_TRUE(game.Press(kSystemDialog + "/layout/btns/btn_ok")) << "its button is reachable";
     EXPECT_TRUE(game.Runtime().quitRequested());
+}
+
+services::LocalBackend& Backend() {
+    return services::Services::Current()->backend();
+}
+
+// Identity records that hold a user, cut to their first page as a disk that lost the rest.
+std::string IdentityCutShort() {
+    qmtest::TempDir dir;
+    {
+        services::LocalIdentity identity({dir.path(), QM_ASSETS_DIR});
+        EXPECT_FALSE(identity.testAccounts().empty()) << "the packaged test accounts";
+        for (const auto& account : identity.testAccounts()) identity.UserOf(account, true);
+    }
+    const std::string whole = ReadFile(fs::path(dir.path()) / services::LocalIdentity::kFileName);
+    EXPECT_GT(whole.size(), 4096u);
+    return whole.substr(0, 4096);
+}
+
+struct DamagedIdentity {
+    const char* name;
+    std::string (*bytes)();
+};
+
+class DamagedIdentityRecords : public ::testing::TestWithParam<DamagedIdentity> {};
+
+TEST_P(DamagedIdentityRecords, AreMovedAsideAndAGuestPlays) {
+    const std::string bytes = GetParam().bytes();
+    ASSERT_FALSE(bytes.empty());
+    qmtest::Fixture f = Start().With(services::LocalIdentity::kFileName, bytes);
+    f.bootErrors = {"identity stand-in: "};
+    qmtest::TestGame game(f);
+    qmtest::ReachLobbyAsGuest(game);
+    const fs::path records = fs::path(game.DataDir()) / services::LocalIdentity::kFileName;
+    EXPECT_TRUE(ReadFile(records.string() + ".broken") == bytes) << "the damaged bytes are kept";
+    EXPECT_TRUE(fs::exists(records)) << "a fresh file took their place";
+    EXPECT_EQ(Backend().Accounts().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, DamagedIdentityRecords,
+    ::testing::Values(DamagedIdentity{"Garbage", [] { return std::string("not a database, just bytes\n"); }},
+                      DamagedIdentity{"CutShort", IdentityCutShort}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// The files of a data folder whose relative path `keep` accepts, as a kill would leave them
+// (no SQLite shared-memory index: it is rebuilt on open).
+Files Snapshot(const std::string& dataDir, const std::function<bool(const std::string&)>& keep) {
+    Files files;
+    for (const auto& entry : fs::recursive_directory_iterator(dataDir)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string rel = fs::relative(entry.path(), dataDir).string();
+        if (!rel.ends_with("-shm") && keep(rel)) files.emplace_back(rel, ReadFile(entry.path()));
+    }
+    return files;
+}
+
+bool OfBackend(const std::string& rel) {
+    return rel.starts_with(services::LocalBackend::kFileName);
+}
+
+// Every key and value of the key-value store in a data folder.
+std::map<std::string, std::string> StoreValues(const std::string& dataDir) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    const std::string path = dataDir + "/prefs.sqlite";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+std::map<std::string, std::string> StoreValues(const Files& files) {
+    qmtest::TempDir dir;
+    for (const auto& [rel, bytes] : files)
+        if (rel.starts_with("prefs.sqlite"))
+            std::ofstream(fs::path(dir.path()) / rel, std::ios::binary) << bytes;
+    return StoreValues(dir.path());
+}
+
+qmtest::Fixture WithFiles(qmtest::Fixture f, const Files& files) {
+    for (const auto& [rel, bytes] : files) f.With(rel, bytes);
+    return f;
+}
+
+// A backend that lost its data must not hand the device a fresh account with default
+// balances: the player is told, nothing on the device changes, and once the data is back the
+// same account signs in again.
+TEST(Startup, AnEmptyBackendRefusesADeviceThatSignedInBefore) {
+    Files device, server;
+    std::string openId;
+    {
+        qmtest::TestGame first(Start());
+        qmtest::ReachLobbyAsGuest(first);
+        openId = zavod::openId();
+        first.WaitReal(2);
+        device = Snapshot(first.DataDir(), [](const std::string& rel) { return !OfBackend(rel); });
+        server = Snapshot(first.DataDir(), OfBackend);
+    }
+    ASSERT_FALSE(server.empty());
+
+    Files after;
+    {
+        qmtest::Fixture f = WithFiles(Start(), device).With(services::LocalBackend::kFileName, "");
+        f.bootErrors = {"holds no account, yet this device signed in before"};
+        qmtest::TestGame lost(f);
+        ASSERT_TRUE(lost.WaitText(kUi + "dialog_notice/layout/t_title", json::strUI(4304), 10))
+            << "the sign-in is refused with 'Account not found'";
+        EXPECT_TRUE(lost.ExpectText(kUi + "dialog_notice/layout/t_desc", json::strUI(4305)));
+        lost.WaitReal(3);
+        EXPECT_TRUE(Backend().Accounts().empty()) << "no new account was made";
+        engine::GameObject* host = engine::FindPath("_system");
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->GetComponent<Ingame>(), nullptr) << "play never began";
+        EXPECT_EQ(StoreValues(lost.DataDir()), StoreValues(device))
+            << "the device's records are as they were";
+        after = Snapshot(lost.DataDir(), [](const std::string& rel) { return !OfBackend(rel); });
+    }
+    for (const auto& [rel, bytes] : device) {
+        // The store is compared by value above; the identity stand-in's files are not the player's.
+        if (rel.starts_with("prefs.sqlite") || rel.starts_with(services::LocalIdentity::kFileName)) continue;
+        auto it = std::find_if(after.begin(), after.end(), [&](const auto& f) { return f.first == rel; });
+        ASSERT_NE(it, after.end()) << rel;
+        EXPECT_TRUE(it->second == bytes) << rel << " is unchanged";
+    }
+
+    qmtest::TestGame restored(WithFiles(WithFiles(Start(), after), server));
+    auto playing = [] {
+        engine::GameObject* host = engine::FindPath("_system");
+        return host && host->GetComponent<Ingame>();
+    };
+    ASSERT_TRUE(restored.Runtime().RunUntil(playing, 15)) << "the guest signs in again";
+    ASSERT_EQ(Backend().Accounts().size(), 1u) << "to the account it had";
+    EXPECT_EQ(Backend().Accounts()[0].openId, openId);
+}
+
+TEST(Startup, AnEmptyBackendOnANewDeviceMakesItsFirstAccount) {
+    qmtest::TestGame game(Start().With("backend.sqlite", ""));
+    qmtest::ReachLobbyAsGuest(game);
+    EXPECT_EQ(Backend().Accounts().size(), 1u);
 }
 
 }  // namespace
