@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "accounts/InputText.h"
 #include "accounts/InputText_email.h"
 #include "accounts/InputText_password.h"
@@ -64,6 +66,15 @@ void RegisterGameTypes(bool startup) {
     });
 }
 
+// Whether the device's sign-in record names the account of an earlier session (the open id
+// the last sign-in stored), read straight from the store before the game loads the record.
+bool SignedInBefore(const engine::KeyValueStore& prefs) {
+    nlohmann::json record = nlohmann::json::parse(prefs.GetString("info_account"), nullptr, false);
+    if (!record.is_object()) return false;
+    auto openId = record.find("zavod_openId");
+    return openId != record.end() && openId->is_string() && !openId->get<std::string>().empty();
+}
+
 }  // namespace
 
 Game::Game(GameConfig config) : config_(std::move(config)) {
@@ -88,6 +99,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     services::ServicesConfig servicesConfig;
     servicesConfig.dataDir = config_.dataDir;
     servicesConfig.deviceId = engine::Device::DeviceId();
+    servicesConfig.signedInBefore = SignedInBefore(storage_->prefs());
     services_ = std::make_unique<services::Services>(std::move(servicesConfig));
 
     engine::ScreenSize size = config_.device.screen.value_or(engine::Device::kDefaultScreen);

@@ -167,9 +167,18 @@ LocalBackend::LocalBackend(BackendOptions options, IdentityVerifier* identity)
             if (fs::exists(seed)) Seed(seed);
             tx.Commit();
         }
+        if (options_.signedInBefore) {
+            SqliteDb::Statement s(*db_, "SELECT count(*) FROM accounts");
+            lost_ = s.Step() && s.Int(0) == 0;
+        }
     } catch (const SqliteError& e) {
         throw std::runtime_error(std::string("the backend stand-in cannot open its database: ") + e.what());
     }
+    if (lost_)
+        engine::LogError("Backend stand-in: " + path +
+                         " holds no account, yet this device signed in before; its data is lost, so every "
+                         "request is refused (" +
+                         std::string(ec::kNoAccount) + ") instead of making a new account");
 }
 
 LocalBackend::~LocalBackend() = default;
@@ -187,6 +196,7 @@ Answer LocalBackend::Carry(std::string_view call, const std::function<Answer()>&
             return a;
         }
     }
+    if (lost_) return Answer::Refused(ec::kNoAccount);
     try {
         // One request, one transaction: its reads see one state, and a refusal that rolled
         // its own changes back leaves nothing behind.
