@@ -1,11 +1,13 @@
 // Dismantling pending and owned items into level and grade stones. The refund is granted
 // first; the items change only when the backend took it, so a refused refund loses nothing.
+// One refund runs at a time: a press while one is paid dismantles nothing.
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "basecamp/Dialog_takeItem.h"
+#include "core/Payout.h"
 #include "core/Waiting.h"
 #include "economy/RandomSystem.h"
 #include "economy/Rewards.h"
@@ -13,6 +15,8 @@
 
 namespace qm::Dialog_takeItem_dismantle {
 namespace {
+
+constexpr const char* kPayout = "dismantle";
 
 int GradeOf(const userData::ItemStats* stats) {
     if (!stats) return -1;
@@ -30,11 +34,13 @@ engine::Task<void> SaveBoth() {
 }  // namespace
 
 engine::Task<bool> Set_dismantle_acquired(std::string selected_category, int selected_unique_id) {
+    Payout::Running running = Payout::Start(kPayout);
+    if (!running) co_return false;
     Waiting::Show_trans();
     const int grade = GradeOf(userData::Get_itemStats_myTempItem(selected_category, selected_unique_id));
     std::vector<Dict> refund = {RandomSystem::Get_stone_byGrade(grade)};
     auto grant = Rewards::Get(std::move(refund));
-    if (!co_await std::move(grant)) {
+    if ((co_await std::move(grant)).none()) {
         Waiting::Hide();
         co_return false;
     }
@@ -47,6 +53,8 @@ engine::Task<bool> Set_dismantle_acquired(std::string selected_category, int sel
 
 engine::Task<bool> Set_dismantle_owned(std::string selected_category, int selected_item_id,
                                        int selected_unique_id, userData::ItemStats new_item_stats) {
+    Payout::Running running = Payout::Start(kPayout);
+    if (!running) co_return false;
     Waiting::Show_trans();
     const int grade = userData::Get_gradeId(selected_category, selected_item_id);
     const int level = userData::Get_levelId(selected_category, selected_item_id);
@@ -55,7 +63,7 @@ engine::Task<bool> Set_dismantle_owned(std::string selected_category, int select
         for (Dict& record : Rewards::Make_rewards({"level_id_" + std::to_string(level)}))
             refund.push_back(std::move(record));
     auto grant = Rewards::Get(std::move(refund));
-    if (!co_await std::move(grant)) {
+    if ((co_await std::move(grant)).none()) {
         Waiting::Hide();
         co_return false;
     }
@@ -70,6 +78,8 @@ engine::Task<bool> Set_dismantle_owned(std::string selected_category, int select
 }
 
 engine::Task<bool> Set_dismantle_tempItems(std::string selected_category, std::vector<int> unique_ids) {
+    Payout::Running running = Payout::Start(kPayout);
+    if (!running) co_return false;
     Waiting::Show_trans();
     std::vector<std::pair<int, int>> totals;  // resource id, amount; in order of first appearance
     for (int uniqueId : unique_ids) {
@@ -92,7 +102,7 @@ engine::Task<bool> Set_dismantle_tempItems(std::string selected_category, std::v
         refund.push_back(std::move(record));
     }
     auto grant = Rewards::Get(std::move(refund));
-    if (!co_await std::move(grant)) {
+    if ((co_await std::move(grant)).none()) {
         Waiting::Hide();
         co_return false;
     }

@@ -287,7 +287,7 @@ engine::Task<void> Press_unlock() {
         Toast::Show(Replace(json::strUI(265), "{name}", json::strUI(4043)), "negative");
         co_return;
     }
-    const bool paid = co_await Resource::Decrease("gem", price);
+    const bool paid = (co_await Resource::Decrease("gem", price)).all();
     if (!paid) co_return;  // the backend did not take the gems: the cool-down stays
     co_await Resource::SetUI("gem");
     co_await TimeManager_stamp::Finish(type);

@@ -21,9 +21,11 @@
 // It checks what a real server checks: a session reads and changes only its own account; a
 // linked sign-in must carry an ID token that the identity service issued for that user; a
 // leaderboard record belongs to the account that posted it; a coupon is used once per
-// account and a mail is consumed once; no balance goes below zero or above the 32-bit limit;
-// an account whose account-flag balance "XX" is above 0 is refused ("70002"). Session
-// tokens, withdrawal keys, device ids and identity user ids are kept only as SHA-256 hashes.
+// account and a mail is consumed once; a charge under a request id is applied once per
+// account (the id is kept in the charge's transaction); no balance goes below zero or above
+// the 32-bit limit; an account whose account-flag balance "XX" is above 0 is refused
+// ("70002"). Session tokens, withdrawal keys, device ids and identity user ids are kept only
+// as SHA-256 hashes.
 //
 // When the database is first made, "backend_seed.json" in the data folder seeds it
 // (docs/backend_seed.md); a broken seed is logged and not applied. Tests make the next
@@ -82,7 +84,10 @@ class LocalBackend {
     Answer CurrencyAll(std::string_view session);
     Answer CurrencyGet(std::string_view session, std::string_view code);
     Answer CurrencySubtract(std::string_view session, std::string_view code, int64_t price);
-    Answer CurrencyCharge(std::string_view session, const std::vector<ItemModel>& items);
+    // Applies a charge under a non-empty `requestId` once per account (the id is kept with the
+    // change, in its transaction); a repeat answers the earlier success with today's balances.
+    Answer CurrencyCharge(std::string_view session, const std::vector<ItemModel>& items,
+                          std::string_view requestId = "");
     Answer CurrencyPut(std::string_view session, const std::vector<ItemModel>& items);
 
     Answer LeaderboardRecord(std::string_view session, std::string_view table, std::string_view recordId,
@@ -99,10 +104,15 @@ class LocalBackend {
     Answer CouponUse(std::string_view session, std::string_view couponCode);
     Answer GameLogSave(std::string_view session, std::string_view table, const LogParams& params);
 
-    // Test controls: the next `times` requests of `call` ("*": any call) are refused with
-    // `code` or lost with `message`, and nothing of them is carried out.
+    // Test controls, queued per call in the order given: the next `times` requests of `call`
+    // ("*": any call) are refused with `code` or lost with `message`, and nothing of them is
+    // carried out; or they are carried out and their answer is lost on the way back (the
+    // client gets a fault with `message`); or they pass untouched (to aim a later control at
+    // the n-th request).
     void RefuseNext(std::string call, std::string code, int times = 1);
     void FaultNext(std::string call, std::string message, int times = 1);
+    void LoseAnswerNext(std::string call, std::string message, int times = 1);
+    void PassNext(std::string call, int times = 1);
 
     // Read-only views for tests and manual play.
     struct AccountInfo {
@@ -145,7 +155,13 @@ class LocalBackend {
     BackendOptions options_;
     IdentityVerifier* identity_;
     std::unique_ptr<SqliteDb> db_;
-    std::map<std::string, std::deque<Answer>, std::less<>> injected_;
+    // One queued test control: an answer given instead of carrying the request out, a request
+    // carried out whose answer is replaced, or a request let through.
+    struct Injected {
+        enum class Kind { Instead, AfterCarrying, Pass } kind;
+        Answer answer;
+    };
+    std::map<std::string, std::deque<Injected>, std::less<>> injected_;
 };
 
 }  // namespace services

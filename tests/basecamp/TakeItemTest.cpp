@@ -13,6 +13,7 @@
 #include "core/Toast.h"
 #include "core/v.h"
 #include "economy/ItemManager_generator.h"
+#include "economy/Rewards.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_default.h"
 #include "playerdata/userData_items.h"
@@ -118,6 +119,8 @@ TEST_F(TakeItem, ARefusedRefundKeepsThePendingItem) {
     game.ExpectError("50001");
     EXPECT_FALSE(Run(Dialog_takeItem_dismantle::Set_dismantle_acquired("unit", uniqueId)));
     EXPECT_TRUE(PendingHas(uniqueId));
+    EXPECT_FALSE(Rewards::tr()->activeSelf()) << "no reward window shows a refund that did not arrive";
+    EXPECT_TRUE(Rewards::que_forUI.empty());
 }
 
 }  // namespace

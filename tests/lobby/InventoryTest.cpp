@@ -238,6 +238,57 @@ TEST_F(InventoryTest, OpenAllSpendsEveryBoxAndGrantsEachSeparatelyWithDistinctId
     EXPECT_TRUE(Lobby_inventory_boxes::uIds_temp.empty());
 }
 
+// Totem boxes give totems, which have no currency code and can never be granted: open-all
+// leaves them out before anything is spent, as their own card does.
+TEST_F(InventoryTest, OpenAllLeavesTotemBoxesOutAndGivesBackBoxesWhoseContentsWereRefused) {
+    Have({{"box_gem", 1}, {"box_totem", 1}, {"gem", 0}});
+    SkipTutorials();
+    Open("box");
+    const std::string openAll = "canvas/ui_new/" + kInv + "layout/btns/btn_openAll";
+    const std::string noBoxes = Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(4023));
+
+    // A grant the backend refuses: the gem box comes back, and no reward window opens.
+    game.ExpectError("RESOURCE INCREASE ALL FAIL : 50001");
+    backend().RefuseNext("Currency.Charge", "50001");
+    ASSERT_TRUE(game.Press(openAll));
+    Settle(300);
+    EXPECT_EQ(Backend("box_gem"), 1);
+    EXPECT_EQ(Backend("box_totem"), 1);
+    EXPECT_EQ(Backend("gem"), 0);
+    EXPECT_FALSE(Shown("window/dialog_reward"));
+
+    recorder->sent.clear();
+    ASSERT_TRUE(game.Press(openAll));
+    Settle(300);
+    EXPECT_EQ(Backend("box_gem"), 0);
+    EXPECT_EQ(Backend("box_totem"), 1) << "the totem box is not spent";
+    EXPECT_GE(Backend("gem"), 50);
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"Put", "Charge"}));
+    for (const auto& sent : recorder->sent)
+        if (sent.call == "Put") {
+            EXPECT_EQ(sent.args, std::vector<std::string>{"BG=0;"}) << "only the gem box";
+        }
+    for (const Dict& shown : Rewards::que_forUI) EXPECT_EQ(shown.at("item_id").AsInt(), 1) << "gems only";
+    Rewards::Press_close();
+
+    // Only a totem box left: nothing to open, nothing spent.
+    recorder->sent.clear();
+    ASSERT_TRUE(game.Press(openAll));
+    Settle(120);
+    EXPECT_EQ(TextAt("toast/layout/btn/t"), noBoxes);
+    EXPECT_TRUE(Changes().empty());
+    EXPECT_EQ(Backend("box_totem"), 1);
+}
+
+TEST_F(InventoryTest, ASecondOpenAllWhileOneRunsOpensNothing) {
+    Have({{"box_gem", 2}, {"gem", 0}});
+    SkipTutorials();
+    Open("box");
+    PressTwice("canvas/ui_new/" + kInv + "layout/btns/btn_openAll");
+    EXPECT_EQ(Backend("box_gem"), 0);
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"Put", "Charge"})) << "one spend, one grant";
+}
+
 TEST_F(InventoryTest, OpenAllWithNoBoxesShowsTheToastAndChangesNothing) {
     Open("box");
     recorder->sent.clear();

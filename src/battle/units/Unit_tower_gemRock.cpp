@@ -48,7 +48,7 @@ void Unit_tower_gemRock::Make_gem() {
 
 engine::Task<void> Unit_tower_gemRock::Make_bullet(engine::Ref<Unit_tower_gemRock> self, int amount) {
     auto request = Resource::Increase("gem", amount);
-    bool taken = co_await std::move(request);
+    const bool taken = (co_await std::move(request)).all();
     // A failed request showed nothing else either: the popup would claim gems the player
     // did not get.
     if (!taken || !self) co_return;
