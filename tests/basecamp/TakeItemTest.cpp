@@ -117,6 +117,7 @@ TEST_F(TakeItem, ARefusedRefundKeepsThePendingItem) {
     const int uniqueId = Pending(3, 0);
     backend().RefuseNext("Currency.Charge", "50001");
     game.ExpectError("50001");
+    Rewards::Press_close();
     EXPECT_FALSE(Run(Dialog_takeItem_dismantle::Set_dismantle_acquired("unit", uniqueId)));
     EXPECT_TRUE(PendingHas(uniqueId));
     EXPECT_FALSE(Rewards::tr()->activeSelf()) << "no reward window shows a refund that did not arrive";

@@ -258,6 +258,7 @@ TEST_F(InventoryTest, OpenAllLeavesTotemBoxesOutAndGivesBackBoxesWhoseContentsWe
     EXPECT_FALSE(Shown("window/dialog_reward"));
 
     recorder->sent.clear();
+    const size_t queued = Rewards::que_forUI.size();
     ASSERT_TRUE(game.Press(openAll));
     Settle(300);
     EXPECT_EQ(Backend("box_gem"), 0);
@@ -268,7 +269,8 @@ TEST_F(InventoryTest, OpenAllLeavesTotemBoxesOutAndGivesBackBoxesWhoseContentsWe
         if (sent.call == "Put") {
             EXPECT_EQ(sent.args, std::vector<std::string>{"BG=0;"}) << "only the gem box";
         }
-    for (const Dict& shown : Rewards::que_forUI) EXPECT_EQ(shown.at("item_id").AsInt(), 1) << "gems only";
+    for (size_t i = queued; i < Rewards::que_forUI.size(); ++i)
+        EXPECT_EQ(Rewards::que_forUI[i].at("item_id").AsInt(), 1) << "gems only";
     Rewards::Press_close();
 
     // Only a totem box left: nothing to open, nothing spent.

@@ -429,6 +429,8 @@ TEST_F(ShopTest, ASecondPressWhileAProductPaysPaysNothing) {
     // A reward box opening stores its items at once; its cool-down, written first, refuses the
     // next press.
     userData::count_openbox_unit(0);
+    userData::data_timeStamps.erase("shop_61");  // its reward button is free
+    const size_t pending = Pending("unit");
     Open("box");
     const std::string box = content + "box" + list + "61/btns/btn_ad";
     ASSERT_TRUE(game.Press(box));
@@ -437,7 +439,7 @@ TEST_F(ShopTest, ASecondPressWhileAProductPaysPaysNothing) {
     ASSERT_TRUE(game.Press(box));
     Settle(60);
     EXPECT_EQ(TextAt("toast/layout/btn/t"), json::strUI(4002));
-    EXPECT_EQ(Pending("unit"), 1u);
+    EXPECT_EQ(Pending("unit"), pending + 1);
     EXPECT_EQ(userData::count_openbox_unit(), 1);
 
     // A purchase: a second confirmed purchase of the card while the first pays is ignored.

@@ -247,10 +247,12 @@ class PostboxTotemMail : public PostboxWindowTest {
 TEST_F(PostboxTotemMail, AnUngrantableItemIsLeftOutAndTheRestPaidOnce) {
     Open();
     const int64_t gems = Balance("GE");
+    const size_t queued = Rewards::que_forUI.size();
     Claim("mixed");
     EXPECT_EQ(Balance("GE"), gems + 30);
     EXPECT_FALSE(prefs::Is("postbox_unpaid_" + zavod::openId())) << "nothing is owed";
-    for (const Dict& shown : Rewards::que_forUI) EXPECT_EQ(shown.at("item_id").AsInt(), 1) << "gems only";
+    for (size_t i = queued; i < Rewards::que_forUI.size(); ++i)
+        EXPECT_EQ(Rewards::que_forUI[i].at("item_id").AsInt(), 1) << "gems only";
     Rewards::Press_close();
     Open();
     Run(Postbox::Check_new());
