@@ -1,6 +1,8 @@
 // Dismantling pending and owned items into level and grade stones. The refund is granted
-// first; the items change only when the backend took it, so a refused refund loses nothing.
-// One refund runs at a time: a press while one is paid dismantles nothing.
+// first; an item changes only once the backend took every stone of its refund, so a refused
+// or partial refund loses nothing. A refund that could never be granted (no stones, or stones
+// without a currency code) is not sent, and its item stays. One refund runs at a time: a
+// press while one is paid dismantles nothing.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -9,6 +11,7 @@
 #include "basecamp/Dialog_takeItem.h"
 #include "core/Payout.h"
 #include "core/Waiting.h"
+#include "core/tool.h"
 #include "economy/RandomSystem.h"
 #include "economy/Rewards.h"
 #include "playerdata/userData_items.h"
@@ -22,6 +25,27 @@ int GradeOf(const userData::ItemStats* stats) {
     if (!stats) return -1;
     auto it = stats->find("grade_id");
     return it == stats->end() ? -1 : it->second.AsInt();
+}
+
+// Whether every record of a refund can be granted; logs the item otherwise.
+bool Refundable(const std::vector<Dict>& refund, const std::string& category, int uniqueId) {
+    for (const Dict& record : refund)
+        if (!Rewards::Grantable(record)) {
+            tool::show_error("DISMANTLE : THE REFUND OF " + category + " " + std::to_string(uniqueId) +
+                             " CAN NEVER BE GRANTED; IT IS NOT DISMANTLED");
+            return false;
+        }
+    return true;
+}
+
+// Grants a refund; answers whether every record of it was stored. The reward window shows
+// only what was stored.
+engine::Task<bool> Refund(std::vector<Dict> refund) {
+    auto grant = Rewards::Get(std::move(refund));
+    const Rewards::Grant granted = co_await std::move(grant);
+    if (!granted.all() && !granted.none())
+        tool::show_error("DISMANTLE : ONLY PART OF THE REFUND WAS STORED; NOTHING IS DISMANTLED");
+    co_return granted.all();
 }
 
 engine::Task<void> SaveBoth() {
@@ -39,8 +63,12 @@ engine::Task<bool> Set_dismantle_acquired(std::string selected_category, int sel
     Waiting::Show_trans();
     const int grade = GradeOf(userData::Get_itemStats_myTempItem(selected_category, selected_unique_id));
     std::vector<Dict> refund = {RandomSystem::Get_stone_byGrade(grade)};
-    auto grant = Rewards::Get(std::move(refund));
-    if ((co_await std::move(grant)).none()) {
+    bool refunded = Refundable(refund, selected_category, selected_unique_id);
+    if (refunded) {
+        auto grant = Refund(std::move(refund));
+        refunded = co_await std::move(grant);
+    }
+    if (!refunded) {
         Waiting::Hide();
         co_return false;
     }
@@ -62,8 +90,12 @@ engine::Task<bool> Set_dismantle_owned(std::string selected_category, int select
     if (level > 0)
         for (Dict& record : Rewards::Make_rewards({"level_id_" + std::to_string(level)}))
             refund.push_back(std::move(record));
-    auto grant = Rewards::Get(std::move(refund));
-    if ((co_await std::move(grant)).none()) {
+    bool refunded = Refundable(refund, selected_category, selected_item_id);
+    if (refunded) {
+        auto grant = Refund(std::move(refund));
+        refunded = co_await std::move(grant);
+    }
+    if (!refunded) {
         Waiting::Hide();
         co_return false;
     }
@@ -78,13 +110,23 @@ engine::Task<bool> Set_dismantle_owned(std::string selected_category, int select
 }
 
 engine::Task<bool> Set_dismantle_tempItems(std::string selected_category, std::vector<int> unique_ids) {
+    std::vector<std::pair<std::string, int>> items;
+    for (int uniqueId : unique_ids) items.emplace_back(selected_category, uniqueId);
+    return Set_dismantle_tempItems(std::move(items));
+}
+
+engine::Task<bool> Set_dismantle_tempItems(std::vector<std::pair<std::string, int>> items) {
     Payout::Running running = Payout::Start(kPayout);
     if (!running) co_return false;
     Waiting::Show_trans();
+    // An item whose own refund can never be granted stays pending and adds nothing.
+    std::vector<std::pair<std::string, int>> taken;
     std::vector<std::pair<int, int>> totals;  // resource id, amount; in order of first appearance
-    for (int uniqueId : unique_ids) {
-        const Dict record = RandomSystem::Get_stone_byGrade(
-            GradeOf(userData::Get_itemStats_myTempItem(selected_category, uniqueId)));
+    for (const auto& [category, uniqueId] : items) {
+        const Dict record =
+            RandomSystem::Get_stone_byGrade(GradeOf(userData::Get_itemStats_myTempItem(category, uniqueId)));
+        if (!Refundable({record}, category, uniqueId)) continue;
+        taken.emplace_back(category, uniqueId);
         const int resourceId = record.at("item_id").AsInt();
         const int amount = record.at("amount").AsInt();
         auto it = std::find_if(totals.begin(), totals.end(), [&](auto& t) { return t.first == resourceId; });
@@ -101,16 +143,21 @@ engine::Task<bool> Set_dismantle_tempItems(std::string selected_category, std::v
         record["amount"] = Value(amount);
         refund.push_back(std::move(record));
     }
-    auto grant = Rewards::Get(std::move(refund));
-    if ((co_await std::move(grant)).none()) {
+    bool refunded = !refund.empty();
+    if (refunded) {
+        // One combined grant: all of it is stored or none, so every item goes or every item stays.
+        auto grant = Refund(std::move(refund));
+        refunded = co_await std::move(grant);
+    }
+    if (!refunded) {
         Waiting::Hide();
         co_return false;
     }
-    for (int uniqueId : unique_ids) userData::Remove_myTempItem_inCategory(uniqueId, selected_category);
+    for (const auto& [category, uniqueId] : taken) userData::Remove_myTempItem_inCategory(uniqueId, category);
     auto save = SaveBoth();
     co_await std::move(save);
     Waiting::Hide();
-    co_return true;
+    co_return taken.size() == items.size();
 }
 
 }  // namespace qm::Dialog_takeItem_dismantle

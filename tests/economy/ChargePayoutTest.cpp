@@ -65,6 +65,8 @@ class ChargePayout : public qmtest::EconomyGame {
   protected:
     DateTime Now() { return Run(states::time->getNow()); }
     void Hold(const Button& b) {
+        // The stamp card a free charge opens would cover the next case's buttons.
+        userData::isShow_adStamp(false);
         std::vector<services::ItemModel> items;
         for (const auto& [code, amount] : b.before) items.push_back({code, static_cast<double>(amount)});
         Balances(std::move(items));
