@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Payout.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
@@ -172,6 +173,9 @@ engine::Task<void> SetUI() {
 }
 
 engine::Task<void> Process_sweep() {
+    // One sweep at a time: a press while one pays is ignored.
+    Payout::Running running = Payout::Start("sweep");
+    if (!running) co_return;
     const int c = selected_count;
     const int p = Lobby_map::price_sweep();
     const std::string t = Lobby_map::selected_map_type;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/LeftTimer.h"
+#include "core/Payout.h"
 #include "core/Toast.h"
 #include "core/Value.h"
 #include "core/configs.h"
@@ -278,6 +279,9 @@ void Remove_lockTimer() {
 
 engine::Task<void> Press_unlock() {
     const std::string type = SelectedType();
+    // One refresh at a time: a press while one pays is ignored, so it costs the gems once.
+    Payout::Running running = Payout::Start("unlock_" + type);
+    if (!running) co_return;
     const Challenge* c = challenge(type);
     if (!c) co_return;
     const int price = c->refreshPrice;

@@ -117,6 +117,18 @@ TEST_F(DialogSweep, ASweepPaysStonesThenTicketsThenGrantsABoxAndGemsPerSweep) {
     EXPECT_FALSE(Waiting::isWaiting);
 }
 
+TEST_F(DialogSweep, ASecondPressWhileASweepPaysSweepsOnce) {
+    Stage("general", 3);
+    Balances({{"AP", 100}, {"SW", 5}, {"GE", 0}});
+    Dialog_sweep::selected_count = 2;
+    Open();
+    PressTwice(kPress + "layout/btns/btn_sweep");
+    Rewards::Press_close();
+    EXPECT_EQ(BackendBalance("AP"), 80);
+    EXPECT_EQ(BackendBalance("SW"), 3);
+    EXPECT_FALSE(Waiting::isWaiting);
+}
+
 TEST_F(DialogSweep, AShortageIsRefusedWithItsToastAndPaysNothing) {
     struct Case {
         int stones, tickets, count, nameId;
