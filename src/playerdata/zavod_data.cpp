@@ -240,37 +240,63 @@ engine::Task<bool> Save_empty(std::string key) {
         false);
 }
 
-engine::Task<Fetched> Fetch(std::string key) {
+engine::Task<Stored> Fetch(std::string key) {
     tool::tshow("ZAVOD LOAD");
-    return zavod::Call<Fetched>(
+    return zavod::Call<Stored>(
         "STORAGE LOAD " + key, zavod::Counter::Call,
         [key](services::Plugin& p, services::AnswerCallback cb) { p.Storage().Load(key, std::move(cb)); },
         [key](const services::Answer& a) {
             if (!zavod::IsSuccess(a)) {
                 tool::tshow("% ZAVOD LOADED FAIL : " + key + "    : " + MessageOf(a));
-                return Fetched{Found::Failed, ""};
+                return Stored{Read::Failed, "", MessageOf(a)};
             }
             // A success without a stored text is a key with no value.
             if (!a.values.is_object() || !a.values.contains("StorageValue") ||
                 !a.values["StorageValue"].is_string())
-                return Fetched{Found::Absent, ""};
+                return Stored{Read::Absent, "", ""};
             std::string stored = a.values["StorageValue"].get<std::string>();
-            if (stored.empty()) return Fetched{Found::Absent, ""};
-            return Fetched{Found::Value, std::move(stored)};
+            if (stored.empty()) return Stored{Read::Absent, "", ""};
+            return Stored{Read::Found, std::move(stored), ""};
         },
-        Fetched{Found::Failed, ""});
+        Stored{Read::Failed, "", "no backend client"});
+}
+
+engine::Task<bool> Keep_aside(std::string key, std::string stored) {
+    const std::string aside = key + std::string(DAMAGED_SUFFIX);
+    auto held = Fetch(aside);
+    Stored there = co_await std::move(held);
+    if (there.read == Read::Found && there.text == stored) co_return true;
+    if (there.read == Read::Failed) co_return false;
+    tool::tshow("----------------------------------------- ZAVOD KEEP ASIDE : " + aside);
+    auto save = zavod::Call<bool>(
+        "STORAGE SAVE " + aside, zavod::Counter::Call,
+        [aside, stored](services::Plugin& p, services::AnswerCallback cb) {
+            p.Storage().Save(aside, stored, kPrivate, std::move(cb));
+        },
+        [](const services::Answer& a) { return zavod::IsSuccess(a); }, false);
+    co_return co_await std::move(save);
+}
+
+Read Apply(const std::string& key, std::string_view stored, std::string& json, std::string& error) {
+    try {
+        json = Decompress(stored);
+        if (json.empty()) return Read::Absent;
+        Set_loadData(key, json);
+        return Read::Found;
+    } catch (const std::exception& e) {
+        json.clear();
+        error = e.what();
+        return Read::Damaged;
+    }
 }
 
 engine::Task<std::string> Load(std::string key) {
     auto fetch = Fetch(key);
-    Fetched f = co_await std::move(fetch);
-    if (f.found != Found::Value) co_return "";
-    std::string json;
-    try {
-        json = Decompress(f.stored);
-        if (!json.empty()) Set_loadData(key, json);
-    } catch (const std::exception& e) {
-        engine::LogError("ZAVOD LOAD : the cloud value of \"" + key + "\" is damaged: " + e.what());
+    Stored f = co_await std::move(fetch);
+    if (f.read != Read::Found) co_return "";
+    std::string json, error;
+    if (Apply(key, f.text, json, error) == Read::Damaged) {
+        engine::LogError("ZAVOD LOAD : the cloud value of \"" + key + "\" is damaged: " + error);
         co_return "";
     }
     tool::tshow("@ZAVOD LOADED : " + key + " : " + json);

@@ -52,7 +52,11 @@ class LoadOrder : public PersistTest {
     using qmtest::ZavodFixture::Run;
     using qmtest::ZavodFixture::storage;
 
-    void SetUp() override { SignIn(); }
+    void SetUp() override {
+        userData::loadState = userData::LoadState::Idle;
+        userData_ingame::damaged.clear();
+        SignIn();
+    }
     void LocalFile(const std::string& key, const std::string& text) {
         ASSERT_TRUE(files().ReplaceText(GroupFile(key), text));
     }
@@ -150,6 +154,8 @@ const Case kCases[] = {
          EXPECT_TRUE(engine::LogContains("LOAD QUE FAIL: quest"));
          EXPECT_FALSE(t.HasFile("quest"));
          EXPECT_EQ(t.FileText(t.GroupFile("quest") + ".broken"), "|||||not packed");
+         ASSERT_EQ(userData_ingame::damaged.size(), 1u) << "noted for the player";
+         EXPECT_TRUE(userData_ingame::damaged[0].fromCloud);
      }},
     {"the cloud copy is applied and nothing is queued",
      [](LoadOrder& t) { t.PutCloud("quest", Packed(R"({"1":1})")); }, userData_ingame::Load_quest,
@@ -174,20 +180,23 @@ const Case kCases[] = {
      },
      userData_ingame::Load,
      [](LoadOrder& t) {
-         EXPECT_TRUE(userData_ingame::loadFailed);
+         EXPECT_EQ(userData::loadState, userData::LoadState::Failed);
          EXPECT_EQ(Dialog_system::selected_id, 2);
          EXPECT_TRUE(WithoutRequestCount(userData::data_player_stats).empty()) << "no defaults";
          EXPECT_EQ(userData::data_timeStamps.size(), 1u) << "later groups are not touched";
          EXPECT_EQ(t.probe.Calls("Load").size(), size_t(userData_ingame::kLoadTries));
          EXPECT_TRUE(userData_transfer::que().empty());
      }},
-    {"a damaged cloud copy is not replaced by defaults: the load stops with the internet-required message",
+    {"a damaged cloud copy is kept aside in the cloud before the group starts anew, told to the player",
      [](LoadOrder& t) { t.PutCloud("time_stamps", "|||||damaged"); }, userData_ingame::Load_timeStamps,
      [](LoadOrder& t) {
-         EXPECT_TRUE(userData::data_timeStamps.empty());
-         EXPECT_TRUE(userData_ingame::loadFailed);
-         EXPECT_EQ(Dialog_system::selected_id, 2);
-         EXPECT_EQ(t.Cloud("time_stamps"), "|||||damaged") << "kept for support";
+         EXPECT_EQ(userData::data_timeStamps,
+                   (userData::TextRecord{{"last_attendance_time", kNow.ToString14()}}));
+         EXPECT_EQ(t.Cloud("time_stamps_damaged"), "|||||damaged") << "kept for support";
+         EXPECT_NE(Dialog_system::selected_id, 2) << "a damaged copy is no network failure";
+         ASSERT_EQ(userData_ingame::damaged.size(), 1u);
+         EXPECT_FALSE(userData_ingame::damaged[0].fromCloud);
+         EXPECT_TRUE(userData_transfer::que().empty()) << "nothing goes over the copy yet";
      }},
     {"a damaged override is passed over for the local file",
      [](LoadOrder& t) {
@@ -227,7 +236,7 @@ const Case kCases[] = {
 TEST_F(LoadOrder, ANewPlayerGetsExactlyTheStartingContentAndNothingIsWrittenOrQueued) {
     ASSERT_TRUE(json::ParsingSheets(qmtest::GameSheets()));
     Run(userData::Load(), 1200);
-    ASSERT_FALSE(userData_ingame::loadFailed);
+    ASSERT_EQ(userData::loadState, userData::LoadState::Loaded);
     EXPECT_EQ(WithoutRequestCount(userData::data_player_stats), userData_playerStats::Get_default());
     EXPECT_EQ(WithoutRequestCount(userData::data_player_stats).size(), 30u);
     for (const char* kind : {"unit", "artifact", "totem"})
