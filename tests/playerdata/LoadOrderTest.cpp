@@ -186,6 +186,14 @@ const Case kCases[] = {
          EXPECT_EQ(userData::data_timeStamps.size(), 1u) << "later groups are not touched";
          EXPECT_EQ(t.probe.Calls("Load").size(), size_t(userData_ingame::kLoadTries));
          EXPECT_TRUE(userData_transfer::que().empty());
+         // Whatever still runs after the stop writes and sends nothing.
+         userData::data_quest = {{1, 1}};
+         t.Run(userData::Save_quest());
+         t.Run(userData::Save_backup());
+         t.Run(userData_transfer::UploadPass());
+         EXPECT_FALSE(t.HasFile("quest"));
+         EXPECT_TRUE(userData_transfer::que().empty());
+         EXPECT_TRUE(t.probe.Calls("Save").empty());
      }},
     {"a damaged cloud copy is kept aside in the cloud before the group starts anew, told to the player",
      [](LoadOrder& t) { t.PutCloud("time_stamps", "|||||damaged"); }, userData_ingame::Load_timeStamps,
