@@ -25,6 +25,7 @@
 #include "playerdata/userData_default.h"
 #include "playerdata/userData_playerStats.h"
 #include "playerdata/userData_transfer.h"
+#include "playerdata/zavod_data.h"
 #include "sheets/json.h"
 #include "sheets/json_enhance.h"
 
@@ -101,15 +102,16 @@ using Got = std::optional<Read>;
 // The load order of one group, tried again after a pause while the cloud cannot be read;
 // nothing when the chain stopped: the cloud stayed unreachable, or the group file cannot be
 // opened. A damaged copy found on the way is noted for the player's notice.
-engine::Task<Got> LoadGroup(std::string key, bool damagedBefore = false) {
-    bool damagedLocal = damagedBefore, damagedCloud = false;
+engine::Task<Got> LoadGroup(std::string key, bool legacyDamaged = false) {
+    bool damagedLocal = false, damagedCloud = false;
     for (int attempt = 1; attempt <= kLoadTries; ++attempt) {
         auto load = userData_transfer::Load(key);
         userData_transfer::Loaded got = co_await std::move(load);
         damagedLocal = damagedLocal || got.damagedLocal;
         damagedCloud = damagedCloud || got.damagedCloud;
         if (got.read != Read::Failed) {
-            if (damagedLocal || damagedCloud) damaged.push_back({key, got.read == Read::Found});
+            if (legacyDamaged || damagedLocal || damagedCloud)
+                damaged.push_back({key, got.read == Read::Found, damagedLocal, damagedCloud});
             co_return got.read;
         }
         if (got.localFailed) {
@@ -173,12 +175,14 @@ bool NoticeClosed() {
 }
 
 // Tells the player which way the damaged groups went and waits until the notice is closed,
-// so that nothing of the start (migrations, lobby, saves) runs before the player knows.
+// so that nothing of the start (migrations, lobby, saves) runs before the player knows; then
+// moves the damaged group files aside and empties the damaged cloud copies (both kept), so
+// that the next start does not meet them again.
 engine::Task<void> Tell_damaged() {
     bool anew = false;
     std::string keys;
     for (const Damage& d : damaged) {
-        anew = anew || !d.fromCloud;
+        anew = anew || !d.recovered;
         keys += (keys.empty() ? "" : ", ") + d.key;
     }
     tool::tshow("LOAD : damaged copies kept aside : " + keys);
@@ -188,6 +192,19 @@ engine::Task<void> Tell_damaged() {
     Waiting::Hide();
     Dialog_notice::Show_back_single(json::strUI(kTextDamagedTitle), desc, [] {});
     co_await engine::wait_until(NoticeClosed);
+    for (const Damage& d : damaged) {
+        if (d.file && !userData_transfer::SetAside_localData(d.key)) {
+            // Left in place, the next save would write over the damaged bytes.
+            Stop(Dialog_system::Show_dataUnreadable);
+            co_return;
+        }
+        if (d.cloud) {
+            auto empty = zavod_data::Save_empty(d.key);
+            if (!co_await std::move(empty))
+                engine::LogError("LOAD : the damaged cloud copy of \"" + d.key +
+                                 "\" could not be emptied; the next start meets it again");
+        }
+    }
     if (waiting) Waiting::Show();
 }
 

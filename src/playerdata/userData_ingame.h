@@ -14,8 +14,11 @@
 // The chain stops, with userData::loadState Failed and a message on screen, when a group
 // cannot be read: the internet-required message while the cloud stays unreachable, the
 // unreadable-data message when a group file cannot be opened. A damaged copy (a group file,
-// a cloud copy or an old value of the store) is kept aside, the group takes the cloud copy or
-// starts anew, and before the load completes the player is told so and acknowledges it.
+// a cloud copy or an old value of the store) is kept: the group takes the cloud copy or starts
+// anew, the player is told so, and only once the notice is closed does the load move a
+// damaged group file aside (kept as "<file>.broken"), empty a damaged cloud copy (kept under
+// "<key>_damaged") and complete; until then nothing is written, and a game closed before
+// meets the same damage and tells it again.
 namespace qm::userData_ingame {
 
 // Times a group's load is tried, and the real seconds between two tries.
@@ -28,10 +31,12 @@ inline constexpr int kTextDamagedTitle = 9200;
 inline constexpr int kTextDamagedFromCloud = 9201;
 inline constexpr int kTextDamagedAnew = 9202;
 
-// A group whose stored copy the last load found damaged and kept aside.
+// A group whose stored copy the last load found damaged.
 struct Damage {
     std::string key;
-    bool fromCloud = false;  // the group holds its cloud copy; else it starts anew
+    bool recovered = false;  // the group holds another copy that could be read; else it starts anew
+    bool file = false;       // the group file was damaged (an old value of the store is set aside at once)
+    bool cloud = false;      // the cloud copy was damaged (and is kept aside in the cloud)
 };
 // The damaged groups of the last load, in load order.
 inline std::vector<Damage> damaged;

@@ -377,12 +377,9 @@ engine::Task<Loaded> Load(std::string key) {
         if (local.read == Read::Absent) local = {Read::Damaged, "", "it holds no save data"};
     }
     if (local.read == Read::Damaged) {
+        // Left in place until the player has been told (the caller sets it aside then); the
+        // group is read from the cloud meanwhile.
         engine::LogError("LOAD QUE FAIL: " + key + ": " + local.error);
-        // Kept, never overwritten by the next save: without a free name the load stops.
-        if (!SetAside_localData(key)) {
-            out.localFailed = true;
-            co_return out;
-        }
         out.damagedLocal = true;
     }
 

@@ -87,9 +87,10 @@ struct Loaded {
     bool damagedCloud = false;
 };
 // Loads one group: an override in the cloud, else the local file, else the cloud copy. A
-// damaged local file is set aside and the cloud copy read instead; a damaged cloud copy is
-// kept aside in the cloud (DAMAGED_SUFFIX) and the group answers Absent; neither is ever
-// overwritten. Nothing that could be unread is answered Absent.
+// damaged local file is left as it is and the cloud copy read instead; a damaged cloud copy is
+// first copied aside in the cloud (DAMAGED_SUFFIX), then the group answers Absent. Nothing
+// that could not be read is answered Absent. What becomes of the damaged copies once the
+// player knows is the caller's (SetAside_localData, zavod_data::Save_empty).
 engine::Task<Loaded> Load(std::string saveKey);
 
 }  // namespace qm::userData_transfer

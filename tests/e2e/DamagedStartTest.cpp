@@ -322,15 +322,7 @@ void RunFirstStart(const Path& path, const Case& c, const std::string& kept) {
             cloud.erase("player_stats_damaged");
         }
         EXPECT_EQ(cloud, cloudBefore) << "nothing is uploaded";
-        auto files = GroupFilesOf(dir, path.openId);
-        if (c.end == End::Tells && c.localStats) {
-            EXPECT_EQ(files[std::string(kStatsFile) + ".broken"], *c.localStats)
-                << "the damaged bytes are kept";
-            files.erase(std::string(kStatsFile) + ".broken");
-            EXPECT_FALSE(files.contains(kStatsFile));
-            files[kStatsFile] = *c.localStats;
-        }
-        EXPECT_EQ(files, filesBefore) << "nothing is written";
+        EXPECT_EQ(GroupFilesOf(dir, path.openId), filesBefore) << "nothing is written";
         if (path.way == Way::Start) {
             EXPECT_FALSE(Active(kHud)) << "the lobby has not begun";
         }
@@ -340,6 +332,15 @@ void RunFirstStart(const Path& path, const Case& c, const std::string& kept) {
             ASSERT_TRUE(game.Press(kNoticeOk));
         }
         ExpectPlayAt(game, path, c.levelPlayed);
+        if (c.end == End::Tells) {
+            // Once the player knows, the damaged copies are kept where nothing reads them again.
+            if (c.localStats) {
+                EXPECT_EQ(GroupFilesOf(dir, path.openId)[std::string(kStatsFile) + ".broken"], *c.localStats);
+            }
+            if (c.cloudStats) {
+                EXPECT_EQ(qmtest::CloudValues(dir, path.openId)["player_stats"], "");
+            }
+        }
         EXPECT_TRUE(game.Runtime().RunUntil([&] { return Lines(kMigrationsRun) > migrationsBefore; }, 5));
         EXPECT_TRUE(game.WaitActive(kHud, 10));
         game.WaitReal(3);

@@ -142,7 +142,7 @@ const Case kCases[] = {
      [](LoadOrder&) {
          EXPECT_EQ(userData::data_quest, (Quests{{4, 4}}));
      }},
-    {"a damaged local file is set aside and the cloud copy is taken",
+    {"a damaged local file is left as it is until the player knows, and the cloud copy is taken",
      [](LoadOrder& t) {
          t.PutCloud("quest", Packed(R"({"1":1})"));
          t.LocalFile("quest", "|||||not packed");
@@ -152,10 +152,11 @@ const Case kCases[] = {
      [](LoadOrder& t) {
          EXPECT_EQ(userData::data_quest, (Quests{{1, 1}}));
          EXPECT_TRUE(engine::LogContains("LOAD QUE FAIL: quest"));
-         EXPECT_FALSE(t.HasFile("quest"));
-         EXPECT_EQ(t.FileText(t.GroupFile("quest") + ".broken"), "|||||not packed");
+         EXPECT_EQ(t.FileText(t.GroupFile("quest")), "|||||not packed");
          ASSERT_EQ(userData_ingame::damaged.size(), 1u) << "noted for the player";
-         EXPECT_TRUE(userData_ingame::damaged[0].fromCloud);
+         EXPECT_TRUE(userData_ingame::damaged[0].recovered);
+         EXPECT_TRUE(userData_ingame::damaged[0].file);
+         EXPECT_TRUE(userData_transfer::que().empty()) << "the damaged file is not the group's";
      }},
     {"the cloud copy is applied and nothing is queued",
      [](LoadOrder& t) { t.PutCloud("quest", Packed(R"({"1":1})")); }, userData_ingame::Load_quest,
@@ -203,8 +204,10 @@ const Case kCases[] = {
          EXPECT_EQ(t.Cloud("time_stamps_damaged"), "|||||damaged") << "kept for support";
          EXPECT_NE(Dialog_system::selected_id, 2) << "a damaged copy is no network failure";
          ASSERT_EQ(userData_ingame::damaged.size(), 1u);
-         EXPECT_FALSE(userData_ingame::damaged[0].fromCloud);
-         EXPECT_TRUE(userData_transfer::que().empty()) << "nothing goes over the copy yet";
+         EXPECT_FALSE(userData_ingame::damaged[0].recovered);
+         EXPECT_TRUE(userData_ingame::damaged[0].cloud);
+         EXPECT_EQ(t.Cloud("time_stamps"), "|||||damaged") << "nothing goes over the copy yet";
+         EXPECT_TRUE(userData_transfer::que().empty());
      }},
     {"a damaged override is passed over for the local file",
      [](LoadOrder& t) {
