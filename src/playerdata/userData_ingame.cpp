@@ -10,6 +10,7 @@
 #include "core/Dialog_notice.h"
 #include "core/Dialog_system.h"
 #include "core/Waiting.h"
+#include "core/keys.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -180,12 +181,12 @@ bool NoticeClosed() {
 // that the next start does not meet them again.
 engine::Task<void> Tell_damaged() {
     bool anew = false;
-    std::string keys;
+    std::string names;
     for (const Damage& d : damaged) {
         anew = anew || !d.recovered;
-        keys += (keys.empty() ? "" : ", ") + d.key;
+        names += (names.empty() ? "" : ", ") + d.key;
     }
-    tool::tshow("LOAD : damaged copies kept aside : " + keys);
+    tool::tshow("LOAD : damaged copies kept aside : " + names);
     const std::string desc = json::strUI(anew ? kTextDamagedAnew : kTextDamagedFromCloud) + "\n" +
                              json::strUI(4515) + " : " + tool::Set_yellow(zavod::openId());
     const bool waiting = Waiting::isWaiting;
@@ -416,6 +417,12 @@ bool isMoveShortTouch() {
 }
 void isMoveShortTouch(bool on) {
     userData::data_player_stats["is_move_short_touch"] = on ? 1 : 0;
+}
+
+void Reset() {
+    prefs::Del(std::string(keys::DATA_INGAME));
+    prefs::Del(std::string(keys::DATA_TIME_STAMPS));
+    userData::data_timeStamps.clear();
 }
 
 }  // namespace qm::userData_ingame
