@@ -17,8 +17,8 @@
 // a cloud copy or an old value of the store) is kept: the group takes the cloud copy or starts
 // anew, the player is told so, and only once the notice is closed does the load move a
 // damaged group file aside (kept as "<file>.broken"), empty a damaged cloud copy (kept under
-// "<key>_damaged") and complete; until then nothing is written, and a game closed before
-// meets the same damage and tells it again.
+// "<key>_damaged", or the next free such name) and complete; until then nothing is written,
+// and a game closed before meets the same damage and tells it again.
 namespace qm::userData_ingame {
 
 // Times a group's load is tried, and the real seconds between two tries.

@@ -397,10 +397,10 @@ engine::Task<Loaded> Load(std::string key) {
         // The copy is kept aside before anything may overwrite it; until it is, the group
         // stays unknown.
         engine::LogError("LOAD CLOUD : the cloud copy of " + key + " is damaged: " + error);
-        auto aside = zavod_data::Keep_aside(key, copy.text);
-        if (!co_await std::move(aside)) co_return out;
-        tool::tshow("LOAD CLOUD : " + key + " : the damaged copy is kept as " + key +
-                    std::string(zavod_data::DAMAGED_SUFFIX));
+        auto keep = zavod_data::Keep_aside(key, copy.text);
+        std::optional<std::string> aside = co_await std::move(keep);
+        if (!aside) co_return out;
+        tool::tshow("LOAD CLOUD : " + key + " : the damaged copy is kept as " + *aside);
         out.damagedCloud = true;
         out.read = Read::Absent;
         co_return out;

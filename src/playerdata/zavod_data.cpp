@@ -261,12 +261,22 @@ engine::Task<Stored> Fetch(std::string key) {
         Stored{Read::Failed, "", "no backend client"});
 }
 
-engine::Task<bool> Keep_aside(std::string key, std::string stored) {
-    const std::string aside = key + std::string(DAMAGED_SUFFIX);
-    auto held = Fetch(aside);
-    Stored there = co_await std::move(held);
-    if (there.read == Read::Found && there.text == stored) co_return true;
-    if (there.read == Read::Failed) co_return false;
+engine::Task<std::optional<std::string>> Keep_aside(std::string key, std::string stored) {
+    // The first free name, or the one that holds this copy already (an earlier start kept it
+    // and was closed before the notice): an earlier damaged copy is never written over, unless
+    // every name is taken, when the last one takes the newest copy.
+    std::string aside;
+    for (int n = 0; n < kDamagedNames; ++n) {
+        aside = key + std::string(DAMAGED_SUFFIX) + (n == 0 ? "" : std::to_string(n));
+        auto held = Fetch(aside);
+        Stored there = co_await std::move(held);
+        if (there.read == Read::Failed) co_return std::nullopt;
+        if (there.read == Read::Absent) break;
+        if (there.text == stored) co_return aside;
+        if (n + 1 == kDamagedNames)
+            engine::LogError("ZAVOD KEEP ASIDE : every name for a damaged copy of \"" + key +
+                             "\" is taken; " + aside + " takes the newest");
+    }
     tool::tshow("----------------------------------------- ZAVOD KEEP ASIDE : " + aside);
     auto save = zavod::Call<bool>(
         "STORAGE SAVE " + aside, zavod::Counter::Call,
@@ -274,7 +284,8 @@ engine::Task<bool> Keep_aside(std::string key, std::string stored) {
             p.Storage().Save(aside, stored, kPrivate, std::move(cb));
         },
         [](const services::Answer& a) { return zavod::IsSuccess(a); }, false);
-    co_return co_await std::move(save);
+    if (!co_await std::move(save)) co_return std::nullopt;
+    co_return aside;
 }
 
 Read Apply(const std::string& key, std::string_view stored, std::string& json, std::string& error) {

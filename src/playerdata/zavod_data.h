@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,7 @@ inline constexpr std::string_view BACKUP_KEY_LOG = "BL";
 // The key under which a cloud value that could not be read is kept aside: the key followed by
 // this suffix. Nothing in the game reads or overwrites it; it stays for support.
 inline constexpr std::string_view DAMAGED_SUFFIX = "_damaged";
+inline constexpr int kDamagedNames = 100;
 
 // The save JSON of a key, built from memory at once; "" for a key outside the table.
 std::string getSaveData(const std::string& starageKey);
@@ -43,9 +45,10 @@ engine::Task<bool> Save_empty(std::string starageKey);
 // Reads the key's cloud value without applying it: Found with the stored text, Absent when
 // nothing (or the empty text) is stored, Failed when the request failed.
 engine::Task<Stored> Fetch(std::string starageKey);
-// Stores a value that could not be read under the key followed by DAMAGED_SUFFIX, unless that
-// key holds the same text already; true when it is kept there.
-engine::Task<bool> Keep_aside(std::string starageKey, std::string stored);
+// Keeps a value that could not be read under the first free name of "<key>_damaged",
+// "<key>_damaged1", ... (kDamagedNames of them), or under the one that holds the same text
+// already; answers that name, or nothing when the backend could not be read or refused.
+engine::Task<std::optional<std::string>> Keep_aside(std::string starageKey, std::string stored);
 // Reads the key's cloud value and, when it holds data, applies it to its group and answers
 // the save JSON; "" for no data, a failed request or a value that does not fit its group.
 engine::Task<std::string> Load(std::string starageKey);

@@ -52,9 +52,14 @@ class LoadOrder : public PersistTest {
     using qmtest::ZavodFixture::Run;
     using qmtest::ZavodFixture::storage;
 
+    // A start on a new device: no load has run, no group is in memory, no message is up.
     void SetUp() override {
         userData::loadState = userData::LoadState::Idle;
         userData_ingame::damaged.clear();
+        userData::data_player_stats.clear();
+        userData::data_timeStamps.clear();
+        userData::data_quest.clear();
+        Dialog_system::selected_id = -1;
         SignIn();
     }
     void LocalFile(const std::string& key, const std::string& text) {
@@ -196,12 +201,17 @@ const Case kCases[] = {
          EXPECT_TRUE(userData_transfer::que().empty());
          EXPECT_TRUE(t.probe.Calls("Save").empty());
      }},
-    {"a damaged cloud copy is kept aside in the cloud before the group starts anew, told to the player",
-     [](LoadOrder& t) { t.PutCloud("time_stamps", "|||||damaged"); }, userData_ingame::Load_timeStamps,
+    {"a damaged cloud copy is kept aside in the cloud, beside an earlier one, before the group starts anew",
+     [](LoadOrder& t) {
+         t.PutCloud("time_stamps_damaged", "|||||met at an earlier start");
+         t.PutCloud("time_stamps", "|||||damaged");
+     },
+     userData_ingame::Load_timeStamps,
      [](LoadOrder& t) {
          EXPECT_EQ(userData::data_timeStamps,
                    (userData::TextRecord{{"last_attendance_time", kNow.ToString14()}}));
-         EXPECT_EQ(t.Cloud("time_stamps_damaged"), "|||||damaged") << "kept for support";
+         EXPECT_EQ(t.Cloud("time_stamps_damaged"), "|||||met at an earlier start") << "not written over";
+         EXPECT_EQ(t.Cloud("time_stamps_damaged1"), "|||||damaged") << "kept for support";
          EXPECT_NE(Dialog_system::selected_id, 2) << "a damaged copy is no network failure";
          ASSERT_EQ(userData_ingame::damaged.size(), 1u);
          EXPECT_FALSE(userData_ingame::damaged[0].recovered);
