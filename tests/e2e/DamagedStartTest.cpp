@@ -287,8 +287,8 @@ void ExpectPlayAt(qmtest::TestGame& game, const Path& path, int level) {
     EXPECT_TRUE(game.WaitText(kLevel, "Lv." + std::to_string(level), 5));
 }
 
-// The first start, in a process of its own: damage, sign-in, what the player meets. Its
-// folder, with the group file readable again, ends in `kept`.
+// The first start: damage, sign-in, what the player meets. Its folder, with the group file
+// readable again, ends in `kept`.
 void RunFirstStart(const Path& path, const Case& c, const std::string& kept) {
     qmtest::TestGame game(FirstStart(path, c));
     const std::string dir = game.DataDir();
@@ -313,6 +313,9 @@ void RunFirstStart(const Path& path, const Case& c, const std::string& kept) {
                 30));
         }
         game.WaitReal(3);  // nothing more happens behind the message
+        if (c.end == End::Stops) {
+            EXPECT_TRUE(Active(kSystem)) << "the message stays";
+        }
         EXPECT_EQ(userData::loadState,
                   c.end == End::Stops ? userData::LoadState::Failed : userData::LoadState::Loading);
         EXPECT_EQ(Lines(kMigrationsRun), migrationsBefore) << "no migration runs";
@@ -350,26 +353,12 @@ void RunFirstStart(const Path& path, const Case& c, const std::string& kept) {
     qmtest::CopyFolderFiles(dir, kept);
 }
 
-class DamagedStart : public ::testing::TestWithParam<std::tuple<Path, Case>> {};
-
-TEST_P(DamagedStart, TellsThePlayerWritesNothingBeforeAndTheNextStartShowsTheProgress) {
-    const auto& [path, c] = GetParam();
-    qmtest::TempDir kept;
-    pid_t child = fork();
-    if (child == 0) {
-        RunFirstStart(path, c, kept.path());
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the first start failed (its output is above)";
-
-    // The next start on the same device, the cloud answering again: the sign-in is automatic.
+// The next start on the same device, the cloud answering again: the sign-in is automatic.
+void RunNextStart(const Path& path, const Case& c, const std::string& kept) {
     engine::ClearLog();
     qmtest::Fixture next;
     next.startup = true;
-    next.files = qmtest::FolderFiles(kept.path());
+    next.files = qmtest::FolderFiles(kept);
     qmtest::TestGame game(next);
     ExpectPlayAt(game, path, c.levelNext);
     EXPECT_TRUE(userData_ingame::damaged.empty()) << "nothing damaged is met again";
@@ -378,6 +367,31 @@ TEST_P(DamagedStart, TellsThePlayerWritesNothingBeforeAndTheNextStartShowsThePro
     if (c.cloudStats) {
         EXPECT_EQ(qmtest::CloudValues(game.DataDir(), path.openId)["player_stats_damaged"], *c.cloudStats);
     }
+}
+
+// Runs one start of the game in a process of its own, as the device runs one game at a time:
+// the module state of this start reaches neither the other start nor another test. True when
+// it ended without a failure (the failures are printed by the child).
+template <class Start>
+bool InOwnProcess(Start start) {
+    pid_t child = fork();
+    if (child == 0) {
+        start();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class DamagedStart : public ::testing::TestWithParam<std::tuple<Path, Case>> {};
+
+TEST_P(DamagedStart, TellsThePlayerWritesNothingBeforeAndTheNextStartShowsTheProgress) {
+    const auto& [path, c] = GetParam();
+    qmtest::TempDir kept;
+    ASSERT_TRUE(InOwnProcess([&] { RunFirstStart(path, c, kept.path()); }))
+        << "the first start failed (its output is above)";
+    EXPECT_TRUE(InOwnProcess([&] { RunNextStart(path, c, kept.path()); }))
+        << "the next start failed (its output is above)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedStart,
