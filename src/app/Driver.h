@@ -67,6 +67,10 @@ class Driver {
     Result Pick(const std::string& answer, const std::string& error = "");
     Result Quit();
 
+    // Whether a press on the object would land on it (or a child that is no control of its
+    // own), judged at the same point and by the same hit test as Press, without pressing.
+    Result Reaches(engine::GameObject& obj) const;
+
     bool IsActive(const std::string& path) const;
     // The text a label shows, or empty with ok=false when the path has no label.
     Result ReadText(const std::string& path, std::string& out) const;
@@ -75,6 +79,8 @@ class Driver {
     Result StepUntil(const std::function<bool()>& condition, double realSeconds);
     // Finds an active object and the screen point a press on it goes to.
     Result Target(const std::string& path, engine::GameObject*& obj, engine::Vec2& point, bool& onInterface) const;
+    // The screen point a press on the object goes to; fails when it lies off screen.
+    Result PressPoint(engine::GameObject& obj, engine::Vec2& point, bool& onInterface) const;
     // After a press at `point` aimed at `obj`: fails when another interface element was on top.
     Result CheckLanding(const std::string& path, engine::GameObject* obj, engine::GameObject* top,
                         bool onInterface) const;

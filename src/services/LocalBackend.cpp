@@ -167,9 +167,18 @@ LocalBackend::LocalBackend(BackendOptions options, IdentityVerifier* identity)
             if (fs::exists(seed)) Seed(seed);
             tx.Commit();
         }
+        if (options_.signedInBefore) {
+            SqliteDb::Statement s(*db_, "SELECT count(*) FROM accounts");
+            lost_ = s.Step() && s.Int(0) == 0;
+        }
     } catch (const SqliteError& e) {
         throw std::runtime_error(std::string("the backend stand-in cannot open its database: ") + e.what());
     }
+    if (lost_)
+        engine::LogError("Backend stand-in: " + path +
+                         " holds no account, yet this device signed in before; its data is lost, so every "
+                         "request is refused (" +
+                         std::string(ec::kNoAccount) + ") instead of making a new account");
 }
 
 LocalBackend::~LocalBackend() = default;
@@ -187,6 +196,7 @@ Answer LocalBackend::Carry(std::string_view call, const std::function<Answer()>&
             return a;
         }
     }
+    if (lost_) return Answer::Refused(ec::kNoAccount);
     try {
         // One request, one transaction: its reads see one state, and a refusal that rolled
         // its own changes back leaves nothing behind.
@@ -233,7 +243,8 @@ std::optional<Answer> LocalBackend::Authorize(std::string_view session, Caller& 
     if (!s.Step() || s.Int(1) != 0 || s.IsNull(2) || s.Text(2) != tokenHash)
         return Answer::Refused(ec::kNoSession);
     caller.account = s.Int(0);
-    if (IsFlagged(caller.account))
+    caller.flagged = IsFlagged(caller.account);
+    if (caller.flagged && !caller.mayBeFlagged)
         return Answer::Refused(ec::kBlocked, {{"BlockKey", BlockKey(caller.account)}});
     return std::nullopt;
 }
@@ -270,7 +281,7 @@ void LocalBackend::Finalize(int64_t account) {
 }
 
 Answer LocalBackend::OpenSession(int64_t account, std::string_view linkedType, std::string_view linkedId) {
-    if (IsFlagged(account)) return Answer::Refused(ec::kBlocked, {{"BlockKey", BlockKey(account)}});
+    // A flagged account signs in too: the game reads its flag and stops at its own gate.
     const std::string token = crypto::RandomToken("zat-");
     // No call refreshes a session, so the refresh token is handed out and not kept.
     const std::string refresh = crypto::RandomToken("zrt-");
@@ -503,9 +514,13 @@ void LocalBackend::SetBalance(int64_t account, std::string_view code, int64_t am
 
 Answer LocalBackend::CurrencyAll(std::string_view session) {
     Caller c;
+    c.mayBeFlagged = true;
     if (auto refused = Authorize(session, c)) return *refused;
-    SqliteDb::Statement s(*db_, "SELECT code, amount FROM balances WHERE account_id = ? ORDER BY code");
-    s.BindAll(c.account);
+    // A flagged account learns its flag and nothing else.
+    SqliteDb::Statement s(*db_,
+                          "SELECT code, amount FROM balances WHERE account_id = ? AND (? = 0 OR code = ?) "
+                          "ORDER BY code");
+    s.BindAll(c.account, c.flagged ? 1 : 0, kAccountFlagCode);
     json items = json::array();
     while (s.Step()) items.push_back({{"currency", s.Text(0)}, {"amount", s.Int(1)}});
     return Answer::Success({{"items", std::move(items)}});
@@ -513,7 +528,10 @@ Answer LocalBackend::CurrencyAll(std::string_view session) {
 
 Answer LocalBackend::CurrencyGet(std::string_view session, std::string_view code) {
     Caller c;
+    c.mayBeFlagged = true;
     if (auto refused = Authorize(session, c)) return *refused;
+    if (c.flagged && code != kAccountFlagCode)
+        return Answer::Refused(ec::kBlocked, {{"BlockKey", BlockKey(c.account)}});
     if (!IsCurrencyCode(code)) return Answer::Refused(ec::kBadRequest);
     return Answer::Success({{"currency", std::string(code)}, {"amount", BalanceOf(c.account, code)}});
 }

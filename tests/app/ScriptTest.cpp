@@ -45,6 +45,18 @@ TEST(Script, ParsesEachVerbsArguments) {
         {"expect-text a/b \"open", false, {"closing quote"}},
         {"jump a/b", false, {"unknown command 'jump'"}},
         {"quit now", false, {"unexpected words"}},
+        // Numbers the run could not convert, or would wait on forever.
+        {"wait-real 1e-310", false, {"number of seconds"}},
+        {"wait-game 1e400", false, {"number of seconds"}},
+        {"wait-real inf", false, {"number of seconds"}},
+        {"wait-active a/b nan", false, {"number of seconds"}},
+        {"wait-frames 99999999999999999999", false, {"whole number of frames"}},
+        {"drag a/b 1e39 0", false, {"finite numbers, not '1e39'"}},
+        {"drag a/b 0 1e-40", false, {"finite numbers, not '1e-40'"}},
+        {"drag a/b 0 -inf", false, {"finite numbers, not '-inf'"}},
+        {"wait-text a/t Ready in 5e-324", true, {"a/t", "Ready in 5e-324"}},  // not a time: text
+        {"wait-real 0", true, {"0"}},
+        {"drag a/b -12.5 3e38", true, {"a/b", "-12.5", "3e38"}},
     };
     for (const auto& c : cases) {
         std::vector<app::ScriptLine> lines;
@@ -118,6 +130,18 @@ TEST(Script, APickOfNoTestAccountFailsItsLine) {
     EXPECT_NE(errors.find("s.txt:2: pick: no local test account has the e-mail 'nobody@example.test'"),
               std::string::npos)
         << errors;
+}
+
+// A number the runner cannot use stops the executable before anything runs, naming the
+// file's line, rather than ending it with a conversion error and no line.
+TEST(Script, HeadlessRunRefusesAnUnusableNumberWithItsLine) {
+    for (const char* line :
+         {"wait-real 1e-310", "drag canvas/ui_new 1e39 0", "wait-game inf", "wait-real nan"}) {
+        std::string errors;
+        EXPECT_EQ(RunQuillmarch(std::string("wait-frames 1\n") + line + "\nquit\n", errors), 1) << line;
+        EXPECT_NE(errors.find("s.txt:2: "), std::string::npos) << line << ": " << errors;
+        EXPECT_EQ(errors.find("quillmarch: "), std::string::npos) << "no conversion error: " << errors;
+    }
 }
 
 TEST(Script, BadClockTextFails) {

@@ -355,18 +355,35 @@ TEST_F(BackendTest, RefusedCurrencyChangesChangeNothing) {
     EXPECT_EQ(last.values["amount"], 0) << "down to zero is fine";
 }
 
-TEST_F(BackendTest, AFlaggedAccountIsRefused) {
+// A flagged account signs in, so that the game can read its flag and stop there; its flag is
+// all it can read, and every other request is refused with the block key.
+TEST_F(BackendTest, AFlaggedAccountSignsInAndReadsOnlyItsFlag) {
     WriteDataFile(LocalBackend::kSeedFileName, R"({"accounts": [
-        {"id": "g", "guest_device": "device-a", "flagged": true},
+        {"id": "g", "guest_device": "device-a", "flagged": true, "balances": {"GE": 500}},
         {"id": "l", "linked": {"provider": "google", "email": "alice@example.test"}, "balances": {"XX": 3}}]})");
     Start();
-    Answer guest = Guest(*a);
-    EXPECT_EQ(guest.error, ec::kBlocked);
-    EXPECT_FALSE(guest.values.value("BlockKey", "").empty());
-    EXPECT_FALSE(guest.values.contains("access_token"));
-    EXPECT_FALSE(a->signedIn());
+    ASSERT_TRUE(Guest(*a).ok());
+    EXPECT_TRUE(a->signedIn());
     auto [uid, token] = UserToken("alice@example.test");
-    EXPECT_EQ(Link(*b, uid, token).error, ec::kBlocked);
+    ASSERT_TRUE(Link(*b, uid, token).ok()) << "a flag balance above 0 flags the same way";
+    EXPECT_EQ(Amount(*a, "XX"), 1);
+    EXPECT_EQ(Amount(*b, "XX"), 3);
+
+    Answer all = AwaitAnswer([&](AnswerCallback cb) { a->CurrencyAll(std::move(cb)); });
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(all.values["items"].size(), 1u) << "the flag, not the gems";
+    EXPECT_EQ(all.values["items"][0]["currency"], "XX");
+
+    const Answer refused[] = {
+        AwaitAnswer([&](AnswerCallback cb) { a->CurrencyGet("GE", std::move(cb)); }),
+        Charge(*a, {{"GE", 10}}),
+        Nick(*a, "flagged"),
+        AwaitAnswer([&](AnswerCallback cb) { a->Storage().Save("quest", "{}", false, std::move(cb)); }),
+    };
+    for (const Answer& r : refused) {
+        EXPECT_EQ(r.error, ec::kBlocked);
+        EXPECT_FALSE(r.values.value("BlockKey", "").empty());
+    }
     EXPECT_EQ(backend->Accounts().size(), 2u) << "no new account instead";
 }
 
