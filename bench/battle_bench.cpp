@@ -25,6 +25,7 @@
 #include "Timings.h"
 #include "battle/Enemy.h"
 #include "battle/Map.h"
+#include "core/v.h"
 #include "engine/Layers.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
@@ -91,7 +92,9 @@ std::vector<Body> GameBodies() {
                                                                                     : b2_staticBody;
                     b.at = rb->gameObject().position().xy();
                     b.enemy = rb->gameObject().GetComponent<qm::Enemy>() != nullptr;
-                    b.speed = b.enemy ? 0 : 30;
+                    // Projectiles fly; towers and the rest stand where they are.
+                    const engine::GameObject* bullets = qm::v::trBullet();
+                    b.speed = bullets && rb->gameObject().parent() == bullets ? 30 : 0;
                 }
                 const engine::Bounds box = c->bounds();
                 Fixture f;
@@ -137,6 +140,7 @@ struct BareFigures {
     bench::Stats crowd, physics, both;
     int agents = 0, bodies = 0, fixtures = 0;
     double contactsPerStep = 0;
+    int liveContacts = 0;  // pairs Box2D tracks at the end (overlapping bounds)
 };
 
 BareFigures MeasureBare(const std::string& navPath, const std::vector<qm::Enemy*>& enemies, int steps) {
@@ -199,7 +203,7 @@ BareFigures MeasureBare(const std::string& navPath, const std::vector<qm::Enemy*
         if (b.type == b2_staticBody) continue;
         if (b.enemy) {
             enemyBodies.push_back(body);
-        } else {
+        } else if (b.speed > 0) {
             const float a = angle(rng);
             flying.push_back({body, engine::Vec2{std::cos(a), std::sin(a)} * b.speed});
         }
@@ -239,22 +243,7 @@ BareFigures MeasureBare(const std::string& navPath, const std::vector<qm::Enemy*
     fig.physics = bench::Summarise(physicsUs);
     fig.both = bench::Summarise(bothUs);
     fig.contactsPerStep = static_cast<double>(world.begun() - contacts0) / steps;
-    std::fprintf(stderr, "contacts live %d\n", world.contactCount());
-    {
-        std::map<std::pair<int, int>, int> h;
-        for (b2Contact* c = world.world().GetContactList(); c; c = c->GetNext()) {
-            int a = c->GetFixtureA()->GetFilterData().categoryBits,
-                b = c->GetFixtureB()->GetFilterData().categoryBits;
-            int ta = c->GetFixtureA()->GetBody()->GetType(), tb = c->GetFixtureB()->GetBody()->GetType();
-            h[{a * 10 + ta, b * 10 + tb}]++;
-        }
-        for (auto& [k, v] : h)
-            std::fprintf(stderr, "  cat %d type %d / cat %d type %d : %d\n", k.first / 10, k.first % 10,
-                         k.second / 10, k.second % 10, v);
-    }
-    for (auto& [l, b] : bits.bit) std::fprintf(stderr, "layer %d bit %d mask %x\n", l, b, bits.Mask(l));
-    for (const Body& b : bodies)
-        if (b.type == b2_staticBody) std::fprintf(stderr, "static fixtures %zu\n", b.fixtures.size());
+    fig.liveContacts = world.contactCount();
     return fig;
 }
 
@@ -297,6 +286,14 @@ int main(int argc, char** argv) {
                 opt.warmup);
     std::printf("  on the field (mean)      %.0f enemies, %.0f towers, %.0f projectiles\n", enemies / n,
                 towers / n, projectiles / n);
+    {
+        long objects = 0, ui = 0;
+        engine::SceneRoot().Walk([&](engine::GameObject&) { ++objects; }, false);
+        if (engine::GameObject* canvas = engine::FindPath("canvas"))
+            canvas->Walk([&](engine::GameObject&) { ++ui; }, false);
+        std::printf("  active objects (end)     %ld in the scene, %ld of them under the canvas\n", objects,
+                    ui);
+    }
     std::printf("  enemies replaced         %.1f a second (dead), %.1f a second walked again\n",
                 static_cast<double>(wave.replaced() - replaced0) / (n / 60),
                 static_cast<double>(wave.recycled() - recycled0) / (n / 60));
@@ -316,8 +313,9 @@ int main(int argc, char** argv) {
         std::printf("  dtCrowd update           median %6.2f ms   p99 %6.2f ms\n", bare.crowd.median / 1000,
                     bare.crowd.p99 / 1000);
         std::printf(
-            "  Box2D step               median %6.2f ms   p99 %6.2f ms  (%.0f contacts begun a step)\n",
-            bare.physics.median / 1000, bare.physics.p99 / 1000, bare.contactsPerStep);
+            "  Box2D step               median %6.2f ms   p99 %6.2f ms  (%d pairs tracked, %.0f begun a "
+            "step)\n",
+            bare.physics.median / 1000, bare.physics.p99 / 1000, bare.liveContacts, bare.contactsPerStep);
         std::printf("  both                     median %6.2f ms   p99 %6.2f ms\n", bare.both.median / 1000,
                     bare.both.p99 / 1000);
         std::printf("whole frame / bare parts   %.2f x (median)  (goal: at most 1.5 x)\n",

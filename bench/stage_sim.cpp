@@ -7,6 +7,9 @@
 //
 // Run it on one core:
 //   taskset -c 14 build/default/bench/stage_sim
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,7 +49,7 @@ std::vector<bench::Placement> Script() {
     return out;
 }
 
-void RunOnce(const char* name, bench::StagePlay::Speed speed) {
+bool RunOnce(const char* name, bench::StagePlay::Speed speed) {
     bench::GameSession session;
     session.ReachLobbyAsGuest();
     StrongPlayer();
@@ -66,13 +69,30 @@ void RunOnce(const char* name, bench::StagePlay::Speed speed) {
         std::printf("  error lines logged: %ld, the first:\n", session.errorCount());
         for (const auto& e : session.errors()) std::printf("    %s\n", e.c_str());
     }
+    return session.errorCount() == 0;
+}
+
+// Each run in a child process of its own, so that nothing one game keeps in static state
+// (the loaded sound clips, for one) reaches the next.
+bool RunApart(const char* name, bench::StagePlay::Speed speed) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        const bool ok = RunOnce(name, speed);
+        std::fflush(stdout);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
 int main() {
-    RunOnce("at the fastest speed button (3x, 1/20 s of game time a frame)",
-            bench::StagePlay::Speed::Fastest);
-    RunOnce("at the engine's cap (1/3 s of game time a frame)", bench::StagePlay::Speed::EngineCap);
-    return 0;
+    bool ok = RunApart("at the fastest speed button (3x, 1/20 s of game time a frame)",
+                       bench::StagePlay::Speed::Fastest);
+    ok &= RunApart("at the engine's cap (1/3 s of game time a frame)", bench::StagePlay::Speed::EngineCap);
+    return ok ? 0 : 1;
 }
