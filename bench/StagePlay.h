@@ -85,6 +85,7 @@ class StagePlay {
         bool speedSet = false;
         while (!qm::Battle::isPause && engine::Time::time() - game0 < maxGameSeconds) {
             const double now = engine::Time::time();
+
             if (next < script.size() && now - lastTry >= 1.0 &&
                 qm::Battle::exp_point >= qm::json_unit::price_spawn(script[next].unitId)) {
                 lastTry = now;
@@ -156,12 +157,17 @@ class StagePlay {
     // height above the pointer, stands at the wanted point. Answers whether it was placed.
     bool Drop(const Placement& p) {
         const int card = CardOf(p.unitId);
-        if (card < 0) return false;
+        if (card < 0) {
+            std::fprintf(stderr, "unit %d is not in the deck\n", p.unitId);
+            return false;
+        }
         const size_t before = qm::Units::data.size();
         const engine::Vec2 screen =
             qm::tool::Pos_worldToScreen({p.at.x, p.at.y - qm::Battle_deck_item_grabbed::offset_hand, 0});
-        s_.driver().Drag(std::string(kHud) + "bottom/deck/" + std::to_string(card), screen.x, screen.y);
-        s_.runtime().Frame();
+        const app::Result dragged =
+            s_.driver().Drag(std::string(kHud) + "bottom/deck/" + std::to_string(card), screen.x, screen.y);
+        if (!dragged) std::fprintf(stderr, "drag: %s\n", dragged.message.c_str());
+        for (int i = 0; i < 3 && qm::Units::data.size() == before; ++i) s_.runtime().Frame();
         return qm::Units::data.size() > before;
     }
 
