@@ -512,7 +512,7 @@ engine::Task<void> Fix_20250515() {
         co_await std::move(save);
     }
     if (!owned) co_return;
-    engine::Task<bool> grant = Resource::Increase("gem", 10000);
+    engine::Task<Resource::Change> grant = Resource::Increase("gem", 10000);
     co_await std::move(grant);
 }
 
