@@ -335,11 +335,11 @@ engine::Task<void> Fix_20250119() {
         }
         if (sum <= 0) continue;
         // Only balances whose sum the backend has taken may be emptied.
-        engine::Task<bool> add = Resource::Increase(merge.into, sum);
-        if (co_await std::move(add)) emptied.insert(emptied.end(), keys.begin(), keys.end());
+        engine::Task<Resource::Change> add = Resource::Increase(merge.into, sum);
+        if ((co_await std::move(add)).all()) emptied.insert(emptied.end(), keys.begin(), keys.end());
     }
     if (emptied.empty()) co_return;
-    engine::Task<bool> clear = Resource::DecreaseAll(emptied);
+    engine::Task<Resource::Change> clear = Resource::DecreaseAll(emptied);
     co_await std::move(clear);
 }
 
@@ -495,7 +495,7 @@ engine::Task<void> Fix_20250515() {
         co_await std::move(save);
     }
     if (!owned) co_return;
-    engine::Task<bool> grant = Resource::Increase("gem", 10000);
+    engine::Task<Resource::Change> grant = Resource::Increase("gem", 10000);
     co_await std::move(grant);
 }
 

@@ -122,7 +122,7 @@ engine::Task<void> Load_resources() {
         auto charge = zavod::Call<bool>(
             "LEGACY RESOURCES", zavod::Counter::Resource,
             [items](services::Plugin& p, services::AnswerCallback cb) {
-                p.CurrencyManager().Charge(items, std::move(cb));
+                p.CurrencyManager().Charge(items, "", std::move(cb));
             },
             [](const services::Answer& a) { return zavod::IsSuccess(a); }, false);
         accepted = co_await std::move(charge);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleDeck.h"
 #include "battle/Battle.h"
 #include "battle/Enemies.h"
 #include "battle/Units.h"
@@ -72,14 +73,8 @@ TEST(Pictures, ATourOfTheLobbyAndABattleDrawsNoPlaceholder) {
     ASSERT_TRUE(press(kUi + "window/map/layout/btns/btn_battle"));
     ASSERT_TRUE(game.WaitActive(kBattleHud + "bottom/deck/1", 5));
     game.WaitReal(1.5);  // the camera's glide to the life tower
-    for (const auto& [card, x] : {std::pair{"1", 200.0f}, std::pair{"3", 340.0f}}) {
-        const size_t placed = Units::data.size();
-        for (float y : {260.0f, 220.0f, 300.0f, 180.0f})
-            if (Units::data.size() == placed) {
-                game.Drag(kBattleHud + "bottom/deck/" + card, x, y);
-                game.WaitFrames(3);
-            }
-    }
+    EXPECT_TRUE(qmtest::PlaceCard(game, "1", {200.0f, 100.0f})) << "the arrow tower";
+    EXPECT_TRUE(qmtest::PlaceCard(game, "3", {340.0f, 440.0f, 100.0f})) << "the cannon";
     ASSERT_GE(Units::data.size(), 1u) << "a tower stands";
     const int points = Battle::exp_point;
     game.Runtime().RunUntil([&] { return Battle::exp > 0 || Battle::exp_point > points; }, 90);

@@ -98,9 +98,10 @@ class StorageProbe : public services::Plugin {
     struct CurrencyPart : services::ZavodCurrencyManager {
         StorageProbe& p;
         explicit CurrencyPart(StorageProbe& probe) : p(probe) {}
-        void Charge(std::vector<services::ItemModel> items, services::AnswerCallback cb) override {
+        void Charge(std::vector<services::ItemModel> items, std::string requestId,
+                    services::AnswerCallback cb) override {
             p.calls.push_back("Charge");
-            p.inner_.CurrencyManager().Charge(std::move(items), std::move(cb));
+            p.inner_.CurrencyManager().Charge(std::move(items), std::move(requestId), std::move(cb));
         }
         void Put(std::vector<services::ItemModel> items, services::AnswerCallback cb) override {
             p.calls.push_back("Put");

@@ -123,6 +123,7 @@ TEST(ContentCheck, FindsEachKindOfDanglingReference) {
         content_check::Assets assets = {
             [&](std::string_view n) { return n != denied && folder.hasSprite(n); },
             [&](std::string_view n) { return n != denied && folder.hasTemplate(n); },
+            {},
         };
         EXPECT_EQ(Lines(content_check::Check(sheets, assets)), std::vector<std::string>{c.want});
     }
