@@ -5,29 +5,29 @@
 
 #include <fmt/format.h>
 
+#include "accounts/Dialog_login.h"
+#include "accounts/anal.h"
+#include "accounts/firebase.h"
+#include "accounts/firebase_remote.h"
+#include "accounts/zavod.h"
 #include "core/Dialog_system.h"
 #include "core/Ingame.h"
+#include "core/System_checker.h"
 #include "core/configs.h"
 #include "core/time.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/Resource.h"
+#include "economy/ads.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Image.h"
+#include "lobby/Title.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
-#include "accounts/Dialog_login.h"
-#include "accounts/anal.h"
-#include "accounts/firebase.h"
-#include "accounts/firebase_remote.h"
-#include "accounts/zavod.h"
-#include "core/System_checker.h"
-#include "economy/Resource.h"
-#include "economy/ads.h"
-#include "lobby/Title.h"
 #include "sheets/json_downloader.h"
 
 namespace qm::states {
@@ -38,6 +38,12 @@ std::string currentStep;
 
 void Step(std::string name) {
     currentStep = std::move(name);
+}
+
+// The end of a start that a step's exception stopped: the log line and the error message.
+void Stopped(const std::string& step, const std::string& what) {
+    engine::LogError(fmt::format("start-up stopped at {}: {}", step, what));
+    Dialog_system::Show_error(step);
 }
 
 engine::GameObject* UiChild(const char* path) {
@@ -122,9 +128,15 @@ engine::Task<void> Init() {
         co_await RunChain();
     } catch (const std::exception& e) {
         // A step that throws would otherwise leave the splash up with nothing to press.
-        std::string step = currentStep.empty() ? "INIT" : currentStep;
-        engine::LogError(fmt::format("start-up stopped at {}: {}", step, e.what()));
-        Dialog_system::Show_error(step);
+        Stopped(currentStep.empty() ? "INIT" : currentStep, e.what());
+    }
+}
+
+engine::Task<void> Guard(std::string step, engine::Task<void> task) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        Stopped(step, e.what());
     }
 }
 
@@ -150,12 +162,18 @@ bool Check_appVersion() {
     return false;
 }
 
-engine::Task<void> Prepare() {
+namespace {
+engine::Task<void> PrepareSteps() {
     bool ok = co_await CheckActivity();
     if (!ok) co_return;
     Set_barStarter(0.85f);
     ads::Pre();
     Prepare_scene();
+}
+}  // namespace
+
+engine::Task<void> Prepare() {
+    co_await Guard("PREPARE", PrepareSteps());
 }
 
 engine::Task<bool> CheckActivity() {

@@ -270,21 +270,27 @@ engine::Task<Dict> IncreaseResources(tsl::ordered_map<std::string, int> amounts,
 }
 
 engine::Task<Dict> ClearResources(std::vector<std::string> keys) {
+    tsl::ordered_map<std::string, int> zeros;
+    for (const auto& key : keys) zeros[key] = 0;
+    return PutResources(std::move(zeros), "RESOURCE CLEAR");
+}
+
+engine::Task<Dict> PutResources(tsl::ordered_map<std::string, int> balances, std::string request) {
     std::vector<ItemModel> items;
-    for (const auto& key : keys) {
-        std::string c = CodeOrRefuse(key, "RESOURCE CLEAR");
-        if (c.empty()) return Ready(Fail("null"));
-        items.push_back(ItemModel{std::move(c), 0.0});
+    for (const auto& [key, amount] : balances) {
+        std::string c = CodeOrRefuse(key, request);
+        if (c.empty() || amount < 0) return Ready(Fail("null"));
+        items.push_back(ItemModel{std::move(c), static_cast<double>(amount)});
     }
     if (items.empty()) return Ready(Fail("null"));
     return zavod::Call<Dict>(
-        "RESOURCE CLEAR", zavod::Counter::Resource,
+        request, zavod::Counter::Resource,
         [items = std::move(items)](Plugin& p, services::AnswerCallback cb) {
             p.CurrencyManager().Put(items, std::move(cb));
         },
-        [](const Answer& a) {
+        [request](const Answer& a) {
             if (!zavod::IsSuccess(a)) {
-                tool::show_error("ZAVOD : RESOURCE CLEAR FAIL : " + MessageOf(a));
+                tool::show_error("ZAVOD : " + request + " FAIL : " + MessageOf(a));
                 return Fail(MessageOf(a));
             }
             ApplyItems(a);

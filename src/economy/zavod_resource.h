@@ -127,6 +127,12 @@ engine::Task<Dict> IncreaseResources(tsl::ordered_map<std::string, int> amounts,
 // balances answered. Results as for IncreaseResource; refused here for an empty list or a key
 // without a code.
 engine::Task<Dict> ClearResources(std::vector<std::string> keys);
+// Sets every listed balance (0 or more) in one request, applied by the backend whole or not
+// at all, and waits for the answer; the cache takes the balances answered. Results as for
+// IncreaseResource; refused here for an empty map, a negative balance or a key without a
+// code. `request` names the request in the log.
+engine::Task<Dict> PutResources(tsl::ordered_map<std::string, int> balances,
+                                std::string request = "RESOURCE PUT");
 
 }  // namespace qm::zavod_resource
 

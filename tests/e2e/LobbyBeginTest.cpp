@@ -130,7 +130,7 @@ TEST(LobbyBegin, ExperienceRaisesTheLevelAndOneEnergyStonePerLevellingCall) {
         lobby.game.WaitReal(1);
         EXPECT_EQ(Await(lobby.game, Resource::getValue("stone_energy")).value_or(-1), before + c.stones)
             << c.exp;
-        EXPECT_NE(userData_transfer::LoadLocal("player_stats"), "") << "saved: " << c.exp;
+        EXPECT_EQ(userData_transfer::LoadLocal("player_stats").read, Read::Found) << "saved: " << c.exp;
     }
 }
 

@@ -138,7 +138,7 @@ class PersistTest : public qmtest::ZavodFixture {
     // The value the cloud holds under the key for the signed-in account ("" when none).
     std::string Cloud(const std::string& key) {
         auto f = Run(qm::zavod_data::Fetch(key));
-        return f.found == qm::zavod_data::Found::Value ? f.stored : "";
+        return f.read == qm::Read::Found ? f.text : "";
     }
     // Stores a cloud value as the signed-in account.
     void PutCloud(const std::string& key, const std::string& value) {
