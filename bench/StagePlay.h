@@ -13,20 +13,36 @@
 #include "battle/Enemies.h"
 #include "battle/Units.h"
 #include "core/tool.h"
+#include "economy/ItemManager_generator.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "lobby/Lobby_map.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "sheets/json.h"
+#include "sheets/json_enhance.h"
 #include "sheets/json_unit.h"
 
 // A stage played the way a player plays it, for the benchmarks that run whole stages: the
 // stage map's battle button, the speed button, units dragged from the deck onto the map while
 // the points allow, and the result dialog closed back to the stage map. Everything goes
-// through the real input path; only the stage is chosen by setting the map's selection, as
-// its arrow buttons would.
+// through the real input path, the stage chosen with the map's tab and arrow buttons.
 namespace bench {
+
+// A player far into the game, set on the records the game keeps for it: every guide seen,
+// the units of the new player's deck (obstacle, arrow, ground spike, cannon, fireball) at the
+// top grade, and every line of the life stone's research at its top level as its window buys
+// them (tower health, attack and critical rate, life production, weaker and slower enemies).
+inline void StrongPlayer() {
+    for (int topic : {10, 20, 40, 50, 60, 70, 80, 100, 110}) qm::userData::Set_complete_tutorial(topic);
+    auto& units = qm::userData::data_myItems["unit"];
+    for (auto it = units.begin(); it != units.end(); ++it)
+        it.value() = qm::ItemManager_generator::get_unit_stats(it.key(), 6);
+    for (const char* key :
+         {"hp", "atk", "critical_rate", "produce_life", "enemy_hp_reduce", "enemy_speed_reduce"})
+        qm::userData::data_enhance[key] = qm::json_enhance::max(std::string_view(key));
+}
 
 // One scripted placement: the deck card of a unit and the world point the unit should stand on.
 struct Placement {
@@ -63,12 +79,11 @@ class StagePlay {
     StageResult Play(const std::string& type, int stage, const std::vector<Placement>& script, Speed speed,
                      double maxGameSeconds) {
         StageResult r;
-        qm::Lobby_map::selected_stageId(stage);
+        Select(type, stage);
         Require(s_.driver().Press(std::string(kUi) + "window/map/layout/btns/btn_battle"),
                 "the battle button");
         Require(s_.driver().WaitActive(std::string(kHud) + "bottom/deck/1", 5), "the deck");
         Require(s_.driver().WaitReal(1.5), "the camera's glide");
-        (void)type;
         int cap = -1;
         if (speed == Speed::EngineCap) {
             // Every frame as long as the engine lets one game delta be, except while a card is
@@ -96,6 +111,7 @@ class StagePlay {
                         ++next;
                         break;
                     case Dropped::Taken:
+                    case Dropped::Busy:
                         break;
                     case Dropped::Covered:
                         // Something stands in front of the deck: the script stops here.
@@ -148,6 +164,29 @@ class StagePlay {
         Require(d.WaitInactive(std::string(kUi) + "waiting", 10), "the waiting overlay");
     }
 
+    // On the stage map: the tab of the map type ("general", "tiny" or "boss"), then its arrow
+    // buttons until `stage` is selected. The tab selects the first stage not cleared yet; the
+    // next arrow goes no further, so a stage beyond it ends the program.
+    void Select(const std::string& type, int stage) {
+        app::Driver& d = s_.driver();
+        const std::string map = std::string(kUi) + "window/map/layout/";
+        Require(d.Press(map + "tap/btn_" + type), "the " + type + " tab");
+        Require(qm::Lobby_map::selected_map_type == type
+                    ? app::Result::Ok()
+                    : app::Result::Fail("shows " + qm::Lobby_map::selected_map_type),
+                "the " + type + " tab");
+        while (qm::Lobby_map::selected_stageId() != stage) {
+            const int before = qm::Lobby_map::selected_stageId();
+            const char* arrow = before < stage ? "btn_next" : "btn_previous";
+            Require(d.Press(map + "layout_" + type + "/thumb/" + arrow), arrow);
+            if (qm::Lobby_map::selected_stageId() == before) {
+                std::fprintf(stderr, "stage %d of %s is not open (the arrows stop at %d)\n", stage + 1,
+                             type.c_str(), before + 1);
+                std::exit(1);
+            }
+        }
+    }
+
   private:
     using Clock = bench::Clock;
     static void Require(const app::Result& r, const std::string& what) { GameSession::Require(r, what); }
@@ -165,7 +204,7 @@ class StagePlay {
     // Drags the unit's card so that the unit stands at the wanted point or, when the ground
     // there is taken (the base's pad, the road, a unit), at the nearest free point of rings
     // around it. Answers whether it was placed.
-    enum class Dropped { Placed, Taken, Covered };
+    enum class Dropped { Placed, Taken, Busy, Covered };
     Dropped Drop(const Placement& p) {
         const int card = CardOf(p.unitId);
         if (card < 0) {
@@ -186,12 +225,24 @@ class StagePlay {
     }
 
     // Drags deck card `card` to the screen point under which the lifted unit, drawn its hand's
-    // height above the pointer, stands at `at`: placed, the ground taken, or the card covered
-    // by something in front of it.
+    // height above the pointer, stands at `at`: placed, the ground taken, the deck still hidden
+    // (a second later it is tried again), or the card covered by something in front of it.
     Dropped DropAt(int card, engine::Vec2 at) {
         const size_t before = qm::Units::data.size();
+        // The deck stays hidden while the unit of the last drag is still being set down, and
+        // the waiting overlay lies over everything while a request is out.
+        const std::string path = std::string(kHud) + "bottom/deck/" + std::to_string(card);
+        const std::string waiting = std::string(kUi) + "waiting";
+        auto ready = [&] { return s_.driver().IsActive(path) && !s_.driver().IsActive(waiting); };
+        for (int i = 0; i < 60 && !ready() && !qm::Battle::isPause; ++i) s_.runtime().Frame();
+        if (!ready()) return Dropped::Busy;
         const engine::Vec2 screen =
             qm::tool::Pos_worldToScreen({at.x, at.y - qm::Battle_deck_item_grabbed::offset_hand, 0});
+        // A release over the interface (the deck, the top bar) drops nothing: a release on a
+        // card would open its unit's details instead.
+        if (engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+            events && events->RaycastTop(screen) != nullptr)
+            return Dropped::Taken;
         const app::Result dragged =
             s_.driver().Drag(std::string(kHud) + "bottom/deck/" + std::to_string(card), screen.x, screen.y);
         if (!dragged) {

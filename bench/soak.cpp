@@ -30,7 +30,6 @@
 #include "battle/Minimap.h"
 #include "battle/Units.h"
 #include "core/v.h"
-#include "economy/ItemManager_generator.h"
 #include "economy/Resource.h"
 #include "engine/Scene.h"
 #include "playerdata/UniqueIds.h"
@@ -95,13 +94,6 @@ void Print(const char* when, const Leftovers& l) {
         l.units, l.onLayers);
 }
 
-void StrongPlayer() {
-    for (int topic : {10, 20, 40, 50, 60, 70, 80, 100, 110}) qm::userData::Set_complete_tutorial(topic);
-    auto& units = qm::userData::data_myItems["unit"];
-    for (auto it = units.begin(); it != units.end(); ++it)
-        it.value() = qm::ItemManager_generator::get_unit_stats(it.key(), 6);
-}
-
 // Placements relative to the base: the defence around it, or one obstacle in a corner.
 std::vector<bench::Placement> Script(bool defend, engine::Vec2 base) {
     if (!defend) return {{10, {base.x - 60, base.y + 50}}};
@@ -133,7 +125,7 @@ int main(int argc, char** argv) {
 
     bench::GameSession session;
     session.ReachLobbyAsGuest();
-    StrongPlayer();
+    bench::StrongPlayer();
     bench::StagePlay play(session);
     const Leftovers lobby = Measure(session.runtime());
 
