@@ -29,13 +29,13 @@ namespace {
 constexpr int kStage = 15;                // general stage 16: ten waves of 28 s
 constexpr double kMaxGameSeconds = 1200;  // far beyond the stage's length
 
-// Arrow towers, the most damage a point buys, around the base: the first of them below the
-// left end of the wall above it, where the road comes out of its last gap and turns to the
-// base, the others closing in on the base from both sides.
+// Arrow towers, the most damage a point buys, around the base: first a column below the left
+// end of the wall above it, where the road comes out of its last gap and turns to the base,
+// then the base's right side and the ground below it.
 std::vector<bench::Placement> Script() {
     const engine::Vec2 spots[] = {
-        {-60, -78}, {-60, -102}, {40, -80},  {60, -80},   {-60, -126}, {-40, -140}, {-60, -150},
-        {50, -110}, {0, -145},   {60, -135}, {-40, -160}, {40, -160},  {-20, -160}, {20, -160},
+        {-60, -78}, {-60, -102}, {-60, -126}, {-40, -140}, {-60, -150}, {-40, -115}, {40, -80},  {60, -80},
+        {50, -110}, {0, -145},   {60, -135},  {-40, -160}, {40, -160},  {-20, -160}, {20, -160},
     };
     std::vector<bench::Placement> out;
     for (const engine::Vec2& at : spots) out.push_back({0, at});
