@@ -14,6 +14,12 @@
 //
 // Run it on one core:
 //   taskset -c 14 build/default/bench/soak [--stages N]
+// To see what grows: with SOAK_QUICK_EXIT=1 it ends without tearing the game down, so heaptrack
+// lists everything still held at the end as leaked; compare a short and a long run:
+//   SOAK_QUICK_EXIT=1 heaptrack -o /tmp/s20 build/default/bench/soak --stages 20   (and 60 to /tmp/s60)
+//   heaptrack_print -d /tmp/s20.zst /tmp/s60.zst
+#include <malloc.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,6 +61,8 @@ const Kind kKinds[] = {
 // What a stage must leave behind once the stage map is back.
 struct Leftovers {
     long rssKb = 0;
+    long heapKb = 0;
+    long sqliteKb = 0;  // part of the heap held by the stores' page caches (bounded by their cache size)  // bytes malloc hands out right now: flat while rss grows means the allocator keeps pages
     size_t runtimeIds = 0;  // live battle ids and ids waiting for release
     size_t objects = 0;
     size_t components = 0;
@@ -74,6 +82,8 @@ long ResidentKb() {
 Leftovers Measure(engine::Runtime& rt) {
     Leftovers l;
     l.rssKb = ResidentKb();
+    l.heapKb = static_cast<long>(mallinfo2().uordblks / 1024);
+    l.sqliteKb = static_cast<long>(sqlite3_memory_used() / 1024);
     l.runtimeIds = qm::UniqueIds::ids.size() + qm::UniqueIds::ids_del.size();
     engine::SceneRoot().Walk([&](engine::GameObject&) { ++l.objects; });
     l.components = engine::detail::SceneCore::Current()->LiveComponentCount();
@@ -88,9 +98,10 @@ Leftovers Measure(engine::Runtime& rt) {
 
 void Print(const char* when, const Leftovers& l) {
     std::printf(
-        "  %-22s rss %7.1f MB  ids %zu  objects %zu  components %zu  steps %zu  dots %zu  units %zu  "
+        "  %-22s rss %7.1f MB  heap in use %7.1f MB (sqlite %5.1f MB)  ids %zu  objects %zu  components %zu  steps %zu  dots %zu  units %zu  "
         "on battle layers %zu\n",
-        when, static_cast<double>(l.rssKb) / 1024, l.runtimeIds, l.objects, l.components, l.steps, l.dots,
+        when, static_cast<double>(l.rssKb) / 1024, static_cast<double>(l.heapKb) / 1024,
+        static_cast<double>(l.sqliteKb) / 1024, l.runtimeIds, l.objects, l.components, l.steps, l.dots,
         l.units, l.onLayers);
 }
 
@@ -163,7 +174,10 @@ int main(int argc, char** argv) {
         if (k >= 0 && k < stages) Print(("after stage " + std::to_string(k + 1)).c_str(), after[k]);
     if (stages > 10) {
         const double grew = static_cast<double>(after.back().rssKb - after[9].rssKb) / 1024;
-        std::printf("resident memory from stage 10 to stage %d: %+.1f MB\n", stages, grew);
+        const double heapGrew = static_cast<double>(after.back().heapKb - after[9].heapKb) / 1024;
+        const double sqliteGrew = static_cast<double>(after.back().sqliteKb - after[9].sqliteKb) / 1024;
+        std::printf("resident memory from stage 10 to stage %d: %+.1f MB (heap in use %+.1f MB, of it sqlite %+.1f MB)\n",
+                    stages, grew, heapGrew, sqliteGrew);
     }
     std::printf("median frame of a kind's first and last stage (same stage, same script):\n");
     for (int kind = 0; kind < 4 && kind < stages; ++kind) {
@@ -174,5 +188,6 @@ int main(int argc, char** argv) {
     }
     std::printf("error lines logged: %ld\n", session.errorCount());
     for (const auto& e : session.errors()) std::printf("  %s\n", e.c_str());
+    if (std::getenv("SOAK_QUICK_EXIT")) _exit(session.errorCount() > 0 ? 1 : 0);
     return session.errorCount() > 0 ? 1 : 0;
 }

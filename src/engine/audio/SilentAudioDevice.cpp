@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "engine/Time.h"
 
@@ -32,6 +34,7 @@ VoiceId SilentAudioDevice::Play(std::shared_ptr<const AudioClip> clip, const Pla
     if (!clip) return 0;
     assert(clip->device() == this && "a clip plays only on the device that decoded it");
     AudioPlay p;
+    p.id = ++lastId_;
     p.clip = clip->name();
     p.oneShot = request.oneShot;
     p.loop = request.loop;
@@ -41,7 +44,21 @@ VoiceId SilentAudioDevice::Play(std::shared_ptr<const AudioClip> clip, const Pla
     p.time = Time::realtimeSinceStartup();
     p.frame = Time::frameCount();
     plays_.push_back(std::move(p));
-    return plays_.size();
+    if (plays_.size() >= 2 * kKept) Trim();
+    return lastId_;
+}
+
+// Drops the voices that have ended, except the latest kKept; runs once every kKept plays at most.
+void SilentAudioDevice::Trim() {
+    const double now = Time::realtimeSinceStartup();
+    const size_t keepFrom = plays_.size() - kKept;
+    size_t out = 0;
+    for (size_t i = 0; i < plays_.size(); ++i)
+        if (i >= keepFrom || Sounding(plays_[i], now)) {
+            if (out != i) plays_[out] = std::move(plays_[i]);
+            ++out;
+        }
+    plays_.resize(out);
 }
 
 void SilentAudioDevice::Stop(VoiceId voice) {
@@ -69,11 +86,13 @@ std::vector<AudioPlay> SilentAudioDevice::Playing() const {
 }
 
 AudioPlay* SilentAudioDevice::Find(VoiceId voice) {
-    return voice >= 1 && voice <= plays_.size() ? &plays_[voice - 1] : nullptr;
+    return const_cast<AudioPlay*>(std::as_const(*this).Find(voice));
 }
 
 const AudioPlay* SilentAudioDevice::Find(VoiceId voice) const {
-    return voice >= 1 && voice <= plays_.size() ? &plays_[voice - 1] : nullptr;
+    auto it = std::lower_bound(plays_.begin(), plays_.end(), voice,
+                               [](const AudioPlay& p, VoiceId id) { return p.id < id; });
+    return it != plays_.end() && it->id == voice ? &*it : nullptr;
 }
 
 bool SilentAudioDevice::Sounding(const AudioPlay& p, double now) {

@@ -11,10 +11,13 @@
 // on a sound card) and records every voice it was asked to play, in order, for tests and
 // scenario checks. Voices follow the real clock of the runtime (the virtual clock when
 // headless): a non-looping voice ends once its length divided by its pitch has passed.
+// The record is bounded: it keeps the latest kKept voices and every voice still sounding, so a
+// long headless run (or a long session on a machine without sound) does not grow without end.
 namespace engine {
 
 // One voice the silent device was asked to play.
 struct AudioPlay {
+    VoiceId id = 0;        // the id Play answered
     std::string clip;      // the clip's cache name
     bool oneShot = false;  // layered on a source rather than the source's own clip (music)
     bool loop = false;
@@ -36,7 +39,9 @@ class SilentAudioDevice : public AudioDevice {
     bool IsPlaying(VoiceId voice) const override;
     void SetVolume(VoiceId voice, float volume) override;
 
-    // Every voice played so far, oldest first; a voice's id is its index + 1.
+    static constexpr size_t kKept = 1024;
+
+    // The voices played lately, oldest first: at least the last kKept, and every one still sounding.
     const std::vector<AudioPlay>& plays() const { return plays_; }
     // The voices sounding now, oldest first.
     std::vector<AudioPlay> Playing() const;
@@ -45,8 +50,10 @@ class SilentAudioDevice : public AudioDevice {
     AudioPlay* Find(VoiceId voice);
     const AudioPlay* Find(VoiceId voice) const;
     static bool Sounding(const AudioPlay& p, double now);
+    void Trim();
 
-    std::vector<AudioPlay> plays_;
+    std::vector<AudioPlay> plays_;  // ordered by id
+    VoiceId lastId_ = 0;
 };
 
 }  // namespace engine

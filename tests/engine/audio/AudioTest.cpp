@@ -123,6 +123,25 @@ TEST_F(AudioTest, LoopingMusicIsReplacedByAnother) {
     EXPECT_EQ(device.Playing().size(), 1u);
 }
 
+// A long session of shots must not grow the record without end, and trimming it must keep what
+// still sounds (the looping music) and the voice ids that callers hold.
+TEST_F(AudioTest, TheRecordOfPlaysStaysBoundedAndKeepsWhatSounds) {
+    AudioSource& music = Source({.clip = Clip("bgm"), .loop = true});
+    music.Play();
+    auto shot = Clip("click");
+    for (int i = 0; i < 10 * static_cast<int>(SilentAudioDevice::kKept); ++i) {
+        music.PlayOneShot(shot);
+        if (i % 16 == 0) runtime.RunFrames(1);  // shots end as time passes
+    }
+    EXPECT_LE(device.plays().size(), 2 * SilentAudioDevice::kKept);
+    EXPECT_GE(device.plays().size(), SilentAudioDevice::kKept);
+    EXPECT_EQ(device.plays().front().clip, "bgm");
+    EXPECT_TRUE(music.isPlaying());
+    music.Stop();
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_GE(device.plays().front().stopTime, 0);
+}
+
 TEST_F(AudioTest, StopEndsTheClipAndLetsOneShotsPlayOut) {
     auto jingle = Clip("stage_clear");
     AudioSource& src = Source({.clip = jingle});
