@@ -58,7 +58,13 @@ const SaveText::Slot* SaveText::Find(std::string_view text) {
     if (n > kLongestCached) return nullptr;
     uint64_t head, tail;
     Ends(text, head, tail);
-    const uint64_t h = (head ^ 0x9e3779b97f4a7c15u) * 0xbf58476d1ce4e5b9u ^ (tail + n) * 0x94d049bb133111ebu;
+    uint64_t h = (head ^ 0x9e3779b97f4a7c15u) * 0xbf58476d1ce4e5b9u ^ (tail + n) * 0x94d049bb133111ebu;
+    // The middle of a longer text too, so texts alike at both ends spread over the slots.
+    for (size_t k = 8; k + 8 < n; k += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + k, 8);
+        h = (h ^ word) * 0xbf58476d1ce4e5b9u;
+    }
     size_t i = (h ^ h >> 31) & (kSlots - 1);
     for (; slots_[i].taken; i = (i + 1) & (kSlots - 1)) {
         const Slot& slot = slots_[i];

@@ -128,9 +128,33 @@ TEST(Payload, TheItemGroupTextIsTheSameByteForByteForEveryKindOfValue) {
     const char* store = R"({"unit":{"7":{"LI":4},"-2":{}},"part":{},"magicstone":{"0":{"SA":0.5}}})";
     EXPECT_EQ(zavod_data::getSaveData("my_items"), store);
     EXPECT_EQ(zavod_data::getSaveData("my_items_temp"), store);
+    // The backup digest holds the owned store with its names as they are.
+    EXPECT_NE(
+        zavod_data::getSaveDataFull().find(
+            R"(#{"unit":{"7":{"level_id":4},"-2":{}},"part":{},"magicstone":{"0":{"stat_amount":0.5}}}#)"),
+        std::string::npos);
     userData::data_myItems.clear();
     EXPECT_EQ(zavod_data::getSaveData("my_items"), "{}");
     userData::data_myItems_temp.clear();
+}
+
+// More distinct texts than a save keeps quoted, texts alike in their first and last bytes,
+// and long texts with escapes: still the plain text of each.
+TEST(Payload, TheItemGroupTextHoldsManyDistinctAndLongTextsAsTheyAre) {
+    userData::data_myItems.clear();
+    std::string expected = R"({"unit":{)";
+    const std::string longText = std::string(70, 'x') + "\"hp\"";
+    for (int i = 0; i < 500; ++i) {
+        const std::string name = "abcdefgh" + std::to_string(i) + "12345678";
+        const std::string value = "v" + std::to_string(i % 7);
+        userData::data_myItems["unit"][i] =
+            Dict{{name, Value(value)}, {"type", Value(longText)}, {longText, Value("hp")}};
+        expected += (i ? ",\"" : "\"") + std::to_string(i) + R"(":{")" + name + R"(":")" + value +
+                    R"(","TY":")" + std::string(70, 'x') + R"(\"hp\"",")" + std::string(70, 'x') +
+                    R"(\"hp\"":"HP"})";
+    }
+    EXPECT_EQ(zavod_data::getSaveData("my_items"), expected + "}}");
+    userData::data_myItems.clear();
 }
 
 TEST(Payload, AValueThatDoesNotFitLeavesTheGroupAsItWas) {
