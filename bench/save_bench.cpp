@@ -9,7 +9,9 @@
 //
 // Spaced saves wait for the writer between calls (the time from the call until the file is on
 // disk is printed too); a burst makes its calls back to back while the writer runs beside
-// them. Each line gives the median, the 99th percentile and the mean in microseconds.
+// them. The build of the save JSON is timed beside the same text through the general JSON
+// writer, which must come out byte for byte the same. Each line gives the median, the 99th
+// percentile and the mean in microseconds.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -23,11 +25,14 @@
 #include "Timings.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/format/JsonWriter.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Storage.h"
+#include "playerdata/ValueJson.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"
+#include "playerdata/zavod_data_convert_myItems.h"
 
 namespace {
 
@@ -63,6 +68,31 @@ void FillItems() {
     }
 }
 
+// The yardstick of the text: the same save JSON through the general JSON writer, every text
+// looked up in the key-code table as it goes (how the group's text was built before).
+std::string GeneralWriterJson() {
+    const auto& codes = zavod_data_convert_myItems::SaveTable();
+    auto map = [&codes](const std::string& text) { return codes.Map(text); };
+    engine::JsonWriter w;
+    w.BeginObject();
+    for (const auto& [category, byId] : userData::data_myItems) {
+        w.Key(codes.Map(category));
+        w.BeginObject();
+        for (const auto& [id, record] : byId) {
+            w.Key(static_cast<int64_t>(id));
+            w.BeginObject();
+            for (const auto& [k, e] : record) {
+                w.Key(codes.Map(k));
+                WriteValueJson(w, e, map);
+            }
+            w.EndObject();
+        }
+        w.EndObject();
+    }
+    w.EndObject();
+    return w.text();
+}
+
 void Line(const char* what, const Stats& s) {
     std::printf("  %-44s median %8.1f us   p99 %8.1f us   mean %8.1f us\n", what, s.median, s.p99, s.mean);
 }
@@ -89,7 +119,7 @@ int main(int argc, char** argv) {
     engine::Files& files = storage->files();
     FillItems();
 
-    std::vector<double> spaced, onDisk, burst, jsons, packs, direct;
+    std::vector<double> spaced, onDisk, burst, jsons, general, packs, direct;
     const std::string target = files.FullPath(userData_transfer::GetPath_saveFile("my_items"));
     const std::string temp = files.FullPath(userData_transfer::GetPath_saveFile_temp("my_items"));
     size_t bytes = 0, jsonBytes = 0;
@@ -114,6 +144,11 @@ int main(int argc, char** argv) {
         packs.push_back(Micros(t2, t3));
         bytes = value.size();
         jsonBytes = json.size();
+
+        auto t4 = Clock::now();
+        const std::string same = GeneralWriterJson();
+        general.push_back(Micros(t4, Clock::now()));
+        if (same != json) return std::fprintf(stderr, "the general writer wrote another text\n"), 1;
     }
     for (int i = 0; i < count; ++i)
         if (!TimedSave(i, burst)) return std::fprintf(stderr, "the save call did not complete at once\n"), 1;
@@ -133,6 +168,7 @@ int main(int argc, char** argv) {
     Line("main thread: save call, spaced", Summarise(spaced));
     Line("main thread: save call, burst", Summarise(burst));
     Line("  of which building the save JSON", Summarise(jsons));
+    Line("yardstick: that JSON through the general writer", Summarise(general));
     Line("packing it (Gzip, Base64: on the writer thread)", Summarise(packs));
     Line("from the call until the file is on disk", Summarise(onDisk));
     Line("yardstick: the same save written on the main thread", Summarise(direct));

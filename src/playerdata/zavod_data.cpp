@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/format/JsonWriter.h"
 #include "engine/format/LiteralJson.h"
+#include "playerdata/SaveText.h"
 #include "playerdata/ValueJson.h"
 #include "playerdata/compressor.h"
 #include "playerdata/prefs.h"
@@ -25,40 +26,21 @@ using engine::LiteralJson;
 // Cloud values belong to their account alone.
 constexpr bool kPrivate = true;
 
-// Writes a value; with `codes`, every text (member name or value) goes through the table, as
-// the key-code replacement does to the whole JSON text.
-void WriteValue(JsonWriter& w, const Value& v, const KeyCodes::Table* codes = nullptr);
-
-void WriteRecord(JsonWriter& w, const Dict& record, const KeyCodes::Table* codes = nullptr) {
+void WriteRecord(JsonWriter& w, const Dict& record) {
     w.BeginObject();
     for (const auto& [k, e] : record) {
-        w.Key(codes ? codes->Map(k) : std::string_view(k));
-        WriteValue(w, e, codes);
+        w.Key(k);
+        WriteValueJson(w, e, SameText);
     }
     w.EndObject();
 }
 
-void WriteValue(JsonWriter& w, const Value& v, const KeyCodes::Table* codes) {
-    if (codes)
-        WriteValueJson(w, v, [codes](const std::string& text) { return codes->Map(text); });
-    else
-        WriteValueJson(w, v, SameText);
-}
-
+// With `codes`, every text (member name or value) goes through the table, as the key-code
+// replacement does to the whole JSON text.
 std::string ItemStoreJson(const userData::ItemStore& store, const KeyCodes::Table* codes = nullptr) {
-    JsonWriter w;
-    w.BeginObject();
-    for (const auto& [category, byId] : store) {
-        w.Key(codes ? codes->Map(category) : std::string_view(category));
-        w.BeginObject();
-        for (const auto& [id, record] : byId) {
-            w.Key(static_cast<int64_t>(id));
-            WriteRecord(w, record, codes);
-        }
-        w.EndObject();
-    }
-    w.EndObject();
-    return w.text();
+    SaveText text(codes, SaveText::ExpectedSize(store));
+    text.Store(store);
+    return text.Take();
 }
 
 std::string AcquiredJson() {

@@ -2,7 +2,9 @@
 // back to its group, the backup digest, and values that are private to their account.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,93 @@ TEST(Payload, AnItemStoreRoundTripsWithItsTypes) {
     zavod_data::Set_loadData("my_items_force", json);
     EXPECT_EQ(userData::data_myItems, before);
     EXPECT_TRUE(userData::data_myItems_temp.empty());
+}
+
+// The stored bytes of an item group for every kind of value: files on disk and the cloud copy
+// are compared and decoded as these exact texts, so a faster writer must not change one byte.
+TEST(Payload, TheItemGroupTextIsTheSameByteForByteForEveryKindOfValue) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Dict record;
+        const char* expected;
+    } cases[] = {
+        {{}, "{}"},
+        {{{"type", Value("unit")}, {"grade_id", Value(-3)}, {"equipped", Value(false)}, {"x", Value()}},
+         R"({"TY":"unit","GI":-3,"EQ":false,"x":null})"},
+        {{{"hp", Value(100.37f)},
+          {"atk", Value(1e-7f)},
+          {"range", Value(3e38f)},
+          {"stun", Value(100.0f)},
+          {"a", Value(-0.0f)},
+          {"b", Value(7.038531e-26f)},
+          {"c", Value(nan)},
+          {"d", Value(-inf)}},
+         R"({"HP":100.37,"AT":1e-07,"RG":3e+38,"SU":100,"a":-0,"b":7.038531e-26,"c":null,"d":null})"},
+        {{{"big", Value(int64_t{9007199254740993})}, {"min", Value(std::numeric_limits<int64_t>::min())}},
+         R"({"big":9007199254740993,"min":-9223372036854775808})"},
+        // Text values equal to a named stat take its code as member names do; codes stay as they are.
+        {{{"stat_type", Value("hp")}, {"s", Value("HP")}, {"t", Value("type ")}},
+         R"({"ST":"HP","s":"HP","t":"type "})"},
+        {{{"q\"k", Value("say \"hp\"\n\t\\ \x01\x1f")},
+          {"u", Value("\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80")},
+          {"bad", Value("a\xff"
+                        "b\xc0\xaf"
+                        "c\xed\xa0\x80")}},
+         "{\"q\\\"k\":\"say \\\"hp\\\"\\n\\t\\\\ "
+         "\\u0001\\u001f\",\"u\":\"\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80\","
+         "\"bad\":\"a\xef\xbf\xbd"
+         "b\xef\xbf\xbd\xef\xbf\xbd"
+         "c\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"}"},
+        {{{"list", Value(List{Value(1), Value("atk"), Value(List{}), Value(Dict{})})},
+          {"rec", Value(Dict{{"range", Value(3.25f)}, {"in", Value(Dict{{"hp", Value(2)}})}})},
+          {"ids", Value(IntDict{{3, Value("hp")}, {-1, Value(List{})}})},
+          {"at", Value(DateTime::FromParts(2026, 3, 4, 5, 6, 7))}},
+         R"({"list":[1,"AT",[],{}],"rec":{"RG":3.25,"in":{"HP":2}},"ids":{"3":"HP","-1":[]},"at":"20260304050607"})"},
+    };
+    for (const auto& c : cases) {
+        userData::data_myItems.clear();
+        userData::data_myItems["part"][12] = c.record;
+        EXPECT_EQ(zavod_data::getSaveData("my_items"), std::string(R"({"part":{"12":)") + c.expected + "}}");
+    }
+
+    // A store of several groups, each with its items in their order; the pending store is written alike.
+    userData::data_myItems.clear();
+    userData::data_myItems["unit"][7] = Dict{{"level_id", Value(4)}};
+    userData::data_myItems["unit"][-2] = Dict{};
+    userData::data_myItems["part"];
+    userData::data_myItems["magicstone"][0] = Dict{{"stat_amount", Value(0.5f)}};
+    userData::data_myItems_temp = userData::data_myItems;
+    const char* store = R"({"unit":{"7":{"LI":4},"-2":{}},"part":{},"magicstone":{"0":{"SA":0.5}}})";
+    EXPECT_EQ(zavod_data::getSaveData("my_items"), store);
+    EXPECT_EQ(zavod_data::getSaveData("my_items_temp"), store);
+    // The backup digest holds the owned store with its names as they are.
+    EXPECT_NE(
+        zavod_data::getSaveDataFull().find(
+            R"(#{"unit":{"7":{"level_id":4},"-2":{}},"part":{},"magicstone":{"0":{"stat_amount":0.5}}}#)"),
+        std::string::npos);
+    userData::data_myItems.clear();
+    EXPECT_EQ(zavod_data::getSaveData("my_items"), "{}");
+    userData::data_myItems_temp.clear();
+}
+
+// More distinct texts than a save keeps quoted, texts alike in their first and last bytes,
+// and long texts with escapes: still the plain text of each.
+TEST(Payload, TheItemGroupTextHoldsManyDistinctAndLongTextsAsTheyAre) {
+    userData::data_myItems.clear();
+    std::string expected = R"({"unit":{)";
+    const std::string longText = std::string(70, 'x') + "\"hp\"";
+    for (int i = 0; i < 500; ++i) {
+        const std::string name = "abcdefgh" + std::to_string(i) + "12345678";
+        const std::string value = "v" + std::to_string(i % 7);
+        userData::data_myItems["unit"][i] =
+            Dict{{name, Value(value)}, {"type", Value(longText)}, {longText, Value("hp")}};
+        expected += (i ? ",\"" : "\"") + std::to_string(i) + R"(":{")" + name + R"(":")" + value +
+                    R"(","TY":")" + std::string(70, 'x') + R"(\"hp\"",")" + std::string(70, 'x') +
+                    R"(\"hp\"":"HP"})";
+    }
+    EXPECT_EQ(zavod_data::getSaveData("my_items"), expected + "}}");
+    userData::data_myItems.clear();
 }
 
 TEST(Payload, AValueThatDoesNotFitLeavesTheGroupAsItWas) {

@@ -1,7 +1,6 @@
 #include "engine/format/JsonWriter.h"
 
-#include <charconv>
-#include <cmath>
+#include "engine/format/JsonText.h"
 
 namespace engine {
 
@@ -64,9 +63,8 @@ JsonWriter& JsonWriter::Key(std::string_view name) {
 }
 
 JsonWriter& JsonWriter::Key(int64_t id) {
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, id);
-    return Key(std::string_view(buf, static_cast<size_t>(end - buf)));
+    char buf[JsonText::kNumberRoom];
+    return Key(std::string_view(buf, static_cast<size_t>(JsonText::Number(buf, id) - buf)));
 }
 
 JsonWriter& JsonWriter::Null() {
@@ -83,36 +81,35 @@ JsonWriter& JsonWriter::Bool(bool v) {
 
 namespace {
 
-template <class I>
-void AppendDecimal(std::string& out, I v) {
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, end);
+template <class N>
+void AppendNumber(std::string& out, N v) {
+    char buf[JsonText::kNumberRoom];
+    out.append(buf, JsonText::Number(buf, v));
 }
 
 }  // namespace
 
 JsonWriter& JsonWriter::Int(int64_t v) {
     BeforeValue();
-    AppendDecimal(out_, v);
+    AppendNumber(out_, v);
     return *this;
 }
 
 JsonWriter& JsonWriter::UInt(uint64_t v) {
     BeforeValue();
-    AppendDecimal(out_, v);
+    AppendNumber(out_, v);
     return *this;
 }
 
 JsonWriter& JsonWriter::Float(float v) {
     BeforeValue();
-    out_ += ShortestText(v);
+    AppendNumber(out_, v);
     return *this;
 }
 
 JsonWriter& JsonWriter::Double(double v) {
     BeforeValue();
-    out_ += ShortestText(v);
+    AppendNumber(out_, v);
     return *this;
 }
 
@@ -175,112 +172,19 @@ JsonWriter& JsonWriter::Json(const nlohmann::json& v) {
     return *this;
 }
 
-namespace {
-
-template <class F>
-std::string Shortest(F v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    assert(ec == std::errc{});
-    return std::string(buf, end);
-}
-
-// Length of the UTF-8 sequence starting at s[i], or 0 when the bytes there are not one.
-size_t Utf8Length(std::string_view s, size_t i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    size_t n = 0;
-    uint32_t cp = 0;
-    if (c < 0x80) return 1;
-    if (c >= 0xc2 && c <= 0xdf) {
-        n = 2;
-        cp = c & 0x1f;
-    } else if (c >= 0xe0 && c <= 0xef) {
-        n = 3;
-        cp = c & 0x0f;
-    } else if (c >= 0xf0 && c <= 0xf4) {
-        n = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xc0) != 0x80) return 0;
-        cp = cp << 6 | (b(i + k) & 0x3f);
-    }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
-        (cp >= 0xd800 && cp <= 0xdfff))
-        return 0;  // overlong, out of range or a surrogate
-    return n;
-}
-
-// JSON's two-character escapes, or null.
-const char* ShortEscape(unsigned char c) {
-    switch (c) {
-        case '"':
-            return "\\\"";
-        case '\\':
-            return "\\\\";
-        case '\n':
-            return "\\n";
-        case '\r':
-            return "\\r";
-        case '\t':
-            return "\\t";
-        case '\b':
-            return "\\b";
-        case '\f':
-            return "\\f";
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
-
 std::string JsonWriter::ShortestText(float v) {
-    return Shortest(v);
+    char buf[JsonText::kNumberRoom];
+    return std::string(buf, JsonText::Number(buf, v));
 }
 std::string JsonWriter::ShortestText(double v) {
-    return Shortest(v);
+    char buf[JsonText::kNumberRoom];
+    return std::string(buf, JsonText::Number(buf, v));
 }
 
 void JsonWriter::Quoted(std::string_view s) {
-    static const char hex[] = "0123456789abcdef";
-    out_ += '"';
-    for (size_t i = 0; i < s.size();) {
-        // A run of plain ASCII goes in at once.
-        size_t plain = i;
-        while (plain < s.size()) {
-            const unsigned char p = static_cast<unsigned char>(s[plain]);
-            if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') break;
-            ++plain;
-        }
-        if (plain > i) {
-            out_.append(s.data() + i, plain - i);
-            i = plain;
-            continue;
-        }
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        if (const char* escape = ShortEscape(c)) {
-            out_ += escape;
-            ++i;
-        } else if (c < 0x20) {
-            out_ += "\\u00";
-            out_ += hex[c >> 4];
-            out_ += hex[c & 15];
-            ++i;
-        } else if (size_t n = Utf8Length(s, i); n == 0) {
-            out_ += "\xef\xbf\xbd";  // U+FFFD for a byte that starts no UTF-8 character
-            ++i;
-        } else {
-            out_.append(s.substr(i, n));
-            i += n;
-        }
-    }
-    out_ += '"';
+    const size_t at = out_.size();
+    out_.resize(at + JsonText::QuotedRoom(s.size()));
+    out_.resize(static_cast<size_t>(JsonText::Quoted(out_.data() + at, s) - out_.data()));
 }
 
 }  // namespace engine
