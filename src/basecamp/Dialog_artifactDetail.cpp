@@ -15,6 +15,7 @@
 #include "economy/RandomSystem.h"
 #include "economy/Resource.h"
 #include "economy/Rewards.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "meta/Quest.h"
 #include "playerdata/userData.h"
@@ -41,6 +42,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues startValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_artifactDetail") : nullptr;

@@ -10,6 +10,7 @@
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -25,6 +26,7 @@ using Lobby_map_ui::Wire;
 
 engine::Ref<engine::GameObject>& Panel() {
     static engine::Ref<engine::GameObject> panel;
+    static const engine::StartValues startValues{panel};
     if (panel) return panel;
     engine::GameObject* root = v::trUI();
     panel = root ? engine::Get(*root, "window/dialog_dismantleItems") : nullptr;

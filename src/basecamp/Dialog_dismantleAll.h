@@ -5,6 +5,7 @@
 #include <tsl/ordered_map.h>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The dismantle-all dialog "window/dialog_dismantleItems": every pending unit or artifact of
@@ -16,6 +17,7 @@ inline tsl::ordered_map<std::string, bool> checkedGrades = {{"common", false}, {
                                                             {"unique", false}, {"epic", false},
                                                             {"legend", false}, {"mythic", false}};
 inline std::string selected_itemType;
+inline const engine::StartValues startValues{checkedGrades, selected_itemType};
 
 engine::GameObject* tr();
 void Show();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 #include "playerdata/userData.h"
 
@@ -16,6 +17,7 @@ namespace qm::Dialog_takeItem {
 
 inline std::string selected_category;
 inline int selected_unique_id = -1;
+inline const engine::StartValues startValues{selected_category, selected_unique_id};
 
 engine::GameObject* tr();
 void Show(const std::string& category, int unique_id);

@@ -30,6 +30,7 @@
 #include "economy/Resource.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -58,6 +59,7 @@ struct Hud {
 
 Hud& H() {
     static Hud h;
+    static const engine::StartValues startValues{h};
     return h;
 }
 

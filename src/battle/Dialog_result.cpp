@@ -19,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -58,6 +59,7 @@ bool payingOwed = false;
 // press of the close button while one runs is ignored.
 bool settingUp = false;
 bool closing = false;
+const engine::StartValues startValues{panel, tileTemplate, owedCount, payingOwed, settingUp, closing};
 
 // Sets a flag for as long as it lives: cleared however the step that set it ends (also when
 // it is stopped).

@@ -14,6 +14,7 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,7 @@ engine::Ref<engine::GameObject> box;
 // The last battle-map point a step aimed at (the base); the camera target of the steps that
 // glide to the previous target. The origin before any.
 engine::Vec3 pos_focus{0, 0, 0};
+const engine::StartValues startValues{panel, box, pos_focus};
 
 void Bind(engine::GameObject& from, const char* path) {
     if (engine::GameObject* o = engine::Get(from, path))

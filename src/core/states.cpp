@@ -5,29 +5,30 @@
 
 #include <fmt/format.h>
 
-#include "core/Dialog_system.h"
-#include "core/Ingame.h"
-#include "core/configs.h"
-#include "core/time.h"
-#include "core/tool.h"
-#include "core/v.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/device/Device.h"
-#include "engine/ui/Image.h"
-#include "playerdata/userData.h"
-#include "playerdata/userData_sys.h"
 #include "accounts/Dialog_login.h"
 #include "accounts/anal.h"
 #include "accounts/firebase.h"
 #include "accounts/firebase_remote.h"
 #include "accounts/zavod.h"
+#include "core/Dialog_system.h"
+#include "core/Ingame.h"
 #include "core/System_checker.h"
+#include "core/configs.h"
+#include "core/time.h"
+#include "core/tool.h"
+#include "core/v.h"
 #include "economy/Resource.h"
 #include "economy/ads.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/Statics.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Image.h"
 #include "lobby/Title.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_sys.h"
 #include "sheets/json_downloader.h"
 
 namespace qm::states {
@@ -35,6 +36,7 @@ namespace {
 
 // The step of the start-up chain that runs now; an exception names it in the error code.
 std::string currentStep;
+const engine::StartValues startValues{currentStep};
 
 void Step(std::string name) {
     currentStep = std::move(name);

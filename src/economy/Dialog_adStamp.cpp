@@ -14,6 +14,7 @@
 #include "economy/Rewards.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "meta/Setting.h"
@@ -30,6 +31,7 @@ constexpr int kDailyShown = 5;
 constexpr int kResourceIdGem = 1;
 
 engine::Ref<engine::GameObject> panel;
+const engine::StartValues startValues{panel};
 
 void WireClose(engine::GameObject& from, const char* path) {
     if (engine::GameObject* o = engine::Get(from, path))

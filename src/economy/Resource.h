@@ -6,6 +6,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The one way the game reads, adds to and takes from the player's countable resources. The
@@ -26,6 +27,7 @@ inline constexpr const char* kStampDeathstone = "LASTTIME_STONEDEATH_CHARGED_TIM
 
 // Set while a death-stone regeneration run (and its 2000 ms hold) is active.
 inline bool isCharging_deathstone = false;
+inline const engine::StartValues startValues{isCharging_deathstone};
 
 // The balance of a resource key (from the cache when it holds it); nothing when it cannot be
 // loaded (the load logged why).

@@ -19,6 +19,7 @@
 #include "economy/Rewards_ui.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "lobby/Lobby_inventory.h"
 #include "lobby/Lobby_inventory_boxes.h"
@@ -40,6 +41,7 @@ struct Panel {
 // Bound on first use, and again after a scene reload has replaced the panel.
 Panel& Bound() {
     static Panel p;
+    static const engine::StartValues startValues{p};
     if (p.tr) return p;
     engine::GameObject* ui = v::trUI_new();
     engine::GameObject* tr = ui ? engine::Get(*ui, "window/dialog_reward") : nullptr;

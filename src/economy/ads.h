@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/Statics.h"
+
 // The reward router: every reward button of the game ends in Show_rewarded with its reward
 // key and is paid at once, without an advertisement. The router checks nothing (each caller
 // tested its button's conditions first); it runs the handler the key selects, then counts
@@ -11,6 +13,7 @@ namespace qm::ads {
 
 // True while an advertisement plays; cleared by Pre and set by nothing in this build.
 inline bool isPlaying_ad = false;
+inline const engine::StartValues startValues{isPlaying_ad};
 
 // Start-up step after sign-in, just before the scene is prepared: writes the debug line
 // "ADS PRE" and clears isPlaying_ad. Adds no advertisement component.

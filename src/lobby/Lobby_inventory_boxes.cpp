@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/render/SpriteCatalogue.h"
 #include "lobby/Dialog_infoBox.h"
 #include "lobby/Lobby_inventory_boxes_item.h"
@@ -54,6 +55,7 @@ engine::GameObject* Layout() {
 
 engine::GameObject* trLayout() {
     static engine::Ref<engine::GameObject> layout;
+    static const engine::StartValues startValues{layout};
     if (!layout) layout = Layout();
     return layout.Get();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The start-up load chain of the player data, and the three battle-input switches kept in
@@ -16,6 +17,7 @@ inline constexpr double kLoadRetryPause = 2.0;
 
 // True after a load that stopped because the cloud could not be read.
 inline bool loadFailed = false;
+inline const engine::StartValues startValues{loadFailed};
 
 // The whole chain, in its fixed order; completes when every group is loaded or the chain
 // stopped (loadFailed).

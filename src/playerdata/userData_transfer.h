@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The storage pipeline of the eight save groups: each save writes the group's local cache
@@ -26,6 +27,7 @@ inline std::map<std::string, Queues> queues;
 inline bool isUploading = false;
 // True while a local write runs.
 inline bool isLocalSaving = false;
+inline const engine::StartValues startValues{queues, isUploading, isLocalSaving};
 
 // Real seconds an upload pass waits after its last upload before it hands failed groups back.
 inline constexpr double kPassPause = 5.0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Statics.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Colors.h"
 #include "engine/render/FontLibrary.h"
@@ -16,6 +17,7 @@ namespace engine::render {
 namespace {
 
 uint64_t gRasterisations = 0;
+const StartValues startValues{gRasterisations};
 
 struct Item {
     char32_t cp;

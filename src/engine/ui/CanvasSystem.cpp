@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +30,7 @@ std::vector<Ref<ContentSizeFitter>>& Fitters() {
     return v;
 }
 uint64_t gLastLayoutFrame = UINT64_MAX;
+const StartValues startValues{Groups(), Fitters(), gLastLayoutFrame};
 
 template <class T>
 void Remove(std::vector<Ref<T>>& v, T& item) {
