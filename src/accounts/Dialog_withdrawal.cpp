@@ -66,7 +66,7 @@ void WireAt(engine::GameObject* under, const char* path, std::function<void()> h
 // has replaced it.
 Bound& Panel() {
     static Bound b;
-    static const engine::StartValues startValues{b};
+    static const engine::StartValues localStartValues{b};
     if (b.tr) return b;
     if (keyboard_keys_total.empty()) {
         for (const char* k :

@@ -43,7 +43,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
-    static const engine::StartValues startValues{p};
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_deck_artifact") : nullptr;

@@ -26,7 +26,7 @@ using Lobby_map_ui::Wire;
 
 engine::Ref<engine::GameObject>& Panel() {
     static engine::Ref<engine::GameObject> panel;
-    static const engine::StartValues startValues{panel};
+    static const engine::StartValues localStartValues{panel};
     if (panel) return panel;
     engine::GameObject* root = v::trUI();
     panel = root ? engine::Get(*root, "window/dialog_dismantleItems") : nullptr;

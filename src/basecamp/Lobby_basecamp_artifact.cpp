@@ -35,7 +35,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
-    static const engine::StartValues startValues{p};
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* tab = Lobby_basecamp::trTaps("artifact");
     if (!tab) return p;

@@ -30,7 +30,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
-    static const engine::StartValues startValues{p};
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* tab = Lobby_basecamp::trTaps("totem");
     if (!tab) return p;

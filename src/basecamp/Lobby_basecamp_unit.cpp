@@ -40,7 +40,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
-    static const engine::StartValues startValues{p};
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* tab = Lobby_basecamp::trTaps("unit");
     if (!tab) return p;

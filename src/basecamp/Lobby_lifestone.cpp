@@ -31,7 +31,7 @@ void Wire(engine::GameObject* base, const char* path, void (*action)()) {
 // Found and wired on first use, and again when a scene rebuild replaced the window.
 Panels& Get() {
     static Panels p;
-    static const engine::StartValues startValues{p};
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/lifestone") : nullptr;

@@ -48,7 +48,7 @@ bool isMax(int id) {
 // wired to its purchase, every other numbered row hidden; the caption "desc" is left alone.
 engine::GameObject* Content() {
     static engine::Ref<engine::GameObject> content;
-    static const engine::StartValues startValues{content};
+    static const engine::StartValues localStartValues{content};
     if (content) return content.Get();
     engine::GameObject* tab = Lobby_lifestone::trLayout_enhance();
     content = At(tab, "scrollview/viewport/content");

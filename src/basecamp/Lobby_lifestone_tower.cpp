@@ -41,7 +41,7 @@ void Wire(engine::GameObject* base, const std::string& path, std::function<void(
 
 Panels& Get() {
     static Panels p;
-    static const engine::StartValues startValues{p};
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* tab = Lobby_lifestone::trLayout_tower();
     if (!tab) return p;

@@ -36,7 +36,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
-    static const engine::StartValues startValues{p};
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* tab = Lobby_lifestone_tower::tr();
     p.tr = At(tab, "magicstones");

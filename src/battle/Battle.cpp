@@ -59,7 +59,7 @@ struct Hud {
 
 Hud& H() {
     static Hud h;
-    static const engine::StartValues startValues{h};
+    static const engine::StartValues localStartValues{h};
     return h;
 }
 

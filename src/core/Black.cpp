@@ -11,7 +11,7 @@ namespace qm::Black {
 namespace {
 engine::GameObject* Panel() {
     static engine::Ref<engine::GameObject> tr;
-    static const engine::StartValues startValues{tr};
+    static const engine::StartValues localStartValues{tr};
     if (!tr)
         if (engine::GameObject* top = engine::GetActive("instanceUI_top")) tr = engine::Get(*top, "black");
     return tr.Get();

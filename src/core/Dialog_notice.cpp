@@ -28,7 +28,7 @@ engine::ui::Text* TextAt(engine::GameObject& root, const char* path) {
 // Binds and wires the panel once; again after a scene reload has replaced it.
 Bound& Panel() {
     static Bound b;
-    static const engine::StartValues startValues{b};
+    static const engine::StartValues localStartValues{b};
     if (b.tr) return b;
     engine::GameObject* ui = v::trUI();
     engine::GameObject* panel = ui ? engine::Get(*ui, "dialog_notice") : nullptr;

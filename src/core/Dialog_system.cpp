@@ -87,7 +87,7 @@ Bound& Setup() {
         ReadTable(s);
         return s;
     }();
-    static const engine::StartValues startValues{b};
+    static const engine::StartValues localStartValues{b};
     Bind(b);
     return b;
 }

@@ -73,7 +73,7 @@ engine::GameObject* Host() {
 
 engine::AudioSource* Source() {
     static engine::Ref<engine::AudioSource> source;
-    static const engine::StartValues startValues{source};
+    static const engine::StartValues localStartValues{source};
     if (!source)
         if (engine::GameObject* host = Host())
             source = engine::Ref<engine::AudioSource>(host->GetComponent<engine::AudioSource>());
@@ -82,7 +82,7 @@ engine::AudioSource* Source() {
 
 Sound_pool* Pool() {
     static engine::Ref<Sound_pool> pool;
-    static const engine::StartValues startValues{pool};
+    static const engine::StartValues localStartValues{pool};
     if (!pool) {
         engine::GameObject* host = Host();
         if (!host) return nullptr;

@@ -18,7 +18,7 @@ struct Bound {
 // Bound again after a scene reload has replaced the panel.
 Bound& Panel() {
     static Bound b;
-    static const engine::StartValues startValues{b};
+    static const engine::StartValues localStartValues{b};
     if (!b.tr) {
         engine::GameObject* ui = engine::GetActive("canvas/ui_new");
         engine::GameObject* panel = ui ? engine::Get(*ui, "waiting") : nullptr;

@@ -110,14 +110,14 @@ int config_reward::Get_amount_levelstone_byDismantleGradeId(int gradeId) {
 
 std::map<std::string, config_system::Flag>& config_system::data() {
     static std::map<std::string, Flag> d;
-    static const engine::StartValues startValues{d};
+    static const engine::StartValues localStartValues{d};
     return d;
 }
 
 const std::map<std::string, std::string>& config_system::urls() {
     // Empty again after a reset, so the addresses are fixed from the base of then.
     static std::optional<std::map<std::string, std::string>> u;
-    static const engine::StartValues startValues{u};
+    static const engine::StartValues localStartValues{u};
     if (!u)
         u = std::map<std::string, std::string>{
             {"language", configs::URL_SHEET + "/" + std::to_string(version_sheet) + "_language.json"},

@@ -24,7 +24,7 @@ const std::string& STRS_OF(std::string_view languageCode) {
 namespace {
 std::function<std::string()>& Source() {
     static std::function<std::string()> source;
-    static const engine::StartValues startValues{source};
+    static const engine::StartValues localStartValues{source};
     return source;
 }
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 
 std::deque<std::string>& Ring() {
     static std::deque<std::string> ring;
-    static const engine::StartValues startValues{ring};
+    static const engine::StartValues localStartValues{ring};
     return ring;
 }
 

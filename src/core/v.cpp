@@ -27,7 +27,7 @@ struct Registry {
 
 Registry& Reg() {
     static Registry r;
-    static const engine::StartValues startValues{r};
+    static const engine::StartValues localStartValues{r};
     return r;
 }
 

@@ -23,7 +23,7 @@ SpritePtr Load(std::string_view name) {
 // Built from the sheets on first use; again after a reset, for the sheets and sprites of then.
 Sprites& Table() {
     static std::optional<Sprites> table;
-    static const engine::StartValues startValues{table};
+    static const engine::StartValues localStartValues{table};
     if (table) return *table;
     Sprites& s = table.emplace();
     s["trans"] = Load("ui/transparent");
@@ -38,7 +38,7 @@ Sprites& Table() {
 
 std::map<std::string, Sprites, std::less<>>& Icons() {
     static std::map<std::string, Sprites, std::less<>> icons;
-    static const engine::StartValues startValues{icons};
+    static const engine::StartValues localStartValues{icons};
     return icons;
 }
 

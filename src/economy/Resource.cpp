@@ -29,7 +29,7 @@ struct Strip {
 // Bound on first use, and again after a scene reload has replaced the strip.
 Strip& Bound() {
     static Strip s;
-    static const engine::StartValues startValues{s};
+    static const engine::StartValues localStartValues{s};
     if (s.tr) return s;
     engine::GameObject* ui = v::trUI_new();
     engine::GameObject* tr = ui ? engine::Get(*ui, "window/hud/resource") : nullptr;

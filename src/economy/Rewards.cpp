@@ -41,7 +41,7 @@ struct Panel {
 // Bound on first use, and again after a scene reload has replaced the panel.
 Panel& Bound() {
     static Panel p;
-    static const engine::StartValues startValues{p};
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* ui = v::trUI_new();
     engine::GameObject* tr = ui ? engine::Get(*ui, "window/dialog_reward") : nullptr;

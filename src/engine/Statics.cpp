@@ -1,16 +1,18 @@
 #include "engine/Statics.h"
 
 #include <cassert>
-#include <vector>
+#include <deque>
 
 #include "engine/Runtime.h"
 
 namespace engine {
 namespace {
 
-// Built on first use, so registrations made during static initialisation find it.
-std::vector<std::function<void()>>& Resets() {
-    static std::vector<std::function<void()>> resets;
+// Built on first use, so registrations made during static initialisation find it. A deque:
+// a reset may make a function register its statics on first use, which must leave the
+// running reset where it is.
+std::deque<std::function<void()>>& Resets() {
+    static std::deque<std::function<void()>> resets;
     return resets;
 }
 
@@ -22,7 +24,7 @@ void RegisterReset(std::function<void()> reset) {
 
 void ResetStatics() {
     assert(!Runtime::Current() && "statics are reset only while no runtime exists");
-    // By index: a reset may touch a function whose statics register on first use.
+    // By index, so that resets registered meanwhile run too.
     auto& resets = Resets();
     for (size_t i = 0; i < resets.size(); ++i) resets[i]();
 }

@@ -55,7 +55,7 @@ engine::GameObject* Layout() {
 
 engine::GameObject* trLayout() {
     static engine::Ref<engine::GameObject> layout;
-    static const engine::StartValues startValues{layout};
+    static const engine::StartValues localStartValues{layout};
     if (!layout) layout = Layout();
     return layout.Get();
 }

@@ -36,7 +36,7 @@ ItemStats& Owned(const std::string& category, int id) {
 // The answer for a record that is not there: empty, and reaching no store.
 ItemStats& Missing() {
     static ItemStats scratch;
-    static const engine::StartValues startValues{scratch};
+    static const engine::StartValues localStartValues{scratch};
     scratch.clear();
     return scratch;
 }

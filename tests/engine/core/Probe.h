@@ -12,7 +12,7 @@ namespace qmtest {
 
 inline std::vector<std::string>& Journal() {
     static std::vector<std::string> j;
-    static const engine::StartValues startValues{j};
+    static const engine::StartValues localStartValues{j};
     return j;
 }
 
