@@ -1,5 +1,6 @@
 // Checks the game's sheets: loads them through the game's own loaders and follows every id
-// and asset name they refer to. Prints one line per fault and exits 1 when there is any.
+// and asset name they refer to, and every sprite the layouts and templates name. Prints one
+// line per fault and exits 1 when there is any.
 //
 //   content_check [--sheets DIR] [--assets DIR]
 //
@@ -8,24 +9,12 @@
 // packaged assets.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "core/configs.h"
 #include "engine/Log.h"
 #include "sheets/Content_check.h"
 
 namespace {
-
-bool ReadFile(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
 
 int Usage() {
     std::fprintf(stderr, "usage: content_check [--sheets DIR] [--assets DIR]\n");
@@ -46,18 +35,11 @@ int main(int argc, char** argv) {
     }
     engine::SetLogEcho(false);
 
-    const std::string version = std::to_string(qm::config_system::version_sheet);
-    const std::pair<const char*, std::string> files[] = {{"language", version + "_language.json"},
-                                                         {"data", version + "_data.json"},
-                                                         {"notice", "notice.json"}};
     qm::json::Sheets texts;
-    for (const auto& [key, name] : files) {
-        std::string text;
-        if (!ReadFile(sheets / name, text)) {
-            std::printf("%s: missing sheet file\n", (sheets / name).string().c_str());
-            return 1;
-        }
-        texts.emplace_back(key, std::move(text));
+    std::string missing;
+    if (!qm::content_check::ReadSheetFolder(sheets, texts, missing)) {
+        std::printf("%s: missing sheet file\n", missing.c_str());
+        return 1;
     }
 
     auto findings = qm::content_check::Check(texts, qm::content_check::AssetsFolder(assets));

@@ -128,10 +128,10 @@ engine::Task<void> Show(std::string from_) {
             if (!zavod::isLogined()) parts::Show_panel_if_hidden();
         } else if (type == zavod::kLoginGoogle) {
             Hide();
-            parts::Init_google_signin().Detach();
+            parts::Init_google_signin(firebase_auth::Trigger::StartUp).Detach();
         } else if (type == zavod::kLoginApple) {
             Hide();
-            parts::Init_apple_signin().Detach();
+            parts::Init_apple_signin(firebase_auth::Trigger::StartUp).Detach();
         } else {
             // Nothing remembered (a first start), or a login type this game never writes.
             if (!type.empty()) tool::tshow("DIALOG LOGIN : UNKNOWN LOGIN TYPE");
@@ -188,13 +188,13 @@ void Press_guest() {
 void Press_google() {
     if (!Check_privacy()) return;
     Waiting::Show();
-    parts::Init_google_signin().Detach();
+    parts::Init_google_signin(firebase_auth::Trigger::Press).Detach();
 }
 
 void Press_apple() {
     if (!Check_privacy()) return;
     Waiting::Show();
-    parts::Init_apple_signin().Detach();
+    parts::Init_apple_signin(firebase_auth::Trigger::Press).Detach();
 }
 
 void Press_privacy() {

@@ -38,12 +38,12 @@ void Quit() {
     states::Quit();
 }
 
-engine::Task<void> Init_google_signin() {
-    return firebase::Init_google_signin();
+engine::Task<void> Init_google_signin(firebase_auth::Trigger trigger) {
+    return firebase::Init_google_signin(trigger);
 }
 
-engine::Task<void> Init_apple_signin() {
-    return firebase::Init_apple_signin();
+engine::Task<void> Init_apple_signin(firebase_auth::Trigger trigger) {
+    return firebase::Init_apple_signin(trigger);
 }
 
 void Prepare() {

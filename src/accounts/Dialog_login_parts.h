@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "accounts/firebase_auth.h"
 #include "accounts/zavod.h"
 #include "engine/Task.h"
 
@@ -30,10 +31,10 @@ void Notice_back(const std::string& title, const std::string& desc, std::functio
 // Quits the application.
 void Quit();
 
-// Starts the Google or Apple sign-in; it ends in Process_zavod_login, or as an attempt without
-// a session (End_without_session).
-engine::Task<void> Init_google_signin();
-engine::Task<void> Init_apple_signin();
+// Starts the Google or Apple sign-in, remembered at start-up or pressed; it ends in
+// Process_zavod_login, or as an attempt without a session (End_without_session).
+engine::Task<void> Init_google_signin(firebase_auth::Trigger trigger);
+engine::Task<void> Init_apple_signin(firebase_auth::Trigger trigger);
 // Starts the scene preparation after a sign-in from the title (not awaited).
 void Prepare();
 // Refreshes the settings' account block and the lobby's account panel, and shows the map.

@@ -70,22 +70,22 @@ engine::Task<void> InitializeFirebase() {
     tool::tshow("FIREBASE INITIALIZED.");
 }
 
-engine::Task<void> Init_google_signin() {
+engine::Task<void> Init_google_signin(firebase_auth::Trigger trigger) {
     if (!google_signin) {
         tool::tshow("FIREBASE : NO GOOGLE SIGN-IN COMPONENT");
         Waiting::Hide();
         co_return;
     }
-    co_await google_signin->SignIn();
+    co_await google_signin->SignIn(trigger);
 }
 
-engine::Task<void> Init_apple_signin() {
+engine::Task<void> Init_apple_signin(firebase_auth::Trigger trigger) {
     if (!apple_signin) {
         tool::tshow("FIREBASE : NO APPLE SIGN-IN COMPONENT");
         Waiting::Hide();
         co_return;
     }
-    co_await apple_signin->SignIn();
+    co_await apple_signin->SignIn(trigger);
 }
 
 }  // namespace qm::firebase

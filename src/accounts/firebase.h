@@ -33,11 +33,11 @@ engine::Task<void> Init();
 // dependency is there (an error line naming the status otherwise), then the components.
 // An error raised by the check itself ends the step with that error.
 engine::Task<void> InitializeFirebase();
-// Start a Google or Apple sign-in on its component; each completes once the sign-in has
-// started (or, on the automatic path, finished). The outcome reaches the game through the
-// backend sign-in; without the component (taken off after a social sign-in) the overlay
-// goes down and nothing starts.
-engine::Task<void> Init_google_signin();
-engine::Task<void> Init_apple_signin();
+// Start a Google or Apple sign-in on its component, for the start-up's remembered sign-in or
+// a press; each completes once the sign-in has started (or, on the automatic path,
+// finished). The outcome reaches the game through the backend sign-in; without the component
+// (taken off after a social sign-in) the overlay goes down and nothing starts.
+engine::Task<void> Init_google_signin(firebase_auth::Trigger trigger);
+engine::Task<void> Init_apple_signin(firebase_auth::Trigger trigger);
 
 }  // namespace qm::firebase

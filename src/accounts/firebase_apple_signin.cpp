@@ -107,20 +107,22 @@ void firebase_apple_signin::OnCallback(const std::shared_ptr<Page>& page, servic
     tool::tshow(std::string("WEBVIEW EVENT : ") + EventName(type));
 }
 
-engine::Task<void> firebase_apple_signin::SignIn() {
+engine::Task<void> firebase_apple_signin::SignIn(firebase_auth::Trigger trigger) {
     if (const auto storedToken = RecordEntry(keys::ID_TOKEN_APPLE)) {
         // The component may be gone once the backend sign-in completed: nothing below
         // touches it.
-        engine::Task<std::string> credential = FirebaseSignIn(*storedToken);
-        const std::string proof = co_await std::move(credential);
-        if (const auto storedUid = RecordEntry(keys::UID_FIREBASE_APPLE)) {
-            engine::Task<void> backend = BackendSignIn(*storedUid, proof);
+        engine::Task<std::optional<Proven>> credential = FirebaseSignIn(*storedToken);
+        const std::optional<Proven> proven = co_await std::move(credential);
+        if (proven) {
+            engine::Task<void> backend = BackendSignIn(proven->uid, proven->proof);
             co_await std::move(backend);
             co_return;
         }
-        tool::tshow("ZAVOD APPLE AUTO SIGN IN ERROR. NO UID");
-        EndWithoutBackendSignIn();
-        co_return;
+        tool::tshow("ZAVOD APPLE AUTO SIGN IN FAIL : THE STORED TOKEN IS REFUSED");
+        if (trigger == firebase_auth::Trigger::StartUp) {
+            EndWithoutBackendSignIn();
+            co_return;
+        }
     }
     OpenPage(
         URL_FIREBASE_SERVER() + kSignInPage,
@@ -135,22 +137,29 @@ engine::Task<void> firebase_apple_signin::OnWebViewMessage(std::string message) 
         EndWithoutBackendSignIn();
         co_return;
     }
-    const std::string uid = services::url::QueryValue(parts, "uid");
+    // The token is the only proof of the answer; the user id comes from the credential step.
     const std::string idToken = services::url::QueryValue(parts, "idToken");
-    userData::info_account[std::string(keys::UID_FIREBASE_APPLE)] = uid;
-    userData::info_account[std::string(keys::ID_TOKEN_APPLE)] = idToken;
-    co_await userData::Save_info_account();
-    engine::Task<std::string> credential = FirebaseSignIn(idToken);
-    const std::string proof = co_await std::move(credential);
-    engine::Task<void> backend = BackendSignIn(uid, proof);
+    if (idToken.empty()) {
+        tool::tshow("APPLE SIGN IN : THE ANSWER CARRIES NO TOKEN");
+        EndWithoutBackendSignIn();
+        co_return;
+    }
+    engine::Task<std::optional<Proven>> credential = FirebaseSignIn(idToken);
+    const std::optional<Proven> proven = co_await std::move(credential);
+    if (!proven) {
+        EndWithoutBackendSignIn();
+        co_return;
+    }
+    engine::Task<void> backend = BackendSignIn(proven->uid, proven->proof);
     co_await std::move(backend);
 }
 
-engine::Task<std::string> firebase_apple_signin::FirebaseSignIn(std::string idToken) {
+engine::Task<std::optional<firebase_apple_signin::Proven>> firebase_apple_signin::FirebaseSignIn(
+    std::string idToken) {
     services::Auth* auth = firebase_auth::Default();
     if (!auth) {
         tool::tshow("FIREBASE APPLE SIGN LOGIN FAIL : Firebase Authentication is not available.");
-        co_return std::string();
+        co_return std::nullopt;
     }
     engine::Task<services::SignInResult> signIn = firebase_auth::SignInWithCredential(
         *auth, services::OAuthCredential(std::string(kAppleProvider), idToken, ""));
@@ -158,15 +167,17 @@ engine::Task<std::string> firebase_apple_signin::FirebaseSignIn(std::string idTo
     if (!result.ok()) {
         tool::tshow("FIREBASE APPLE SIGN LOGIN FAIL : " +
                     result.error.value_or(services::AuthError{}).message);
-        co_return std::string();
+        co_return std::nullopt;
     }
     const services::User user = *result.user;
+    userData::info_account[std::string(keys::ID_TOKEN_APPLE)] = idToken;
     userData::info_account[std::string(keys::UID_FIREBASE_APPLE)] = user.uid;
     userData::info_account[std::string(keys::DISPLAY_NAME_APPLE)] = user.displayName;
     userData::info_account[std::string(keys::EMAIL_APPLE)] = user.email;
     co_await userData::Save_info_account();
     engine::Task<std::string> proving = firebase_auth::BackendProof(*auth, user);
-    co_return co_await std::move(proving);
+    const std::string proof = co_await std::move(proving);
+    co_return Proven{user.uid, proof};
 }
 
 }  // namespace qm

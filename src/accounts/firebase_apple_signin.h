@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "accounts/firebase_auth.h"
 #include "engine/Component.h"
 #include "engine/Task.h"
 #include "services/WebView.h"
@@ -14,8 +16,11 @@ namespace qm {
 // hosted with the build's Firebase project, opened in the in-app web view; the page answers
 // by navigating to the game's scheme "quillmarch://" with the authentication user id and the
 // Apple ID token in the query. The token signs in to the authentication service, and the
-// user id goes to the backend sign-in (Dialog_login::Process_zavod_login). A token kept from
-// an earlier sign-in makes the sign-in automatic and opens no page. The authentication
+// user id of that credential step goes to the backend sign-in (Dialog_login::
+// Process_zavod_login), proven by the service's ID token of the user. An answer without a
+// token, or whose token the service refuses, signs in nobody and is not stored. A token kept
+// from an earlier sign-in makes the sign-in automatic and opens no page; once the service
+// refuses it (it expires after an hour), a press on the button opens the page. The authentication
 // start-up attaches one instance and a completed Google or Apple sign-in takes it off the
 // host, so everything after the page request is static. Main thread only; no token, user
 // id, page address, scheme answer, e-mail address or display name reaches a log line.
@@ -48,18 +53,26 @@ class firebase_apple_signin : public engine::Component {
                            const std::function<void(std::string)>& onAnswer,
                            const std::function<void()>& onUnanswered);
 
-    // One attempt: with a stored Apple token, the credential step and the backend sign-in
-    // with the stored user id (the overlay goes down when none is stored); otherwise opens the
-    // sign-in page and completes at once (the attempt goes on in OnWebViewMessage).
-    engine::Task<void> SignIn();
-    // The sign-in page's answer: stores user id and token in the sign-in record (empty ones
-    // too), saves it, runs the credential step, then the backend sign-in with that user id.
+    // One attempt: with a stored Apple token, the credential step and the backend sign-in;
+    // when the step fails, a start-up's attempt ends (the panel comes back) and a press goes
+    // on as without a token. Without one it opens the sign-in page and completes at once (the
+    // attempt goes on in OnWebViewMessage).
+    engine::Task<void> SignIn(firebase_auth::Trigger trigger);
+    // The sign-in page's answer: without an "idToken" the attempt ends and nothing is stored;
+    // otherwise the credential step, then the backend sign-in as its user.
     static engine::Task<void> OnWebViewMessage(std::string message);
+
+    // A credential step the authentication service accepted: its user and the service's ID
+    // token of that user for the backend ("" when the service gave none, which the backend
+    // refuses).
+    struct Proven {
+        std::string uid;
+        std::string proof;
+    };
     // The credential step: signs in to the authentication service with the Apple ID token
-    // (empty raw nonce) and stores user id, display name and e-mail address, saved. Answers
-    // the service's ID token of the user for the backend; "" when the step failed (a debug
-    // line, the record unchanged).
-    static engine::Task<std::string> FirebaseSignIn(std::string idToken);
+    // (empty raw nonce) and stores token, user id, display name and e-mail address, saved.
+    // Nothing when the step failed (a debug line, the record unchanged).
+    static engine::Task<std::optional<Proven>> FirebaseSignIn(std::string idToken);
 };
 
 }  // namespace qm

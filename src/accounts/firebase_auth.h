@@ -13,6 +13,11 @@
 // Stateless; nothing here logs a token, a user id or a user's e-mail or name.
 namespace qm::firebase_auth {
 
+// Who started a provider sign-in. The remembered sign-in of a start runs with nobody at hand,
+// so when its stored token is refused it ends and the sign-in panel comes back; a press on a
+// provider button has the player there, so the interactive sign-in follows a refused token.
+enum class Trigger { StartUp, Press };
+
 // The service's default instance (the one the Apple sign-in and the Google deletion use,
 // whatever the dependency check answered); null while the outside services are not up.
 services::Auth* Default();

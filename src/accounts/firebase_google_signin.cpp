@@ -12,6 +12,7 @@
 #include "core/configs.h"
 #include "core/keys.h"
 #include "core/tool.h"
+#include "engine/Ref.h"
 #include "engine/device/Device.h"
 #include "playerdata/userData.h"
 #include "services/LocalGoogleSignIn.h"
@@ -26,14 +27,6 @@ using firebase_auth::RecordEntry;
 constexpr std::string_view kEmailInUse = "The email address is already in use by another account";
 constexpr std::string_view kRecentLogin = "requires recent authentication";
 
-// The backend sign-in with the user id an earlier sign-in stored, after a credential step
-// that failed: no fresh ID token proves the user, so it goes without one and the backend
-// decides (ours refuses it, and its error notice follows).
-engine::Task<void> BackendSignInWithStoredUid(std::string uid) {
-    engine::Task<void> backend = Dialog_login::Process_zavod_login(std::string(zavod::kLoginGoogle), uid, "");
-    co_await std::move(backend);
-}
-
 engine::Task<void> FinishInteractive(services::GoogleSignInResult task) {
     if (task.status == services::GoogleSignInStatus::Faulted) {
         tool::tshow("google sign in failed");
@@ -45,16 +38,10 @@ engine::Task<void> FinishInteractive(services::GoogleSignInResult task) {
         EndWithoutBackendSignIn();
         co_return;
     }
-    // Decided before the credential step, which would write the new account's id.
-    const std::optional<std::string> storedUid = RecordEntry(keys::UID_FIREBASE_GOOGLE);
     engine::Task<bool> credential = firebase_google_signin::FirebaseSignIn(task.user.idToken);
-    if (co_await std::move(credential)) co_return;
-    if (storedUid) {
-        engine::Task<void> backend = BackendSignInWithStoredUid(*storedUid);
-        co_await std::move(backend);
-        co_return;
-    }
-    EndWithoutBackendSignIn();
+    // A refused credential signs in nobody: the account the player just picked is not proven,
+    // and an earlier one's stored user id proves nothing.
+    if (!co_await std::move(credential)) EndWithoutBackendSignIn();
 }
 
 }  // namespace
@@ -75,20 +62,18 @@ void firebase_google_signin::Set_configuration() {
     if (services::Services* s = services::Services::Current()) s->googleSignIn().SetConfiguration(c);
 }
 
-engine::Task<void> firebase_google_signin::SignIn() {
+engine::Task<void> firebase_google_signin::SignIn(firebase_auth::Trigger trigger) {
     if (const auto storedToken = RecordEntry(keys::ID_TOKEN_GOOGLE)) {
-        // The component may be gone once the backend sign-in completed: nothing below
-        // touches it.
+        // The component may be gone once the credential step is over (a completed sign-in
+        // takes it off the host): it is touched again only through this handle.
+        const engine::Ref<firebase_google_signin> self(this);
         engine::Task<bool> credential = FirebaseSignIn(*storedToken);
         if (co_await std::move(credential)) co_return;
-        if (const auto storedUid = RecordEntry(keys::UID_FIREBASE_GOOGLE)) {
-            engine::Task<void> backend = BackendSignInWithStoredUid(*storedUid);
-            co_await std::move(backend);
+        tool::tshow("ZAVOD GOOGLE AUTO SIGN IN FAIL : THE STORED TOKEN IS REFUSED");
+        if (trigger == firebase_auth::Trigger::StartUp || !self) {
+            EndWithoutBackendSignIn();
             co_return;
         }
-        tool::tshow("ZAVOD GOOGLE AUTO SIGN IN ERROR. NO UID");
-        EndWithoutBackendSignIn();
-        co_return;
     }
     if (!configuration) Set_configuration();
     services::Services* s = services::Services::Current();

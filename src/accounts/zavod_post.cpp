@@ -119,27 +119,82 @@ engine::Task<std::optional<std::vector<mail_record>>> get_items() {
         std::nullopt);
 }
 
+engine::Task<std::optional<Dict>> get_item(std::string itemKey) {
+    return zavod::Call<std::optional<Dict>>(
+        "POST SHOW", zavod::Counter::Call,
+        [itemKey](services::Plugin& p, services::AnswerCallback cb) {
+            p.Inbox().Show(itemKey, std::move(cb));
+        },
+        [](const services::Answer& a) -> std::optional<Dict> {
+            if (!zavod::IsSuccess(a)) {
+                tool::tshow("post. get item. Fail");
+                return std::nullopt;
+            }
+            try {
+                const nlohmann::json& items = ArrayAt(a.values, "Items");
+                const nlohmann::json& messages = ArrayAt(a.values, "Messages");
+                // The flat record holds one item and one message.
+                if (items.size() > 1 || messages.size() > 1)
+                    throw std::runtime_error("more than one item or message");
+                Dict mail;
+                for (const nlohmann::json& item : items) {
+                    mail["item_code"] = TextAt(item, "item_code");
+                    mail["item_count"] = IntAt(item, "item_count");
+                    tool::tshow(mail["item_code"].AsString());
+                    tool::tshow(std::to_string(mail["item_count"].AsInt()));
+                }
+                for (const nlohmann::json& message : messages) {
+                    for (const char* key : {"language", "title", "content"}) {
+                        mail[key] = TextAt(message, key);
+                        tool::tshow(mail[key].AsString());
+                    }
+                }
+                tool::tshow("post. get item. Success");
+                return mail;
+            } catch (const std::exception&) {
+                tool::tshow("post. get item. Fail");
+                return std::nullopt;
+            }
+        },
+        std::nullopt);
+}
+
+namespace {
+
+// The answer of a claim, one mail or several: the consumed items are only logged.
+bool Consumed(const services::Answer& a) {
+    if (!zavod::IsSuccess(a)) {
+        tool::tshow("consume item. Fail");
+        return false;
+    }
+    if (a.values.is_object() && a.values.contains("Items") && a.values.at("Items").is_array())
+        for (const nlohmann::json& item : a.values.at("Items")) {
+            if (!item.is_object()) continue;
+            tool::tshow(zavod::TextOf(item.value("item_code", nlohmann::json())));
+            tool::tshow(zavod::TextOf(item.value("item_count", nlohmann::json())));
+        }
+    tool::tshow("consume item. Success");
+    return true;
+}
+
+}  // namespace
+
 engine::Task<bool> Consume_item(std::string itemKey) {
     return zavod::Call<bool>(
         "POST CONSUME", zavod::Counter::Call,
         [itemKey](services::Plugin& p, services::AnswerCallback cb) {
             p.Inbox().ConsumeItem(itemKey, std::move(cb));
         },
-        [](const services::Answer& a) {
-            if (!zavod::IsSuccess(a)) {
-                tool::tshow("consume item. Fail");
-                return false;
-            }
-            if (a.values.is_object() && a.values.contains("Items") && a.values.at("Items").is_array())
-                for (const nlohmann::json& item : a.values.at("Items")) {
-                    if (!item.is_object()) continue;
-                    tool::tshow(zavod::TextOf(item.value("item_code", nlohmann::json())));
-                    tool::tshow(zavod::TextOf(item.value("item_count", nlohmann::json())));
-                }
-            tool::tshow("consume item. Success");
-            return true;
+        Consumed, false);
+}
+
+engine::Task<bool> Consume_items(std::vector<std::string> itemKeys) {
+    return zavod::Call<bool>(
+        "POST CONSUME MULTI", zavod::Counter::Call,
+        [itemKeys](services::Plugin& p, services::AnswerCallback cb) {
+            p.Inbox().ConsumeMultiItem(itemKeys, std::move(cb));
         },
-        false);
+        Consumed, false);
 }
 
 }  // namespace qm::zavod_post

@@ -39,8 +39,16 @@ engine::Task<int> get_itemCount();
 // The mails of the inbox table in the backend's order (an empty list for an empty inbox);
 // nothing when the request fails or its answer cannot be read ("POST GET FAIL : " + why).
 engine::Task<std::optional<std::vector<mail_record>>> get_items();
+// One mail read by its key, flat: "item_code" and "item_count" of its item and "language",
+// "title" and "content" of its message, each pair or triple present only when the mail has
+// one. Nothing when the request fails or the answer cannot be read, a mail with more than
+// one item or message included ("post. get item. Fail"). Nothing in the game calls it.
+engine::Task<std::optional<Dict>> get_item(std::string itemKey);
 // Claims one mail; true once the backend consumed it, false when it refused (already
 // consumed, expired, not this account's) or the request failed.
 engine::Task<bool> Consume_item(std::string itemKey);
+// Claims several mails in one request, all or none: one answer for all of them. Nothing in
+// the game calls it.
+engine::Task<bool> Consume_items(std::vector<std::string> itemKeys);
 
 }  // namespace qm::zavod_post

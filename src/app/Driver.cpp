@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -19,6 +20,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/AccountPicker.h"
+#include "services/LocalIdentity.h"
+#include "services/Services.h"
 
 namespace app {
 
@@ -27,6 +31,15 @@ std::string Seconds(double s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g s", s);
     return buf;
+}
+
+// Whether an enabled component of the object takes clicks (a button, a toggle).
+bool HandlesClicks(const engine::GameObject& obj) {
+    for (size_t i = 0; i < obj.componentCount(); ++i) {
+        engine::Component& c = obj.component(i);
+        if (c.isActiveAndEnabled() && dynamic_cast<engine::ui::IPointerClickHandler*>(&c)) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -97,6 +110,28 @@ Result Driver::SetClock(const std::string& stamp) {
     return Result::Ok();
 }
 
+Result Driver::Pick(const std::string& answer, const std::string& error) {
+    services::Services* s = services::Services::Current();
+    if (!s) return Result::Fail("this run has no outside services");
+    services::LocalIdentity& identity = s->identity();
+    if (&identity.picker() != &identity.scriptedPicker())
+        return Result::Fail("this run's account picker is not the scripted one");
+    if (answer == "cancel") {
+        identity.scriptedPicker().Push(services::PickOutcome::Cancel());
+    } else if (answer == "fault") {
+        identity.scriptedPicker().Push(
+            services::PickOutcome::Fault(error.empty() ? "the scripted account picker failed" : error));
+    } else {
+        const auto& accounts = identity.testAccounts();
+        if (std::none_of(accounts.begin(), accounts.end(),
+                         [&](const services::TestAccount& a) { return a.email == answer; }))
+            return Result::Fail("no local test account has the e-mail '" + answer + "' (see " +
+                                services::LocalIdentity::kAccountsFileName + ")");
+        identity.scriptedPicker().Push(services::PickOutcome::Complete(answer));
+    }
+    return Result::Ok();
+}
+
 Result Driver::Quit() {
     rt_.RequestQuit();
     return Result::Ok();
@@ -147,22 +182,27 @@ Result Driver::Target(const std::string& path, engine::GameObject*& obj, engine:
     if (!obj) return Result::Fail("no object '" + path + "'");
     if (!obj->activeInHierarchy()) return Result::Fail("'" + path + "' is not active");
     if (!engine::input::InputSystem::Current()) return Result::Fail("this run has no input system");
+    return PressPoint(*obj, point, onInterface);
+}
+
+Result Driver::PressPoint(engine::GameObject& obj, engine::Vec2& point, bool& onInterface) const {
     engine::ui::CanvasSystem::UpdateLayout();
-    onInterface = engine::ui::Canvas::RootOf(*obj) != nullptr;
+    onInterface = engine::ui::Canvas::RootOf(obj) != nullptr;
     if (onInterface) {
         // Interface world coordinates are screen pixels.
-        engine::render::Rect r = engine::ui::RectTransform::LocalRectOf(*obj);
-        point = obj->TransformPoint({r.center(), 0}).xy();
+        engine::render::Rect r = engine::ui::RectTransform::LocalRectOf(obj);
+        point = obj.TransformPoint({r.center(), 0}).xy();
     } else {
         engine::render::Camera* cam = engine::render::Camera::main();
-        if (!cam) return Result::Fail("'" + path + "' is in the world and no camera shows it");
-        point = cam->WorldToScreenPoint(obj->position()).xy();
+        if (!cam) return Result::Fail("'" + obj.Path() + "' is in the world and no camera shows it");
+        point = cam->WorldToScreenPoint(obj.position()).xy();
     }
-    float w = static_cast<float>(engine::render::Screen::width()), h = static_cast<float>(engine::render::Screen::height());
+    float w = static_cast<float>(engine::render::Screen::width()),
+          h = static_cast<float>(engine::render::Screen::height());
     if (point.x < 0 || point.y < 0 || point.x >= w || point.y >= h) {
         char buf[96];
         std::snprintf(buf, sizeof buf, " is off screen at (%.0f, %.0f)", point.x, point.y);
-        return Result::Fail("'" + path + "'" + buf);
+        return Result::Fail("'" + obj.Path() + "'" + buf);
     }
     return Result::Ok();
 }
@@ -171,8 +211,22 @@ Result Driver::CheckLanding(const std::string& path, engine::GameObject* obj, en
                             bool onInterface) const {
     if (!onInterface) return Result::Ok();
     if (!top) return Result::Fail("nothing on '" + path + "' catches the pointer (no raycast target there)");
-    if (!top->IsChildOf(*obj)) return Result::Fail("the press on '" + path + "' landed on '" + top->Path() + "' in front of it");
+    if (!top->IsChildOf(*obj))
+        return Result::Fail("the press on '" + path + "' landed on '" + top->Path() + "' in front of it");
+    // A control inside the object would take the click for itself.
+    if (HandlesClicks(*obj))
+        for (engine::GameObject* o = top; o && o != obj; o = o->parent())
+            if (HandlesClicks(*o))
+                return Result::Fail("the press on '" + path + "' is taken by '" + o->Path() + "' inside it");
     return Result::Ok();
+}
+
+Result Driver::Reaches(engine::GameObject& obj) const {
+    engine::Vec2 p;
+    bool ui = false;
+    if (Result r = PressPoint(obj, p, ui); !r) return r;
+    auto* es = engine::ui::EventSystem::Current();
+    return CheckLanding(obj.Path(), &obj, es ? es->RaycastTop(p) : nullptr, ui);
 }
 
 Result Driver::Press(const std::string& path) {

@@ -6,9 +6,10 @@
 #include "engine/Runtime.h"
 
 // Acts on a running game the way a player and a tester do: waits that step frames on the
-// game's own clocks, expectations on objects and the log, the device clock, and interface
-// actions. The scenario runner and the C++ end-to-end tests share it, so a script line and
-// a test call mean exactly the same thing.
+// game's own clocks, expectations on objects and the log, the device clock, interface
+// actions, and the player's answers to the outside stand-ins (the account picker). The
+// scenario runner and the C++ end-to-end tests share it, so a script line and a test call
+// mean exactly the same thing.
 //
 // Every verb answers a Result: ok, or the reason it failed. PATH is a slash path from the
 // scene root; an object that does not exist counts as inactive.
@@ -59,7 +60,16 @@ class Driver {
     Result Drag(const std::string& path, float screenX, float screenY);
     Result Type(const std::string& path, const std::string& text);
     Result Screenshot(const std::string& file);
+    // The next answer of the account picker that Google sign-in and the Apple pages ask:
+    // "cancel", "fault" (with `error` as its message, or a default one), or the e-mail of a
+    // local test account, which the picker picks. Answers are used in the order given; fails
+    // when no test account has that e-mail or the run's picker is not the scripted one.
+    Result Pick(const std::string& answer, const std::string& error = "");
     Result Quit();
+
+    // Whether a press on the object would land on it (or a child that is no control of its
+    // own), judged at the same point and by the same hit test as Press, without pressing.
+    Result Reaches(engine::GameObject& obj) const;
 
     bool IsActive(const std::string& path) const;
     // The text a label shows, or empty with ok=false when the path has no label.
@@ -69,6 +79,8 @@ class Driver {
     Result StepUntil(const std::function<bool()>& condition, double realSeconds);
     // Finds an active object and the screen point a press on it goes to.
     Result Target(const std::string& path, engine::GameObject*& obj, engine::Vec2& point, bool& onInterface) const;
+    // The screen point a press on the object goes to; fails when it lies off screen.
+    Result PressPoint(engine::GameObject& obj, engine::Vec2& point, bool& onInterface) const;
     // After a press at `point` aimed at `obj`: fails when another interface element was on top.
     Result CheckLanding(const std::string& path, engine::GameObject* obj, engine::GameObject* top,
                         bool onInterface) const;

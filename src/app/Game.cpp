@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "accounts/InputText.h"
 #include "accounts/InputText_email.h"
 #include "accounts/InputText_password.h"
@@ -22,9 +24,11 @@
 #include "engine/nav/NavTypes.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Presentation.h"
 #include "engine/storage/Storage.h"
+#include "meta/Gdpr.h"
 #include "meta/Item_quest.h"
 #include "meta/News_item.h"
 #include "meta/News_ui.h"
@@ -48,6 +52,7 @@ void RegisterGameTypes(bool startup) {
     RegisterPlain<qm::News_ui>("News_ui");
     RegisterPlain<qm::News_item>("News_item");
     RegisterPlain<qm::Item_quest>("Item_quest");
+    RegisterPlain<qm::Gdpr>("Gdpr");
     RegisterPlain<qm::InputText>("InputText");
     RegisterPlain<qm::InputText_email>("InputText_email");
     RegisterPlain<qm::InputText_password>("InputText_password");
@@ -59,6 +64,15 @@ void RegisterGameTypes(bool startup) {
             obj.SetActive(false);
         return true;
     });
+}
+
+// Whether the device's sign-in record names the account of an earlier session (the open id
+// the last sign-in stored), read straight from the store before the game loads the record.
+bool SignedInBefore(const engine::KeyValueStore& prefs) {
+    nlohmann::json record = nlohmann::json::parse(prefs.GetString("info_account"), nullptr, false);
+    if (!record.is_object()) return false;
+    auto openId = record.find("zavod_openId");
+    return openId != record.end() && openId->is_string() && !openId->get<std::string>().empty();
 }
 
 }  // namespace
@@ -85,6 +99,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     services::ServicesConfig servicesConfig;
     servicesConfig.dataDir = config_.dataDir;
     servicesConfig.deviceId = engine::Device::DeviceId();
+    servicesConfig.signedInBefore = SignedInBefore(storage_->prefs());
     services_ = std::make_unique<services::Services>(std::move(servicesConfig));
 
     engine::ScreenSize size = config_.device.screen.value_or(engine::Device::kDefaultScreen);
@@ -94,6 +109,9 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
         if (!window_) throw std::runtime_error(error);
         engine::Device::UseWindow(window_->window());
     }
+    // The window mode and sync go to the window; a headless run only records them.
+    engine::Display::UseWindow(window_ ? window_->window() : nullptr, window_ ? window_->renderer() : nullptr,
+                               size);
 
     // After the window, so that its events are pumped before the input system reads them.
     engine::render::PresentationOptions po;
@@ -124,6 +142,7 @@ Game::~Game() {
     http_.reset();
     presentation_.reset();
     engine::Device::UseWindow(nullptr);
+    engine::Display::UseWindow(nullptr, nullptr, {});
     window_.reset();
     runtime_.reset();
     storage_.reset();

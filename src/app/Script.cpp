@@ -1,21 +1,47 @@
 #include "app/Script.h"
 
+#include <cassert>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <type_traits>
 
 namespace app {
 namespace {
 
-bool ToDouble(const std::string& s, double& out) {
+// A number word as the runner uses it: the whole word converts to T, and a fraction is
+// finite and either zero or a normal number of T ("inf", "nan", "1e39" for a float and
+// "1e-310" for a double are refused). The script is checked with these before anything runs,
+// so the run converts each word again with the same rule and cannot fail.
+template <class T>
+bool ToNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size() && out >= 0;
+    if (ec != std::errc{} || p != s.data() + s.size()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        const int kind = std::fpclassify(out);
+        return kind == FP_NORMAL || kind == FP_ZERO;
+    }
+    return true;
+}
+
+bool ToDouble(const std::string& s, double& out) {
+    return ToNumber(s, out) && out >= 0;
 }
 
 bool ToInt(const std::string& s, int64_t& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size() && out >= 0;
+    return ToNumber(s, out) && out >= 0;
+}
+
+// A word the parse has accepted as a T.
+template <class T>
+T Number(const std::string& s) {
+    T out{};
+    [[maybe_unused]] bool ok = ToNumber(s, out);
+    assert(ok && "the parse checked every number word");
+    return out;
 }
 
 std::string TrimLeft(const std::string& s) {
@@ -73,6 +99,7 @@ enum class Shape {
     PathXY,
     Stamp,
     File,
+    Pick,
     None
 };
 
@@ -93,6 +120,7 @@ const std::map<std::string, Shape>& Verbs() {
         {"type", Shape::PathText},
         {"set-clock", Shape::Stamp},
         {"screenshot", Shape::File},
+        {"pick", Shape::Pick},
         {"quit", Shape::None},
     };
     return verbs;
@@ -118,7 +146,7 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
     auto seconds = [&](const std::string& s) {
         double d;
         if (!ToDouble(s, d)) {
-            error = line.verb + " expects a number of seconds, not '" + s + "'";
+            error = line.verb + " expects a number of seconds (0 or more, finite), not '" + s + "'";
             return false;
         }
         return true;
@@ -186,14 +214,13 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
             break;
         case Shape::PathXY: {
             if (!need("PATH X Y") || !need("PATH X Y") || !need("PATH X Y")) return false;
-            double d;
-            auto num = [&](const std::string& s) {
-                auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-                return ec == std::errc{} && p == s.data() + s.size();
-            };
-            if (!num(line.args[1]) || !num(line.args[2])) {
-                error = "drag expects screen coordinates X Y as numbers";
-                return false;
+            for (size_t i : {1, 2}) {
+                float f;
+                if (!ToNumber(line.args[i], f)) {
+                    error =
+                        "drag expects screen coordinates X Y as finite numbers, not '" + line.args[i] + "'";
+                    return false;
+                }
             }
             break;
         }
@@ -202,6 +229,14 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
             break;
         case Shape::File:
             if (!need("a FILE")) return false;
+            break;
+        case Shape::Pick:
+            if (!need("a test account's e-mail, cancel or fault")) return false;
+            if (line.args[0] == "fault") {
+                // The fault's message is the rest of the line, when there is one.
+                if (!Text(rest, text, quoted, error)) return false;
+                if (!text.empty()) line.args.push_back(text);
+            }
             break;
         case Shape::None:
             break;
@@ -214,7 +249,7 @@ bool ParseLine(const std::string& raw, ScriptLine& line, std::string& error) {
 }
 
 double Secs(const ScriptLine& l, size_t i) {
-    return i < l.args.size() ? std::stod(l.args[i]) : Driver::kDefaultWaitSeconds;
+    return i < l.args.size() ? Number<double>(l.args[i]) : Driver::kDefaultWaitSeconds;
 }
 
 }  // namespace
@@ -245,11 +280,11 @@ ScriptOutcome RunScript(const std::vector<ScriptLine>& lines, const std::string&
         const auto& a = l.args;
         Result r;
         if (l.verb == "wait-real")
-            r = d.WaitReal(std::stod(a[0]));
+            r = d.WaitReal(Number<double>(a[0]));
         else if (l.verb == "wait-game")
-            r = d.WaitGame(std::stod(a[0]));
+            r = d.WaitGame(Number<double>(a[0]));
         else if (l.verb == "wait-frames")
-            r = d.WaitFrames(std::stoll(a[0]));
+            r = d.WaitFrames(Number<int64_t>(a[0]));
         else if (l.verb == "wait-active")
             r = d.WaitActive(a[0], Secs(l, 1));
         else if (l.verb == "wait-inactive")
@@ -267,13 +302,15 @@ ScriptOutcome RunScript(const std::vector<ScriptLine>& lines, const std::string&
         else if (l.verb == "press")
             r = d.Press(a[0]);
         else if (l.verb == "drag")
-            r = d.Drag(a[0], std::stof(a[1]), std::stof(a[2]));
+            r = d.Drag(a[0], Number<float>(a[1]), Number<float>(a[2]));
         else if (l.verb == "type")
             r = d.Type(a[0], a[1]);
         else if (l.verb == "set-clock")
             r = d.SetClock(a[0]);
         else if (l.verb == "screenshot")
             r = d.Screenshot(a[0]);
+        else if (l.verb == "pick")
+            r = d.Pick(a[0], a.size() > 1 ? a[1] : "");
         else if (l.verb == "quit") {
             d.Quit();
             return {true, true, ""};

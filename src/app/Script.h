@@ -12,9 +12,11 @@
 //   expect-active PATH | expect-inactive PATH | expect-text PATH TEXT | expect-log TEXT
 //   press PATH | drag PATH X Y | type PATH TEXT
 //   set-clock yyyyMMddHHmmss | screenshot FILE | quit
+//   pick EMAIL | pick cancel | pick fault [TEXT]
 //
 // TEXT is the rest of the line, or a "double-quoted" text (\" and \\ inside). For wait-text,
 // an unquoted text of more than one word whose last word is a number takes that number as S.
+// pick scripts the account picker's next answer (see Driver::Pick).
 // A run stops at the first line that fails, naming the file, the line and what was expected.
 namespace app {
 

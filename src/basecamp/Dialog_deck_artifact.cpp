@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basecamp/GradeBuffList.h"
+#include "basecamp/GradeHeaders.h"
 #include "basecamp/Lobby_basecamp_artifact.h"
 #include "core/keys.h"
 #include "core/tool.h"
@@ -32,10 +33,6 @@ using Lobby_map_ui::Wire;
 
 // The picker names the buffs of the first four grades only.
 constexpr int kLastListedGrade = 4;
-
-const std::pair<const char*, int> kGroupTexts[] = {{"common", 7050}, {"rare", 7051},   {"unique", 7054},
-                                                   {"epic", 7053},   {"legend", 7052}, {"mythic", 59},
-                                                   {"supreme", 60}};
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, content, rowTemplate;
@@ -176,8 +173,7 @@ void SetUI() {
     for (auto& [id, row] : pool_items)
         if (row) engine::Destroy(*row);
     pool_items.clear();
-    for (const auto& [group, text] : kGroupTexts)
-        if (engine::GameObject* g = engine::Find(*p.content, group)) SetText(g, "tap/t", json::strUI(text));
+    GradeHeaders::SetUI(*p.content);
     SetUI_equipSlot();
     SetText(p.tr.Get(), "layout/desc/t_desc", Replace(json::strUI(266), "{name}", json::strUI(4020)));
     SetUI_items();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basecamp/GradeHeaders.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/keys.h"
 #include "core/tool.h"
@@ -28,11 +29,6 @@ using Lobby_map_ui::SetShown;
 using Lobby_map_ui::SetSprite;
 using Lobby_map_ui::SetText;
 using Lobby_map_ui::Wire;
-
-// Header text of each grade group.
-const std::pair<const char*, int> kGroupTexts[] = {{"common", 7050}, {"rare", 7051},   {"unique", 7054},
-                                                   {"epic", 7053},   {"legend", 7052}, {"mythic", 59},
-                                                   {"supreme", 60}};
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, content, rowTemplate;
@@ -81,8 +77,7 @@ void SetUI() {
     for (auto& [unitId, row] : pool_items)
         if (row) engine::Destroy(*row);
     pool_items.clear();
-    for (const auto& [group, text] : kGroupTexts)
-        if (engine::GameObject* g = engine::Find(*p.content, group)) SetText(g, "tap/t", json::strUI(text));
+    GradeHeaders::SetUI(*p.content);
 
     engine::GameObject* slot = At(p.tr.Get(), "layout/item_equipped/slot");
     const int current = userData::Get_unitId_currentDeck(selected_slot_id);

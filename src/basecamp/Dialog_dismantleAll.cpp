@@ -1,5 +1,6 @@
 #include "basecamp/Dialog_dismantleAll.h"
 
+#include <utility>
 #include <vector>
 
 #include "basecamp/Dialog_takeItem.h"
@@ -40,16 +41,21 @@ engine::Ref<engine::GameObject>& Panel() {
     return panel;
 }
 
-// The pending items of the kind whose grade is ticked, in key order; nothing is supreme.
-std::vector<int> Collect(const std::string& kind) {
-    std::vector<int> ids;
-    for (int uniqueId : userData::Get_uniqueIds_inMyItemsTemp(kind)) {
-        const int grade = userData::Get_gradeId_myTempItem(kind, uniqueId);
-        if (grade < 0 || grade >= static_cast<int>(keys_class::grades().size())) continue;
-        auto it = checkedGrades.find(keys_class::grades()[static_cast<size_t>(grade)]);
-        if (it != checkedGrades.end() && it->second) ids.push_back(uniqueId);
-    }
-    return ids;
+// The redraw of the opener of a kPending dismantle.
+std::function<void()> pendingRedraw;
+
+// The pending items of the kinds whose grade is ticked (category, unique id), kind by kind in
+// key order; nothing is supreme.
+std::vector<std::pair<std::string, int>> Collect(const std::vector<std::string>& kinds) {
+    std::vector<std::pair<std::string, int>> items;
+    for (const std::string& kind : kinds)
+        for (int uniqueId : userData::Get_uniqueIds_inMyItemsTemp(kind)) {
+            const int grade = userData::Get_gradeId_myTempItem(kind, uniqueId);
+            if (grade < 0 || grade >= static_cast<int>(keys_class::grades().size())) continue;
+            auto it = checkedGrades.find(keys_class::grades()[static_cast<size_t>(grade)]);
+            if (it != checkedGrades.end() && it->second) items.emplace_back(kind, uniqueId);
+        }
+    return items;
 }
 
 engine::Task<void> DismantleAll(std::string kind) {
@@ -60,21 +66,25 @@ engine::Task<void> DismantleAll(std::string kind) {
         co_return;
     }
     Waiting::Show();
-    if (userData::Get_uniqueIds_inMyItemsTemp(kind).empty()) {
+    const std::vector<std::string> kinds = kind == kPending ? pending_kinds : std::vector<std::string>{kind};
+    bool pending = false;
+    for (const std::string& k : kinds) pending = pending || !userData::Get_uniqueIds_inMyItemsTemp(k).empty();
+    if (!pending) {
         Toast::Show(json::strUI(7), "negative");
         Waiting::Hide();
         co_return;
     }
-    std::vector<int> ids = Collect(kind);
-    if (ids.empty()) {
+    std::vector<std::pair<std::string, int>> items = Collect(kinds);
+    if (items.empty()) {
         Toast::Show(json::strUI(7), "negative");
         Waiting::Hide();
         co_return;
     }
-    auto dismantle = Dialog_takeItem_dismantle::Set_dismantle_tempItems(kind, std::move(ids));
+    auto dismantle = Dialog_takeItem_dismantle::Set_dismantle_tempItems(std::move(items));
     co_await std::move(dismantle);
     if (kind == "unit" && Lobby_basecamp_unit::isShow()) Lobby_basecamp_unit::SetUI();
     if (kind == "artifact" && Lobby_basecamp_artifact::isShow()) Lobby_basecamp_artifact::SetUI();
+    if (kind == kPending && pendingRedraw) pendingRedraw();
 }
 
 }  // namespace
@@ -107,6 +117,12 @@ void Show_magicstone() {
     Show();
 }
 
+void Show_pending(std::function<void()> redraw) {
+    selected_itemType = kPending;
+    pendingRedraw = std::move(redraw);
+    Show();
+}
+
 void Hide() {
     if (engine::GameObject* panel = tr()) tool::HideLayout(*panel);
 }
@@ -120,6 +136,8 @@ void Press_dismantleAll() {
         DismantleAll_unit().Detach();
     else if (selected_itemType == "artifact")
         DismantleAll_artifact().Detach();
+    else if (selected_itemType == kPending)
+        DismantleAll_pending().Detach();
 }
 
 void Press_grade(const std::string& gradeKey) {
@@ -149,6 +167,9 @@ engine::Task<void> DismantleAll_unit() {
 }
 engine::Task<void> DismantleAll_artifact() {
     return DismantleAll("artifact");
+}
+engine::Task<void> DismantleAll_pending() {
+    return DismantleAll(kPending);
 }
 
 }  // namespace qm::Dialog_dismantleAll

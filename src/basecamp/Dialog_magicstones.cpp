@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "basecamp/GradeBuffList.h"
+#include "basecamp/GradeHeaders.h"
 #include "basecamp/Lobby_lifestone_tower.h"
 #include "core/Toast.h"
 #include "core/keys.h"
@@ -34,10 +35,9 @@ using Lobby_map_ui::SetSprite;
 using Lobby_map_ui::SetText;
 using Lobby_map_ui::Wire;
 
-const std::pair<const char*, int> kHeaderTexts[] = {
-    {"common", 7050}, {"rare", 7051},  {"unique", 7054}, {"epic", 7053}, {"legend", 7052},
-    {"mythic", 59},   {"supreme", 60}, {"fire", 9026},   {"ice", 9027},  {"air", 9028},
-    {"nature", 9029}, {"light", 9030}, {"spirit", 9031}};
+// The headers of the element groups; the grade groups carry the grade names.
+const std::pair<const char*, int> kElementHeaderTexts[] = {
+    {"fire", 9026}, {"ice", 9027}, {"air", 9028}, {"nature", 9029}, {"light", 9030}, {"spirit", 9031}};
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, content, equipped, rowTemplate;
@@ -263,10 +263,12 @@ void SetUI() {
             engine::Destroy(*row);
         }
     pool_items.clear();
-    if (p.content)
-        for (const auto& [key, text] : kHeaderTexts)
+    if (p.content) {
+        GradeHeaders::SetUI(*p.content);
+        for (const auto& [key, text] : kElementHeaderTexts)
             if (engine::GameObject* header = engine::Find(*p.content, key))
-                if (header->parent() == p.content.Get()) SetText(header, "tap/t", json::strUI(text));
+                SetText(header, "tap/t", json::strUI(text));
+    }
     if (p.equipped) p.equipped->SetActive(isEquip());
     if (isEquip()) SetUI_slots();
     for (const char* button :
@@ -332,9 +334,12 @@ void Press_deselectAll() {
 void Press_sorting() {
     if (isEquip()) return;
     sorting_mode = sorting_mode == "grade" ? "attribute" : "grade";
-    if (engine::GameObject* content = Get().content.Get())
-        for (const auto& [key, text] : kHeaderTexts)
+    if (engine::GameObject* content = Get().content.Get()) {
+        for (const std::string& key : keys_class::grades())
             if (engine::GameObject* header = engine::Find(*content, key)) header->SetActive(false);
+        for (const auto& [key, text] : kElementHeaderTexts)
+            if (engine::GameObject* header = engine::Find(*content, key)) header->SetActive(false);
+    }
     for (auto& [uniqueId, row] : pool_items) {
         if (!row) continue;
         engine::GameObject* header =

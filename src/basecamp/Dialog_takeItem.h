@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Statics.h"
@@ -49,5 +51,7 @@ engine::Task<bool> Set_dismantle_acquired(std::string selected_category, int sel
 engine::Task<bool> Set_dismantle_owned(std::string selected_category, int selected_item_id,
                                        int selected_unique_id, userData::ItemStats new_item_stats);
 engine::Task<bool> Set_dismantle_tempItems(std::string selected_category, std::vector<int> unique_ids);
+// The same for pending items of several kinds (category, unique id) with one combined refund.
+engine::Task<bool> Set_dismantle_tempItems(std::vector<std::pair<std::string, int>> items);
 
 }  // namespace qm::Dialog_takeItem_dismantle

@@ -70,11 +70,17 @@ engine::Task<bool> Set_dismantle_owned(std::string selected_category, int select
 }
 
 engine::Task<bool> Set_dismantle_tempItems(std::string selected_category, std::vector<int> unique_ids) {
+    std::vector<std::pair<std::string, int>> items;
+    for (int uniqueId : unique_ids) items.emplace_back(selected_category, uniqueId);
+    return Set_dismantle_tempItems(std::move(items));
+}
+
+engine::Task<bool> Set_dismantle_tempItems(std::vector<std::pair<std::string, int>> items) {
     Waiting::Show_trans();
     std::vector<std::pair<int, int>> totals;  // resource id, amount; in order of first appearance
-    for (int uniqueId : unique_ids) {
-        const Dict record = RandomSystem::Get_stone_byGrade(
-            GradeOf(userData::Get_itemStats_myTempItem(selected_category, uniqueId)));
+    for (const auto& [category, uniqueId] : items) {
+        const Dict record =
+            RandomSystem::Get_stone_byGrade(GradeOf(userData::Get_itemStats_myTempItem(category, uniqueId)));
         const int resourceId = record.at("item_id").AsInt();
         const int amount = record.at("amount").AsInt();
         auto it = std::find_if(totals.begin(), totals.end(), [&](auto& t) { return t.first == resourceId; });
@@ -96,7 +102,7 @@ engine::Task<bool> Set_dismantle_tempItems(std::string selected_category, std::v
         Waiting::Hide();
         co_return false;
     }
-    for (int uniqueId : unique_ids) userData::Remove_myTempItem_inCategory(uniqueId, selected_category);
+    for (const auto& [category, uniqueId] : items) userData::Remove_myTempItem_inCategory(uniqueId, category);
     auto save = SaveBoth();
     co_await std::move(save);
     Waiting::Hide();

@@ -186,7 +186,7 @@ void SetUI_stats_atk(const userData::ItemStats& stats) {
 void SetUI_stats_atk_speed(const userData::ItemStats& stats) {
     const float cool = Stat(stats, "cool_atk");
     if (cool > 0) tool::tshow("############### ATK SPEED : " + fmt::format("{}", 1.0f / cool));
-    Row("atk_speed", cool > 0, CoolAtkText(), tool::Set_yellow("1 / " + fmt::format("{}", cool)) + "s");
+    Row("atk_speed", cool > 0, CoolAtkText(), AttackSpeedText(cool));
 }
 
 void SetUI_stats_range(const userData::ItemStats& stats) {
@@ -204,7 +204,15 @@ void SetUI_stats_move_speed(const userData::ItemStats&) {
     engine::GameObject* r = At(Get().stats.Get(), "move_speed");
     SetText(r, "t_name", json::strUI(7060));
     const bool still = isLifetower() || json_unit::type(selected_unique_id) == "tower";
-    SetText(r, "t_amount", json::strUI(still ? 7062 : 7061));
+    SetText(r, "t_amount", MoveSpeedText(still));
+}
+
+std::string AttackSpeedText(float cool_atk) {
+    return tool::Set_yellow("1 / " + fmt::format("{}", cool_atk)) + "s";
+}
+
+std::string MoveSpeedText(bool still) {
+    return json::strUI(still ? 7062 : 7061);
 }
 
 void SetUI_stats_produce_life(const userData::ItemStats& stats) {

@@ -44,6 +44,12 @@ void SetUI_stats_critical_rate(const userData::ItemStats& stats);
 void SetUI_stats_move_speed(const userData::ItemStats& stats);
 void SetUI_stats_produce_life(const userData::ItemStats& stats);
 void SetUI_stats_enemy_slow(const userData::ItemStats& stats);
+// The amounts of the attack-speed and move-speed rows, which the in-battle panel writes the
+// same way: "1 / " and the cool-down in the invariant culture's shortest form, highlighted,
+// then "s"; text 7062 for a unit that stands still (a tower or a life tower), else text
+// 7061, not highlighted.
+std::string AttackSpeedText(float cool_atk);
+std::string MoveSpeedText(bool still);
 void SetUI_grade();
 void SetUI_level();
 void SetUI_gradeBuff();

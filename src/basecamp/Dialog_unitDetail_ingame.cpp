@@ -1,15 +1,14 @@
 #include "basecamp/Dialog_unitDetail_ingame.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "basecamp/Dialog_unitDetail.h"
 #include "battle/Battle_deck.h"
 #include "core/Ingame.h"
-#include "core/culture.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "core/v_sprite.h"
@@ -91,21 +90,6 @@ float Stat(const userData::ItemStats& record, const char* key) {
     return it == record.end() ? 0.0f : tool::getFloatFromObject(it->second);
 }
 
-// A float in the device culture's default text (shortest round trip; a decimal comma where
-// the culture writes one).
-std::string FloatText(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    std::string text(buf, ec == std::errc() ? end : buf);
-    static const std::vector<std::string> kComma = {"de", "fr", "es", "it", "pt", "ru",
-                                                    "vi", "id", "tr", "nl", "pl"};
-    const std::string current = culture::Current();
-    const std::string language = current.substr(0, current.find('-'));
-    for (const auto& c : kComma)
-        if (language == c) Replace(text, ".", ",");
-    return text;
-}
-
 // One stat row's name and value.
 void Row(const char* row, int nameId, const std::string& amount) {
     engine::GameObject* r = At(trStats, row);
@@ -138,8 +122,7 @@ void SetUI_stats_atk(const userData::ItemStats& r) {
 }
 void SetUI_stats_atk_speed(const userData::ItemStats& r) {
     const float v = Stat(r, "cool_atk");
-    RowIf("atk_speed", v > 0, AttackSpeedTextId(selected_unit_id),
-          tool::Set_yellow("1 / " + FloatText(v)) + "s");
+    RowIf("atk_speed", v > 0, AttackSpeedTextId(selected_unit_id), Dialog_unitDetail::AttackSpeedText(v));
 }
 void SetUI_stats_range(const userData::ItemStats& r) {
     const float v = Stat(r, "range");
@@ -151,8 +134,7 @@ void SetUI_stats_critical_rate(const userData::ItemStats& r) {
     RowIf("critical_rate", v > 0, 204, tool::Set_yellow(tool::StrF1(v * 100.0f)) + "%");
 }
 void SetUI_stats_move_speed(const userData::ItemStats&) {
-    Row("move_speed", 7060,
-        tool::Set_yellow(json::strUI(json_unit::type(selected_unit_id) == "tower" ? 7062 : 7061)));
+    Row("move_speed", 7060, Dialog_unitDetail::MoveSpeedText(json_unit::type(selected_unit_id) == "tower"));
 }
 void SetUI_stats_enemy_slow(const userData::ItemStats& r) {
     const bool has = r.count("enemy_slow_amount") > 0;

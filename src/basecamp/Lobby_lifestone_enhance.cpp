@@ -88,7 +88,10 @@ void SetUI_items() {
 
 void SetUI_item(engine::GameObject& row, int id) {
     const int unlock = json_enhance::level_limit(id);
-    if (isLocked(id)) {
+    // The lock lies over the row; its purchase button is not offered beneath it.
+    const bool locked = isLocked(id);
+    SetShown(&row, "research/btns/btn_research", !locked);
+    if (locked) {
         SetShown(&row, "lock", true);
         SetText(&row, "lock/t_desc", Replace(json::strUI(7066), "##", tool::Set_yellow(tool::StrN(unlock))));
         return;

@@ -1,7 +1,5 @@
 #include "battle/Map.h"
 
-#include <cassert>
-
 #include "battle/Lifetower.h"
 #include "battle/Minimap.h"
 #include "core/ScreenScroll.h"
@@ -108,8 +106,8 @@ engine::Vec2 pos_base() {
     return centre ? centre->position().xy() : engine::Vec2{};
 }
 
-engine::Vec2 spawnPoint_random() {
-    assert(!spawnPoints.empty() && "a map without spawn points has no random spawn point");
+std::optional<engine::Vec2> spawnPoint_random() {
+    if (spawnPoints.empty()) return std::nullopt;
     const int i = engine::Random::Game().Range(0, static_cast<int>(spawnPoints.size()));
     engine::GameObject* p = spawnPoints[static_cast<size_t>(i)].Get();
     return p ? p->position().xy() : engine::Vec2{};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,8 @@ void Make_lifetower(int tower_id);
 void Show_limit(bool b);
 // The world point enemies walk to: the life tower's "pos_center"; (0, 0) without a tower.
 engine::Vec2 pos_base();
-// The world point of a uniformly drawn spawn point; the map must have one.
-engine::Vec2 spawnPoint_random();
+// The world point of a uniformly drawn spawn point; none on a map without spawn points.
+std::optional<engine::Vec2> spawnPoint_random();
 // Removes the minimap, the map, its navigation data and the camera scroller. The life tower
 // stays until the next Make_lifetower. Destroys take effect at the end of the frame.
 void End();

@@ -1,5 +1,4 @@
 #include "battle/Tutorial.h"
-#include "basecamp/Dialog_unitDetail.h"
 
 #include <string>
 
@@ -28,10 +27,10 @@ namespace {
 
 engine::Ref<engine::GameObject> panel;
 engine::Ref<engine::GameObject> box;
-// The last battle-map point a step aimed at (the base); the camera target of the steps that
-// glide to the previous target. The origin before any.
-engine::Vec3 pos_focus{0, 0, 0};
-const engine::StartValues startValues{panel, box, pos_focus};
+// Whether pos_target is a point of the battle map (the base steps) rather than one of the
+// interface. The origin it starts at is the map's.
+bool targetOnMap = true;
+const engine::StartValues startValues{panel, box, targetOnMap};
 
 void Bind(engine::GameObject& from, const char* path) {
     if (engine::GameObject* o = engine::Get(from, path))
@@ -144,7 +143,8 @@ void SetUI_label() {
         case 31:
         case 40:
         case 41:
-            GlideThenShow(pos_focus);
+            // The previous step's target; an interface point stands for the map point under it.
+            GlideThenShow(targetOnMap ? pos_target : tool::Pos_screenToWorld(pos_target));
             return;
         case 110: {
             engine::GameObject* tombs = Map::objMap ? engine::Find(*Map::objMap, "tombs") : nullptr;
@@ -182,7 +182,6 @@ void Set_dialog() {
         case 31: {
             const engine::Vec2 base = Map::pos_base();
             pos_target = {base.x, base.y, 0};
-            pos_focus = pos_target;
             const engine::Vec2 screen = tool::Pos_worldToScreen(pos_target);
             onScreen = {screen.x, screen.y, 0};
             break;
@@ -197,6 +196,7 @@ void Set_dialog() {
         default:
             pos_target = onScreen;
     }
+    targetOnMap = process_id == 30 || process_id == 31;
     if (engine::GameObject* b = trBox_bottom()) {
         b->SetActive(true);
         const engine::Vec3 at = b->position();

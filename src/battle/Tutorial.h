@@ -17,7 +17,8 @@ inline int process_id = -1;      // the current step id
 inline int& current_step = process_id;
 inline int selected_topic_id = -1;  // the topic last started
 // The target of the last step shown: a point of the interface (screen pixels), or the base
-// on the battle map for the base steps. The origin before the first step.
+// on the battle map for the base steps. The origin before the first step. Steps 30, 31, 40
+// and 41 glide the camera to it first (to the map point under it for an interface point).
 inline engine::Vec3 pos_target{0, 0, 0};
 inline const engine::StartValues startValues{isProgress, process_id, selected_topic_id, pos_target};
 

@@ -22,6 +22,9 @@ namespace qm::Units {
 
 namespace {
 
+// The first placement's delayed start of the waves, until it fires or the battle ends.
+engine::Ref<Timeback> waveStart;
+
 Unit* UnitOf(int uId) {
     auto it = data.find(uId);
     return it == data.end() ? nullptr : it->second.Get();
@@ -54,6 +57,12 @@ void End() {
     Clear_data();
     if (TimerBattle* timer = Battle::timer_battle.Get()) engine::Destroy(*timer);
     Battle::timer_battle = nullptr;
+    // A battle that ends within the 2 s must not start the waves of the next one.
+    if (Timeback* pending = waveStart.Get()) {
+        pending->isTimer = false;  // disarmed now; removed at the end of the frame
+        engine::Destroy(*pending);
+    }
+    waveStart = nullptr;
 }
 
 void Clear_data() {
@@ -68,7 +77,7 @@ void Clear_data() {
 void Add_unit(int unique_id, Unit& unit) {
     if (!data.contains(unique_id)) data.emplace(unique_id, engine::Ref<Unit>(unit));
     if (Battle::isStartedWave) return;
-    tool::Timeback(2, true, Start_wave);
+    waveStart = tool::Timeback(2, true, Start_wave);
     Battle::isStartedWave = true;
     if (data.size() != 1) return;
     if (TimerBattle* old = Battle::timer_battle.Get()) engine::Destroy(*old);

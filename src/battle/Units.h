@@ -28,7 +28,8 @@ inline std::vector<int>& selected_units = selected;
 bool isSelectedUnit();
 // Empties the registry (battle start).
 void Init();
-// Empties the registry and removes the battle clock (tear-down, before the deck's End).
+// Empties the registry, removes the battle clock and cancels a waves' start that is still
+// waiting (tear-down, before the deck's End).
 void End();
 // Destroys every registered unit's object (end of the frame), gives their ids back and
 // empties the registry and the selection.

@@ -1,5 +1,6 @@
 #include "core/Dialog_notice.h"
 
+#include "battle/Battle.h"
 #include "core/Ingame.h"
 #include "core/states.h"
 #include "core/tool.h"
@@ -61,10 +62,10 @@ void SetActive(engine::Ref<engine::GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
 }
 
-// Whether the settings window is closed (the battle adds its started-waves flag here when it
-// comes).
+// The battle's waves have started and the settings window, which holds its own slow speed,
+// is closed. Before the first placement the battle keeps the speed it had.
 bool WavesRunWithoutSettings() {
-    return !Setting::isShow();
+    return Battle::isStartedWave && !Setting::isShow();
 }
 
 void Set_restore() {

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
 
 namespace qm {
 namespace {
@@ -109,6 +110,12 @@ bool ScreenScroll::IsPointerOverButton(engine::Vec3 screen) {
     for (engine::Collider* col :
          engine::Physics2D::OverlapPointAll(world.xy(), engine::Physics2D::kAllLayers))
         if (col->gameObject().GetComponent<IsBlockTouch>()) return true;
+    // Interface elements have no colliders: the element that catches the pointer blocks when
+    // it, or an object above it, carries the marker (the layout puts it on the interface root,
+    // so a press on the battle's display, a dialog or the waiting overlay moves no camera).
+    if (engine::ui::EventSystem* events = engine::ui::EventSystem::Current())
+        for (engine::GameObject* o = events->RaycastTop(screen.xy()); o; o = o->parent())
+            if (o->GetComponent<IsBlockTouch>()) return true;
     return false;
 }
 

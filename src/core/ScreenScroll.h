@@ -23,7 +23,8 @@ class ScreenScroll : public engine::Component {
     // Begins a drag at the pointer's screen position and the camera's position.
     void Set_scrollStart();
     void Set_scrollEnd();
-    // True when a collider under the screen point belongs to an object carrying IsBlockTouch.
+    // True when a collider under the screen point belongs to an object carrying IsBlockTouch,
+    // or the interface element under it is such an object or lies below one.
     static bool IsPointerOverButton(engine::Vec3 screen);
 
     // A battle is in play and a drag is in progress.

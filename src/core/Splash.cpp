@@ -11,12 +11,13 @@ namespace qm {
 
 void Splash::Awake() {
     tool::ShowLayout(gameObject());
-    // The chain runs up to its first wait inside Pre, before the panels below are hidden.
-    states::Pre();
-    Setting::SetUI_resolution();
+    // Hidden before the chain starts: the chain runs up to its first wait inside Pre, and a
+    // message it shows there (a broken build-flag file) must stay on screen.
     for (const char* path : {"canvas/ui_new/waiting", "canvas/ui_new/dialog/dialog_system",
                              "canvas/ui_new/window/dialog_tutorial"})
         if (engine::GameObject* panel = engine::FindPath(path)) tool::HideLayout(*panel);
+    states::Pre();
+    Setting::SetUI_resolution();
 }
 
 void reset::Start() {

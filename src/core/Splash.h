@@ -2,9 +2,9 @@
 
 #include "engine/Component.h"
 
-// The splash on the scene object "splash": when it is created it shows its panel, starts the
-// start-up chain, fits the canvas to the screen and hides the panels that must not show
-// during start-up. Its child "progress/bar" is the progress bar the chain fills.
+// The splash on the scene object "splash": when it is created it shows its panel, hides the
+// panels that must not show during start-up, starts the start-up chain and fits the canvas to
+// the screen. Its child "progress/bar" is the progress bar the chain fills.
 namespace qm {
 
 class Splash : public engine::Component {

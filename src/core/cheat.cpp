@@ -28,6 +28,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_map.h"
+#include "meta/Quest.h"
 #include "meta/Setting.h"
 #include "meta/Setting_language.h"
 #include "playerdata/UniqueIds.h"
@@ -197,25 +198,25 @@ void ToggleOverlay() {
 // The shortcuts: at most one acts per frame, the first of this order whose key went down.
 void ReadShortcuts() {
     if (Input::GetKeyDown(Key::Alpha1)) {
-        // Quest::Check_kill();
+        Quest::Check_kill();
     } else if (Input::GetKeyDown(Key::Alpha2)) {
-        // Quest::Check_nickname();
+        Quest::Check_nickname();
     } else if (Input::GetKeyDown(Key::Alpha3)) {
-        // Quest::Check_towerUpgrade_level();
+        Quest::Check_towerUpgrade_level();
     } else if (Input::GetKeyDown(Key::Alpha4)) {
-        // Quest::Check_towerUpgrade_grade();
+        Quest::Check_towerUpgrade_grade();
     } else if (Input::GetKeyDown(Key::Alpha5)) {
-        // Quest::Check_clearGeneral(userData::cleared_stage_id_general() + 1);
+        Quest::Check_clearGeneral(userData::cleared_stage_id_general() + 1);
     } else if (Input::GetKeyDown(Key::Alpha6)) {
-        // Quest::Check_clearTiny(userData::cleared_stage_id_tiny() + 1);
+        Quest::Check_clearTiny(userData::cleared_stage_id_tiny() + 1);
     } else if (Input::GetKeyDown(Key::Alpha7)) {
-        // Quest::Check_clearBoss(userData::cleared_stage_id_boss() + 1);
+        Quest::Check_clearBoss(userData::cleared_stage_id_boss() + 1);
     } else if (Input::GetKeyDown(Key::Alpha8)) {
-        // Quest::Check_adwatch();
+        Quest::Check_adwatch();
     } else if (Input::GetKeyDown(Key::Alpha9)) {
-        // Quest::Check_purchased();
+        Quest::Check_purchased();
     } else if (Input::GetKeyDown(Key::Alpha0)) {
-        // Quest::Check_clearStage();
+        Quest::Check_clearStage();
     } else if (Input::GetKeyDown(Key::LeftArrow)) {
         StepStage(-1);
     } else if (Input::GetKeyDown(Key::RightArrow)) {

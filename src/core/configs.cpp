@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
+#include "engine/assets/Assets.h"
 #include "engine/format/LiteralJson.h"
 #include "playerdata/compressor.h"
 
@@ -208,7 +209,7 @@ void config_system::Load(const std::string& packed) {
 }
 
 void config_system::Pre() {
-    std::ifstream in(std::string(QM_ASSETS_DIR) + "/configs_sys.txt", std::ios::binary);
+    std::ifstream in(engine::assets::Root() / "configs_sys.txt", std::ios::binary);
     if (in) {
         engine::LogInfo("check : CONFIG start. 1");
         std::stringstream ss;

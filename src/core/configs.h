@@ -10,10 +10,14 @@
 // Compiled-in tuning values of the game. A few `configs` fields (switches, page addresses,
 // version limits) are overwritten by the remote configuration; the build flags come from
 // the packaged file "configs_sys"; the page addresses, support address, sheet address and
-// backend table codes are settings with compiled-in defaults.
+// backend table codes and the sheet time-outs are settings with compiled-in defaults.
 namespace qm::configs {
 
 inline std::string URL_SHEET = "file://" QM_ASSETS_DIR "/sheets";
+// Seconds of real time the sheet download waits for the server: for a sheet's size (HEAD),
+// so that a server that never answers cannot hold the splash, and for a sheet's text (GET).
+inline double TIMEOUT_SHEET_SIZE = 5;
+inline double TIMEOUT_SHEET_DOWNLOAD = 3;
 inline float VERSION_COUPON = 0.52f;
 inline float VERSION_MIN = 0.52f;
 inline std::string URL_DISCORD = "";

@@ -67,9 +67,10 @@ engine::Task<void> RunChain() {
     // 6: the sign-in record.
     Step("INIT_ACCOUNT");
     userData::Load_info_account();
-    // 7: without a network the message stays up and start-up goes on underneath.
+    // 7: without a network the test itself puts the message up (once); it stays up and
+    // start-up goes on underneath.
     Step("INIT_NETWORK");
-    if (!tool::is_online()) Dialog_system::Show_needInternet();
+    tool::is_online();
     // 8: the trusted clock; its repeating tasks start with it.
     Step("INIT_CLOCK");
     if (!states::time) {

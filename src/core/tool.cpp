@@ -304,10 +304,8 @@ std::string getGradeKey(int gradeId) {
 }
 
 int grade_id(std::string_view key) {
-    std::string lower;
-    for (char c : key) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (int i = 0; i < 7; ++i)
-        if (lower == kGrades[i].key) return i;
+        if (key == kGrades[i].key) return i;
     return 0;
 }
 

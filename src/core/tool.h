@@ -94,7 +94,7 @@ std::vector<int> Shuffle(const std::vector<int>& values);
 
 // --- grades and colours ---
 std::string getGradeKey(int gradeId);
-int grade_id(std::string_view key);  // case-insensitive; 0 for an unknown key
+int grade_id(std::string_view key);  // the key exactly as listed ("epic"); 0 for any other text
 int GradeNameTextId(int gradeId);    // the language-table id of a grade's name; -1 outside 0..6
 engine::Color GetGradeColor(int gradeId);
 std::string SetColor_byGrade(int gradeId, std::string_view text);

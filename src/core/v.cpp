@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/CameraWork.h"
 #include "core/configs.h"
 #include "core/keys.h"
 #include "core/tool.h"
@@ -23,6 +24,8 @@ struct Registry {
     bool setUp = false;
     bool canvasBound = false;
     engine::Ref<engine::GameObject> layerDrag;
+    bool camWorkLooked = false;
+    engine::Ref<CameraWork> camWork;
 };
 
 Registry& Reg() {
@@ -121,6 +124,16 @@ engine::GameObject* trCam() {
 engine::render::Camera* cam() {
     engine::GameObject* c = trCam();
     return c ? c->GetComponent<engine::render::Camera>() : nullptr;
+}
+CameraWork* camWork() {
+    SetUp();
+    Registry& r = Reg();
+    if (!r.camWorkLooked) {
+        r.camWorkLooked = true;
+        engine::GameObject* host = trSystem();
+        r.camWork = host ? host->GetComponent<CameraWork>() : nullptr;
+    }
+    return r.camWork.Get();
 }
 engine::GameObject* trWindow() {
     return FirstUse("trWindow", [] { return Below(trUI(), "window"); });

@@ -14,6 +14,9 @@ struct Sprite;
 namespace engine::ui {
 class Text;
 }
+namespace qm {
+class CameraWork;
+}
 
 // The registry of the scene's fixed objects, the look constants, the language fonts, the
 // version label and the device language. The first nine objects are looked up when the
@@ -50,6 +53,8 @@ engine::GameObject* trResourceDiamond();
 engine::GameObject* trResourceCoin();
 // "layer_drag", looked up again whenever the held object has been destroyed.
 engine::GameObject* trLayerDrag();
+// The interface camera's zoom component on the service host; first use, like the objects.
+CameraWork* camWork();
 
 // Look constants.
 inline constexpr engine::Vec3 zero{0, 0, 0};
@@ -91,6 +96,16 @@ inline constexpr std::string_view str_color16_yellow = "<color=#FFB324>";
 inline constexpr std::string_view str_color16_gray = "<color=#6E6E6E>";
 inline constexpr std::string_view str_color16_red_light = "<color=#FF5151>";
 inline constexpr std::string_view str_color16_white = "<color=#FFFFFF>";
+
+// Fixed key texts that no part of the game reads.
+inline constexpr std::string_view KEY_SELECTED_MAP_ID = "key_selected_map_id";
+inline constexpr std::string_view KEY_UNITS = "key_units";
+inline constexpr std::string_view KEY_STAGE_IS_INGAME_PLAY = "key_stage_state";
+inline constexpr std::string_view KEY_STAGE_COUNT_FOOD = "key_stage_count_food";
+inline constexpr std::string_view KEY_STAGE_coin = "key_stage_coin";
+inline constexpr std::string_view KEY_STAGE_COUNT_GEM = "key_stage_count_gem";
+inline constexpr std::string_view KEY_MY_LEADER_IDS = "key_myLeaderIds";
+inline constexpr std::string_view KEY_SELECTED_LEADER_ID = "key_selectedLeaderId";
 
 // The font of the interface language, and the font of numbers.
 std::string font();

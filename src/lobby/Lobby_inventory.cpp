@@ -208,7 +208,11 @@ void Press_sorting() {
 }
 
 void Press_dismantleAll() {
-    Dialog_dismantleAll::Show();
+    // The list shows pending items of every kind; a dismantle from here takes all of them and
+    // then redraws the list when it is still shown.
+    Dialog_dismantleAll::Show_pending([] {
+        if (isShow() && Lobby_inventory_items::isShow()) Lobby_inventory_items::RefreshUI_items().Detach();
+    });
 }
 
 void Press_item(const std::string& key) {

@@ -64,14 +64,6 @@ Panel& SetUp() {
     return panel;
 }
 
-// The number after the first "_" of a code, up to a further "_" ("resource_100_3" gives 100).
-int NumberAfterFirstUnderscore(const std::string& code) {
-    size_t at = code.find('_');
-    if (at == std::string::npos) return 0;
-    size_t end = code.find('_', at + 1);
-    return tool::ToInt(code.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1));
-}
-
 // The record of one ladder step's code, or nothing for a code that is neither gems nor a
 // resource (resource id 1 is the gem).
 std::optional<Dict> LadderRecord(const std::string& code) {
@@ -79,9 +71,9 @@ std::optional<Dict> LadderRecord(const std::string& code) {
     d["item_type"] = std::string("resource");
     if (code.find("gem") != std::string::npos) {
         d["item_id"] = 1;
-        d["amount"] = NumberAfterFirstUnderscore(code);
+        d["amount"] = Shop_ui::NumberAfterFirstUnderscore(code);
     } else if (code.find("resource") != std::string::npos) {
-        d["item_id"] = NumberAfterFirstUnderscore(code);
+        d["item_id"] = Shop_ui::NumberAfterFirstUnderscore(code);
         d["amount"] = 1;
     } else {
         return std::nullopt;

@@ -44,10 +44,9 @@ std::string Stamp(int shopId) {
     return "shop_" + std::to_string(shopId);
 }
 
-// The text after the first "_" of a reward code ("gem_500" gives "500").
-std::string AfterFirstUnderscore(const std::string& code) {
-    size_t at = code.find('_');
-    return at == std::string::npos ? std::string() : code.substr(at + 1);
+// The number of a reward code as a card writes it ("gem_500" and "diamond_500_1" give "500").
+std::string AmountOf(const std::string& code) {
+    return std::to_string(Shop_ui::NumberAfterFirstUnderscore(code));
 }
 
 std::string FirstReward(int shopId) {
@@ -371,17 +370,16 @@ void Lobby_shop_item::SetUI_label() {
         const std::vector<std::string> codes = json_shop::rewards(id);
         const std::string reward = codes.empty() ? std::string() : codes.front();
         if (reward.find("gem") != std::string::npos) {
-            Text(t_amount_, AfterFirstUnderscore(reward));
+            Text(t_amount_, AmountOf(reward));
         } else if (reward.find("diamond") != std::string::npos) {
             for (size_t i = 0; i < codes.size() && i < 2; ++i) {
                 if (codes[i].find("diamond") == std::string::npos) continue;
-                if (i == 0) Text(t_amount_0_, AfterFirstUnderscore(codes[i]));
-                if (i == 1) Text(t_amount_1_, "+" + AfterFirstUnderscore(codes[i]));
+                if (i == 0) Text(t_amount_0_, AmountOf(codes[i]));
+                if (i == 1) Text(t_amount_1_, "+" + AmountOf(codes[i]));
             }
         }
         Text(t_name_, name);
-        if (desc.find("##") != std::string::npos)
-            desc = Replace(desc, "##", Yellow(AfterFirstUnderscore(reward)));
+        if (desc.find("##") != std::string::npos) desc = Replace(desc, "##", Yellow(AmountOf(reward)));
         Text(t_desc_, desc);
     }
 }

@@ -49,4 +49,13 @@ inline void SetActive(engine::GameObject* o, bool active) {
     if (o) o->SetActive(active);
 }
 
+// The number after the first "_" of a reward code, up to a further "_" ("gem_500" gives 500,
+// "resource_100_3" gives 100); 0 without a "_" or a number there.
+inline int NumberAfterFirstUnderscore(std::string_view code) {
+    const size_t at = code.find('_');
+    if (at == std::string_view::npos) return 0;
+    const size_t end = code.find('_', at + 1);
+    return tool::ToInt(std::string(code.substr(at + 1, end == std::string_view::npos ? end : end - at - 1)));
+}
+
 }  // namespace qm::Shop_ui

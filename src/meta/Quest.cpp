@@ -118,6 +118,9 @@ void Check_adwatch() {
 void Check_clearStage() {
     Set_progress(json_quest::ids_clearStage, -1);
 }
+void Check_purchased() {
+    Set_progress(json_quest::ids_purchase, -1);
+}
 void Check_openbox_unit() {
     Set_progress(json_quest::ids_openbox_unit, -1);
 }

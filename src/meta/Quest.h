@@ -50,6 +50,7 @@ void Check_clearTiny(int stage_id);
 void Check_clearBoss(int stage_id);
 void Check_adwatch();
 void Check_clearStage();
+void Check_purchased();  // progress type "purchase"; only the developer console counts it
 void Check_openbox_unit();
 void Check_openbox_magicstone();
 void Check_openbox_part();

@@ -26,10 +26,13 @@
 #include "meta/Dialog_input.h"
 #include "meta/EmailSender.h"
 #include "meta/Setting_account.h"
+#include "meta/Setting_hotkey.h"
 #include "meta/Setting_language.h"
 #include "meta/Setting_parts.h"
+#include "meta/Setting_screen.h"
 #include "meta/Setting_sound.h"
 #include "meta/Setting_ui.h"
+#include "meta/Setting_v.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
 #include "sheets/json.h"
@@ -70,6 +73,9 @@ void SetUp() {
     Bind(c, "faq/btn_faq", Press_sendEmail);
     Bind(c, "faq/btn_support", Press_support);
     Bind(c, "faq/btn_coupon", Press_coupon);
+    Bind(c, "screen/btns/btn_fullScreen", Press_fullScreen);
+    Bind(c, "screen/btns/btn_windowed", Press_windowed);
+    Bind(c, "screen/vsync/btn_sync", Press_vSync);
     Bind(p, "layout/btns/btn_quit", Press_quit);
     Setting_ui* existing = p->GetComponent<Setting_ui>();
     drawing = existing ? existing : &p->AddComponent<Setting_ui>();
@@ -117,6 +123,10 @@ void Pre() {
     if (engine::GameObject* root = v::trUI())
         if (engine::GameObject* server = engine::Get(*root, "server"))
             server->SetActive(!config_system::isLive());
+    // The screen section reads the resolution preset of the screen record.
+    Setting_v::Pre();
+    Setting_screen::Pre();
+    Setting_hotkey::Pre();
 }
 
 void Show() {
@@ -129,6 +139,7 @@ void Show() {
     Setting_account::RefreshUI().Detach();
     if (Setting_ui* u = ui()) u->Refresh();
     Setting_language::SetUI();
+    Setting_screen::SetUI();
 }
 
 void Hide() {
@@ -229,6 +240,32 @@ void Press_damageNum() {
     userData::is_damageNum(!userData::is_damageNum());
     if (Setting_ui* u = ui()) u->SetUI_damageNum(userData::is_damageNum());
     userData::Save_system();
+}
+
+void Press_vSync() {
+    Click();
+    userData::isVsync(!Setting_screen::isVsync());
+    Setting_parts::SetText(trContent(), "screen/vsync/btn_sync/t", json::strUI(195), true);
+    Setting_screen::Apply_vSync();
+    Setting_screen::SetUI_vSync();
+    tool::tshow(std::string("V-Sync : ") + (Setting_screen::isVsync() ? "True" : "False"));
+    userData::Save_system();
+}
+
+void Press_windowed() {
+    Click();
+    userData::isFullScreen(false);
+    Setting_screen::Apply_windowMode();
+    Setting_screen::SetUI();
+}
+
+// The full-screen button goes to full screen, as its name says, and is kept like the windowed
+// choice.
+void Press_fullScreen() {
+    Click();
+    userData::isFullScreen(true);
+    Setting_screen::Apply_windowMode();
+    Setting_screen::SetUI();
 }
 
 void Press_sendEmail() {

@@ -29,7 +29,9 @@ Setting_ui* ui();
 // In-game start step, once, after the player data is loaded: the screen sleep time-out from
 // the never-sleep switch (never while it is on, the system's setting while off), the drawing
 // component's parts, the panel hidden, the current language marked, and the label "server"
-// of the interface root shown exactly on builds whose flag isLive is off. At once.
+// of the interface root shown exactly on builds whose flag isLive is off; then the screen
+// record loaded, the stored window mode and sync applied to the display, and the keyboard-
+// shortcut section hidden. At once.
 void Pre();
 // Opens the window (during a battle the game slows to the slow preset) and redraws it; the
 // account block redraws once more when its join date has been read.
@@ -64,6 +66,13 @@ void Press_grid();     // grid button of the battle screen, likewise
 void Press_minimap();  // minimap of the battle screen, likewise
 void Press_progressBar();
 void Press_damageNum();
+
+// The screen section of the desktop: vertical sync (switch saved), a window of the chosen
+// resolution preset, and full screen. Each plays the click, changes the display at once and
+// redraws the section.
+void Press_vSync();
+void Press_windowed();
+void Press_fullScreen();
 
 // The support row: a support mail, the backend's help desk, the coupon entry.
 void Press_sendEmail();

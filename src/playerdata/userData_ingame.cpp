@@ -8,6 +8,7 @@
 #include "accounts/zavod.h"
 #include "core/DateTime.h"
 #include "core/Dialog_system.h"
+#include "core/keys.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -288,6 +289,12 @@ bool isMoveShortTouch() {
 }
 void isMoveShortTouch(bool on) {
     userData::data_player_stats["is_move_short_touch"] = on ? 1 : 0;
+}
+
+void Reset() {
+    prefs::Del(std::string(keys::DATA_INGAME));
+    prefs::Del(std::string(keys::DATA_TIME_STAMPS));
+    userData::data_timeStamps.clear();
 }
 
 }  // namespace qm::userData_ingame

@@ -42,4 +42,9 @@ void isSelectionMulti(bool on);
 bool isMoveShortTouch();
 void isMoveShortTouch(bool on);
 
+// Forgets the time stamps: deletes the key-value keys "data_ingame" and "data_time_stamps" of
+// an earlier version and empties the stamp store in memory. Saves nothing; nothing in the
+// game calls it.
+void Reset();
+
 }  // namespace qm::userData_ingame

@@ -43,6 +43,7 @@ using AnswerCallback = std::function<void(const Answer&)>;
 // (withdrawn, blocked) and a generic notice with the code for every other.
 namespace ErrorCode {
 inline constexpr std::string_view kWithdrawn = "30007";     // carries "WithdrawalKey"
+inline constexpr std::string_view kNoAccount = "30000";     // the backend knows no such account
 inline constexpr std::string_view kBlocked = "70002";       // carries "BlockKey"
 inline constexpr std::string_view kBadRequest = "40001";    // a missing or malformed argument
 inline constexpr std::string_view kNoSession = "40100";     // not signed in, or the session ended

@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/render/Utf8.h"
 #include "services/Crypto.h"
 #include "services/IdentityVerifier.h"
 #include "services/SqliteDb.h"
@@ -53,6 +54,40 @@ std::string Upper(std::string s) {
 
 int ClampInt32(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
+// The longest nickname a player can choose, in UTF-16 units as the nickname window's input
+// field counts them.
+constexpr size_t kNicknameMaxUnits = 15;
+// What an account deletion adds to a nickname to move it aside ("bob_legacy", "bob_legacy_0").
+constexpr std::string_view kLegacySuffix = "_legacy";
+constexpr size_t kLegacyCounterMaxDigits = 9;
+
+// A name a player can choose: valid UTF-8 of 1 to 15 UTF-16 units, no control character.
+bool IsChosenNickname(std::string_view name) {
+    const std::u32string cps = engine::render::utf8::Decode(name);
+    // Malformed bytes decode to U+FFFD and so do not encode back to themselves.
+    if (cps.empty() || engine::render::utf8::Encode(cps) != name) return false;
+    if (engine::render::utf8::Utf16Length(cps) > kNicknameMaxUnits) return false;
+    return std::none_of(cps.begin(), cps.end(),
+                        [](char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
+}
+
+// The nicknames the backend stores: a chosen name, or one that an account deletion moved
+// aside (a chosen name, "_legacy", then maybe "_" and a counter). "unknown", the mark of an
+// unnamed account, is refused apart (as taken).
+bool IsStorableNickname(std::string_view name) {
+    if (IsChosenNickname(name)) return true;
+    std::string_view moved = name;
+    const size_t last = moved.rfind('_');
+    const std::string_view counter = last == std::string_view::npos ? "" : moved.substr(last + 1);
+    if (!counter.empty() && counter.size() <= kLegacyCounterMaxDigits &&
+        std::all_of(counter.begin(), counter.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        moved = moved.substr(0, last);
+    if (moved.size() <= kLegacySuffix.size() ||
+        moved.substr(moved.size() - kLegacySuffix.size()) != kLegacySuffix)
+        return false;
+    return IsChosenNickname(moved.substr(0, moved.size() - kLegacySuffix.size()));
 }
 
 // A refusal of a seed entry: which entry and why.
@@ -132,9 +167,18 @@ LocalBackend::LocalBackend(BackendOptions options, IdentityVerifier* identity)
             if (fs::exists(seed)) Seed(seed);
             tx.Commit();
         }
+        if (options_.signedInBefore) {
+            SqliteDb::Statement s(*db_, "SELECT count(*) FROM accounts");
+            lost_ = s.Step() && s.Int(0) == 0;
+        }
     } catch (const SqliteError& e) {
         throw std::runtime_error(std::string("the backend stand-in cannot open its database: ") + e.what());
     }
+    if (lost_)
+        engine::LogError("Backend stand-in: " + path +
+                         " holds no account, yet this device signed in before; its data is lost, so every "
+                         "request is refused (" +
+                         std::string(ec::kNoAccount) + ") instead of making a new account");
 }
 
 LocalBackend::~LocalBackend() = default;
@@ -152,6 +196,7 @@ Answer LocalBackend::Carry(std::string_view call, const std::function<Answer()>&
             return a;
         }
     }
+    if (lost_) return Answer::Refused(ec::kNoAccount);
     try {
         // One request, one transaction: its reads see one state, and a refusal that rolled
         // its own changes back leaves nothing behind.
@@ -189,14 +234,17 @@ std::string LocalBackend::BlockKey(int64_t account) {
 
 std::optional<Answer> LocalBackend::Authorize(std::string_view session, Caller& caller) {
     if (session.empty()) return Answer::Refused(ec::kNoSession);
-    SqliteDb::Statement s(
-        *db_,
-        "SELECT s.account_id, a.state FROM sessions s JOIN accounts a ON a.id = s.account_id "
-        "WHERE s.token_hash = ?");
-    s.BindAll(Hash("session", session));
-    if (!s.Step() || s.Int(1) != 0) return Answer::Refused(ec::kNoSession);
+    const std::string tokenHash = Hash("session", session);
+    SqliteDb::Statement s(*db_,
+                          "SELECT s.account_id, a.state, a.current_session FROM sessions s "
+                          "JOIN accounts a ON a.id = s.account_id WHERE s.token_hash = ?");
+    s.BindAll(tokenHash);
+    // Only the account's newest session acts on it: a sign-in anywhere ends every older one.
+    if (!s.Step() || s.Int(1) != 0 || s.IsNull(2) || s.Text(2) != tokenHash)
+        return Answer::Refused(ec::kNoSession);
     caller.account = s.Int(0);
-    if (IsFlagged(caller.account))
+    caller.flagged = IsFlagged(caller.account);
+    if (caller.flagged && !caller.mayBeFlagged)
         return Answer::Refused(ec::kBlocked, {{"BlockKey", BlockKey(caller.account)}});
     return std::nullopt;
 }
@@ -233,11 +281,13 @@ void LocalBackend::Finalize(int64_t account) {
 }
 
 Answer LocalBackend::OpenSession(int64_t account, std::string_view linkedType, std::string_view linkedId) {
-    if (IsFlagged(account)) return Answer::Refused(ec::kBlocked, {{"BlockKey", BlockKey(account)}});
+    // A flagged account signs in too: the game reads its flag and stops at its own gate.
     const std::string token = crypto::RandomToken("zat-");
     // No call refreshes a session, so the refresh token is handed out and not kept.
     const std::string refresh = crypto::RandomToken("zrt-");
     const std::string tokenHash = Hash("session", token);
+    // The older sessions of the account end here; their tokens are refused from now on.
+    db_->Run("DELETE FROM sessions WHERE account_id = ?", account);
     db_->Run("INSERT INTO sessions(token_hash, account_id) VALUES(?, ?)", tokenHash, account);
     db_->Run("UPDATE accounts SET current_session = ? WHERE id = ?", tokenHash, account);
 
@@ -370,9 +420,9 @@ Answer LocalBackend::NicknameExists(std::string_view session, std::string_view n
 Answer LocalBackend::NicknamePut(std::string_view session, std::string_view nickname, bool /*checkExists*/) {
     Caller c;
     if (auto refused = Authorize(session, c)) return *refused;
-    if (nickname.empty()) return Answer::Refused(ec::kBadRequest);
     // "unknown" marks an account that was never named, so no account may bear it.
     if (nickname == kUnnamed) return Answer::Refused(ec::kNameTaken);
+    if (!IsStorableNickname(nickname)) return Answer::Refused(ec::kBadRequest);
     SqliteDb::Transaction tx(*db_);
     SqliteDb::Statement s(*db_, "SELECT id FROM accounts WHERE nickname = ?");
     s.BindAll(nickname);
@@ -464,9 +514,13 @@ void LocalBackend::SetBalance(int64_t account, std::string_view code, int64_t am
 
 Answer LocalBackend::CurrencyAll(std::string_view session) {
     Caller c;
+    c.mayBeFlagged = true;
     if (auto refused = Authorize(session, c)) return *refused;
-    SqliteDb::Statement s(*db_, "SELECT code, amount FROM balances WHERE account_id = ? ORDER BY code");
-    s.BindAll(c.account);
+    // A flagged account learns its flag and nothing else.
+    SqliteDb::Statement s(*db_,
+                          "SELECT code, amount FROM balances WHERE account_id = ? AND (? = 0 OR code = ?) "
+                          "ORDER BY code");
+    s.BindAll(c.account, c.flagged ? 1 : 0, kAccountFlagCode);
     json items = json::array();
     while (s.Step()) items.push_back({{"currency", s.Text(0)}, {"amount", s.Int(1)}});
     return Answer::Success({{"items", std::move(items)}});
@@ -474,7 +528,10 @@ Answer LocalBackend::CurrencyAll(std::string_view session) {
 
 Answer LocalBackend::CurrencyGet(std::string_view session, std::string_view code) {
     Caller c;
+    c.mayBeFlagged = true;
     if (auto refused = Authorize(session, c)) return *refused;
+    if (c.flagged && code != kAccountFlagCode)
+        return Answer::Refused(ec::kBlocked, {{"BlockKey", BlockKey(c.account)}});
     if (!IsCurrencyCode(code)) return Answer::Refused(ec::kBadRequest);
     return Answer::Success({{"currency", std::string(code)}, {"amount", BalanceOf(c.account, code)}});
 }
@@ -817,11 +874,16 @@ json ItemList(const json& items, const std::string& where, bool wholeCounts) {
             code.is_number_integer() ? std::to_string(code.get<int64_t>()) : TextOf(code, at + ".item_code");
         const json& count = Member(items[i], "item_count", at);
         if (!count.is_number()) throw SeedError(at + ".item_count must be a number");
-        if (wholeCounts)
+        if (wholeCounts) {
             out.push_back(
                 {{"item_code", text}, {"item_count", WholeOf(count, at + ".item_count", 0, INT_MAX)}});
-        else
-            out.push_back({{"item_code", text}, {"item_count", count.get<double>()}});
+            continue;
+        }
+        // A count that is not whole is granted truncated; none may take or overflow a balance.
+        const double amount = count.get<double>();
+        if (!(amount >= 0 && amount <= static_cast<double>(INT_MAX)))
+            throw SeedError(at + ".item_count must lie between 0 and " + std::to_string(INT_MAX));
+        out.push_back({{"item_code", text}, {"item_count", amount}});
     }
     return out;
 }
@@ -881,7 +943,9 @@ void LocalBackend::Seed(const std::string& path) {
             }
             if (a.contains("nickname")) {
                 std::string nick = TextOf(a["nickname"], at + ".nickname");
-                if (nick.empty() || nick == kUnnamed) throw SeedError(at + ".nickname must be a name");
+                if (nick == kUnnamed || !IsStorableNickname(nick))
+                    throw SeedError(
+                        at + ".nickname must be a name of 1 to 15 characters without control characters");
                 SqliteDb::Statement s(*db_, "SELECT 1 FROM accounts WHERE nickname = ?");
                 s.BindAll(nick);
                 if (s.Step()) throw SeedError(at + ".nickname '" + nick + "' is used twice");

@@ -18,16 +18,24 @@
 // sessions (LocalPlugin) call it with their session token; each request is one transaction
 // and is carried out when it is sent (only its answer waits for a later frame).
 //
-// It checks what a real server checks: a session reads and changes only its own account; a
-// linked sign-in must carry an ID token that the identity service issued for that user; a
-// leaderboard record belongs to the account that posted it; a coupon is used once per
-// account and a mail is consumed once; no balance goes below zero or above the 32-bit limit;
-// an account whose account-flag balance "XX" is above 0 is refused ("70002"). Session
-// tokens, withdrawal keys, device ids and identity user ids are kept only as SHA-256 hashes.
+// It checks what a real server checks: a session reads and changes only its own account, and
+// only the account's newest session acts on it (a sign-in ends every older one); a linked
+// sign-in must carry an ID token that the identity service issued for that user; a nickname
+// follows the game's rules (1 to 15 UTF-16 units without control characters, or such a name
+// moved aside by an account deletion: "_legacy", maybe "_" and a counter); a leaderboard
+// record belongs to the account that posted it; a coupon is used once per account and a mail
+// is consumed once; no balance goes below zero or above the 32-bit limit, and no seeded
+// coupon grants a negative count; an account whose account-flag balance "XX" is above 0 is
+// signed in, so that the game can read the flag and stop, and every other request of it is
+// refused ("70002"). Session tokens, withdrawal keys, device ids and identity user ids are
+// kept only as SHA-256 hashes.
 //
 // When the database is first made, "backend_seed.json" in the data folder seeds it
-// (docs/backend_seed.md); a broken seed is logged and not applied. Tests make the next
-// answers of a call refused or faulted before anything is carried out.
+// (docs/backend_seed.md); a broken seed is logged and not applied. A database that holds no
+// account while the device signed in before (BackendOptions::signedInBefore) has lost its
+// data: as a real server would not hand that device a fresh account, every request is then
+// refused with "30000" and nothing is made. Tests make the next answers of a call refused or
+// faulted before anything is carried out.
 namespace services {
 
 class IdentityVerifier;
@@ -35,6 +43,9 @@ class SqliteDb;
 
 struct BackendOptions {
     std::string dataDir;
+    // The device's records show a session of an earlier run, so the backend must know at
+    // least one account; one that knows none has lost its data.
+    bool signedInBefore = false;
     std::string country = "KR";  // the "country" of new accounts
     std::string timezone = "Asia/Seoul";
     int offsetMinutes = 540;
@@ -121,6 +132,10 @@ class LocalBackend {
   private:
     struct Caller {
         int64_t account = 0;
+        // Set before Authorize by the balance reads, which a flagged account may still make
+        // (they answer only its flag); Authorize then sets `flagged` instead of refusing.
+        bool mayBeFlagged = false;
+        bool flagged = false;
     };
     std::optional<Answer> Authorize(std::string_view session, Caller& caller);
     Answer OpenSession(int64_t account, std::string_view linkedType, std::string_view linkedId);
@@ -145,6 +160,7 @@ class LocalBackend {
     BackendOptions options_;
     IdentityVerifier* identity_;
     std::unique_ptr<SqliteDb> db_;
+    bool lost_ = false;  // the database lost the accounts the device signed in to
     std::map<std::string, std::deque<Answer>, std::less<>> injected_;
 };
 

@@ -62,7 +62,10 @@ std::string ProviderOf(std::string_view providerId) {
 
 LocalIdentity::LocalIdentity(IdentityOptions options) : options_(std::move(options)) {
     try {
-        db_ = std::make_unique<SqliteDb>((fs::path(options_.dataDir) / kFileName).string());
+        // Damaged records must not stop a start (guests never need them): they are moved
+        // aside and the service starts empty.
+        db_ = std::make_unique<SqliteDb>((fs::path(options_.dataDir) / kFileName).string(),
+                                         SqliteDb::OnDamage::MoveAside, "identity stand-in");
         SqliteDb::Transaction tx(*db_);
         db_->Exec(
             "CREATE TABLE IF NOT EXISTS users(account_key TEXT PRIMARY KEY, salt TEXT NOT NULL, "

@@ -46,8 +46,9 @@ class LocalIdentity : public IdentityVerifier {
     static constexpr const char* kFileName = "identity.sqlite";
     static constexpr const char* kAccountsFileName = "identity_accounts.json";
 
-    // Opens (or makes) the records and reads the test accounts; throws std::runtime_error
-    // when the file cannot be opened.
+    // Opens (or makes) the records and reads the test accounts. Records that are no database
+    // or are damaged are moved aside ("identity.sqlite.broken") and the service starts empty;
+    // throws std::runtime_error when the file cannot be opened at all.
     explicit LocalIdentity(IdentityOptions options);
     ~LocalIdentity() override;
     LocalIdentity(const LocalIdentity&) = delete;

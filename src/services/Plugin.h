@@ -53,7 +53,10 @@ class ZavodAccount {
     // Values: "status" = "EXISTS" when any account bears the name, else "NOT_EXISTS".
     virtual void NicknameExists(std::string nickname, AnswerCallback cb) = 0;
     // Names the signed-in account; with `checkExists` a name borne by another account is
-    // refused ("40902"), as it is without (names are unique). Values: "nickname".
+    // refused ("40902"), as it is without (names are unique). A name outside the game's rules
+    // (empty, over 15 UTF-16 units, a control character, not UTF-8) is refused with "40001",
+    // apart from the "_legacy" names an account deletion moves a name aside to. Values:
+    // "nickname".
     virtual void NicknamePut(std::string nickname, bool checkExists, AnswerCallback cb) = 0;
     // Values: "nickname" of the signed-in account ("unknown" until named).
     virtual void NicknameGet(AnswerCallback cb) = 0;

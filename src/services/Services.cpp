@@ -35,7 +35,10 @@ Services::Services(ServicesConfig config) : config_(std::move(config)) {
     auth_ = std::make_unique<LocalAuth>(*identity_, delay);
     googleSignIn_ = std::make_unique<LocalGoogleSignIn>(*identity_, delay);
     webView_ = std::make_unique<LocalWebView>(*identity_, delay);
-    backend_ = std::make_unique<LocalBackend>(BackendOptions{config_.dataDir}, identity_.get());
+    BackendOptions backend;
+    backend.dataDir = config_.dataDir;
+    backend.signedInBefore = config_.signedInBefore;
+    backend_ = std::make_unique<LocalBackend>(std::move(backend), identity_.get());
     plugin_ = std::make_unique<LocalPlugin>(*backend_, PluginOptions{config_.deviceId, delay});
     remoteConfig_ = std::make_unique<LocalRemoteConfig>(config_.dataDir, config_.assetsDir, delay);
     analytics_ = std::make_unique<LocalAnalytics>(config_.dataDir);

@@ -25,6 +25,8 @@ struct ServicesConfig {
     std::string assetsDir;            // empty: the build's assets folder
     std::string deviceId;             // empty: an id derived from the data folder's path
     double answerDelaySeconds = 0.1;  // real seconds from each call to its answer
+    // The device's records show a session of an earlier run (BackendOptions::signedInBefore).
+    bool signedInBefore = false;
 };
 
 class Services {

@@ -3,22 +3,36 @@
 #include <sqlite3.h>
 
 #include "engine/Log.h"
+#include "engine/storage/SqliteFile.h"
 
 namespace services {
 
-SqliteDb::SqliteDb(const std::string& path) : path_(path) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_,
+SqliteDb::SqliteDb(const std::string& path, OnDamage onDamage, std::string_view owner) : path_(path) {
+    const bool check = onDamage == OnDamage::MoveAside;
+    std::string msg;
+    int rc = Open(check, msg);
+    if (rc != SQLITE_OK && check && engine::SqliteFile::MoveAsideIfDamaged(rc, path_, owner))
+        rc = Open(check, msg);
+    if (rc != SQLITE_OK) throw SqliteError("cannot open '" + path + "': " + msg);
+}
+
+int SqliteDb::Open(bool check, std::string& msg) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, 2000);
+        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON",
+                          nullptr, nullptr, nullptr);
+    }
+    // A damaged page shows here rather than in the middle of a request.
+    if (rc == SQLITE_OK && check) rc = engine::SqliteFile::QuickCheck(db_);
     if (rc != SQLITE_OK) {
-        std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        if (msg.empty() || msg == "not an error") msg = sqlite3_errstr(rc);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw SqliteError("cannot open '" + path + "': " + msg);
     }
-    sqlite3_busy_timeout(db_, 2000);
-    Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=NORMAL");
-    Exec("PRAGMA foreign_keys=ON");
+    return rc;
 }
 
 SqliteDb::~SqliteDb() {

@@ -22,8 +22,14 @@ class SqliteError : public std::runtime_error {
 
 class SqliteDb {
   public:
+    // What opening does with a file that is no database or one with damaged pages: fail, or
+    // move it aside (as the key-value store does, engine/storage/SqliteFile.h) and start an
+    // empty file, logged under `owner`.
+    enum class OnDamage { Fail, MoveAside };
+
     // Opens or creates the file (its folder must exist); throws SqliteError.
-    explicit SqliteDb(const std::string& path);
+    explicit SqliteDb(const std::string& path, OnDamage onDamage = OnDamage::Fail,
+                      std::string_view owner = {});
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
@@ -96,6 +102,9 @@ class SqliteDb {
     const std::string& path() const { return path_; }
 
   private:
+    // Opens the file with the settings above, and checks its pages when `check` is set; an
+    // SQLite result code, with the message in `msg` (the handle closed) on a failure.
+    int Open(bool check, std::string& msg);
     [[noreturn]] void Fail(std::string_view what) const;
 
     sqlite3* db_ = nullptr;

@@ -1,14 +1,18 @@
 #include "sheets/Content_check.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/render/SpriteCatalogue.h"
 
 #include <algorithm>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
 
+#include "core/configs.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "sheets/SheetReader.h"
@@ -261,6 +265,8 @@ class Checker {
                 if (sheet::TextOrEmpty(&row, column).empty()) continue;
                 auto card = PairCell("unit", id, row, column);
                 if (card && card->first == "upgrade") UpgradeRow("unit", id, column, card->second);
+                // The battle's upgrade panel shows the card's icon.
+                Sprite("unit", id, column, fmt::format("new/icon/upgrade/{}_{}", id, slot));
             }
             std::string unit = std::to_string(id);
             bool lifetower = sheet::TextOrEmpty(&row, "type") == "lifetower";
@@ -466,20 +472,76 @@ std::string ToString(const Finding& f) {
 }
 
 Assets AssetsFolder(const fs::path& root) {
-    // A sprite exists when there is a picture file for it or the sprite catalogue lists a
-    // placeholder for it.
-    auto files = std::make_shared<std::set<std::string>>(Names(root / "sprites", ""));
-    auto catalogue = std::make_shared<engine::render::SpriteCatalogue>(root / "sprites");
+    auto pictures = std::make_shared<std::set<std::string>>(Names(root / "sprites", ".png"));
     auto templates = std::make_shared<std::set<std::string>>(Names(root / "templates", ".json"));
     return {
-        [files, catalogue](std::string_view name) {
-            return engine::assets::IsValidName(name) &&
-                   (files->contains(std::string(name)) || catalogue->Lists(name));
+        [pictures](std::string_view name) {
+            return engine::assets::IsValidName(name) && pictures->contains(std::string(name));
         },
         [templates](std::string_view name) {
             return engine::assets::IsValidName(name) && templates->contains(std::string(name));
         },
+        LayoutSprites(root),
     };
+}
+
+std::vector<SpriteUse> LayoutSprites(const fs::path& root) {
+    std::vector<SpriteUse> uses;
+    for (const char* folder : {"scene", "templates"}) {
+        std::vector<std::string> files;
+        for (const std::string& name : Names(root / folder, ".json")) files.push_back(name);
+        for (const std::string& name : files) {
+            const std::string file = std::string(folder) + "/" + name + ".json";
+            std::ifstream in(root / file, std::ios::binary);
+            nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+            if (j.is_discarded()) {
+                uses.push_back({"", file});  // reported as unreadable by the check
+                continue;
+            }
+            std::set<std::string> seen;
+            auto add = [&](const nlohmann::json& v) {
+                if (v.is_string() && seen.insert(v.get<std::string>()).second)
+                    uses.push_back({v.get<std::string>(), file});
+            };
+            std::vector<const nlohmann::json*> stack{&j};
+            while (!stack.empty()) {
+                const nlohmann::json* n = stack.back();
+                stack.pop_back();
+                if (n->is_array()) {
+                    for (auto it = n->rbegin(); it != n->rend(); ++it) stack.push_back(&*it);
+                } else if (n->is_object()) {
+                    for (auto it = n->begin(); it != n->end(); ++it) {
+                        if (it.key() == "sprite" || it.key() == "material")
+                            add(it.value());
+                        else if (it.key() == "frames" && it.value().is_array())
+                            for (const auto& f : it.value()) add(f);
+                        else
+                            stack.push_back(&it.value());
+                    }
+                }
+            }
+        }
+    }
+    return uses;
+}
+
+bool ReadSheetFolder(const fs::path& folder, json::Sheets& sheets, std::string& missing) {
+    const std::string version = std::to_string(config_system::version_sheet);
+    const std::pair<std::string_view, std::string> files[] = {{json::kLanguage, version + "_language.json"},
+                                                              {json::kData, version + "_data.json"},
+                                                              {json::kNotice, "notice.json"}};
+    sheets.clear();
+    for (const auto& [key, name] : files) {
+        std::ifstream in(folder / name, std::ios::binary);
+        if (!in) {
+            missing = (folder / name).string();
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        sheets.emplace_back(key, text.str());
+    }
+    return true;
 }
 
 std::vector<Finding> Check(const json::Sheets& sheets, const Assets& assets) {
@@ -499,6 +561,13 @@ std::vector<Finding> Check(const json::Sheets& sheets, const Assets& assets) {
         if (key == json::kData) dataText = text;
     SheetDocument data(json::kData, dataText);
     Checker(data, assets, findings).Run();
+    for (const SpriteUse& use : assets.layoutSprites) {
+        if (use.name.empty())
+            findings.push_back({"", "", -1, "", "", use.file + ": not valid JSON"});
+        else if (!assets.hasSprite(use.name))
+            findings.push_back(
+                {"", "", -1, "", "", fmt::format("{}: no picture for sprite \"{}\"", use.file, use.name)});
+    }
     return findings;
 }
 

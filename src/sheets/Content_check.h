@@ -30,17 +30,33 @@ struct Finding {
 // One line: sheet/array, row and id, column, message.
 std::string ToString(const Finding& finding);
 
-// Which asset names exist.
+// A sprite name that a scene layout or template file names.
+struct SpriteUse {
+    std::string name;
+    std::string file;  // relative to the assets folder ("scene/canvas.json")
+};
+
+// Which asset names exist, and the sprites the layouts and templates name.
 struct Assets {
     std::function<bool(std::string_view)> hasSprite;
     std::function<bool(std::string_view)> hasTemplate;
+    std::vector<SpriteUse> layoutSprites;  // each must have a sprite
 };
 
-// The asset names of an assets folder: the sprite "a/b" exists when "sprites/a/b.<any
-// extension>" does, the template "a/b" when "templates/a/b.json" does. Only names made of
-// segments of letters, digits, "_" and "-" joined by "/" can exist, so a name built from sheet
-// text never reaches outside the folder.
+// The asset names of an assets folder: the sprite "a/b" exists when its picture
+// "sprites/a/b.png" does (a catalogue placeholder does not count), the template "a/b" when
+// "templates/a/b.json" does. Only names made of segments of letters, digits, "_" and "-"
+// joined by "/" can exist, so a name built from sheet text never reaches outside the folder.
 Assets AssetsFolder(const std::filesystem::path& root);
+
+// Every sprite name of the scene layout (scene/**.json) and the templates (templates/**.json)
+// below `root`: images, sprite renderers, particles, line materials and animation frames; in
+// file-name order, each name once per file.
+std::vector<SpriteUse> LayoutSprites(const std::filesystem::path& root);
+
+// The three sheet files of a folder as the sheet server names them (<version>_language.json,
+// <version>_data.json, notice.json); false with the missing file's path when one cannot be read.
+bool ReadSheetFolder(const std::filesystem::path& folder, json::Sheets& sheets, std::string& missing);
 
 // Empties the tables, loads `sheets` through the loading entry and checks everything above.
 // No finding means the content is sound.

@@ -72,40 +72,59 @@ void ClearAll() {
     json_magicstone::Clear();
 }
 
-// Stops the start-up behind the fatal dialog.
-bool SheetError(std::string_view sheetKey, std::string_view where) {
+// The dialog code of the array where loading stopped; the log names the sheet and array.
+std::string SheetError(std::string_view sheetKey, std::string_view where) {
     engine::LogError(fmt::format("sheet {}: loading stopped at \"{}\"", sheetKey, where));
-    Dialog_system::Show_error("SHEET_" + std::string(where));
+    return "SHEET_" + std::string(where);
+}
+
+bool LoadArray(const SheetDocument& doc, std::string_view name, bool (*load)(SheetArray&),
+               std::string& code) {
+    SheetArray array(doc, name);
+    if (load(array)) return true;
+    code = SheetError(doc.sheetKey(), name);
     return false;
 }
 
-bool LoadArray(const SheetDocument& doc, std::string_view name, bool (*load)(SheetArray&)) {
-    SheetArray array(doc, name);
-    return load(array) || SheetError(doc.sheetKey(), name);
+// Parses one sheet into its tables; on a sheet error answers false with the dialog code in
+// `code`, leaving the dialog to the caller.
+bool LoadSheet(std::string_view key, std::string_view text, std::string& code) {
+    if (key != kLanguage && key != kData && key != kNotice) return true;
+    SheetDocument doc(key, text);
+    if (!doc.ok()) {
+        engine::LogError(fmt::format("sheet {}: not a JSON object of row arrays ({})", key, doc.error()));
+        code = "SHEET_" + std::string(key);
+        return false;
+    }
+    if (key == kLanguage) return LoadArray(doc, "ui", json_language::Load, code);
+    if (key == kNotice) return LoadArray(doc, "notice", json_notice::Load, code);
+    for (const auto& array : kDataArrays)
+        if (!LoadArray(doc, array.name, array.load, code)) return false;
+    return true;
 }
 
 }  // namespace
 
 bool ParsingJson(std::string_view key, std::string_view text) {
-    if (key != kLanguage && key != kData && key != kNotice) return true;
-    SheetDocument doc(key, text);
-    if (!doc.ok()) {
-        engine::LogError(fmt::format("sheet {}: not a JSON object of row arrays ({})", key, doc.error()));
-        Dialog_system::Show_error("SHEET_" + std::string(key));
-        return false;
+    std::string code;
+    if (LoadSheet(key, text, code)) return true;
+    Dialog_system::Show_error(code);
+    return false;
+}
+
+std::optional<SheetFailure> LoadSheets(const Sheets& sheets) {
+    ClearAll();
+    for (const auto& [key, text] : sheets) {
+        std::string code;
+        if (!LoadSheet(key, text, code)) return SheetFailure{key, std::move(code)};
     }
-    if (key == kLanguage) return LoadArray(doc, "ui", json_language::Load);
-    if (key == kNotice) return LoadArray(doc, "notice", json_notice::Load);
-    for (const auto& array : kDataArrays)
-        if (!LoadArray(doc, array.name, array.load)) return false;
-    return true;
+    return std::nullopt;
 }
 
 bool ParsingSheets(const Sheets& sheets) {
-    ClearAll();
-    for (const auto& [key, text] : sheets)
-        if (!ParsingJson(key, text)) return false;
-    return true;
+    std::optional<SheetFailure> failed = LoadSheets(sheets);
+    if (failed) Dialog_system::Show_error(failed->code);
+    return !failed;
 }
 
 std::string strUI(int id) {

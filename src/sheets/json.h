@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,9 +20,18 @@ inline constexpr std::string_view kNotice = "notice";
 using Sheets = std::vector<std::pair<std::string, std::string>>;
 
 // Empties every table, then parses the sheets one by one in the given order. A sheet error
-// stops there: the rest of that sheet and the sheets after it stay unloaded, and the answer
-// is false. Runs synchronously.
+// stops there: the rest of that sheet and the sheets after it stay unloaded, the fatal system
+// dialog shows its code (see ParsingJson), and the answer is false. Runs synchronously.
 bool ParsingSheets(const Sheets& sheets);
+
+// A sheet that did not load: its key, and the code the fatal dialog shows for it.
+struct SheetFailure {
+    std::string key;
+    std::string code;
+};
+// ParsingSheets without the dialog: answers the failure, so that the caller may mend the
+// sheet and load again before it tells the player.
+std::optional<SheetFailure> LoadSheets(const Sheets& sheets);
 
 // Parses one sheet text into its tables: "language" fills the language table, "notice" the
 // notice table, "data" the eighteen data arrays in their fixed order; other keys do nothing.

@@ -32,13 +32,52 @@ std::optional<int64_t> StoredSize(const std::string& key) {
     return std::nullopt;
 }
 
+// Forgets a cached sheet: its file and its stored size go together, so that the next
+// attempt downloads it whether or not this one succeeds.
+void DropCache(const std::string& key) {
+    Files().Delete(json_downloader::GetSaveFilePath(key));
+    prefs::Del(json_downloader::SizeKey(key));
+}
+
+// The cached text of a sheet whose stored size equals `size`. A file that no longer holds
+// that many bytes (cut short or grown on the disk) is damaged: it is dropped and nothing is
+// answered, so the sheet is downloaded.
+std::optional<std::string> ReadCache(const std::string& key, int64_t size) {
+    const std::string path = json_downloader::GetSaveFilePath(key);
+    std::optional<uint64_t> bytes = Files().Size(path);
+    if (!bytes) {
+        tool::tshow("File not found: " + path);
+        return std::nullopt;
+    }
+    if (static_cast<int64_t>(*bytes) != size) {
+        engine::LogError("sheet " + key + ": the cache file " + path + " holds " + std::to_string(*bytes) +
+                         " bytes, not the " + std::to_string(size) + " downloaded; downloading it again");
+        DropCache(key);
+        return std::nullopt;
+    }
+    std::optional<std::string> text = Files().ReadText(path);
+    if (!text) tool::tshow("File not found: " + path);
+    return text;
+}
+
+// Downloads a sheet and, for a text that is not empty, stores the server's size beside its
+// new cache file.
+engine::Task<std::optional<std::string>> Fetch(std::string key, std::string url, int64_t size) {
+    std::optional<std::string> text = co_await json_downloader::DownloadJson(key, url);
+    if (!text || text->empty()) co_return text;
+    if (size > 1) prefs::Set_data(json_downloader::SizeKey(key), "long", Value(size));
+    tool::tshow("$ JSON DOWNLOAD complete. Data size : " + std::to_string(text->size()));
+    co_return text;
+}
+
 }  // namespace
 
 engine::Task<int64_t> json_downloader::GetFileSize(std::string url) {
     // Built outside the co_await: GCC 12 rejects braced lists of literals inside one.
     engine::HttpFields headers;
     headers.emplace_back(std::string("Accept-Encoding"), std::string("identity"));
-    engine::HttpResponse r = co_await engine::HttpClient::Current()->Head(url, std::move(headers));
+    engine::HttpResponse r =
+        co_await engine::HttpClient::Current()->Head(url, std::move(headers), configs::TIMEOUT_SHEET_SIZE);
     if (!r.ok) co_return -1;
     std::string length = r.Header("Content-Length").value_or("");
     int64_t size = -1;
@@ -49,7 +88,8 @@ engine::Task<int64_t> json_downloader::GetFileSize(std::string url) {
 
 engine::Task<std::optional<std::string>> json_downloader::DownloadJson(std::string key, std::string url) {
     tool::tshow("DOWNLOAD JSON : " + key);
-    engine::HttpResponse r = co_await engine::HttpClient::Current()->Get(url, 3.0);
+    engine::HttpResponse r =
+        co_await engine::HttpClient::Current()->Get(url, configs::TIMEOUT_SHEET_DOWNLOAD);
     if (!r.ok) {
         if (engine::Device::Reachability() != engine::NetworkReachability::NotReachable)
             Dialog_system::Show_error("");
@@ -68,8 +108,13 @@ engine::Task<std::optional<std::string>> json_downloader::DownloadJson(std::stri
     co_return r.body;
 }
 
-engine::Task<void> json_downloader::GetJson(engine::Promise<json::Sheets> done) {
-    json::Sheets collected;
+engine::Task<std::optional<std::string>> json_downloader::Redownload(std::string key, int64_t size) {
+    DropCache(key);
+    co_return co_await Fetch(key, config_system::urls().at(key), size);
+}
+
+engine::Task<void> json_downloader::GetJson(engine::Promise<Collected> done) {
+    Collected collected;
     for (std::string_view k : kOrder) {
         std::string key(k);
         const std::string& url = config_system::urls().at(key);
@@ -78,22 +123,19 @@ engine::Task<void> json_downloader::GetJson(engine::Promise<json::Sheets> done) 
 
         std::optional<int64_t> stored = StoredSize(key);
         if (stored && *stored == size) {
-            std::string path = GetSaveFilePath(key);
-            if (auto text = Files().ReadText(path)) {
+            if (auto text = ReadCache(key, size)) {
                 tool::tshow("$ JSON LOAD complete. Data size : " + std::to_string(text->size()));
-                collected.emplace_back(key, std::move(*text));
+                collected.sheets.emplace_back(key, std::move(*text));
+                collected.cached[key] = size;
                 continue;
             }
-            tool::tshow("File not found: " + path);
         }
 
-        std::optional<std::string> text = co_await DownloadJson(key, url);
+        std::optional<std::string> text = co_await Fetch(key, url, size);
         if (!text || text->empty()) continue;
-        if (size > 1) prefs::Set_data(SizeKey(key), "long", Value(size));
-        tool::tshow("$ JSON DOWNLOAD complete. Data size : " + std::to_string(text->size()));
-        collected.emplace_back(key, std::move(*text));
+        collected.sheets.emplace_back(key, std::move(*text));
     }
-    if (collected.size() >= 2) {
+    if (collected.sheets.size() >= 2) {
         done.SetValue(std::move(collected));
         engine::Destroy(*this);
     } else {
@@ -101,8 +143,8 @@ engine::Task<void> json_downloader::GetJson(engine::Promise<json::Sheets> done) 
     }
 }
 
-engine::Task<json::Sheets> json_downloader::Download() {
-    engine::Promise<json::Sheets> done;
+engine::Task<json_downloader::Collected> json_downloader::Download() {
+    engine::Promise<Collected> done;
     StartRoutine(GetJson(done));
     co_return co_await done;
 }
@@ -111,8 +153,29 @@ engine::Task<bool> json::Download() {
     engine::GameObject* host = engine::GetActive("_system");
     if (!host) co_return false;
     auto& downloader = host->AddComponent<json_downloader>();
-    json::Sheets sheets = co_await downloader.Download();
-    co_return ParsingSheets(sheets);
+    json_downloader::Collected got = co_await downloader.Download();
+    for (;;) {
+        std::optional<SheetFailure> failed = LoadSheets(got.sheets);
+        if (!failed) co_return true;
+        auto cached = got.cached.find(failed->key);
+        if (cached == got.cached.end()) {
+            Dialog_system::Show_error(failed->code);
+            co_return false;
+        }
+        // A cached copy that does not load is damaged on this device; the server's copy gets
+        // one chance before the player is told.
+        engine::LogError("sheet " + failed->key + ": the cached copy does not load; downloading it again");
+        const int64_t size = cached->second;
+        got.cached.erase(cached);
+        std::optional<std::string> text = co_await json_downloader::Redownload(failed->key, size);
+        if (!text) co_return false;  // the download's own message is up
+        if (text->empty()) {
+            Dialog_system::Show_error(failed->code);
+            co_return false;
+        }
+        for (auto& [key, sheet] : got.sheets)
+            if (key == failed->key) sheet = std::move(*text);
+    }
 }
 
 }  // namespace qm

@@ -75,11 +75,14 @@ TEST_P(AppleAutomatic, OpensNoPageAndFollowsTheStoredEntries) {
     EXPECT_EQ(start.LinkedUids(), std::vector<std::string>(c.backendSignIns, uid));
     EXPECT_FALSE(Waiting::isWaiting);
     EXPECT_EQ(start.Record(std::string(keys::EMAIL_APPLE)), c.validToken ? kApplePlayer : "<none>");
+    if (!c.signedIn) {
+        EXPECT_TRUE(start.game.ExpectActive(qmtest::kLoginPanel)) << "the player can choose again";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppleAutomatic,
                          ::testing::Values(AutoCase{"accepted", true, false, true, 1},
-                                           AutoCase{"refusedWithStoredUid", false, true, false, 1},
+                                           AutoCase{"refusedWithStoredUid", false, true, false, 0},
                                            AutoCase{"refusedWithoutUid", false, false, false, 0}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
@@ -90,12 +93,20 @@ struct EventCase {
     const char* data;
     const char* error;
     bool pageStaysOpen;
-    int backendSignIns;
 };
 
 // Names the case in test output.
 void PrintTo(const EventCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// Presses the Apple button with a picker that never answers, so the page stays open for the
+// test to answer; true once the page is shown.
+bool OpenPageHeld(qmtest::ProviderStart& start, qmtest::HoldingPicker& holding) {
+    start.identity().SetInteractivePicker(&holding);
+    start.PressProvider(qmtest::kLoginApple);
+    start.game.WaitReal(1);
+    return start.svc().webView().isShown();
 }
 
 class ApplePageEvents : public ::testing::TestWithParam<EventCase> {};
@@ -104,10 +115,7 @@ TEST_P(ApplePageEvents, OnlyAGameSchemeAnswerOrAClosedPageEndsTheAttempt) {
     const EventCase& c = GetParam();
     qmtest::ProviderStart start;
     qmtest::HoldingPicker holding;
-    start.identity().SetInteractivePicker(&holding);
-    start.PressProvider(qmtest::kLoginApple);
-    start.game.WaitReal(1);
-    ASSERT_TRUE(start.svc().webView().isShown());
+    ASSERT_TRUE(OpenPageHeld(start, holding));
     const auto before = userData::info_account;
 
     if (c.type == services::WebViewEvent::Closed)
@@ -117,29 +125,41 @@ TEST_P(ApplePageEvents, OnlyAGameSchemeAnswerOrAClosedPageEndsTheAttempt) {
     start.game.WaitReal(2);
 
     EXPECT_EQ(start.svc().webView().isShown(), c.pageStaysOpen);
-    EXPECT_EQ(start.LinkedUids(), std::vector<std::string>(c.backendSignIns, "uid-7"));
+    EXPECT_TRUE(start.LinkedUids().empty()) << "none of them proves a user";
     EXPECT_EQ(Waiting::isWaiting, c.pageStaysOpen) << "the overlay stays exactly while the page is open";
-    if (c.backendSignIns) {
-        // No token came: the entry is empty, the credential step fails, the backend still runs.
-        EXPECT_EQ(start.Record(kUid), "uid-7");
-        EXPECT_EQ(start.Record(kToken), "");
-    } else {
-        EXPECT_EQ(userData::info_account, before);
-    }
+    EXPECT_EQ(userData::info_account, before) << "nothing of the answer is stored";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ApplePageEvents,
     ::testing::Values(EventCase{"schemeWithError", services::WebViewEvent::Scheme,
-                                "quillmarch://auth?uid=uid-7", "broken", true, 0},
-                      EventCase{"emptyScheme", services::WebViewEvent::Scheme, "", "", true, 0},
+                                "quillmarch://auth?uid=uid-7", "broken", true},
+                      EventCase{"emptyScheme", services::WebViewEvent::Scheme, "", "", true},
                       EventCase{"otherScheme", services::WebViewEvent::Scheme, "quillmarchx://auth?uid=uid-7",
-                                "", true, 0},
-                      EventCase{"pageError", services::WebViewEvent::PageError, "", "offline", true, 0},
+                                "", true},
+                      EventCase{"pageError", services::WebViewEvent::PageError, "", "offline", true},
                       EventCase{"answerWithoutToken", services::WebViewEvent::Scheme,
-                                "quillmarch://auth?uid=uid-7", "", false, 1},
-                      EventCase{"closedByThePlayer", services::WebViewEvent::Closed, "", "", false, 0}),
+                                "quillmarch://auth?uid=uid-7", "", false},
+                      EventCase{"answerWithAnEmptyToken", services::WebViewEvent::Scheme,
+                                "quillmarch://auth?uid=uid-7&idToken=", "", false},
+                      EventCase{"answerWithARefusedToken", services::WebViewEvent::Scheme,
+                                "quillmarch://auth?uid=uid-7&idToken=aid-forged", "", false},
+                      EventCase{"closedByThePlayer", services::WebViewEvent::Closed, "", "", false}),
     [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST(AppleSignIn, TheBackendSignInIsForTheUserOfTheTokenNotForTheAnswersUid) {
+    qmtest::ProviderStart start;
+    qmtest::HoldingPicker holding;
+    ASSERT_TRUE(OpenPageHeld(start, holding));
+    start.svc().webView().Inject(
+        services::WebViewEvent::Scheme,
+        "quillmarch://auth?uid=uid-7&idToken=" + start.ProviderToken("apple", kApplePlayer), "");
+    start.Until([] { return zavod::isLogined() && !Waiting::isWaiting; });
+
+    const std::string uid = start.Uid("apple", kApplePlayer);
+    EXPECT_EQ(start.LinkedUids(), std::vector<std::string>{uid});
+    EXPECT_EQ(start.Record(kUid), uid);
+}
 
 TEST(AppleSignIn, APageThatCannotOpenTakesTheOverlayDown) {
     qmtest::ProviderStart start;

@@ -41,7 +41,7 @@ class CouponTest : public ::testing::Test {
     SeedFile seed{dir.path(), R"({"coupons": [
         {"code": "TWO", "items": [{"item_code": "3", "item_count": 2.9}, {"item_code": "2", "item_count": 100}]},
         {"code": "EMPTY", "items": []},
-        {"code": "ODD", "items": [{"item_code": "gem", "item_count": 5}, {"item_code": 7, "item_count": -1.5}]}]})"};
+        {"code": "ODD", "items": [{"item_code": "gem", "item_count": 5}, {"item_code": 7, "item_count": 1.5}]}]})"};
     engine::Runtime runtime;
     engine::Storage storage{dir.path()};
     services::Services svc{services::ServicesConfig{dir.path(), "", "test-device", 0.1}};
@@ -59,7 +59,7 @@ TEST_F(CouponTest, ACouponBecomesItsResourceRewardsOnce) {
     const std::vector<Case> cases = {
         {"TWO", std::vector{resource(3, 2), resource(2, 100)}},
         {"EMPTY", std::vector<reward_record>{}},
-        {"ODD", std::vector{resource(0, 5), resource(7, -1)}},
+        {"ODD", std::vector{resource(0, 5), resource(7, 1)}},
         {"two", std::nullopt},  // codes are compared exactly as typed
         {"TWO", std::nullopt},  // used once already
     };

@@ -27,7 +27,7 @@ struct AutoCase {
     bool storedUid;      // the record holds "UID_FIREBASE_GOOGLE"
     bool authAvailable;  // the dependency check gave the authentication instance
     bool signedIn;       // a session follows
-    int backendSignIns;  // backend sign-ins asked for (with the stored uid when refused)
+    int backendSignIns;  // backend sign-ins asked for
 };
 
 // Names the case in test output.
@@ -62,16 +62,18 @@ TEST_P(GoogleAutomatic, FollowsTheStoredTokenAndUserId) {
     } else {
         EXPECT_EQ(start.Record(std::string(keys::EMAIL_GOOGLE)), "<none>") << "the record is unchanged";
         EXPECT_TRUE(start.game.ExpectActive(qmtest::kLoginPanel)) << "the player can choose again";
+        EXPECT_TRUE(start.game.ExpectInactive(qmtest::kNotice)) << "no refusal to show";
+        EXPECT_TRUE(start.picker().requests().empty()) << "nobody is asked to pick at start-up";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoogleAutomatic,
                          ::testing::Values(AutoCase{"accepted", true, false, true, true, 1},
                                            AutoCase{"acceptedWithStoredUid", true, true, true, true, 1},
-                                           // The stored uid alone proves nobody: the backend refuses it.
-                                           AutoCase{"refusedWithStoredUid", false, true, true, false, 1},
+                                           // The stored uid alone proves nobody: it is not sent.
+                                           AutoCase{"refusedWithStoredUid", false, true, true, false, 0},
                                            AutoCase{"refusedWithoutUid", false, false, true, false, 0},
-                                           AutoCase{"noAuthInstance", true, true, false, false, 1}),
+                                           AutoCase{"noAuthInstance", true, true, false, false, 0}),
                          [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(GoogleSignIn, AnInteractiveFirstSignInConfiguresStoresAndSignsIn) {
@@ -148,8 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       services::PickOutcome::Complete(kPlayerOne), true, false, nullptr},
                       InteractiveCase{"repeatedWithAnotherAccount",
                                       services::PickOutcome::Complete(kPlayerTwo), false, true, kPlayerTwo},
-                      InteractiveCase{"repeatedCredentialFailsTakesTheStoredUid",
-                                      services::PickOutcome::Complete(kPlayerTwo), true, true, kPlayerOne}),
+                      // An earlier account's stored uid proves nothing of the one just picked.
+                      InteractiveCase{"repeatedCredentialFailsSignsInNobody",
+                                      services::PickOutcome::Complete(kPlayerTwo), true, true, nullptr}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
 TEST(GoogleWithdrawal, ProvesTheUserAgainWhenTheServiceDemandsARecentSignIn) {

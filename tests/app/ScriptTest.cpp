@@ -33,12 +33,30 @@ TEST(Script, ParsesEachVerbsArguments) {
         {"type a/field \"say \\\"hi\\\"\"", true, {"a/field", "say \"hi\""}},
         {"drag a/b 10 20.5", true, {"a/b", "10", "20.5"}},
         {"quit", true, {}},
+        {"pick player.one@example.test", true, {"player.one@example.test"}},
+        {"pick cancel", true, {"cancel"}},
+        {"pick fault the page broke", true, {"fault", "the page broke"}},
+        {"pick fault", true, {"fault"}},
+        {"pick", false, {"pick expects"}},
+        {"pick cancel now", false, {"unexpected words"}},
         {"wait-real soon", false, {"number of seconds"}},
         {"wait-frames -1", false, {"whole number of frames"}},
         {"drag a/b 10", false, {"PATH X Y"}},
         {"expect-text a/b \"open", false, {"closing quote"}},
         {"jump a/b", false, {"unknown command 'jump'"}},
         {"quit now", false, {"unexpected words"}},
+        // Numbers the run could not convert, or would wait on forever.
+        {"wait-real 1e-310", false, {"number of seconds"}},
+        {"wait-game 1e400", false, {"number of seconds"}},
+        {"wait-real inf", false, {"number of seconds"}},
+        {"wait-active a/b nan", false, {"number of seconds"}},
+        {"wait-frames 99999999999999999999", false, {"whole number of frames"}},
+        {"drag a/b 1e39 0", false, {"finite numbers, not '1e39'"}},
+        {"drag a/b 0 1e-40", false, {"finite numbers, not '1e-40'"}},
+        {"drag a/b 0 -inf", false, {"finite numbers, not '-inf'"}},
+        {"wait-text a/t Ready in 5e-324", true, {"a/t", "Ready in 5e-324"}},  // not a time: text
+        {"wait-real 0", true, {"0"}},
+        {"drag a/b -12.5 3e38", true, {"a/b", "-12.5", "3e38"}},
     };
     for (const auto& c : cases) {
         std::vector<app::ScriptLine> lines;
@@ -104,6 +122,26 @@ TEST(Script, HeadlessRunFailsWithTheLineThatDidNotHold) {
     EXPECT_NE(errors.find("s.txt:3: wait-active: 'canvas/never' did not become active within 0.5 s"),
               std::string::npos)
         << errors;
+}
+
+TEST(Script, APickOfNoTestAccountFailsItsLine) {
+    std::string errors;
+    EXPECT_EQ(RunQuillmarch("pick cancel\npick nobody@example.test\n", errors), 1);
+    EXPECT_NE(errors.find("s.txt:2: pick: no local test account has the e-mail 'nobody@example.test'"),
+              std::string::npos)
+        << errors;
+}
+
+// A number the runner cannot use stops the executable before anything runs, naming the
+// file's line, rather than ending it with a conversion error and no line.
+TEST(Script, HeadlessRunRefusesAnUnusableNumberWithItsLine) {
+    for (const char* line :
+         {"wait-real 1e-310", "drag canvas/ui_new 1e39 0", "wait-game inf", "wait-real nan"}) {
+        std::string errors;
+        EXPECT_EQ(RunQuillmarch(std::string("wait-frames 1\n") + line + "\nquit\n", errors), 1) << line;
+        EXPECT_NE(errors.find("s.txt:2: "), std::string::npos) << line << ": " << errors;
+        EXPECT_EQ(errors.find("quillmarch: "), std::string::npos) << "no conversion error: " << errors;
+    }
 }
 
 TEST(Script, BadClockTextFails) {

@@ -13,6 +13,7 @@
 #include "battle/Lifetower.h"
 #include "battle/Map.h"
 #include "battle/Minimap.h"
+#include "battle/Unit.h"
 #include "battle/Units.h"
 #include "core/ScreenScroll.h"
 #include "core/ScreenZoom.h"
@@ -284,6 +285,28 @@ TEST_F(BattleFlow, EndTearsDownTheWholeBattle) {
     EXPECT_EQ(Ui("window")->child(0).name(), "bg") << "behind the lobby's HUD";
     EXPECT_TRUE(Lobby_map::isShow());
     EXPECT_TRUE(Ui("window/hud")->activeSelf());
+}
+
+// Regression: the first placement's 2-s delayed start of the waves outlived a give-up and
+// started the waves of the next battle, where nothing was placed yet.
+TEST_F(BattleFlow, ABattleEndedBeforeItsWavesStartLeavesTheNextBattleWaiting) {
+    Begin("tiny", 0);
+    engine::GameObject& placed = World("layout/ally")->CreateChild("unit");
+    Units::Add_unit(UniqueIds::get_newId().value(), placed.AddComponent<Unit>());
+    ASSERT_TRUE(Battle::isStartedWave);
+    GiveUpConfirmed();
+    game.WaitFrames(2);
+    Begin("tiny", 0);
+    game.WaitReal(3);
+    ASSERT_NE(OnHost<Enemies>(), nullptr);
+    EXPECT_FALSE(OnHost<Enemies>()->isWave) << "no waves before this battle's first placement";
+    EXPECT_FALSE(Battle::isStartedWave);
+
+    // This battle's own first placement starts them 2 s later.
+    engine::GameObject& first = World("layout/ally")->CreateChild("unit");
+    Units::Add_unit(UniqueIds::get_newId().value(), first.AddComponent<Unit>());
+    game.WaitReal(2.2);
+    EXPECT_TRUE(OnHost<Enemies>()->isWave);
 }
 
 // Regression for the runtime ids of enemies still on the field at the tear-down, which were

@@ -74,7 +74,7 @@ TEST_F(MapMinimap, InitPlacesTheTowerOnTheBaseAndTheCameraOnTheTower) {
     // Every spawn point has its place in the random draw.
     std::set<std::pair<float, float>> drawn;
     for (int i = 0; i < 200; ++i) {
-        const engine::Vec2 p = Map::spawnPoint_random();
+        const engine::Vec2 p = Map::spawnPoint_random().value();
         drawn.insert({p.x, p.y});
     }
     EXPECT_EQ(drawn.size(), Map::spawnPoints.size());

@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace qm;
 using engine::Vec2;
@@ -136,6 +137,36 @@ TEST_F(ScreenScrollTest, TwoFingersOrAPressOnABlockerStartNoDrag) {
     EXPECT_FALSE(scroll.is_scroll);
     EXPECT_EQ(CamPos(), before);
     Release({330, 540});
+}
+
+TEST_F(ScreenScrollTest, APressOnTheBattleDisplayMovesNoCamera) {
+    struct Case {
+        const char* name;
+        const char* control;  // under the battle display
+        float dy;             // pixels the pointer moves up from the control's centre
+    } const cases[] = {
+        {"a deck card lifted onto the field", "bottom/deck/1", 260},
+        {"the speed button, dragged down", "top/btns_timespeed/btn_speed", -200},
+        {"the settings button, dragged sideways", "top/btn_setting", 0},
+    };
+    Battle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Cam().gameObject().SetPosition({0, 0, -120});  // room to move either way
+        const Vec2 before = CamPos();
+        engine::GameObject* control = Ui(std::string(kHud) + c.control);
+        ASSERT_NE(control, nullptr);
+        // Interface world points are screen pixels.
+        const Vec2 at =
+            control->TransformPoint({control->GetComponent<engine::ui::RectTransform>()->rect().center(), 0})
+                .xy();
+        // Through the pointer path: down on the control, eight moves, up where it ends.
+        game.Drag(std::string("canvas/ui_new/") + kHud + c.control, at.x - (c.dy == 0 ? 150 : 0),
+                  at.y + c.dy);
+        EXPECT_EQ(CamPos().x, before.x);
+        EXPECT_EQ(CamPos().y, before.y);
+        game.WaitFrames(2);
+    }
 }
 
 TEST_F(ScreenScrollTest, AGlideArrivesWithinASecondAndCallsBackOnce) {

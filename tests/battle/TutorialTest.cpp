@@ -7,9 +7,13 @@
 
 #include "DialogsGame.h"
 #include "battle/Battle.h"
+#include "battle/FlowWorld.h"
+#include "battle/Map.h"
 #include "battle/Tutorial.h"
+#include "core/ScreenScroll.h"
 #include "core/Timespeed.h"
 #include "core/states.h"
+#include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -175,6 +179,67 @@ TEST_F(TutorialTopics, InABattleAStepSlowsTheGameAndTheEndRestoresItsSpeed) {
     EXPECT_NEAR(engine::Time::timeScale(), 2, 1e-6) << "the speed chosen before the box";
     EXPECT_TRUE(userData::isTutorial_complete(40));
     states::isIngamePlay = false;
+}
+
+}  // namespace
+
+namespace {
+
+// A battle on a real map, for the steps that glide the camera first.
+class TutorialGlides : public qmtest::FlowWorld {
+  protected:
+    TutorialGlides() {
+        Begin("general", 0);
+        scroll = OnHost<ScreenScroll>();
+        qm::userData::completed_tutorial_topics.clear();
+        Tutorial::Hide();
+    }
+    // The glide target the camera takes for an aim at (x, y) from where it stands now.
+    engine::Vec2 TargetFor(engine::Vec3 aim) {
+        const engine::Vec2 taken = scroll->pos_focusTarget;
+        scroll->FocusTo(aim.x, aim.y);
+        const engine::Vec2 expected = scroll->pos_focusTarget;
+        scroll->pos_focusTarget = taken;
+        return expected;
+    }
+    // Confirms the shown step and lets the next step's glide arrive.
+    void Next() {
+        Tutorial::Press_next();
+        ASSERT_TRUE(game.Runtime().RunUntil([&] { return !scroll->isFocusing; }, 5));
+        game.WaitFrames(1);
+    }
+    ScreenScroll* scroll = nullptr;
+};
+
+// Regression: steps 30, 31, 40 and 41 glided to the map origin (until a base step had run)
+// instead of the previous step's target.
+TEST_F(TutorialGlides, TheBaseAndShotStepsGlideToThePreviousStepsTarget) {
+    ASSERT_NE(scroll, nullptr);
+    Tutorial::Show(100);
+    ASSERT_EQ(Tutorial::process_id, 100);
+    const engine::Vec3 defaultPoint = Tutorial::pos_target;  // the box's default point
+    const engine::Vec3 underDefault = tool::Pos_screenToWorld(defaultPoint);
+    Tutorial::Press_next();
+    ASSERT_EQ(Tutorial::process_id, 30);
+    EXPECT_EQ(scroll->pos_focusTarget, TargetFor(underDefault))
+        << "step 30: the map point under step 100's box";
+    ASSERT_TRUE(game.Runtime().RunUntil([&] { return !scroll->isFocusing; }, 5));
+    game.WaitFrames(1);
+    const engine::Vec2 base = Map::pos_base();
+    EXPECT_EQ(Tutorial::pos_target, (engine::Vec3{base.x, base.y, 0})) << "step 30 points at the base";
+
+    Tutorial::Press_next();
+    ASSERT_EQ(Tutorial::process_id, 31);
+    EXPECT_EQ(scroll->pos_focusTarget, TargetFor({base.x, base.y, 0})) << "step 31: the base";
+    ASSERT_TRUE(game.Runtime().RunUntil([&] { return !scroll->isFocusing; }, 5));
+    game.WaitFrames(1);
+    Tutorial::Press_next();  // topic 100 ends, topic 10 follows
+    while (Tutorial::isProgress) Tutorial::Press_next();
+
+    Tutorial::Show(40);
+    ASSERT_EQ(Tutorial::process_id, 40);
+    const engine::Vec3 last = Tutorial::pos_target;  // step 11's deck card
+    EXPECT_EQ(scroll->pos_focusTarget, TargetFor(tool::Pos_screenToWorld(last)));
 }
 
 }  // namespace

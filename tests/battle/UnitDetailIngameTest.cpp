@@ -8,6 +8,7 @@
 #include "core/Timespeed.h"
 #include "core/tool.h"
 #include "engine/Time.h"
+#include "engine/device/Device.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 #include "sheets/json_unit_upgrade.h"
@@ -56,13 +57,29 @@ TEST_F(UnitDetailIngame, StatRowsShowTheSavedRecord) {
     EXPECT_FALSE(Active("stats/critical_rate")) << "a critical rate of 0";
     EXPECT_FALSE(Active("stats/enemy_slow")) << "no slow in the record";
     EXPECT_FALSE(Active("stats/splash_radius"));
-    EXPECT_EQ(Text("stats/move_speed/t_amount"), tool::Set_yellow(json::strUI(7062))) << "a tower";
+    EXPECT_EQ(Text("stats/move_speed/t_amount"), json::strUI(7062)) << "a tower, not highlighted";
 
     userData::data_myItems["unit"][1]["critical_rate"] = Value(0.1f);
     Dialog_unitDetail_ingame::Show(1);
     EXPECT_TRUE(Active("stats/critical_rate"));
     EXPECT_EQ(Text("stats/critical_rate/t_amount"), tool::Set_yellow("10") + "%");
     for (int i = 0; i < 10; ++i) EXPECT_EQ(Active("stats/install/price/" + std::to_string(i)), i < 4) << i;
+}
+
+// Regression: the battle panel wrote the cool-down with the device's decimal comma, where the
+// lobby panel writes the invariant point.
+TEST_F(UnitDetailIngame, NumbersReadAsInTheLobbyPanelWhateverTheDeviceCulture) {
+    userData::data_myItems["unit"][0]["cool_atk"] = Value(1.25f);
+    const engine::DeviceOverrides before = engine::Device::overrides();
+    for (const char* locale : {"en_US.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        engine::DeviceOverrides d = engine::Device::overrides();
+        d.language = locale;
+        engine::Device::SetOverrides(d);
+        Dialog_unitDetail_ingame::Show(0);
+        EXPECT_EQ(Text("stats/atk_speed/t_amount"), tool::Set_yellow("1 / 1.25") + "s");
+    }
+    engine::Device::SetOverrides(before);
 }
 
 TEST_F(UnitDetailIngame, LevelGradeBonusesAndParts) {

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "meta/Setting.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_quests.h"
 #include "playerdata/userData_stats.h"
 #include "playerdata/userData_sys.h"
 #include "playerdata/userData_transfer.h"
@@ -208,6 +209,42 @@ TEST_F(CheatTest, ShortcutsWorkOnlyWithTheBuildFlag) {
         config_system::data()["isCheat"] = true;
     }
     EXPECT_FALSE(cheat::isCheat) << "shortcuts alone do not start test mode";
+}
+
+// Each digit key runs one quest hook; the clear keys count the stage after the cleared one.
+TEST_F(CheatTest, TheDigitKeysRunTheirQuestHooks) {
+    struct Case {
+        Key key;
+        int quest;  // a quest of the game's sheet that the hook advances
+        const char* hook;
+    } cases[] = {
+        {Key::Alpha1, 2, "kill"},
+        {Key::Alpha2, 40, "nickname"},
+        {Key::Alpha3, 7, "tower level-up"},
+        {Key::Alpha4, 52, "tower grade-up"},
+        {Key::Alpha5, 42, "general stage 10 cleared"},
+        {Key::Alpha6, 48, "tiny stage 10 cleared"},
+        {Key::Alpha7, 9, "boss stage cleared"},
+        {Key::Alpha8, 6, "reward button"},
+        {Key::Alpha9, 51, "purchase"},
+        {Key::Alpha0, 33, "any stage cleared"},
+    };
+    Boot(true);
+    // Stage id 8 cleared: the clear keys count stage id 9, shown as stage 10.
+    userData::cleared_stage_id_general(8);
+    userData::cleared_stage_id_tiny(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hook);
+        userData::data_quest.clear();
+        Keys({c.key});
+        EXPECT_EQ(userData::GetQuest_state(c.quest), 1);
+        EXPECT_EQ(userData::GetQuest_state(41), 0) << "general stage 1 is not the one counted";
+        EXPECT_EQ(userData::GetQuest_state(45), 0) << "tiny stage 1 is not the one counted";
+    }
+    config_system::data()["isCheat"] = false;
+    userData::data_quest.clear();
+    Keys({Key::Alpha1});
+    EXPECT_EQ(userData::GetQuest_state(2), 0) << "without the build flag no key counts";
 }
 
 // Balances and counts before a typed line runs.

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "battle/Battle.h"
 #include "core/Dialog_notice.h"
 #include "core/Timespeed.h"
 #include "core/states.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
+#include "meta/Setting.h"
 #include "support/TestGame.h"
 
 using namespace qm;
@@ -93,21 +95,38 @@ TEST(DialogNotice, LongDescriptionsScrollAndCustomLabelsStay) {
     EXPECT_FALSE(Active("layout/desc")) << "a confirmation uses the plain text";
 }
 
-TEST(DialogNotice, ClosingInsideABattleRestoresTheSpeed) {
+// Only a battle whose waves run gets its speed back: before the first placement, and while the
+// settings window (which holds its own slow speed) is open, the speed stays as it was.
+TEST(DialogNotice, ClosingRestoresTheSpeedOnlyWhileTheWavesRun) {
+    struct Case {
+        const char* name;
+        bool inBattle, wavesStarted, settingsOpen, restored;
+    } cases[] = {
+        {"lobby", false, false, false, false},
+        {"battle before the first placement", true, false, false, false},
+        {"battle with running waves", true, true, false, true},
+        {"battle with the settings window open", true, true, true, false},
+    };
     qmtest::TestGame game;
     auto& speed = engine::FindPath("_system")->AddComponent<Timespeed>();
     game.WaitFrames(2);
     speed.Set_speed("speed2x");
     game.WaitReal(1);
-    for (bool inBattle : {false, true}) {
-        states::isIngamePlay = inBattle;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        states::isIngamePlay = c.inBattle;
+        Battle::isStartedWave = c.wavesStarted;
+        Setting::tr()->SetActive(c.settingsOpen);
         speed.Set_speed("speedslow");
         game.WaitReal(1);
         Dialog_notice::Show_back_single("T", "D", nullptr);
         Dialog_notice::Press_ok();
         game.WaitReal(1);
-        EXPECT_FLOAT_EQ(engine::Time::timeScale(), inBattle ? 2.0f : 0.1f) << inBattle;
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.restored ? 2.0f : 0.1f);
     }
+    Setting::tr()->SetActive(false);
+    Battle::isStartedWave = false;
+    states::isIngamePlay = false;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/CameraWork.h"
 #include "core/SelfHider_window.h"
 #include "core/keys.h"
 #include "core/states.h"
@@ -98,6 +99,22 @@ TEST(Registry, AFirstUseObjectMissingAtFirstCallStaysMissing) {
     EXPECT_EQ(v::trPrefab(), nullptr);
     ui.CreateChild("prefabs");
     EXPECT_EQ(v::trPrefab(), nullptr) << "remembered as missing";
+}
+
+// The camera zoom of the service host is a first-use entry too: found when it is there at the
+// first call, and remembered as missing when it is not.
+TEST(Registry, TheCameraZoomIsLookedUpOnceOnTheServiceHost) {
+    for (bool present : {true, false}) {
+        SCOPED_TRACE(present ? "present" : "absent");
+        qmtest::TestGame game;
+        engine::GameObject& host = *engine::FindPath("_system");
+        CameraWork* zoom = present ? &host.AddComponent<CameraWork>() : nullptr;
+        EXPECT_EQ(v::camWork(), zoom);
+        if (!present) {
+            host.AddComponent<CameraWork>();
+            EXPECT_EQ(v::camWork(), nullptr) << "remembered as missing";
+        }
+    }
 }
 
 TEST(Registry, VersionLabelAndDeviceLanguage) {

@@ -139,6 +139,8 @@ TEST(Tool, GradesAndColourTags) {
     EXPECT_EQ(tool::grade_id("common"), 0);
     EXPECT_EQ(tool::grade_id("Common"), 0);
     EXPECT_EQ(tool::grade_id("epic"), 3);
+    EXPECT_EQ(tool::grade_id("Epic"), 0) << "letter case counts: an unlisted key reads as common";
+    EXPECT_EQ(tool::grade_id("SUPREME"), 0);
     EXPECT_EQ(tool::grade_id("bogus"), 0);
     EXPECT_EQ(tool::getGradeKey(6), "supreme");
     EXPECT_EQ(tool::getGradeKey(7), "");

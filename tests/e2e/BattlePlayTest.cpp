@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "BattleDeck.h"
 #include "battle/Battle.h"
 #include "battle/Enemies.h"
 #include "battle/Units.h"
@@ -40,12 +41,8 @@ TEST(BattlePlay, APlacedTowerStartsTheWavesAndItsShotsPayExperience) {
 
     // The arrow tower (card 1) onto the field above the tower.
     const int points = Battle::exp_point;
-    for (float y : {260.0f, 220.0f, 300.0f, 180.0f})
-        if (Units::data.empty()) {
-            game.Drag(kHud + "bottom/deck/1", 200, y);
-            game.WaitFrames(3);
-        }
-    ASSERT_EQ(Units::data.size(), 1u) << "the tower is placed";
+    qmtest::PlaceArrowTower(game);
+    if (HasFatalFailure()) return;
     EXPECT_LT(Battle::exp_point, points) << "the placement is paid";
 
     // The waves start 2 s of real time later; the enemies walk out and are shot.

@@ -243,6 +243,21 @@ TEST(LobbyBegin, ADayRollOverRefillsDrawsOffersAndResetsAndAMondayResetsTheWeek)
     EXPECT_TRUE(Await(g, TimeManager_stamp::IsCheckedThisWeek_weekly()));
 }
 
+// Both resets run in the first lobby start of a week (a new player's, here): the week's reset
+// ends while the day's reset is still on its way, so the day's run hook comes after it and
+// the weekly run quests count the day of the reset, which is played in the new week (1 of 5,
+// not 0).
+TEST(LobbyBegin, InTheLobbyStartThatResetsTheWeekTheWeeklyRunQuestsCountThatDay) {
+    SignedInLobby lobby;
+    qmtest::TestGame& g = lobby.game;
+    ASSERT_TRUE(g.Runtime().RunUntil(
+        [] { return !Lobby::isChecking_dailyItems && !Lobby::isChecking_weeklyItems; }, 5));
+    EXPECT_TRUE(Await(g, TimeManager_stamp::IsCheckedThisWeek_weekly())) << "the week was reset";
+    EXPECT_TRUE(Await(g, TimeManager_stamp::IsCheckedToday_daily())) << "and the day";
+    EXPECT_EQ(userData::GetQuest_state(1), 1) << "the daily run quest counts the day";
+    EXPECT_EQ(userData::GetQuest_state(20), 1) << "and so does the weekly one, after the week's reset";
+}
+
 // Every lobby start tells the partner's service of the player (a guest's form has 13
 // fields); the restart after a language change does not, and a refusing service changes
 // nothing the player has.

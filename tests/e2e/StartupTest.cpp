@@ -198,8 +198,30 @@ TEST(Startup, WithoutANetworkTheMessageStaysUpAndTheChainGoesOn) {
     qmtest::TestGame game(f);
     game.ExpectError("system error");
     game.WaitReal(5);
-    EXPECT_FALSE(Lines("(message 2)").empty());
     EXPECT_FALSE(Lines("splash bar 0.80").empty()) << "the chain reaches the sheet download anyway";
+    EXPECT_EQ(Lines("(message 2)").size(), 1u) << "the network test raises the message once";
+}
+
+// Regression: the backend stand-in refused a flagged account at its sign-in, so the game's own
+// account gate never ran. Now the account signs in, reads its flag and stops at the gate with
+// error 18, before the scene is prepared and play starts.
+TEST(Startup, AFlaggedAccountStopsAtTheAccountGateWithError18) {
+    qmtest::Fixture f = Start();
+    f.With("backend_seed.json",
+           R"({"accounts": [{"id": "x", "guest_device": "test-device", "nickname": "X", "flagged": true}]})");
+    qmtest::TestGame game(f);
+    game.ExpectError("system error 18 (message 3)");
+    const std::string login = "canvas/ui_new/dialog_login";
+    ASSERT_TRUE(game.WaitActive(login, 10));
+    game.Press(login + "/layout/agree_privacy/btn_agree");
+    game.Press(login + "/layout/btns/btn_guest");
+    ASSERT_TRUE(game.WaitActive(kSystemDialog, 10));
+    const std::string desc =
+        engine::FindPath(kSystemDialog + "/layout/t_desc")->GetComponent<engine::ui::Text>()->text();
+    EXPECT_NE(desc.find("\nERROR CODE : 18"), std::string::npos) << desc;
+    game.WaitReal(2);
+    EXPECT_FALSE(states::isPlay) << "the run stops at the gate";
+    EXPECT_EQ(Lines("(message 3)").size(), 1u);
 }
 
 // A step that throws shows the system error naming the step instead of leaving the splash up

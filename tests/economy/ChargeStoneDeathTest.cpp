@@ -13,6 +13,7 @@
 #include "core/tool.h"
 #include "economy/Dialog_chargeStoneDeath.h"
 #include "playerdata/TimeManager_stamp.h"
+#include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 
 namespace {
@@ -25,6 +26,8 @@ const std::string kBtnGem = "canvas/ui_new/window/dialog_chargeDeathstone/layout
 
 class ChargeStoneDeath : public qmtest::EconomyGame {
   protected:
+    // A free charge would open the stamp card over the dialog, in front of its buttons.
+    ChargeStoneDeath() { userData::isShow_adStamp(false); }
     DateTime Now() { return Run(states::time->getNow()); }
     // The free charge's cool-down: started `seconds` ago.
     void StampAge(double seconds) {

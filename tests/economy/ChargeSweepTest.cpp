@@ -24,6 +24,8 @@ const std::string kBtnGem = "canvas/ui_new/window/dialog_chargeSweep/layout/prod
 
 class ChargeSweep : public qmtest::EconomyGame {
   protected:
+    // A free charge would open the stamp card over the dialog, in front of its buttons.
+    ChargeSweep() { userData::isShow_adStamp(false); }
     DateTime Now() { return Run(states::time->getNow()); }
     // The free charge's cool-down: started `seconds` ago.
     void StampAge(double seconds) {

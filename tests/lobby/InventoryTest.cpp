@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basecamp/Dialog_dismantleAll.h"
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "economy/Rewards.h"
@@ -275,6 +276,59 @@ TEST_F(InventoryTest, PendingCardsGroupByCategoryOrGrade) {
     Click(kInv + "layout/btns/btn_sorting", 10);
     EXPECT_EQ(CardsIn("unit"), 2u);
     EXPECT_EQ(CardsIn("rare"), 0u);
+}
+
+TEST_F(InventoryTest, DismantleAllTakesTheTickedGradesOfEveryPendingKindInOneGrant) {
+    struct Case {
+        const char* name;
+        bool refused;
+    } const cases[] = {{"granted", false}, {"refused", true}};
+    const std::string dialog = "canvas/ui_new/window/dialog_dismantleItems/layout/";
+    SkipTutorials();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        userData::data_myItems_temp.clear();
+        for (auto it = Dialog_dismantleAll::checkedGrades.begin();
+             it != Dialog_dismantleAll::checkedGrades.end(); ++it)
+            it.value() = false;
+        Dialog_dismantleAll::selected_itemType = "unit";  // the base camp's unit tab chose last
+        Have({{"stone_spirit", 0}, {"stone_unique", 0}});
+        PendingItem("unit", 100, json_unit::ids_unit.at(0), 1);
+        PendingItem("unit", 101, json_unit::ids_unit.at(1), 0);  // common: not ticked
+        PendingItem("unit", 102, json_unit::ids_unit.at(2), 6);  // supreme: never
+        PendingItem("lifetower", 103, json_unit::ids_lifetower.at(0), 3);
+        PendingItem("artifact", 104, 1, 1);
+        Open("item");
+        ASSERT_EQ(Lobby_inventory_items::pool_items().size(), 5u);
+        ASSERT_TRUE(game.Press("canvas/ui_new/" + kInv + "layout/btns/btn_dismantleAll"));
+        for (const char* grade : {"rare", "epic"})
+            ASSERT_TRUE(game.Press(dialog + "grade_limit/btn_" + grade));
+        recorder->sent.clear();
+        if (c.refused) {
+            backend().RefuseNext("Currency.Charge", "50001");
+            game.ExpectError("50001");
+        }
+        ASSERT_TRUE(game.Press(dialog + "btns/btn_dismantleAll"));
+        Settle(240);
+        EXPECT_EQ(Changes(), std::vector<std::string>{"Charge"}) << "one grant for every kind";
+        if (c.refused) {
+            EXPECT_EQ(Pending("unit") + Pending("lifetower") + Pending("artifact"), 5u);
+            EXPECT_EQ(Backend("stone_spirit"), 0);
+        } else {
+            // Rare: 2 level stones each; epic: 2 grade stones.
+            EXPECT_EQ(Backend("stone_spirit"), 4);
+            EXPECT_EQ(Backend("stone_unique"), 2);
+            EXPECT_EQ(Pending("lifetower"), 0u);
+            EXPECT_EQ(Pending("artifact"), 0u);
+            EXPECT_EQ(Grades(userData::data_myItems_temp, "unit"), (std::vector<int>{0, 6}));
+        }
+        // The list shows what is still pending.
+        const size_t left = c.refused ? 5u : 2u;
+        EXPECT_EQ(Lobby_inventory_items::pool_items().size(), left);
+        EXPECT_EQ(CardsIn("unit") + CardsIn("lifetower") + CardsIn("artifact"), left);
+        Dialog_dismantleAll::Hide();
+        Rewards::Hide();
+    }
 }
 
 TEST_F(InventoryTest, FusionTurnsWholePricesIntoResultsInOneGrant) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Dialog_notice.h"
 #include "core/Shop_timer.h"
 #include "core/timer_leftTime.h"
@@ -25,6 +27,7 @@
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
 #include "sheets/json_unit.h"
+#include "support/GameSheets.h"
 
 using namespace qm;
 
@@ -163,6 +166,20 @@ TEST_F(ShopTest, CardsDrawTheirButtonsByPriceType) {
     EXPECT_FALSE(CardShows(61, "btns/btn_ad/time"));
     EXPECT_FALSE(CardShows(61, "btns/btn_ad/ad"));
     EXPECT_EQ(CardText(61, "btns/btn_ad/free/t"), json::strUI(2004));
+}
+
+// Regression: the amount and the "##" of a card showed the whole rest of the reward code
+// ("1200_5"), not its number.
+TEST_F(ShopTest, ACardShowsTheNumberAfterTheFirstUnderscoreOfItsReward) {
+    nlohmann::json data = nlohmann::json::parse(qmtest::ReadGameSheet("5630_data.json"));
+    for (auto& row : data["shop"])
+        if (row["id"] == "0") row["reward"] = "gem_1200_5";
+    qm::json::Sheets sheets = qmtest::GameSheets();
+    sheets[1].second = data.dump();
+    ASSERT_TRUE(qm::json::ParsingSheets(sheets));
+    Open("diamond");
+    EXPECT_EQ(CardText(0, "t_amount"), "1200");
+    EXPECT_EQ(CardText(0, "t_desc"), "Holds " + tool::Set_yellow("1200") + " gems.");
 }
 
 TEST_F(ShopTest, ACoolingRewardButtonCountsDownAndTurnsFreeWithoutARedraw) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "accounts/zavod.h"
@@ -112,6 +113,65 @@ TEST(Postbox, ClosingTheWindowRefreshesTheBadge) {
         EXPECT_FALSE(Postbox::isShow);
         EXPECT_TRUE(game.WaitActive(kBadge, 2.0)) << "two mails wait in the test inbox";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Three mails of this device's guest: one item and one message, two items, and nothing.
+const char* kReadSeed = R"({
+  "accounts": [{"id": "me", "guest_device": "test-device", "nickname": "Me"}],
+  "mails": [
+    {"account": "me", "table": "POST_TEST", "item_key": "one", "items": [{"item_code": "1", "item_count": 5}],
+     "messages": [{"language": "en", "title": "Hi", "content": "A gift"}]},
+    {"account": "me", "table": "POST_TEST", "item_key": "two",
+     "items": [{"item_code": "1", "item_count": 5}, {"item_code": "2", "item_count": 1}]},
+    {"account": "me", "table": "POST_TEST", "item_key": "bare"}
+  ]
+})";
+
+TEST(PostboxRequests, OneMailReadsFlatOrNotAtAll) {
+    qmtest::Fixture f;
+    f.With("backend_seed.json", kReadSeed);
+    qmtest::TestGame game(f);
+    SignIn(game);
+
+    std::optional<Dict> one = RunStep(game, zavod_post::get_item("one"));
+    ASSERT_TRUE(one.has_value());
+    EXPECT_EQ(one->size(), 5u);
+    EXPECT_EQ(one->at("item_code").AsString(), "1");
+    EXPECT_EQ(one->at("item_count").AsInt(), 5);
+    EXPECT_EQ(one->at("language").AsString(), "en");
+    EXPECT_EQ(one->at("title").AsString(), "Hi");
+    EXPECT_EQ(one->at("content").AsString(), "A gift");
+
+    std::optional<Dict> bare = RunStep(game, zavod_post::get_item("bare"));
+    ASSERT_TRUE(bare.has_value());
+    EXPECT_TRUE(bare->empty()) << "no item and no message: no keys";
+
+    const auto& ring = tool::messages();
+    const auto fails = [&] { return std::count(ring.begin(), ring.end(), "post. get item. Fail"); };
+    EXPECT_FALSE(RunStep(game, zavod_post::get_item("two")).has_value()) << "two items do not fit";
+    EXPECT_EQ(fails(), 1);
+    EXPECT_FALSE(RunStep(game, zavod_post::get_item("nothing such")).has_value());
+    EXPECT_EQ(fails(), 2);
+}
+
+TEST(PostboxRequests, SeveralMailsAreClaimedAllOrNone) {
+    qmtest::Fixture f;
+    f.With("backend_seed.json", kReadSeed);
+    qmtest::TestGame game(f);
+    SignIn(game);
+    const int callsBefore = zavod::CallCount();
+    EXPECT_TRUE(RunStep(game, zavod_post::Consume_items({"one", "bare"})));
+    EXPECT_EQ(zavod::CallCount(), callsBefore + 1) << "one request for both";
+    EXPECT_EQ(RunStep(game, zavod_post::get_itemCount()), 1);
+
+    EXPECT_FALSE(RunStep(game, zavod_post::Consume_items({"two", "one"}))) << "one is claimed already";
+    EXPECT_EQ(RunStep(game, zavod_post::get_itemCount()), 1) << "and two stays unclaimed";
+    EXPECT_TRUE(RunStep(game, zavod_post::Consume_items({"two"})));
+    EXPECT_EQ(RunStep(game, zavod_post::get_itemCount()), 0);
 }
 
 }  // namespace

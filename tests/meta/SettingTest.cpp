@@ -4,6 +4,7 @@
 
 #include "core/SafeAreaHandler.h"
 #include "core/configs.h"
+#include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
@@ -13,8 +14,13 @@
 #include "engine/ui/CanvasScaler.h"
 #include "meta/Setting.h"
 #include "meta/Setting_language.h"
+#include "meta/Setting_screen.h"
 #include "meta/Setting_ui.h"
+#include "meta/Setting_v.h"
+#include "playerdata/prefs.h"
 #include "playerdata/userData.h"
+#include "sheets/json.h"
+#include "support/GameSheets.h"
 #include "support/TestGame.h"
 
 using namespace qm;
@@ -59,6 +65,7 @@ TEST(Setting, PrePreparesAndHidesTheWindow) {
         {"f", false, "es", engine::ScreenSleep::kSystemSetting, "en"},  // not offered: English
     };
     qmtest::TestGame game;
+    ASSERT_TRUE(json::ParsingSheets(qmtest::GameSheets()));  // the start step writes labels
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storedLanguage);
         userData::data_sys["never_sleep"] = c.neverSleep;
@@ -92,6 +99,54 @@ TEST(Setting, PrePreparesAndHidesTheWindow) {
         EXPECT_EQ(ui->trBtnSleep->name(), "btn_sleep");
         EXPECT_EQ(Setting_language::toLanguage, "");
     }
+}
+
+// The screen record: the first screen seen is kept as the largest, the preset follows the
+// screen width, and a stored preset that is not the screen's width becomes the kept width.
+TEST(Setting, TheScreenRecordChoosesThePresetFromTheScreen) {
+    struct Case {
+        int width, height;
+        const char* storedPreset;  // null: no stored strings
+        const char* preset;
+        Setting_screen::Resolution window;
+    } cases[] = {
+        {540, 960, nullptr, "1024", {1024, 576}},
+        {1280, 720, nullptr, "1280", {1280, 720}},
+        {1920, 1080, nullptr, "1920", {1920, 1080}},
+        {2560, 1600, nullptr, "2560", {2560, 1440}},
+        {5120, 2880, nullptr, "5120", {3840, 2560}},  // the kept width; no preset of that name
+        {1920, 1080, "1920", "1920", {1920, 1080}},
+        {1920, 1080, "1280", "1920", {1920, 1080}},  // not the screen's width: the kept width
+        {1366, 768, "1366", "1366", {1280, 720}},
+    };
+    qmtest::TestGame game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.storedPreset ? std::string(" ") + c.storedPreset : ""));
+        prefs::Del("setting_maxWidth");
+        prefs::Del("setting_maxHeight");
+        prefs::Del("setting_strings");
+        if (c.storedPreset) {
+            Setting_v::strings = {{"resType", c.storedPreset}};
+            Setting_v::OnSave();
+        }
+        engine::render::Screen::SetSize(c.width, c.height);
+        Setting_v::OnLoad();
+        EXPECT_EQ(Setting_v::maxWidth, static_cast<float>(c.width));
+        EXPECT_EQ(prefs::Get_data("setting_maxHeight")->AsFloat(), static_cast<float>(c.height)) << "stored";
+        EXPECT_EQ(Setting_v::resType(), c.preset);
+        EXPECT_EQ(prefs::Is("setting_strings"), c.storedPreset != nullptr) << "a made preset is not stored";
+        const Setting_screen::Resolution r = Setting_screen::Preset(Setting_v::resType());
+        EXPECT_EQ(r.width, c.window.width);
+        EXPECT_EQ(r.height, c.window.height);
+    }
+    // The kept size stays when the screen changes; the system reset forgets only the preset.
+    engine::render::Screen::SetSize(800, 600);
+    Setting_v::Pre();
+    EXPECT_EQ(Setting_v::maxWidth, 1366.0f);
+    EXPECT_EQ(Setting_v::resType(), "1366") << "800 is not the stored 1366: the kept width";
+    states::OnReset_system();
+    EXPECT_FALSE(prefs::Is("setting_strings"));
+    EXPECT_EQ(Setting_v::resType(), "1024");
 }
 
 TEST(Setting, TheSetUpFitsTheBattleCameraToTheSafeArea) {

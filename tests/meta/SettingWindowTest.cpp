@@ -11,6 +11,7 @@
 #include "core/cheat.h"
 #include "core/configs.h"
 #include "core/states.h"
+#include "core/tool.h"
 #include "core/v.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -20,6 +21,7 @@
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/device/ScreenSleep.h"
 #include "engine/device/UrlOpener.h"
+#include "engine/platform/Display.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +32,7 @@
 #include "meta/Setting_account.h"
 #include "meta/Setting_contact.h"
 #include "meta/Setting_language.h"
+#include "meta/Setting_v.h"
 #include "meta/SettingsFixture.h"
 #include "playerdata/prefs.h"
 #include "playerdata/userData.h"
@@ -83,6 +86,61 @@ TEST(SettingWindow, EverySwitchFlipsDrawsAndSaves) {
     EXPECT_EQ(engine::ScreenSleep::Timeout(), userData::data_sys.at("never_sleep") == "t"
                                                   ? engine::ScreenSleep::kNeverSleep
                                                   : engine::ScreenSleep::kSystemSetting);
+}
+
+// The screen section: the start leaves the window as it was opened, then each button by the
+// pointer.
+TEST(SettingWindow, TheScreenSectionSwitchesTheWindowModeAndTheSync) {
+    OpenSettings s;
+    const std::string screen = kContent + "/screen/";
+    EXPECT_EQ(engine::Display::windowMode(), engine::Display::WindowMode::Windowed)
+        << "the start does not switch a launched window to full screen";
+    EXPECT_EQ(engine::Display::vSyncCount(), 0);
+    EXPECT_EQ(Setting_v::resType(), "1024") << "the preset of a 540 pixels wide screen";
+    // The section lies below the system block: scroll it into view.
+    engine::FindPath(kPanel + "/layout/scrollview")
+        ->GetComponent<engine::ui::ScrollRect>()
+        ->SetVerticalNormalizedPosition(0.6f);
+    s.game.WaitFrames(2);
+    const auto colour = [&](const char* button) {
+        return engine::FindPath(screen + "btns/" + button)->GetComponent<engine::ui::Image>()->color();
+    };
+    const engine::Color orange{1.0f, 0.6666667f, 0.0f, 1.0f};
+    const engine::Color grey{0.85490197f, 0.8666667f, 0.8509804f, 1.0f};
+    EXPECT_EQ(colour("btn_fullScreen"), orange);
+    EXPECT_FALSE(OpenSettings::Active(screen + "resolution")) << "no window size in full screen";
+
+    const size_t clicks = s.OneShots().size();
+    ASSERT_TRUE(s.game.Press(screen + "btns/btn_windowed"));
+    EXPECT_EQ(engine::Display::windowMode(), engine::Display::WindowMode::Windowed);
+    EXPECT_EQ(engine::Display::windowedSize(), (engine::ScreenSize{1024, 576}));
+    EXPECT_EQ(userData::data_sys.at("is_full_screen"), "f");
+    EXPECT_EQ(colour("btn_windowed"), orange);
+    EXPECT_EQ(colour("btn_fullScreen"), grey);
+    EXPECT_TRUE(OpenSettings::Active(screen + "resolution"));
+    EXPECT_EQ(OpenSettings::Text(screen + "resolution/t_value"), "1024 × 576");
+
+    ASSERT_TRUE(s.game.Press(screen + "btns/btn_fullScreen"));
+    EXPECT_EQ(engine::Display::windowMode(), engine::Display::WindowMode::FullScreen)
+        << "the full-screen button goes back to full screen";
+    EXPECT_EQ(userData::data_sys.at("is_full_screen"), "t");
+    EXPECT_EQ(colour("btn_fullScreen"), orange);
+    EXPECT_FALSE(OpenSettings::Active(screen + "resolution"));
+
+    for (bool on : {true, false}) {
+        ASSERT_TRUE(s.game.Press(screen + "vsync/btn_sync"));
+        EXPECT_EQ(engine::Display::vSyncCount(), on ? 1 : 0);
+        EXPECT_EQ(OpenSettings::Sprite(screen + "vsync/btn_sync/btn_switch"),
+                  on ? "_ui/btn_switch_on" : "_ui/btn_switch_off");
+        EXPECT_EQ(OpenSettings::Text(screen + "vsync/btn_sync/t"), json::strUI(195));
+        EXPECT_EQ(OpenSettings::Stored("is_vsync"), on ? "t" : "f") << "saved at the press";
+        const auto& ring = tool::messages();
+        EXPECT_NE(std::find(ring.begin(), ring.end(), on ? "V-Sync : True" : "V-Sync : False"), ring.end());
+    }
+    s.game.WaitFrames(2);
+    EXPECT_EQ(s.OneShots().size(), clicks + 4) << "every press clicks";
+    EXPECT_FALSE(OpenSettings::Active(kContent + "/hotkey")) << "the shortcut section stays hidden";
+    EXPECT_EQ(OpenSettings::Text(kContent + "/hotkey/quest/t_desc"), json::strUI(18));
 }
 
 TEST(SettingWindow, MusicStartsTheBattleLoopAndOnlyTurningEffectsOffClicks) {

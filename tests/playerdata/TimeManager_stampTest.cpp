@@ -11,7 +11,9 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "playerdata/TimeManager_stamp.h"
+#include "playerdata/prefs.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_ingame.h"
 #include "playerdata/userData_transfer.h"
 #include "support/TestGame.h"
 
@@ -150,6 +152,29 @@ TEST(TimeStamps, DailyAndWeeklyTestsAroundUtcMidnightAndMonday) {
     s.Run(TimeManager_stamp::CheckThisWeek_weekly());
     EXPECT_TRUE(s.Run(TimeManager_stamp::IsCheckedToday_daily()));
     EXPECT_TRUE(s.Run(TimeManager_stamp::IsCheckedThisWeek_weekly()));
+}
+
+}  // namespace
+
+namespace {
+
+// The reset forgets the stamps and the earlier version's keys, writing nothing anew.
+TEST(TimeStamps, TheResetEmptiesTheStoreAndDeletesTheOldKeysWithoutSaving) {
+    Stamps s;
+    s.At(kNow);
+    s.Run(TimeManager_stamp::Check("review", 0));
+    prefs::Save_string("data_ingame", "string|x");
+    prefs::Save_string("data_time_stamps", "dic_string_string|{}");
+    prefs::Save_string("data_sys", "string|kept");
+    userData_transfer::que().clear();
+
+    userData_ingame::Reset();
+    EXPECT_TRUE(userData::data_timeStamps.empty());
+    EXPECT_FALSE(TimeManager_stamp::isKey("review"));
+    EXPECT_FALSE(prefs::Is("data_ingame"));
+    EXPECT_FALSE(prefs::Is("data_time_stamps"));
+    EXPECT_TRUE(prefs::Is("data_sys")) << "other keys stay";
+    EXPECT_FALSE(s.Queued()) << "nothing saved";
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST_F(BackendTest, ACouponUsedTwicePaysOnce) {
     EXPECT_EQ(unknown.error, ec::kNoCoupon) << "codes are compared as typed";
 }
 
-TEST_F(BackendTest, AMailConsumedFromTwoSessionsPaysOnce) {
+TEST_F(BackendTest, AMailConsumedTwiceAtOncePaysOnce) {
     WriteDataFile(LocalBackend::kSeedFileName, R"({
         "accounts": [{"id": "alice", "linked": {"provider": "google", "email": "alice@example.test"}}],
         "mails": [{"account": "alice", "table": "POST", "item_key": "m1",
@@ -224,25 +224,16 @@ TEST_F(BackendTest, AMailConsumedFromTwoSessionsPaysOnce) {
     Start();
     auto [uid, token] = UserToken("alice@example.test");
     ASSERT_TRUE(Link(*a, uid, token).ok());
-    auto [uid2, token2] = UserToken("alice@example.test");
-    ASSERT_TRUE(Link(*b, uid2, token2).ok());
 
-    // Both sessions claim before either hears back.
-    std::optional<Answer> ra, rb;
-    a->Inbox().ConsumeItem("m1", [&](const Answer& r) { ra = r; });
-    b->Inbox().ConsumeItem("m1", [&](const Answer& r) { rb = r; });
-    ASSERT_TRUE(runtime_.RunUntil([&] { return ra && rb; }, 5));
-    EXPECT_NE(ra->ok(), rb->ok()) << "exactly one consume succeeds";
-    for (auto* r : {&*ra, &*rb}) {
-        if (r->ok()) {
-            ASSERT_EQ(r->values["Items"].size(), 1u);
-            ASSERT_TRUE(
-                Charge(r == &*ra ? *a : *b, {{"GE", r->values["Items"][0]["item_count"].get<double>()}})
-                    .ok());
-        } else {
-            EXPECT_EQ(r->error, ec::kAlreadyUsed);
-        }
-    }
+    // Two claims before either hears back.
+    std::optional<Answer> first, second;
+    a->Inbox().ConsumeItem("m1", [&](const Answer& r) { first = r; });
+    a->Inbox().ConsumeItem("m1", [&](const Answer& r) { second = r; });
+    ASSERT_TRUE(runtime_.RunUntil([&] { return first && second; }, 5));
+    ASSERT_TRUE(first->ok());
+    ASSERT_EQ(first->values["Items"].size(), 1u);
+    ASSERT_TRUE(Charge(*a, {{"GE", first->values["Items"][0]["item_count"].get<double>()}}).ok());
+    EXPECT_EQ(second->error, ec::kAlreadyUsed);
     EXPECT_EQ(Amount(*a, "GE"), 50);
     Answer count = AwaitAnswer([&](AnswerCallback cb) { a->Inbox().Count("POST", cb); });
     EXPECT_EQ(count.values["Count"], 0);
@@ -251,6 +242,36 @@ TEST_F(BackendTest, AMailConsumedFromTwoSessionsPaysOnce) {
     ASSERT_TRUE(Guest(*b).ok());
     Answer foreign = AwaitAnswer([&](AnswerCallback cb) { b->Inbox().Show("m1", cb); });
     EXPECT_EQ(foreign.error, ec::kNotFound);
+}
+
+TEST_F(BackendTest, AnOlderSessionIsRefusedOnceItsAccountSignsInAgain) {
+    Start();
+    auto [uid, token] = UserToken("alice@example.test");
+    ASSERT_TRUE(Link(*a, uid, token).ok());
+    ASSERT_TRUE(Put(*a, {{"GE", 30}}).ok());
+    ASSERT_TRUE(Link(*b, uid, UserToken("alice@example.test").second).ok());
+
+    const std::vector<std::pair<const char*, std::function<void(LocalPlugin&, AnswerCallback)>>> calls = {
+        {"balances", [](LocalPlugin& p, AnswerCallback cb) { p.CurrencyAll(cb); }},
+        {"charge",
+         [](LocalPlugin& p, AnswerCallback cb) {
+             p.CurrencyManager().Charge({{"GE", 5}}, cb);
+         }},
+        {"storage save", [](LocalPlugin& p, AnswerCallback cb) { p.Storage().Save("k", "old", false, cb); }},
+        {"nickname", [](LocalPlugin& p, AnswerCallback cb) { p.Account().NicknamePut("Older", true, cb); }},
+        {"withdrawal", [](LocalPlugin& p, AnswerCallback cb) { p.Account().WithDrawal(0, cb); }},
+    };
+    for (auto& [name, call] : calls)
+        EXPECT_EQ(AwaitAnswer([&](AnswerCallback cb) { call(*a, cb); }).error, ec::kNoSession) << name;
+    EXPECT_EQ(Amount(*b, "GE"), 30)
+        << "the newest session works, and nothing of the older one was carried out";
+    EXPECT_EQ(
+        AwaitAnswer([&](AnswerCallback cb) { b->Storage().Load("k", cb); }).values.count("StorageValue"), 0u);
+
+    // Signing in again on the first device ends the second device's session in turn.
+    ASSERT_TRUE(Link(*a, uid, UserToken("alice@example.test").second).ok());
+    EXPECT_EQ(AwaitAnswer([&](AnswerCallback cb) { b->CurrencyAll(cb); }).error, ec::kNoSession);
+    EXPECT_EQ(Amount(*a, "GE"), 30);
 }
 
 TEST_F(BackendTest, ConsumingSeveralMailsIsAllOrNothing) {
@@ -334,18 +355,35 @@ TEST_F(BackendTest, RefusedCurrencyChangesChangeNothing) {
     EXPECT_EQ(last.values["amount"], 0) << "down to zero is fine";
 }
 
-TEST_F(BackendTest, AFlaggedAccountIsRefused) {
+// A flagged account signs in, so that the game can read its flag and stop there; its flag is
+// all it can read, and every other request is refused with the block key.
+TEST_F(BackendTest, AFlaggedAccountSignsInAndReadsOnlyItsFlag) {
     WriteDataFile(LocalBackend::kSeedFileName, R"({"accounts": [
-        {"id": "g", "guest_device": "device-a", "flagged": true},
+        {"id": "g", "guest_device": "device-a", "flagged": true, "balances": {"GE": 500}},
         {"id": "l", "linked": {"provider": "google", "email": "alice@example.test"}, "balances": {"XX": 3}}]})");
     Start();
-    Answer guest = Guest(*a);
-    EXPECT_EQ(guest.error, ec::kBlocked);
-    EXPECT_FALSE(guest.values.value("BlockKey", "").empty());
-    EXPECT_FALSE(guest.values.contains("access_token"));
-    EXPECT_FALSE(a->signedIn());
+    ASSERT_TRUE(Guest(*a).ok());
+    EXPECT_TRUE(a->signedIn());
     auto [uid, token] = UserToken("alice@example.test");
-    EXPECT_EQ(Link(*b, uid, token).error, ec::kBlocked);
+    ASSERT_TRUE(Link(*b, uid, token).ok()) << "a flag balance above 0 flags the same way";
+    EXPECT_EQ(Amount(*a, "XX"), 1);
+    EXPECT_EQ(Amount(*b, "XX"), 3);
+
+    Answer all = AwaitAnswer([&](AnswerCallback cb) { a->CurrencyAll(std::move(cb)); });
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(all.values["items"].size(), 1u) << "the flag, not the gems";
+    EXPECT_EQ(all.values["items"][0]["currency"], "XX");
+
+    const Answer refused[] = {
+        AwaitAnswer([&](AnswerCallback cb) { a->CurrencyGet("GE", std::move(cb)); }),
+        Charge(*a, {{"GE", 10}}),
+        Nick(*a, "flagged"),
+        AwaitAnswer([&](AnswerCallback cb) { a->Storage().Save("quest", "{}", false, std::move(cb)); }),
+    };
+    for (const Answer& r : refused) {
+        EXPECT_EQ(r.error, ec::kBlocked);
+        EXPECT_FALSE(r.values.value("BlockKey", "").empty());
+    }
     EXPECT_EQ(backend->Accounts().size(), 2u) << "no new account instead";
 }
 
@@ -396,6 +434,52 @@ TEST_F(BackendTest, NicknamesAreUniqueAndUnknownIsReserved) {
     EXPECT_EQ(exists("Nobody"), "NOT_EXISTS");
     EXPECT_EQ(AwaitAnswer([&](AnswerCallback cb) { b->Account().NicknameGet(cb); }).values["nickname"],
               "quill");
+}
+
+TEST_F(BackendTest, NicknamesFollowTheGamesRules) {
+    Start();
+    ASSERT_TRUE(Guest(*a).ok());
+    ASSERT_TRUE(Nick(*a, "Before").ok());
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::string fifteen = times("q", 15);
+    struct Case {
+        const char* name;
+        std::string nickname;
+        bool stored;
+    };
+    const std::vector<Case> cases = {
+        {"fifteen letters", fifteen, true},
+        {"sixteen letters", fifteen + "q", false},
+        {"fifteen characters of three bytes each", times("\xe5\x90\x8d", 15), true},
+        {"seven emoji (fourteen units)", times("\xf0\x9f\x8e\xb2", 7), true},
+        {"eight emoji (sixteen units)", times("\xf0\x9f\x8e\xb2", 8), false},
+        {"a tab", "a\tb", false},
+        {"a line break", "a\nb", false},
+        {"a delete character", "a\x7f", false},
+        {"a C1 control character", "a\xc2\x85", false},
+        {"broken UTF-8", "a\xff", false},
+        {"empty", "", false},
+        {"moved aside by a deletion", fifteen + "_legacy", true},
+        {"moved aside with a counter", fifteen + "_legacy_12", true},
+        {"moved aside from a name too long", fifteen + "q_legacy", false},
+        {"a counter without the legacy mark", fifteen + "_1", false},
+        {"moved aside with a control character", "a\tb_legacy", false},
+    };
+    for (const Case& c : cases) {
+        Answer r = Nick(*a, c.nickname);
+        EXPECT_EQ(r.ok(), c.stored) << c.name;
+        if (!c.stored) {
+            EXPECT_EQ(r.error, ec::kBadRequest) << c.name;
+        }
+        const std::string now =
+            AwaitAnswer([&](AnswerCallback cb) { a->Account().NicknameGet(cb); }).values["nickname"];
+        EXPECT_EQ(now, c.stored ? c.nickname : "Before") << c.name;
+        ASSERT_TRUE(Nick(*a, "Before").ok());
+    }
 }
 
 TEST_F(BackendTest, WithdrawalAtOnceEndsTheAccountAndAPeriodCanBeRestored) {
@@ -523,6 +607,12 @@ TEST_F(BackendTest, ABrokenSeedIsLoggedAndNotApplied) {
                                            "linked": {"provider": "google", "email": "alice@example.test"}}]})"},
         {"unknown test account",
          R"({"accounts": [{"id": "g", "linked": {"provider": "google", "email": "x@y"}}]})"},
+        {"overlong nickname",
+         R"({"accounts": [{"id": "g", "guest_device": "d", "nickname": "sixteen-letters!"}]})"},
+        {"nickname with a control character",
+         R"({"accounts": [{"id": "g", "guest_device": "d", "nickname": "a\u0007b"}]})"},
+        {"negative coupon count", R"({"accounts": [{"id": "g", "guest_device": "d"}],
+            "coupons": [{"code": "NEG", "items": [{"item_code": "1", "item_count": -1.5}]}]})"},
     };
     int i = 0;
     for (auto& [name, text] : seeds) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -101,6 +102,9 @@ TEST(ContentCheck, FindsEachKindOfDanglingReference) {
          "data/zombie row 1 (id 2), column \"id\": no template \"new/enemy/2\"", "new/enemy/2"},
         {"icon", "", 0, "", nullptr, "data/part row 0 (id 1), column \"id\": no sprite \"new/icon/part/1\"",
          "new/icon/part/1"},
+        {"upgrade card icon", "", 0, "", nullptr,
+         "data/unit row 0 (id 0), column \"upgrade_2\": no sprite \"new/icon/upgrade/0_2\"",
+         "new/icon/upgrade/0_2"},
         {"repeated id", "unit", 1, "id", 0, "sheet data, array \"unit\", row 1: repeated id 0; row skipped"},
     };
     const json::Sheets clean = FixtureSheets("check_clean");
@@ -119,9 +123,38 @@ TEST(ContentCheck, FindsEachKindOfDanglingReference) {
         content_check::Assets assets = {
             [&](std::string_view n) { return n != denied && folder.hasSprite(n); },
             [&](std::string_view n) { return n != denied && folder.hasTemplate(n); },
+            {},
         };
         EXPECT_EQ(Lines(content_check::Check(sheets, assets)), std::vector<std::string>{c.want});
     }
+}
+
+// Every sprite a layout or template names needs a picture: images, sprite renderers, line
+// materials and animation frames, wherever they stand in the tree.
+TEST(ContentCheck, ASpriteOfALayoutWithoutPictureIsAFinding) {
+    qmtest::TempDir dir;
+    const std::filesystem::path root = dir.path();
+    std::filesystem::create_directories(root / "scene" / "canvas");
+    std::filesystem::create_directories(root / "templates" / "new" / "fx");
+    std::filesystem::create_directories(root / "sprites" / "ui");
+    std::ofstream(root / "scene" / "canvas" / "a.json") << R"({"name": "a", "components": [
+        {"type": "Image", "sprite": "ui/drawn"}], "children": [{"name": "b", "components": [
+        {"type": "Animator", "states": [{"name": "show", "frames": ["ui/drawn", "ui/frame_1"]}]}]}]})";
+    std::ofstream(root / "templates" / "new" / "fx" / "line.json")
+        << R"({"name": "line", "components": [{"type": "LineRenderer", "material": "ui/line"}]})";
+    std::ofstream(root / "sprites" / "ui" / "drawn.png") << "picture";
+
+    const content_check::Assets folder = content_check::AssetsFolder(root);
+    ASSERT_EQ(folder.layoutSprites.size(), 3u) << "ui/drawn counts once per file";
+    const content_check::Assets clean = content_check::AssetsFolder(FixturePath("check_clean/assets"));
+    const content_check::Assets assets = {
+        [&](std::string_view n) { return folder.hasSprite(n) || clean.hasSprite(n); },
+        clean.hasTemplate,
+        folder.layoutSprites,
+    };
+    EXPECT_EQ(Lines(content_check::Check(FixtureSheets("check_clean"), assets)),
+              (std::vector<std::string>{"scene/canvas/a.json: no picture for sprite \"ui/frame_1\"",
+                                        "templates/new/fx/line.json: no picture for sprite \"ui/line\""}));
 }
 
 TEST(ContentCheck, AssetNamesStayInsideTheFolder) {

@@ -49,9 +49,9 @@ void Unit_tower_gemRock::Make_gem() {
 engine::Task<void> Unit_tower_gemRock::Make_bullet(engine::Ref<Unit_tower_gemRock> self, int amount) {
     auto request = Resource::Increase("gem", amount);
     bool taken = co_await std::move(request);
-    // A failed request showed nothing else either: the popup would claim gems the player
-    // did not get.
-    if (!taken || !self) co_return;
+    // A failed request shows nothing: the popup would claim gems the player did not get. A
+    // production of 0 sends nothing, and its popup reads "0".
+    if ((!taken && amount != 0) || !self) co_return;
     engine::GameObject* ui = v::trUI_new();
     engine::GameObject* top = ui ? engine::Get(*ui, "instanceUI_top") : nullptr;
     engine::GameObject* mark = engine::Find(self->gameObject(), "sprite/pos_shoot");

@@ -1,5 +1,7 @@
 #include "battle/units/Unit_tower_portal.h"
 
+#include <optional>
+
 #include "battle/Battle.h"
 #include "battle/Enemy.h"
 #include "battle/Map.h"
@@ -56,11 +58,13 @@ void Unit_tower_portal::Shoot(const std::vector<Enemy*>& enemies) {
 void Unit_tower_portal::Hit(Enemy& enemy) {
     if (enemy.IsBeingDestroyed() || !Behaviour_steps::isTargetable(enemy, Behaviour_steps::Owner_id(unit)))
         return;
+    // A map without spawn points has nowhere to send the enemy: it stays where it walks.
+    const std::optional<engine::Vec2> spawn = Map::spawnPoint_random();
+    if (!spawn) return;
     engine::GameObject& obj = enemy.gameObject();
     Behaviour_steps::Make_fx("new/fx/fx_enemy_portal_in", obj.position(), v::default_size, 2.0);
     enemy.Pause_agent();
-    engine::Vec2 spawn = Map::spawnPoint_random();
-    obj.SetPosition({spawn.x, spawn.y, 0});
+    obj.SetPosition({spawn->x, spawn->y, 0});
     Behaviour_steps::Make_fx("new/fx/fx_enemy_portal_out", obj.position(), v::default_size, 2.0);
     enemy.Set_syncAgent();
     enemy.NewPath();

@@ -22,18 +22,14 @@ namespace {
 
 SpriteCatalogue* gCurrent = nullptr;
 
-enum class Shape { Rect, RoundRect, Circle, Diamond, Triangle, Frame, None };
+using Shape = PlaceholderLook::Shape;
 
 struct Spec {
-    Shape shape = Shape::RoundRect;
-    Color color{0.55f, 0.55f, 0.6f, 1};
-    std::string label;
+    PlaceholderLook look;
     bool labelSet = false;
-    Vec2 size{64, 64};
     float border[4] = {0, 0, 0, 0};
     Vec2 pivot{0.5f, 0.5f};
     float ppu = 100;
-    bool outline = true;
 };
 
 // Coverage of one sample point (pixel-space, y down) by the shape of size w×h.
@@ -70,20 +66,36 @@ bool OnEdge(Shape s, float x, float y, float w, float h, float t) {
            !Inside(s, x, y + t, w, h) || x < t || y < t || x > w - t || y > h - t;
 }
 
-SDL_Surface* Draw(const Spec& spec) {
-    int w = std::max(1, static_cast<int>(std::lround(spec.size.x)));
-    int h = std::max(1, static_cast<int>(std::lround(spec.size.y)));
+// The label as one block that fits inside w×h: the font shrinks until the wrapped lines fit,
+// so a long name never spills over its button or icon.
+TextBlock FitLabel(const std::string& label, TextSettings ts, int w, int h) {
+    size_t len = std::max<size_t>(1, utf8::Decode(label).size());
+    ts.fontSize = std::clamp(std::min(h * 0.3f, w * 1.5f / static_cast<float>(len)), 6.0f, 40.0f);
+    ts.wrapWidth = w * 0.9f;
+    for (;;) {
+        TextBlock b = TextLayout::Render(label, ts);
+        SDL_Surface* t = b.bitmap ? b.bitmap->surface() : nullptr;
+        if (!t || ts.fontSize <= 6.0f || (t->w <= w * 0.92f && t->h <= h * 0.9f)) return b;
+        ts.fontSize = std::max(6.0f, ts.fontSize * 0.85f);
+    }
+}
+
+}  // namespace
+
+SDL_Surface* DrawPlaceholder(const PlaceholderLook& look) {
+    int w = std::max(1, static_cast<int>(std::lround(look.size.x)));
+    int h = std::max(1, static_cast<int>(std::lround(look.size.y)));
     SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surf) return nullptr;
     SDL_FillRect(surf, nullptr, 0);
-    Rgba8 fill = ToRgba8(spec.color);
-    Color dark{spec.color.r * 0.55f, spec.color.g * 0.55f, spec.color.b * 0.55f,
-               std::max(spec.color.a, 0.85f)};
+    Rgba8 fill = ToRgba8(look.color);
+    Color dark{look.color.r * 0.55f, look.color.g * 0.55f, look.color.b * 0.55f,
+               std::max(look.color.a, 0.85f)};
     Rgba8 edge = ToRgba8(dark);
     float edgeW = std::clamp(std::min(w, h) * 0.04f, 1.0f, 4.0f);
     // Small sprites are stretched over large areas, where an outline would become a band.
-    const bool outline = spec.shape == Shape::Frame || (spec.outline && std::min(w, h) >= 24);
-    if (spec.shape == Shape::Frame) edgeW = std::clamp(std::min(w, h) * 0.08f, 2.0f, 8.0f);
+    const bool outline = look.shape == Shape::Frame || (look.outline && std::min(w, h) >= 24);
+    if (look.shape == Shape::Frame) edgeW = std::clamp(std::min(w, h) * 0.08f, 2.0f, 8.0f);
     auto* px = static_cast<uint32_t*>(surf->pixels);
     const int pitch = surf->pitch / 4;
     static const float kSub[2] = {0.25f, 0.75f};
@@ -93,32 +105,28 @@ SDL_Surface* Draw(const Spec& spec) {
             for (float sy : kSub)
                 for (float sx : kSub) {
                     float fx = static_cast<float>(x) + sx, fy = static_cast<float>(y) + sy;
-                    if (!Inside(spec.shape, fx, fy, static_cast<float>(w), static_cast<float>(h))) continue;
+                    if (!Inside(look.shape, fx, fy, static_cast<float>(w), static_cast<float>(h))) continue;
                     ++in;
-                    if (OnEdge(spec.shape, fx, fy, static_cast<float>(w), static_cast<float>(h), edgeW))
+                    if (OnEdge(look.shape, fx, fy, static_cast<float>(w), static_cast<float>(h), edgeW))
                         ++onEdge;
                 }
             if (!in) continue;
             bool useEdge = outline && onEdge * 2 >= in;
-            if (spec.shape == Shape::Frame && !useEdge) continue;
+            if (look.shape == Shape::Frame && !useEdge) continue;
             Rgba8 c = useEdge ? edge : fill;
             uint32_t a = static_cast<uint32_t>(c.a) * static_cast<uint32_t>(in) / 4;
             px[y * pitch + x] = (a << 24) | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b);
         }
-    if (!spec.label.empty() && spec.shape != Shape::None && FontLibrary::Current()) {
-        float lum = 0.299f * spec.color.r + 0.587f * spec.color.g + 0.114f * spec.color.b;
-        size_t len = std::max<size_t>(1, utf8::Decode(spec.label).size());
-        float fontPx = std::clamp(std::min(h * 0.3f, w * 1.5f / static_cast<float>(len)), 8.0f, 40.0f);
+    if (!look.label.empty() && look.shape != Shape::None && FontLibrary::Current()) {
+        float lum = 0.299f * look.color.r + 0.587f * look.color.g + 0.114f * look.color.b;
         TextSettings ts;
-        ts.fontSize = fontPx;
         ts.color =
-            (lum > 0.6f || spec.shape == Shape::Frame) ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
-        if (spec.shape == Shape::Frame) ts.color = dark;
+            (lum > 0.6f || look.shape == Shape::Frame) ? Color{0.08f, 0.08f, 0.1f, 1} : Color{1, 1, 1, 1};
+        if (look.shape == Shape::Frame) ts.color = dark;
         ts.richText = false;
         ts.bold = true;
         ts.alignment = TextAnchor::MiddleCenter;
-        ts.wrapWidth = w * 0.92f;
-        TextBlock b = TextLayout::Render(spec.label, ts);
+        TextBlock b = FitLabel(look.label, ts, w, h);
         if (b.bitmap && b.bitmap->surface()) {
             SDL_Surface* t = b.bitmap->surface();
             SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -129,11 +137,13 @@ SDL_Surface* Draw(const Spec& spec) {
     return surf;
 }
 
+namespace {
+
 bool ReadSpec(const nlohmann::json& entry, Spec& spec, std::string& error) {
     assets::PropReader p(entry);
     std::string style;
     p.String("style", style);  // applied by the caller
-    p.Enum("shape", spec.shape,
+    p.Enum("shape", spec.look.shape,
            {{"rect", Shape::Rect},
             {"roundrect", Shape::RoundRect},
             {"circle", Shape::Circle},
@@ -141,18 +151,34 @@ bool ReadSpec(const nlohmann::json& entry, Spec& spec, std::string& error) {
             {"triangle", Shape::Triangle},
             {"frame", Shape::Frame},
             {"none", Shape::None}});
-    p.Color("color", spec.color);
-    if (p.String("label", spec.label)) spec.labelSet = true;
-    p.Vec2("size", spec.size);
+    p.Color("color", spec.look.color);
+    if (p.String("label", spec.look.label)) spec.labelSet = true;
+    p.Vec2("size", spec.look.size);
     p.Vec4("border", spec.border);
     p.Vec2("pivot", spec.pivot);
     p.Float("pixelsPerUnit", spec.ppu);
-    p.Bool("outline", spec.outline);
+    p.Bool("outline", spec.look.outline);
     p.Raw("prefix");
     p.Raw("names");
-    if (!p.failed() && (spec.size.x <= 0 || spec.size.y <= 0)) p.Fail("size", "must be positive");
+    if (!p.failed() && (spec.look.size.x <= 0 || spec.look.size.y <= 0)) p.Fail("size", "must be positive");
     if (!p.failed() && spec.ppu <= 0) p.Fail("pixelsPerUnit", "must be positive");
     return p.Finish(error);
+}
+
+// The entry's spec over its style's, with the label defaulting to the name's last segment.
+Spec SpecOf(const nlohmann::json* entry, const std::map<std::string, nlohmann::json, std::less<>>& styles,
+            std::string_view name) {
+    Spec spec;
+    if (entry) {
+        std::string error;
+        if (entry->contains("style")) ReadSpec(styles.at((*entry)["style"].get<std::string>()), spec, error);
+        ReadSpec(*entry, spec, error);
+    }
+    if (!spec.labelSet) {
+        size_t slash = name.rfind('/');
+        spec.look.label = std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+    }
+    return spec;
 }
 
 }  // namespace
@@ -250,25 +276,33 @@ const nlohmann::json* SpriteCatalogue::EntryFor(std::string_view name) const {
     return nullptr;
 }
 
+bool SpriteCatalogue::LookOf(std::string_view name, PlaceholderLook& look) const {
+    const nlohmann::json* entry = EntryFor(name);
+    if (!entry) return false;
+    look = SpecOf(entry, styles_, name).look;
+    return true;
+}
+
+std::vector<std::string> SpriteCatalogue::Placeholders() const {
+    return {placeholders_.begin(), placeholders_.end()};
+}
+
 std::shared_ptr<const Sprite> SpriteCatalogue::Make(std::string_view name, bool logMissing) {
     if (auto it = made_.find(name); it != made_.end()) return it->second;
     auto file = assets::Resolve("sprites", name, ".png", "sprite");
     if (!file) return nullptr;
     const nlohmann::json* entry = EntryFor(name);
-    Spec spec;
-    if (entry) {
-        std::string error;
-        if (entry->contains("style")) ReadSpec(styles_.at((*entry)["style"].get<std::string>()), spec, error);
-        ReadSpec(*entry, spec, error);
-    }
+    Spec spec = SpecOf(entry, styles_, name);
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::string(name);
     std::error_code ec;
     if (std::filesystem::exists(*file, ec)) {
         SDL_Surface* s = IMG_Load(file->string().c_str());
         if (s) {
+            // The bitmap takes the surface and may replace it by a converted copy.
             sprite->bitmap = std::make_shared<Bitmap>(s);
-            sprite->size = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            sprite->size = {static_cast<float>(sprite->bitmap->width()),
+                            static_cast<float>(sprite->bitmap->height())};
         } else {
             LogError("Cannot read the sprite image " + file->string() + ": " + IMG_GetError());
             if (!entry) return nullptr;
@@ -281,13 +315,11 @@ std::shared_ptr<const Sprite> SpriteCatalogue::Make(std::string_view name, bool 
     }
     if (!sprite->bitmap) {
         sprite->placeholder = true;
-        sprite->size = spec.size;
-        if (!spec.labelSet) {
-            size_t slash = name.rfind('/');
-            spec.label = std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-        }
-        if (spec.shape != Shape::None && spec.color.a > 0)
-            sprite->bitmap = std::make_shared<Bitmap>(Draw(spec));
+        placeholders_.insert(std::string(name));
+        LogInfo("Sprite '" + std::string(name) + "' has no picture: drawn as its placeholder");
+        sprite->size = spec.look.size;
+        if (spec.look.shape != Shape::None && spec.look.color.a > 0)
+            sprite->bitmap = std::make_shared<Bitmap>(DrawPlaceholder(spec.look));
     }
     for (int i = 0; i < 4; ++i) sprite->border[i] = spec.border[i];
     sprite->pivot = spec.pivot;

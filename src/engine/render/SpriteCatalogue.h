@@ -12,9 +12,13 @@
 
 #include "engine/render/Sprite.h"
 
+struct SDL_Surface;
+
 // Every sprite name the game draws, mapped to a picture: the PNG assets/sprites/<name>.png
 // when it exists, otherwise a placeholder described in the catalogue files
-// assets/sprites/*.json, so each screen is readable without art:
+// assets/sprites/*.json, so each screen stays readable where a picture is missing. The
+// pictures are made by tools/make_sprites from the same entries (their badge shape, colour
+// and size), and the entry's border, pivot and pixelsPerUnit apply to the picture too:
 //
 //   {"styles":   {"icon": {"shape": "circle", "color": "#4A90D9", "size": [128, 128]}},
 //    "sprites":  {"ui/btn_ok": {"shape": "roundrect", "color": "#3A7BD5", "label": "OK",
@@ -29,6 +33,20 @@
 // family without "names" covers every name under its prefix. A name in neither a file nor
 // the catalogue is an error in the log (once per name).
 namespace engine::render {
+
+// What a catalogue entry (with its style) says a placeholder looks like.
+struct PlaceholderLook {
+    enum class Shape { Rect, RoundRect, Circle, Diamond, Triangle, Frame, None };
+    Shape shape = Shape::RoundRect;
+    Color color{0.55f, 0.55f, 0.6f, 1};
+    std::string label;  // drawn shrunk to fit inside the shape
+    Vec2 size{64, 64};
+    bool outline = true;
+};
+
+// The shape of the look, filled with its colour and with its label: a new surface
+// (ARGB8888, owned by the caller), or null when the surface cannot be made.
+SDL_Surface* DrawPlaceholder(const PlaceholderLook& look);
 
 class SpriteCatalogue {
   public:
@@ -46,10 +64,14 @@ class SpriteCatalogue {
     std::shared_ptr<const Sprite> Find(std::string_view name);
     // Whether a sprite of that name exists (refused names are logged).
     bool Exists(std::string_view name);
-    // Whether the catalogue describes a placeholder for the name (picture files not counted).
-    bool Lists(std::string_view name) const { return EntryFor(name) != nullptr; }
     // The names the catalogue lists (families with names included), for content checks.
     std::vector<std::string> ListedNames() const;
+    // The look the catalogue gives the name (the label defaults to the name's last segment);
+    // false when it lists no entry for it.
+    bool LookOf(std::string_view name, PlaceholderLook& look) const;
+    // The names drawn as placeholders so far because they have no picture, in name order
+    // (each also logged once, as an information line).
+    std::vector<std::string> Placeholders() const;
 
   private:
     const nlohmann::json* EntryFor(std::string_view name) const;
@@ -67,6 +89,7 @@ class SpriteCatalogue {
     std::vector<Family> families_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> made_;
     std::set<std::string, std::less<>> missingLogged_;
+    std::set<std::string, std::less<>> placeholders_;
 };
 
 // Shorthands for the running catalogue (null / false when none runs).

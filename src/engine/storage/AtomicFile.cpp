@@ -38,6 +38,16 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Makes the temporary file anew: never opened through a link someone placed at its name,
+// never shared with a file another writer holds. A leftover one from a write that was killed
+// is removed (a link is removed itself, not what it points to) and the file made once more.
+int CreateTemp(const std::string& temp, unsigned mode) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, mode);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), flags, mode);
+    return fd;
+}
+
 }  // namespace
 
 bool SyncFolder(const std::string& folder, std::string* error) {
@@ -54,9 +64,9 @@ bool SyncFolder(const std::string& folder, std::string* error) {
 bool Write(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
     std::filesystem::path target(path);
     std::string temp = (target.parent_path() / ("." + target.filename().string() + ".tmp")).string();
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode ? mode : 0666);
+    int fd = CreateTemp(temp, mode ? mode : 0666);
     if (fd < 0) return Fail(error, "cannot create", temp, errno);
-    // A leftover temporary file keeps its old bits through O_CREAT; set them exactly.
+    // The umask may have taken bits off a secret's exact mode; set them exactly.
     if (mode && ::fchmod(fd, mode) != 0) {
         int err = errno;
         ::close(fd);

@@ -12,8 +12,9 @@ namespace engine::AtomicFile {
 
 // Replaces the file at `path` by `bytes`. `mode` gives the new file's permission bits
 // exactly (0600 for secrets); 0 keeps the usual default (0666 less the umask). The
-// temporary file is "." + the file name + ".tmp" in the same folder; a leftover one from an
-// interrupted write is simply overwritten.
+// temporary file is "." + the file name + ".tmp" in the same folder, made new for each write
+// (O_EXCL, O_NOFOLLOW): a leftover one from an interrupted write, or a link placed there, is
+// removed first and never written through.
 bool Write(const std::string& path, std::string_view bytes, unsigned mode, std::string* error);
 
 // Renames `from` over `to` (replacing it if present) and syncs the folder of `to`.

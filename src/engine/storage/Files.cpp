@@ -133,6 +133,21 @@ bool Files::Exists(std::string_view path) const {
     return ::stat(full.c_str(), &st) == 0;
 }
 
+std::optional<uint64_t> Files::Size(std::string_view path, std::string* error) const {
+    std::string full;
+    if (!Resolve(path, full, error)) return std::nullopt;
+    struct stat st {};
+    if (::stat(full.c_str(), &st) != 0) {
+        FailErrno(error, "cannot read the size of", path, errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error) *error = "not a file: '" + std::string(path) + "'";
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(st.st_size);
+}
+
 bool Files::Delete(std::string_view path, std::string* error) {
     std::string full;
     if (!Resolve(path, full, error)) return false;

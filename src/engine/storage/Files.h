@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class Files {
 
     // Whether a file or folder exists at the path.
     bool Exists(std::string_view path) const;
+    // The size of a file in bytes as it lies on the disk; nothing when it is missing or is
+    // not a file.
+    std::optional<uint64_t> Size(std::string_view path, std::string* error = nullptr) const;
     // Removes a file; false when there was none or it could not be removed.
     bool Delete(std::string_view path, std::string* error = nullptr);
     // Renames a file; false when `to` exists already (use Replace to rename over it).

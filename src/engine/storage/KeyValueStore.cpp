@@ -1,12 +1,11 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "engine/Log.h"
+#include "engine/storage/SqliteFile.h"
 
 namespace engine {
 namespace {
@@ -17,24 +16,6 @@ constexpr const char* kSetup =
     "PRAGMA synchronous=FULL;"
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;";
 
-bool FileExists(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0;
-}
-
-// Moves a broken database (and its log files) to the first free ".broken" name.
-void MoveAside(const std::string& path) {
-    std::string target = path + ".broken";
-    for (int n = 2; FileExists(target); ++n) target = path + ".broken-" + std::to_string(n);
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        std::string from = path + suffix;
-        if (FileExists(from) && std::rename(from.c_str(), (target + suffix).c_str()) != 0)
-            std::remove(from.c_str());
-    }
-    LogError("key-value store: " + path + " is not a readable database; moved it to " + target +
-             " and started an empty store");
-}
-
 }  // namespace
 
 KeyValueStore::KeyValueStore(const std::string& folder) : path_(folder + "/" + kFileName) {
@@ -43,11 +24,7 @@ KeyValueStore::KeyValueStore(const std::string& folder) : path_(folder + "/" + k
     if (rc == SQLITE_OK) return;
     // Only a file that is no database (or a damaged one) is moved aside; a locked or
     // unreadable file is left alone.
-    int primary = rc & 0xff;
-    if ((primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) && FileExists(path_)) {
-        MoveAside(path_);
-        if (OpenAt(&error) == SQLITE_OK) return;
-    }
+    if (SqliteFile::MoveAsideIfDamaged(rc, path_, "key-value store") && OpenAt(&error) == SQLITE_OK) return;
     throw std::runtime_error("cannot open the key-value store " + path_ + ": " + error);
 }
 
@@ -81,15 +58,7 @@ int KeyValueStore::OpenAt(std::string* error) {
     }
     if (rc == SQLITE_OK) {
         // A damaged page shows here rather than in the middle of play.
-        sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(check);
-            const unsigned char* verdict = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-            rc = verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok" ? SQLITE_OK
-                                                                                        : SQLITE_CORRUPT;
-        }
-        sqlite3_finalize(check);
+        rc = SqliteFile::QuickCheck(db_);
     }
     if (rc == SQLITE_OK) {
         get_ = Prepare("SELECT value FROM kv WHERE key = ?1");

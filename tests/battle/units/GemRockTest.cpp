@@ -64,4 +64,14 @@ TEST_F(GemRock, NoPopupWhenTheBackendDidNotTakeTheGems) {
     EXPECT_EQ(BackendBalance("GE"), 102);
 }
 
+// Regression: a rock producing 0 gems showed no popup, because the empty grant answers "not
+// taken"; it sends nothing and its popup reads "0".
+TEST_F(GemRock, AProductionOfZeroShowsItsPopupAndSendsNothing) {
+    rock->GetComponent<Unit_stat>()->stats_final["produce_gem"] = 0;
+    ASSERT_TRUE(game.Runtime().RunUntil([&] { return Popups() == 1; }, 3));
+    EXPECT_EQ(engine::Find(*top, "tGem/layout/t")->GetComponent<engine::ui::Text>()->text(), "0");
+    EXPECT_EQ(BackendBalance("GE"), 100);
+    EXPECT_TRUE(Changes().empty()) << "no request for nothing";
+}
+
 }  // namespace

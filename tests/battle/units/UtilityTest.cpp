@@ -32,12 +32,25 @@ TEST_F(Portal, SendsAtMostBulletCountEnemiesInQueryOrderToASpawnPoint) {
     for (size_t i = 0; i < line.size(); ++i) {
         engine::Vec2 at = line[i]->gameObject().position().xy();
         if (i < 2)
-            EXPECT_EQ(at, qm::Map::spawnPoint_random()) << i << " at the map's (only) spawn point";
+            EXPECT_EQ(at, (engine::Vec2{-150, 0})) << i << " at the map's (only) spawn point";
         else
             EXPECT_EQ(at.x, 5) << i << " waits for the next attack";
     }
     EXPECT_NE(engine::Find(*w.fxs, "fx_enemy_portal_in"), nullptr);
     EXPECT_NE(engine::Find(*w.fxs, "fx_enemy_portal_out"), nullptr);
+}
+
+// A map without spawn points has nowhere to send an enemy: the portal leaves it walking.
+TEST_F(Portal, OnAMapWithoutSpawnPointsTheEnemyStays) {
+    qm::Map::spawnPoints.clear();
+    EXPECT_FALSE(qm::Map::spawnPoint_random().has_value());
+    Stats s;
+    s.bullet_count = 1, s.cool_atk = 0.3f, s.range = 30;
+    w.MakeUnit(16, {0, 0}, s);
+    Enemy& e = w.MakeEnemy({5, 20});
+    w.RunSeconds(0.5);
+    EXPECT_EQ(e.gameObject().position().xy(), (engine::Vec2{5, 20}));
+    EXPECT_EQ(engine::Find(*w.fxs, "fx_enemy_portal_in"), nullptr);
 }
 
 TEST_F(Portal, NeverTakesEnemiesResistantToPortals) {

@@ -1,6 +1,11 @@
 // Sprite names: files, placeholders, missing and refused names.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/assets/Assets.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/SpriteCatalogue.h"
@@ -12,19 +17,51 @@ namespace {
 using uitest::UiWorld;
 namespace Sprites = engine::render::Sprites;
 
-TEST(SpriteCatalogue, ListedNamesGetClearPlaceholders) {
+// A picture file wins over the catalogue's placeholder, and the catalogue's border still
+// applies to it; a name only the catalogue covers gets a placeholder, which is reported.
+TEST(SpriteCatalogue, PicturesComeFromFilesAndPlaceholdersAreReported) {
     UiWorld w;
-    auto exact = Sprites::Get("ui/btn_switch_on");
-    ASSERT_NE(exact, nullptr);
-    EXPECT_TRUE(exact->placeholder);
-    EXPECT_EQ(exact->size, engine::Vec2(160, 72));
-    ASSERT_NE(exact->bitmap, nullptr);
-    EXPECT_EQ(exact->bitmap->width(), 160);
+    auto picture = Sprites::Get("ui/button");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->placeholder);
+    ASSERT_NE(picture->bitmap, nullptr);
+    EXPECT_EQ(picture->size, engine::Vec2(240, 96));
+    EXPECT_EQ(picture->border[0], 24);
     // A family covers ids it has never seen; the same name answers the same sprite.
-    auto unit = Sprites::Get("new/icon/unit/103");
+    auto unit = Sprites::Get("new/icon/unit/9999");
     ASSERT_NE(unit, nullptr);
-    EXPECT_EQ(unit, Sprites::Get("new/icon/unit/103"));
+    EXPECT_TRUE(unit->placeholder);
+    EXPECT_EQ(unit->size, engine::Vec2(128, 128));
+    EXPECT_EQ(unit, Sprites::Get("new/icon/unit/9999"));
+    EXPECT_EQ(engine::render::SpriteCatalogue::Current()->Placeholders(),
+              std::vector<std::string>{"new/icon/unit/9999"});
     EXPECT_TRUE(w.errors().empty());
+}
+
+// A placeholder's label shrinks until it fits inside its shape, however long it is.
+TEST(SpriteCatalogue, APlaceholderLabelStaysInsideItsShape) {
+    UiWorld w;
+    engine::render::PlaceholderLook look;
+    look.shape = engine::render::PlaceholderLook::Shape::Rect;
+    look.color = {1, 1, 1, 1};
+    look.outline = false;
+    look.size = {96, 48};
+    for (const char* label : {"stone_death", "icon speed x 1", "a_very_long_resource_key_without_spaces"}) {
+        look.label = label;
+        SDL_Surface* s = engine::render::DrawPlaceholder(look);
+        ASSERT_NE(s, nullptr);
+        int inked = 0, outside = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x) {
+                uint32_t p = static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x];
+                if ((p & 0xFF) > 128) continue;  // white ground
+                ++inked;
+                if (x < 2 || x >= s->w - 2 || y < 2 || y >= s->h - 2) ++outside;
+            }
+        SDL_FreeSurface(s);
+        EXPECT_GT(inked, 20) << label << " is drawn";
+        EXPECT_EQ(outside, 0) << label << " touches the edge";
+    }
 }
 
 TEST(SpriteCatalogue, AMissingNameIsLoggedOnceAndDrawsNothing) {

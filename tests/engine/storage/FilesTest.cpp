@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/Log.h"
 #include "engine/storage/Files.h"
@@ -40,6 +41,44 @@ TEST(Files, WritesReadsMovesAndDeletes) {
     EXPECT_FALSE(files.Delete("downloaded.json", &error));
     EXPECT_FALSE(files.ReadText("downloaded.json", &error).has_value());
     EXPECT_NE(error.find("downloaded.json"), std::string::npos) << "the error names the path";
+}
+
+// A write killed before its rename leaves ".NAME.tmp" behind, and anyone able to write into
+// the folder could leave a link there. The next replace must neither fail on it nor write
+// through it.
+TEST(Files, AReplaceGetsPastWhateverLiesAtItsTemporaryName) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& temp, const std::string& outside)> leave;
+    } cases[] = {
+        {"a leftover file", [](const std::string& t, const std::string&) { std::ofstream(t) << "half"; }},
+        {"a read-only leftover",
+         [](const std::string& t, const std::string&) {
+             std::ofstream(t) << "half";
+             ::chmod(t.c_str(), 0400);
+         }},
+        {"a link to a file outside",
+         [](const std::string& t, const std::string& o) { std::filesystem::create_symlink(o, t); }},
+        {"a dangling link",
+         [](const std::string& t, const std::string& o) { std::filesystem::create_symlink(o + ".none", t); }},
+    };
+    for (const auto& c : cases) {
+        qmtest::TempDir parent;
+        const std::string root = parent.path() + "/data", outside = parent.path() + "/outside.txt";
+        std::filesystem::create_directories(root);
+        std::ofstream(outside) << "keep me";
+        Files files(root);
+        ASSERT_TRUE(files.ReplaceText("save.json", "old"));
+        c.leave(root + "/.save.json.tmp", outside);
+        std::string error;
+        EXPECT_TRUE(files.ReplaceText("save.json", "new", &error)) << c.what << ": " << error;
+        EXPECT_EQ(files.ReadText("save.json"), "new") << c.what;
+        EXPECT_FALSE(std::filesystem::is_symlink(root + "/save.json")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root + "/.save.json.tmp")))
+            << c.what;
+        EXPECT_EQ(Files(parent.path()).ReadText("outside.txt"), "keep me") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(outside + ".none")) << c.what;
+    }
 }
 
 TEST(Files, ReadsTextWithoutItsByteOrderMark) {
