@@ -43,6 +43,7 @@ engine::Ref<engine::GameObject>& Panel() {
 
 // The redraw of the opener of a kPending dismantle.
 std::function<void()> pendingRedraw;
+const engine::StartValues startValues{pendingRedraw};
 
 // The pending items of the kinds whose grade is ticked (category, unique id), kind by kind in
 // key order; nothing is supreme.

@@ -55,6 +55,8 @@ inline int STAGE_CLEAR_REWARD_GEM = 200;
 inline int cool_charge_deathstone = 600;
 inline int price_deathstone_byGem = 10;
 inline const engine::StartValues startValues{URL_SHEET,
+                                             TIMEOUT_SHEET_SIZE,
+                                             TIMEOUT_SHEET_DOWNLOAD,
                                              VERSION_COUPON,
                                              VERSION_MIN,
                                              URL_DISCORD,
