@@ -4,15 +4,16 @@
 //   taskset -c 2 build/default/bench/nav_bench
 #include <benchmark/benchmark.h>
 
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BareParts.h"
+#include "Timings.h"
+#include "battle/Enemies.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
@@ -98,51 +99,16 @@ void BareDtCrowd(benchmark::State& state) {
     auto data = LaneMap();
     std::string error;
     auto inst = engine::detail::NavMeshInstance::Create(1, data, error);
-    dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(kAgents, 1.0f, &inst->mesh());
-    crowd->getEditableFilter(0)->setIncludeFlags(1);
-    dtObstacleAvoidanceParams low{};
-    low.velBias = 0.4f;
-    low.weightDesVel = 2.0f;
-    low.weightCurVel = 0.75f;
-    low.weightSide = 0.75f;
-    low.weightToi = 2.5f;
-    low.horizTime = 2.5f;
-    low.gridSize = 33;
-    low.adaptiveDivs = 5;
-    low.adaptiveRings = 2;
-    low.adaptiveDepth = 1;
-    crowd->setObstacleAvoidanceParams(0, &low);
-
+    bench::BareCrowd crowd(inst->mesh(), kAgents);
     engine::Random rng(7);
-    dtCrowdAgentParams params{};
-    params.radius = 1.0f;
-    params.height = 2.0f;
-    params.maxAcceleration = 1000.0f;
-    params.collisionQueryRange = params.radius * 12;
-    params.pathOptimizationRange = params.radius * 30;
-    params.updateFlags = DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS;
-    params.obstacleAvoidanceType = 0;
-    float end[3], endPt[3];
-    engine::detail::ToNav(kEnd, end);
-    dtPolyRef endRef = 0;
-    const float ext[3] = {5, 2, 5};
-    inst->query().findNearestPoly(end, ext, crowd->getFilter(0), &endRef, endPt);
-    auto add = [&](Vec2 at) {
-        float p[3];
-        engine::detail::ToNav(at, p);
-        params.maxSpeed = rng.Range(3.0f, 7.0f);
-        const int idx = crowd->addAgent(p, &params);
-        crowd->requestMoveTarget(idx, endRef, endPt);
-    };
+    auto add = [&](Vec2 at) { crowd.Add(at, rng.Range(3.0f, 7.0f), kEnd); };
     for (int i = 0; i < kAgents; ++i) add(RandomRoadPoint(rng));
     Flow flow;
     auto step = [&] {
-        crowd->update(kStep, nullptr);
+        crowd.Update(kStep);
         for (int i = 0; i < kAgents; ++i) {
-            const dtCrowdAgent* a = crowd->getAgent(i);
-            if (!a->active || dtVdist2D(a->npos, endPt) > 5) continue;
-            crowd->removeAgent(i);
+            if (!crowd.active(i) || Vec2::Distance(crowd.position(i), kEnd) > 5) continue;
+            crowd.Remove(i);
             add(RandomStart(rng));
             ++flow.arrivals;
         }
@@ -151,9 +117,8 @@ void BareDtCrowd(benchmark::State& state) {
     flow.arrivals = 0;
     for (auto _ : state) step();
     std::vector<Vec2> at;
-    for (int i = 0; i < kAgents; ++i) at.push_back(engine::detail::FromNav(crowd->getAgent(i)->npos));
+    for (int i = 0; i < kAgents; ++i) at.push_back(crowd.position(i));
     flow.Report(state, at);
-    dtFreeCrowd(crowd);
 }
 
 // --- the engine's agents: objects that follow their agent at the fixed step, as the
@@ -259,41 +224,82 @@ void CarveBattleMap(benchmark::State& state) {
     engine::NavMesh::RemoveNavMeshData(instance);
 }
 
-// What a placement costs the game on top: every enemy re-planned to the base at once, each
-// with a path query and SetPath, as the wave controller does after a unit is placed.
-void RepathAllAfterPlacement(benchmark::State& state) {
-    engine::SetLogEcho(false);
+// A battle-sized map with a thousand enemies standing on it and one unit whose obstacle a
+// placement switches.
+struct PlacementScene {
     engine::Runtime runtime;
-    auto instance =
-        engine::NavMesh::AddNavMeshData(engine::NavMeshData::Build(*BattleMapNav(0.5f), "battle"));
-    engine::Random rng(3);
+    engine::NavMeshDataInstance instance;
     std::vector<engine::NavMeshAgent*> agents;
-    for (int i = 0; i < kAgents; ++i) {
-        auto& obj = engine::CreateObject("enemy");
-        obj.SetLocalScale({10, 10, 10});
-        obj.SetPosition({rng.Range(-150.0f, 150.0f), rng.Range(-230.0f, 230.0f), 0});
-        auto& agent = obj.AddComponent<engine::NavMeshAgent>();
-        agent.SetRadius(0.1f);
-        agent.SetUpdatePosition(false);
-        agents.push_back(&agent);
-    }
-    auto& unit = engine::CreateObject("unit");
-    unit.SetLocalScale({10, 10, 10});
-    unit.SetPosition({0, 15, 0});
-    auto& obstacle = unit.AddComponent<engine::NavMeshObstacle>();
+    engine::NavMeshObstacle* obstacle = nullptr;
     const Vec2 base{150, 230};
+
+    PlacementScene() {
+        engine::SetLogEcho(false);
+        instance = engine::NavMesh::AddNavMeshData(engine::NavMeshData::Build(*BattleMapNav(0.5f), "battle"));
+        engine::Random rng(3);
+        for (int i = 0; i < kAgents; ++i) {
+            auto& obj = engine::CreateObject("enemy");
+            obj.SetLocalScale({10, 10, 10});
+            obj.SetPosition({rng.Range(-150.0f, 150.0f), rng.Range(-230.0f, 230.0f), 0});
+            auto& agent = obj.AddComponent<engine::NavMeshAgent>();
+            agent.SetRadius(0.1f);
+            agent.SetUpdatePosition(false);
+            agents.push_back(&agent);
+        }
+        auto& unit = engine::CreateObject("unit");
+        unit.SetLocalScale({10, 10, 10});
+        unit.SetPosition({0, 15, 0});
+        obstacle = &unit.AddComponent<engine::NavMeshObstacle>();
+    }
+    ~PlacementScene() { engine::NavMesh::RemoveNavMeshData(instance); }
+
+    // One enemy re-planned to the base with a path query and SetPath, as Enemy.Set_path does.
+    bool Repath(engine::NavMeshAgent& a, engine::NavMeshPath& path) {
+        if (!engine::NavMesh::CalculatePath(a.nextPosition(), base, path)) return false;
+        a.SetPath(path);
+        return path.status() == engine::NavMeshPathStatus::PathComplete;
+    }
+};
+
+// What a placement would cost if every enemy were re-planned to the base in the frame of the
+// placement, each with a path query and SetPath.
+void RepathAllAfterPlacement(benchmark::State& state) {
+    PlacementScene scene;
     engine::NavMeshPath path;
     long complete = 0;
     for (auto _ : state) {
-        obstacle.SetEnabled(!obstacle.enabled());
-        for (auto* a : agents) {
-            if (!engine::NavMesh::CalculatePath(a->nextPosition(), base, path)) continue;
-            a->SetPath(path);
-            complete += path.status() == engine::NavMeshPathStatus::PathComplete;
-        }
+        scene.obstacle->SetEnabled(!scene.obstacle->enabled());
+        for (auto* a : scene.agents) complete += scene.Repath(*a, path);
     }
     state.counters["complete"] = static_cast<double>(complete) / static_cast<double>(state.iterations());
-    engine::NavMesh::RemoveNavMeshData(instance);
+}
+
+// The same placements with the re-planning spread as the wave controller spreads it: one
+// iteration is one frame, which plans the next Enemies::kRepathsPerFrame enemies; the frame
+// of a placement carves the obstacle and plans the first of them. The figures are the worst
+// single frame and the frames one placement's re-planning takes.
+void RepathSpreadAfterPlacement(benchmark::State& state) {
+    PlacementScene scene;
+    engine::NavMeshPath path;
+    size_t next = scene.agents.size();
+    long placements = 0;
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto t0 = bench::Clock::now();
+        if (next >= scene.agents.size()) {
+            scene.obstacle->SetEnabled(!scene.obstacle->enabled());
+            next = 0;
+            ++placements;
+        }
+        for (int n = 0; n < qm::Enemies::kRepathsPerFrame && next < scene.agents.size(); ++n, ++next)
+            scene.Repath(*scene.agents[next], path);
+        frames.push_back(bench::Micros(t0, bench::Clock::now()) / 1000);
+    }
+    const bench::Stats st = bench::Summarise(frames);
+    state.counters["worst_frame_ms"] = *std::max_element(frames.begin(), frames.end());
+    state.counters["p99_frame_ms"] = st.p99;
+    state.counters["frames_each"] =
+        static_cast<double>(state.iterations()) / static_cast<double>(std::max(1L, placements));
 }
 
 BENCHMARK(BareDtCrowd)->Unit(benchmark::kMillisecond)->Iterations(1000);
@@ -309,6 +315,7 @@ BENCHMARK(EngineAgents)
 BENCHMARK(BuildBattleMap)->Arg(25)->Arg(50)->Arg(100)->ArgName("cell_cm")->Unit(benchmark::kMillisecond);
 BENCHMARK(AddBattleMap)->Arg(50)->ArgName("cell_cm")->Unit(benchmark::kMillisecond);
 BENCHMARK(RepathAllAfterPlacement)->Unit(benchmark::kMillisecond);
+BENCHMARK(RepathSpreadAfterPlacement)->Unit(benchmark::kMillisecond)->Iterations(3200);
 BENCHMARK(CarveBattleMap)->Arg(25)->Arg(50)->Arg(100)->ArgName("cell_cm")->Unit(benchmark::kMillisecond);
 
 // Prints the summary figures after Google Benchmark's own table.
@@ -316,7 +323,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            for (const auto& [name, counter] : r.counters)
+                counters_[r.benchmark_name() + "/" + name] = counter.value;
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -334,10 +345,22 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             std::printf("  engine agents, avoidance every %d     %6.2f ms  (goal: at most 4 ms)\n",
                         engine::NavMesh::kDefaultAvoidanceInterval, amortised);
         }
+        const double all = times_["RepathAllAfterPlacement"];
+        const std::string spread = "RepathSpreadAfterPlacement/iterations:3200/";
+        if (all > 0 && counters_.count(spread + "worst_frame_ms")) {
+            std::printf("\n1,000 enemies re-planned after one placement:\n");
+            std::printf("  all in the placement's frame          %6.2f ms\n", all);
+            std::printf(
+                "  %d a frame, over %.0f frames: worst single frame %.2f ms, p99 %.2f ms  (goal: at most 4 "
+                "ms)\n",
+                qm::Enemies::kRepathsPerFrame, counters_[spread + "frames_each"],
+                counters_[spread + "worst_frame_ms"], counters_[spread + "p99_frame_ms"]);
+        }
     }
 
   private:
     std::map<std::string, double> times_;
+    std::map<std::string, double> counters_;
 };
 
 }  // namespace

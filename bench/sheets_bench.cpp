@@ -6,7 +6,7 @@
 //
 // Pin it to an idle core on a busy machine (taskset -c N build/default/bench/sheets_bench).
 // Prints Google Benchmark's table, then the ratio of the game's load to RapidJSON (goal: at
-// most 1.5) from the benchmarks' median and fastest runs and from runs taken in turns, and
+// most 1.0) from the benchmarks' median and fastest runs and from runs taken in turns, and
 // where the time goes (the sheet reader, the tables).
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
     Reporter::Times rapid = at("BM_RapidJsonDom"), reader = at("BM_SheetReader"),
                     loaders = at("BM_GameLoaders");
     if (rapid.best > 0 && loaders.best > 0) {
-        std::printf("\ngame loaders / RapidJSON DOM (goal at most 1.50):\n");
+        std::printf("\ngame loaders / RapidJSON DOM (goal at most 1.00):\n");
         std::printf("  median  %6.2f ms / %5.2f ms = %.2f times\n", loaders.median, rapid.median,
                     loaders.median / rapid.median);
         std::printf("  fastest %6.2f ms / %5.2f ms = %.2f times\n", loaders.best, rapid.best,

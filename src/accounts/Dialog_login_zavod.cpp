@@ -180,6 +180,13 @@ engine::Task<void> Change_toSocial(std::string login_type, std::string uid, std:
         // The guest's groups still waiting for upload must not reach the existing account.
         parts::Discard_pending(userInfo_legacy);
         co_await userData::Reload();
+        if (userData::loadState != userData::LoadState::Loaded) {
+            // The account's data could not be read and its message is on screen. Only the
+            // session is kept, so that the next start signs in to this account and loads it again.
+            engine::Task<void> session = CompleteSession(login_type, false);
+            co_await std::move(session);
+            co_return;
+        }
         engine::Task<void> completion = Set_signIn_complete(login_type);
         co_await std::move(completion);
     } else {

@@ -131,10 +131,12 @@ engine::Task<void> Commit(std::string new_nickname) {
     Label(Bound().t_nickname, new_nickname);
     engine::Task<void> change = zavod_nickname::ChangeNickname(new_nickname);
     co_await std::move(change);
-    userData::count_nicknameChanged(userData::count_nicknameChanged() + 1);
+    // Only a name the backend took uses up one of the changes (the session then bears it).
+    const bool renamed = zavod::nickname() == new_nickname;
+    if (renamed) userData::count_nicknameChanged(userData::count_nicknameChanged() + 1);
     Lobby_account::SetUI();
     SetUI();
-    Quest::Check_nickname();
+    if (renamed) Quest::Check_nickname();
     SetActive(Bound().trWaiting, false);
     SetActive(Bound().trBlock, true);
     isCommit = false;

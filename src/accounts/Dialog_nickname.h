@@ -36,9 +36,9 @@ void Press_change_nickname();
 // Draws the nickname, the change button (shown below the limit) and the description with
 // the limit and the changes left.
 void SetUI();
-// Renames the account (the backend may refuse the name; the change is counted either way),
-// then refreshes the lobby's account panel and the window and advances the nickname quests.
-// Ends when all that is done.
+// Renames the account; a name the backend took counts as one of the changes and advances the
+// nickname quests, a refused one changes nothing. Then the lobby's account panel and the
+// window are refreshed. Ends when all that is done.
 engine::Task<void> Commit(std::string new_nickname);
 
 }  // namespace qm::Dialog_nickname

@@ -25,7 +25,6 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
-#include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "playerdata/userData.h"
@@ -313,15 +312,10 @@ engine::Task<void> Process_withdrawal_zavod() {
         co_return;
     }
     Waiting::Hide();
-    // The sign-in record's tokens and user ids live in the protected store beside the
-    // key-value store; they belong to the deleted account as much as the rest.
-    if (engine::Storage* store = engine::Storage::Current()) {
-        if (!store->prefs().DeleteAll())
-            engine::LogError("WITHDRAWAL : the key-value store could not be cleared");
-        if (!store->credentials().DeleteAll())
-            engine::LogError("WITHDRAWAL : the protected credentials could not be cleared");
-    }
-    userData::info_account.clear();
+    // Everything of the account on this device goes: the key-value store, the protected store
+    // with the sign-in tokens, the group files; and nothing writes any of it back before the
+    // game closes (the quit, pause and focus hooks, saves, the upload pass).
+    userData::Forget_account();
     Dialog_notice::Show_back_single(json::strUI(5036), json::strUI(8010), [] { states::Quit(); });
     Hide();
 }

@@ -11,7 +11,8 @@
 // six-character code and a fifteen-key keyboard holding the code's characters among nine
 // others. Once the code is typed, the deletion moves the nickname aside to a free "_legacy"
 // name, deletes the provider account (Google or Apple; guests skip it), withdraws the
-// backend account, clears the device's key-value store and tells the player, whose OK quits.
+// backend account, forgets everything of it on the device (userData::Forget_account: nothing
+// is written back before the game closes) and tells the player, whose OK quits.
 // A refusal puts the old nickname back when it is still free and shows the service id. The
 // waiting overlay is up from the withdrawal button to either end. A static class: its panel
 // is bound and its buttons are wired once, on first use. Main thread only.
@@ -62,8 +63,8 @@ std::string Next_candidate(const std::string& nickname);
 // The deletion: the overlay, the free-name search (0.5 s of real time between checks), the
 // rename, then the provider step by the login type.
 engine::Task<void> Process_withdrawal();
-// The backend withdrawal and, when it is taken, the overlay down, the key-value store and the
-// protected credentials cleared, the closing notice (OK quits) and the window hidden;
+// The backend withdrawal and, when it is taken, the overlay down, the account's device data
+// forgotten, the closing notice (OK quits) and the window hidden;
 // otherwise the failure path. An asynchronous step nobody awaits.
 engine::Task<void> Process_withdrawal_zavod();
 // The failure path: the old nickname back when a rename happened and it is still free, the

@@ -7,6 +7,7 @@
 #include "basecamp/Dialog_deck_artifact.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/Lobby_basecamp_artifact.h"
+#include "core/Payout.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/configs.h"
@@ -228,7 +229,7 @@ engine::Task<void> Press_levelup() {
         co_return;
     }
     // The level rises only when the backend took the stones.
-    if (!co_await Resource::Decrease("stone_spirit", price)) {
+    if (!(co_await Resource::Decrease("stone_spirit", price)).all()) {
         Waiting::Hide();
         co_return;
     }
@@ -260,7 +261,7 @@ engine::Task<void> Press_gradeup() {
         co_return;
     }
     // The grade rises only when the backend took the stones.
-    if (!co_await Resource::Decrease("stone_unique", price)) {
+    if (!(co_await Resource::Decrease("stone_unique", price)).all()) {
         Waiting::Hide();
         co_return;
     }
@@ -277,6 +278,9 @@ engine::Task<void> Press_gradeup() {
 }
 
 engine::Task<void> Press_dismantle() {
+    // One refund at a time: a press while one is paid is ignored.
+    Payout::Running running = Payout::Start("dismantle");
+    if (!running) co_return;
     Waiting::Show_trans();
     const int id = artifact_id;
     if (userData::Is_equipped_artifact(id)) {
@@ -296,7 +300,7 @@ engine::Task<void> Press_dismantle() {
             refund.push_back(std::move(record));
     // The artifact goes only once its refund is granted.
     auto grant = Rewards::Get(std::move(refund));
-    if (!co_await std::move(grant)) {
+    if ((co_await std::move(grant)).none()) {
         Waiting::Hide();
         co_return;
     }

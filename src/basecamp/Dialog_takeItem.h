@@ -43,8 +43,11 @@ void SetUI();
 
 }  // namespace qm::Dialog_takeItem
 
-// The dismantle steps of pending and owned items, also used by the dismantle-all dialog. A
-// refund the backend refuses dismantles nothing.
+// The dismantle steps of pending and owned items, also used by the dismantle-all dialog. An
+// item goes only once every stone of its refund was stored: a refund the backend refuses
+// dismantles nothing and opens no reward window, and an item whose refund can never be
+// granted is not dismantled. One dismantle runs at a time; a call meanwhile does nothing and
+// answers false. Each answers whether every item asked was dismantled.
 namespace qm::Dialog_takeItem_dismantle {
 
 engine::Task<bool> Set_dismantle_acquired(std::string selected_category, int selected_unique_id);

@@ -1,12 +1,17 @@
 // Dismantling pending and owned items into level and grade stones. The refund is granted
-// first; the items change only when the backend took it, so a refused refund loses nothing.
+// first; an item changes only once the backend took every stone of its refund, so a refused
+// or partial refund loses nothing. A refund that could never be granted (no stones, or stones
+// without a currency code) is not sent, and its item stays. One refund runs at a time: a
+// press while one is paid dismantles nothing.
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "basecamp/Dialog_takeItem.h"
+#include "core/Payout.h"
 #include "core/Waiting.h"
+#include "core/tool.h"
 #include "economy/RandomSystem.h"
 #include "economy/Rewards.h"
 #include "playerdata/userData_items.h"
@@ -14,10 +19,33 @@
 namespace qm::Dialog_takeItem_dismantle {
 namespace {
 
+constexpr const char* kPayout = "dismantle";
+
 int GradeOf(const userData::ItemStats* stats) {
     if (!stats) return -1;
     auto it = stats->find("grade_id");
     return it == stats->end() ? -1 : it->second.AsInt();
+}
+
+// Whether every record of a refund can be granted; logs the item otherwise.
+bool Refundable(const std::vector<Dict>& refund, const std::string& category, int uniqueId) {
+    for (const Dict& record : refund)
+        if (!Rewards::Grantable(record)) {
+            tool::show_error("DISMANTLE : THE REFUND OF " + category + " " + std::to_string(uniqueId) +
+                             " CAN NEVER BE GRANTED; IT IS NOT DISMANTLED");
+            return false;
+        }
+    return true;
+}
+
+// Grants a refund; answers whether every record of it was stored. The reward window shows
+// only what was stored.
+engine::Task<bool> Refund(std::vector<Dict> refund) {
+    auto grant = Rewards::Get(std::move(refund));
+    const Rewards::Grant granted = co_await std::move(grant);
+    if (!granted.all() && !granted.none())
+        tool::show_error("DISMANTLE : ONLY PART OF THE REFUND WAS STORED; NOTHING IS DISMANTLED");
+    co_return granted.all();
 }
 
 engine::Task<void> SaveBoth() {
@@ -30,11 +58,17 @@ engine::Task<void> SaveBoth() {
 }  // namespace
 
 engine::Task<bool> Set_dismantle_acquired(std::string selected_category, int selected_unique_id) {
+    Payout::Running running = Payout::Start(kPayout);
+    if (!running) co_return false;
     Waiting::Show_trans();
     const int grade = GradeOf(userData::Get_itemStats_myTempItem(selected_category, selected_unique_id));
     std::vector<Dict> refund = {RandomSystem::Get_stone_byGrade(grade)};
-    auto grant = Rewards::Get(std::move(refund));
-    if (!co_await std::move(grant)) {
+    bool refunded = Refundable(refund, selected_category, selected_unique_id);
+    if (refunded) {
+        auto grant = Refund(std::move(refund));
+        refunded = co_await std::move(grant);
+    }
+    if (!refunded) {
         Waiting::Hide();
         co_return false;
     }
@@ -47,6 +81,8 @@ engine::Task<bool> Set_dismantle_acquired(std::string selected_category, int sel
 
 engine::Task<bool> Set_dismantle_owned(std::string selected_category, int selected_item_id,
                                        int selected_unique_id, userData::ItemStats new_item_stats) {
+    Payout::Running running = Payout::Start(kPayout);
+    if (!running) co_return false;
     Waiting::Show_trans();
     const int grade = userData::Get_gradeId(selected_category, selected_item_id);
     const int level = userData::Get_levelId(selected_category, selected_item_id);
@@ -54,8 +90,12 @@ engine::Task<bool> Set_dismantle_owned(std::string selected_category, int select
     if (level > 0)
         for (Dict& record : Rewards::Make_rewards({"level_id_" + std::to_string(level)}))
             refund.push_back(std::move(record));
-    auto grant = Rewards::Get(std::move(refund));
-    if (!co_await std::move(grant)) {
+    bool refunded = Refundable(refund, selected_category, selected_item_id);
+    if (refunded) {
+        auto grant = Refund(std::move(refund));
+        refunded = co_await std::move(grant);
+    }
+    if (!refunded) {
         Waiting::Hide();
         co_return false;
     }
@@ -76,11 +116,17 @@ engine::Task<bool> Set_dismantle_tempItems(std::string selected_category, std::v
 }
 
 engine::Task<bool> Set_dismantle_tempItems(std::vector<std::pair<std::string, int>> items) {
+    Payout::Running running = Payout::Start(kPayout);
+    if (!running) co_return false;
     Waiting::Show_trans();
+    // An item whose own refund can never be granted stays pending and adds nothing.
+    std::vector<std::pair<std::string, int>> taken;
     std::vector<std::pair<int, int>> totals;  // resource id, amount; in order of first appearance
     for (const auto& [category, uniqueId] : items) {
         const Dict record =
             RandomSystem::Get_stone_byGrade(GradeOf(userData::Get_itemStats_myTempItem(category, uniqueId)));
+        if (!Refundable({record}, category, uniqueId)) continue;
+        taken.emplace_back(category, uniqueId);
         const int resourceId = record.at("item_id").AsInt();
         const int amount = record.at("amount").AsInt();
         auto it = std::find_if(totals.begin(), totals.end(), [&](auto& t) { return t.first == resourceId; });
@@ -97,16 +143,21 @@ engine::Task<bool> Set_dismantle_tempItems(std::vector<std::pair<std::string, in
         record["amount"] = Value(amount);
         refund.push_back(std::move(record));
     }
-    auto grant = Rewards::Get(std::move(refund));
-    if (!co_await std::move(grant)) {
+    bool refunded = !refund.empty();
+    if (refunded) {
+        // One combined grant: all of it is stored or none, so every item goes or every item stays.
+        auto grant = Refund(std::move(refund));
+        refunded = co_await std::move(grant);
+    }
+    if (!refunded) {
         Waiting::Hide();
         co_return false;
     }
-    for (const auto& [category, uniqueId] : items) userData::Remove_myTempItem_inCategory(uniqueId, category);
+    for (const auto& [category, uniqueId] : taken) userData::Remove_myTempItem_inCategory(uniqueId, category);
     auto save = SaveBoth();
     co_await std::move(save);
     Waiting::Hide();
-    co_return true;
+    co_return taken.size() == items.size();
 }
 
 }  // namespace qm::Dialog_takeItem_dismantle

@@ -116,7 +116,7 @@ engine::Task<void> Press_levelup() {
         co_return;
     }
     // The level rises only when the backend took the stones.
-    if (!co_await Resource::Decrease("stone_spirit", price)) {
+    if (!(co_await Resource::Decrease("stone_spirit", price)).all()) {
         Waiting::Hide();
         co_return;
     }
@@ -145,7 +145,7 @@ engine::Task<void> Press_gradeup() {
         co_return;
     }
     // The grade rises only when the backend took the stones.
-    if (!co_await Resource::Decrease("stone_unique", price)) {
+    if (!(co_await Resource::Decrease("stone_unique", price)).all()) {
         Waiting::Hide();
         co_return;
     }

@@ -118,7 +118,7 @@ engine::Task<void> Press_research(int id) {
         co_return;
     }
     // The level rises only when the backend took the stones.
-    if (!co_await Resource::Decrease("stone_energy", cost)) co_return;
+    if (!(co_await Resource::Decrease("stone_energy", cost)).all()) co_return;
     userData::data_enhance[json_enhance::key(id)] = Level(json_enhance::key(id)) + 1;
     userData::Save_enhance().Detach();
     SetUI_items();

@@ -28,9 +28,11 @@
 #include "core/v.h"
 #include "economy/ItemManager.h"
 #include "economy/Resource.h"
+#include "engine/Layers.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -177,6 +179,24 @@ std::string SheetMapType() {
     return map_name;
 }
 
+// Every trigger handler of the battle listens for enemies only (an enemy's "hitbox" or "col"):
+// projectiles and area triggers meet them. Pairs between two enemies, between two projectiles,
+// and between either and the map's cells or a unit's occupancy and tap colliders reach no
+// handler that would act on them, so they are switched off: the physics step then does not
+// track the tens of thousands of overlaps of a crowded wave for nobody. Queries do not look at
+// the matrix, and every collider of these layers is a trigger, so nothing moves differently.
+void IgnoreUnheardPairs() {
+    using engine::Layers::Id;
+    constexpr const char* kPairs[][2] = {
+        {"enemy", "enemy"},      {"enemy", "enemy_hitbox"}, {"enemy", "nav"},
+        {"enemy", "touch"},      {"enemy", "unit"},         {"enemy_hitbox", "enemy_hitbox"},
+        {"enemy_hitbox", "nav"}, {"enemy_hitbox", "touch"}, {"enemy_hitbox", "unit"},
+        {"bullet", "bullet"},    {"bullet", "nav"},         {"bullet", "touch"},
+        {"bullet", "unit"},
+    };
+    for (const auto& [a, b] : kPairs) engine::Physics2D::IgnoreLayerCollision(Id(a), Id(b));
+}
+
 void InitMap() {
     const std::string& m = map_name;
     bool stageRow = true;
@@ -247,6 +267,7 @@ void Begin(std::string_view map_name_, int stage_id_) {
     SetText(h.t_stage, tool::StrN(stage_id + 1));
 
     ItemManager::Set_Stats();
+    IgnoreUnheardPairs();
     InitMap();
     exp_max = 20.0f * static_cast<float>(exp_point) + 20;
 

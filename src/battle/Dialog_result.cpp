@@ -8,6 +8,7 @@
 #include "accounts/zavod.h"
 #include "accounts/zavod_log.h"
 #include "accounts/zavod_rank.h"
+#include "core/Payout.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/tool.h"
@@ -45,21 +46,25 @@ constexpr int kTextClose = 91;
 // The infinite map's record blocks: passing the end of the block that holds the old best
 // earns the record reward.
 constexpr int kRecordBlockSec = 300;
-// Owed result rewards per account: resource id -> amount.
+// Owed result rewards per account: request id -> (resource id -> amount), one entry per listed
+// record. A record earlier versions kept as resource id -> amount is read as entries of fresh
+// request ids.
 constexpr const char* kOwedPrefix = "result_unpaid_";
+// The payout of the close button.
+constexpr const char* kClosePayout = "result_close";
 
 engine::Ref<engine::GameObject> panel;
 engine::Ref<engine::GameObject> tileTemplate;
-// How many records of `rewards` have been added to the owed record in this opening.
-size_t owedCount = 0;
+// The request ids of the records of `rewards` that have been added to the owed record in this
+// opening, in list order.
+std::vector<std::string> requestIds;
 // A payment of the owed record runs.
 bool payingOwed = false;
-// An opening is deciding its rewards, or a close is granting them. Each backend change takes
-// the waiting overlay down when it ends, so the owed payment waits for both, and a second
-// press of the close button while one runs is ignored.
+// An opening is deciding its rewards. Each backend change takes the waiting overlay down when
+// it ends, so the owed payment waits for it and for a close (the close button's payout), and a
+// second press of the close button while one runs is ignored.
 bool settingUp = false;
-bool closing = false;
-const engine::StartValues startValues{panel, tileTemplate, owedCount, payingOwed, settingUp, closing};
+const engine::StartValues startValues{panel, tileTemplate, requestIds, payingOwed, settingUp};
 
 // Sets a flag for as long as it lives: cleared however the step that set it ends (also when
 // it is stopped).
@@ -112,13 +117,31 @@ std::string OwedKey() {
     return kOwedPrefix + zavod::openId();
 }
 
+// One owed grant: its request id, the resource and the amount.
+struct OwedGrant {
+    std::string requestId;
+    int id = 0;
+    int amount = 0;
+};
+
 // The owed record; an unreadable store is logged and read as empty without being
-// overwritten, so nothing owed is lost by the read.
-IntDict LoadOwed(bool& readable) {
+// overwritten, so nothing owed is lost by the read. A record of the earlier form is rewritten
+// in the current one, each amount under a fresh request id.
+Dict LoadOwed(bool& readable) {
     readable = true;
     try {
         std::optional<Value> stored = prefs::Get_data(OwedKey());
-        if (stored && stored->is(Value::Kind::IdMap)) return stored->AsIntDict();
+        if (stored && stored->is(Value::Kind::Record)) return stored->AsDict();
+        if (stored && stored->is(Value::Kind::IdMap)) {
+            Dict owed;
+            for (const auto& [id, amount] : stored->AsIntDict()) {
+                IntDict one;
+                one[id] = amount.AsInt();
+                owed[Resource::NewRequestId()] = Value(std::move(one));
+            }
+            prefs::Set_data(OwedKey(), keys::DIC_STRING_DIC_INT_INT, Value(owed));
+            return owed;
+        }
     } catch (const prefs::ReadError& e) {
         engine::LogError(std::string("Dialog_result: the owed battle rewards cannot be read (") + e.what() +
                          "); they stay stored and are not paid");
@@ -127,34 +150,50 @@ IntDict LoadOwed(bool& readable) {
     return {};
 }
 
-void SaveOwed(const IntDict& owed) {
+void SaveOwed(const Dict& owed) {
     if (owed.empty())
         prefs::Del(OwedKey());
     else
-        prefs::Set_data(OwedKey(), keys::DIC_INT_INT, Value(owed));
+        prefs::Set_data(OwedKey(), keys::DIC_STRING_DIC_INT_INT, Value(owed));
 }
 
-// Adds `amount` of resource `id` to the owed record (a negative amount takes it off, never
-// below 0).
-void ChangeOwed(int id, int amount) {
+std::vector<OwedGrant> OwedGrants() {
     bool readable = true;
-    IntDict owed = LoadOwed(readable);
+    std::vector<OwedGrant> grants;
+    for (const auto& [requestId, entry] : LoadOwed(readable)) {
+        if (!entry.is(Value::Kind::IdMap)) continue;
+        for (const auto& [id, amount] : entry.AsIntDict()) grants.push_back({requestId, id, amount.AsInt()});
+    }
+    return grants;
+}
+
+// Adds one owed grant under its request id.
+void AddOwed(const std::string& requestId, int id, int amount) {
+    bool readable = true;
+    Dict owed = LoadOwed(readable);
     if (!readable) return;
-    auto it = owed.find(id);
-    const int now = (it == owed.end() ? 0 : it->second.AsInt()) + amount;
-    if (now > 0)
-        owed[id] = now;
-    else if (it != owed.end())
-        owed.erase(it);
+    IntDict one;
+    one[id] = amount;
+    owed[requestId] = Value(std::move(one));
     SaveOwed(owed);
 }
 
-// Records the rewards listed since the last call as owed; called before the opening saves any
-// progress and once the list is complete.
+// Takes the grant of that request id off the owed record.
+void RemoveOwed(const std::string& requestId) {
+    bool readable = true;
+    Dict owed = LoadOwed(readable);
+    if (!readable || !owed.contains(requestId)) return;
+    owed.erase(requestId);
+    SaveOwed(owed);
+}
+
+// Records the rewards listed since the last call as owed, each under a request id of its own;
+// called before the opening saves any progress and once the list is complete.
 void Owe() {
-    for (; owedCount < rewards.size(); ++owedCount) {
-        const Dict& r = rewards[owedCount];
-        ChangeOwed(r.at("item_id").AsInt(), r.at("amount").AsInt());
+    while (requestIds.size() < rewards.size()) {
+        const Dict& r = rewards[requestIds.size()];
+        requestIds.push_back(Resource::NewRequestId());
+        AddOwed(requestIds.back(), r.at("item_id").AsInt(), r.at("amount").AsInt());
     }
 }
 
@@ -240,7 +279,7 @@ engine::Task<void> Show(std::string type, int record_sec) {
     Clear mark(settingUp);
     Pay_owed().Detach();
     rewards.clear();
-    owedCount = 0;
+    requestIds.clear();
     if (engine::GameObject* p = tr()) tool::ShowLayout(*p);
     tool::tshow("----- record_sec : " + std::to_string(record_sec));
     if (type == "clear") {
@@ -340,15 +379,18 @@ void SetUI_rewards() {
 }
 
 engine::Task<void> Set_rewards() {
-    // A copy: the list may be replaced by a new opening while a grant waits.
+    // Copies: the list may be replaced by a new opening while a grant waits.
     const std::vector<Dict> list = rewards;
-    for (const Dict& r : list) {
-        const int id = r.at("item_id").AsInt();
-        const int amount = r.at("amount").AsInt();
-        auto grant = Resource::Increase(json_resource::key(id), amount);
-        const bool taken = co_await std::move(grant);
-        if (taken)
-            ChangeOwed(id, -amount);
+    const std::vector<std::string> ids = requestIds;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const int id = list[i].at("item_id").AsInt();
+        const int amount = list[i].at("amount").AsInt();
+        // A record that was never owed (none is, once the opening is drawn) gets a fresh id.
+        const std::string requestId = i < ids.size() ? ids[i] : Resource::NewRequestId();
+        auto grant = Resource::Increase(json_resource::key(id), amount, requestId);
+        const Resource::Change taken = co_await std::move(grant);
+        if (taken.all())
+            RemoveOwed(requestId);
         else
             tool::show_error("RESULT : " + std::to_string(amount) + " OF RESOURCE " + std::to_string(id) +
                              " NOT GRANTED; IT IS PAID LATER");
@@ -357,8 +399,8 @@ engine::Task<void> Set_rewards() {
 }
 
 engine::Task<void> Press_close() {
-    if (closing) co_return;
-    Clear mark(closing);
+    Payout::Running running = Payout::Start(kClosePayout);
+    if (!running) co_return;
     Waiting::Show_trans();
     auto grant = Set_rewards();
     co_await std::move(grant);
@@ -374,22 +416,26 @@ void Hide() {
 }
 
 IntDict Owed() {
-    bool readable = true;
-    return LoadOwed(readable);
+    IntDict owed;
+    for (const OwedGrant& g : OwedGrants()) {
+        auto it = owed.find(g.id);
+        owed[g.id] = (it == owed.end() ? 0 : it->second.AsInt()) + g.amount;
+    }
+    return owed;
 }
 
 engine::Task<void> Pay_owed() {
     if (payingOwed) co_return;
-    const IntDict owed = Owed();
+    const std::vector<OwedGrant> owed = OwedGrants();
     if (owed.empty()) co_return;
     Clear mark(payingOwed);
-    // Paid once the window is idle: the amounts were read before this opening owed more.
-    co_await engine::wait_until([] { return !settingUp && !closing; });
-    for (const auto& [id, amount] : owed) {
-        const int a = amount.AsInt();
-        auto grant = Resource::Increase(json_resource::key(id), a);
-        const bool taken = co_await std::move(grant);
-        if (taken) ChangeOwed(id, -a);
+    // Paid once the window is idle: the grants were read before this opening owed more. Each
+    // goes again under its own request id, so one whose earlier answer was lost pays nothing.
+    co_await engine::wait_until([] { return !settingUp && !Payout::IsRunning(kClosePayout); });
+    for (const OwedGrant& g : owed) {
+        auto grant = Resource::Increase(json_resource::key(g.id), g.amount, g.requestId);
+        const Resource::Change taken = co_await std::move(grant);
+        if (taken.all()) RemoveOwed(g.requestId);
     }
 }
 

@@ -14,11 +14,12 @@
 // and lists the rewards. The rewards are granted when the player closes it, one resource
 // request per listed record, in list order; then the lobby HUD and the stage map return.
 //
-// The listed rewards are kept on the device as owed (per account) before any progress of the
-// opening is saved, and leave that record only once the backend took them; what is still owed
-// (the application ended with the window open, or a grant was refused) is paid once by
-// Pay_owed, which every opening starts. The panel "window/dialog_result" is bound on first
-// use. Main thread only.
+// The listed rewards are kept on the device as owed (per account), each under a request id of
+// its own, before any progress of the opening is saved, and leave that record only once the
+// backend took them; what is still owed (the application ended with the window open, or a
+// grant was refused or its answer lost) is paid by Pay_owed, which every opening starts,
+// under the same request id, so the backend applies each grant once. The panel
+// "window/dialog_result" is bound on first use. Main thread only.
 namespace qm::Dialog_result {
 
 // The rewards shown and granted on close, in the order they were added: resource records
@@ -36,7 +37,8 @@ engine::Task<void> Press_close();
 engine::Task<void> Set_clear(int record_sec);
 // The set-up of a defeat: title, the infinite map's record block and consolation, game log.
 engine::Task<void> Set_defeat(int record_new);
-// Grants the listed records in order, one Resource::Increase each, then redraws the list.
+// Grants the listed records in order, one Resource::Increase each under the record's request
+// id, then redraws the list.
 engine::Task<void> Set_rewards();
 // The powder reward of a battle of `record_sec` seconds: one powder kind drawn, at least 1.
 Dict Make_rewardPowder(int record_sec);
@@ -46,8 +48,9 @@ void SetUI_rewards();
 void Hide();
 
 // Pays what earlier openings still owe the signed-in account, once: one Resource::Increase
-// per owed resource, sent once no opening or close of the window is running; each amount the
-// backend took leaves the owed record. Does nothing while another payment of it runs.
+// per owed grant under its request id, sent once no opening or close of the window is
+// running; each grant the backend took leaves the owed record. Does nothing while another
+// payment of it runs.
 engine::Task<void> Pay_owed();
 // The owed amounts of the signed-in account, resource id -> amount (empty when none).
 IntDict Owed();

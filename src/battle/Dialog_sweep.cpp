@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Payout.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
@@ -174,6 +175,9 @@ engine::Task<void> SetUI() {
 }
 
 engine::Task<void> Process_sweep() {
+    // One sweep at a time: a press while one pays is ignored.
+    Payout::Running running = Payout::Start("sweep");
+    if (!running) co_return;
     const int c = selected_count;
     const int p = Lobby_map::price_sweep();
     const std::string t = Lobby_map::selected_map_type;
@@ -204,19 +208,19 @@ engine::Task<void> Process_sweep() {
     // Nothing is granted unless both payments were taken; a zero sweep pays nothing.
     if (c > 0) {
         auto payStones = Resource::Decrease("stone_death", c * p);
-        const bool stonesTaken = co_await std::move(payStones);
+        const bool stonesTaken = (co_await std::move(payStones)).all();
         if (!stonesTaken) {
             tool::show_error("SWEEP : THE DEATH STONES WERE NOT TAKEN; NOTHING IS GRANTED");
             Waiting::Hide();
             co_return;
         }
         auto payTickets = Resource::Decrease("sweep", c);
-        const bool ticketsTaken = co_await std::move(payTickets);
+        const bool ticketsTaken = (co_await std::move(payTickets)).all();
         if (!ticketsTaken) {
             tool::show_error(
                 "SWEEP : THE TICKETS WERE NOT TAKEN; THE DEATH STONES GO BACK, NOTHING IS GRANTED");
             auto refund = Resource::Increase("stone_death", c * p);
-            const bool refunded = co_await std::move(refund);
+            const bool refunded = (co_await std::move(refund)).all();
             if (!refunded) tool::show_error("SWEEP : THE DEATH STONES COULD NOT BE GIVEN BACK");
             Waiting::Hide();
             co_return;
@@ -229,7 +233,16 @@ engine::Task<void> Process_sweep() {
     }
     Lobby_map::SetUI_btns();
     auto grant = Rewards::Get(std::move(list));
-    co_await std::move(grant);
+    const bool granted = !(co_await std::move(grant)).none();
+    if (!granted && c > 0) {
+        // Nothing of the sweep arrived: what paid for it goes back.
+        tool::show_error("SWEEP : THE REWARDS WERE NOT GRANTED; THE TICKETS AND DEATH STONES GO BACK");
+        auto backTickets = Resource::Increase("sweep", c);
+        const bool ticketsBack = (co_await std::move(backTickets)).all();
+        auto backStones = Resource::Increase("stone_death", c * p);
+        if (!(co_await std::move(backStones)).all() || !ticketsBack)
+            tool::show_error("SWEEP : THE PAYMENT COULD NOT BE GIVEN BACK");
+    }
     auto readLeft = Resource::getValue("sweep");
     const std::optional<int> left = co_await std::move(readLeft);
     if (left && *left <= 0) {

@@ -38,7 +38,8 @@ engine::Task<void> Calculate_sweepCount();
 // Changes selected_count by the button's rule against the balances and the cap, then redraws.
 engine::Task<void> Process_count(std::string type);
 // Runs selected_count sweeps under the transparent waiting overlay: refuses a shortage with a
-// toast, pays death stones then tickets, grants the rewards, closes on the last ticket.
+// toast, pays death stones then tickets, grants the rewards (giving the payment back when
+// nothing was stored), closes on the last ticket. A call while a sweep runs does nothing.
 engine::Task<void> Process_sweep();
 // Redraws the title, the death-stone balance, the count, the price and the texts.
 engine::Task<void> SetUI();

@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_map.h"
 #include "playerdata/UniqueIds.h"
@@ -94,6 +95,7 @@ void Enemies::Start_wave() {
 }
 
 void Enemies::Update() {
+    if (repathNext_ < repath_.size()) Repath_next();
     if (isEnd_wave) {
         if (isClear_due()) Battle::Clear();
         return;
@@ -226,8 +228,24 @@ engine::Task<void> Enemies::Resume_agentAll() {
 }
 
 void Enemies::RepathAgents() {
-    engine::Vec2 base = Map::pos_base();
-    for (Enemy* e : Live()) e->Set_path(base.x, base.y, "base");
+    repath_.clear();
+    repathNext_ = 0;
+    for (Enemy* e : Live()) {
+        repath_.emplace_back(*e);
+        e->isWaitingPath = true;
+        if (e->agent) e->agent->SetStopped(false);
+    }
+    Repath_next();
+}
+
+void Enemies::Repath_next() {
+    const engine::Vec2 base = Map::pos_base();
+    for (int n = 0; n < kRepathsPerFrame && repathNext_ < repath_.size(); ++n)
+        if (Enemy* e = repath_[repathNext_++].Get(); e && e->isWaitingPath)
+            e->Set_path(base.x, base.y, "base");
+    if (repathNext_ < repath_.size()) return;
+    repath_.clear();
+    repathNext_ = 0;
 }
 
 void Enemies::Set_targetBaseAll() {
@@ -256,6 +274,10 @@ bool Enemies::isResisted_cloaking_enemy(Enemy& enemy) const {
 void Enemies::End() {
     StopRoutine(resume_);
     resume_.reset();
+    for (auto& r : repath_)
+        if (Enemy* e = r.Get()) e->isWaitingPath = false;
+    repath_.clear();
+    repathNext_ = 0;
     if (engine::GameObject* system = v::trSystem()) {
         for (auto* g : system->GetComponents<Enemy_generator_default>()) g->Stop();
         for (auto* g : system->GetComponents<Enemy_generator_fixed>()) g->Stop();

@@ -63,8 +63,13 @@ class Enemies : public engine::Component {
     void Pause_agentAll();
     // Lets the agents move again, one enemy per frame (a running resume starts over).
     void Resume_agents();
-    // Every enemy plans a new path to the base in this frame, which also lets it move.
+    // Every enemy plans a new path to the base, which also lets it move. Planning is spread so
+    // that no frame pays for a whole crowd: the first kRepathsPerFrame enemies in the order of
+    // the enemy layer plan at once, the others that many a frame from the next frame on, and
+    // until its turn an enemy walks on along the path it had without taking that path's end as
+    // a block (Enemy::isWaitingPath). A new call starts over.
     void RepathAgents();
+    static constexpr int kRepathsPerFrame = 32;
     void Set_targetBaseAll();
     // The revealed list: revealed enemies cannot cloak.
     void Add_resist_cloaking_enemy(Enemy& enemy);
@@ -101,9 +106,13 @@ class Enemies : public engine::Component {
     void Generate_enemies_fixed();
     engine::Task<void> Resume_agentAll();
     std::vector<Enemy*> Live() const;
+    // Plans the next kRepathsPerFrame waiting enemies.
+    void Repath_next();
 
     engine::Ref<engine::GameObject> tr_;
     std::weak_ptr<engine::detail::StepState> resume_;
+    std::vector<engine::Ref<Enemy>> repath_;  // waiting for a new path, in turn
+    size_t repathNext_ = 0;
 };
 
 }  // namespace qm

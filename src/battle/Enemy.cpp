@@ -51,6 +51,16 @@ engine::GameObject* IngameLayer(std::string_view path) {
     return ingame ? engine::Get(*ingame, path) : nullptr;
 }
 
+// The first component of type T on the object, remembered: a component added later goes after
+// it, so it stays the first until it is destroyed, and the answer is GetComponent's.
+template <class T>
+T* FirstOn(engine::GameObject& obj, engine::Ref<T>& cache) {
+    if (T* t = cache.Get()) return t;
+    T* t = obj.GetComponent<T>();
+    cache = t;
+    return t;
+}
+
 std::string MapTypeNow(const Enemies* enemies) {
     return enemies ? enemies->map_type_current : Enemies::Map_type_of(Lobby_map::selected_map_type);
 }
@@ -161,6 +171,18 @@ float Enemy::distanceToBase() const {
 }
 
 bool Enemy::isAtBase() const {
+    // The edge point is the mesh point within kEdgeToMesh of the nearest point of the tower's
+    // "col_unit" bounds, or else the tower's own position: while both of those are farther than
+    // the reach (with room for rounding), so is the edge point, and the mesh need not be asked.
+    if (engine::GameObject* tower = Map::objLifetower.Get())
+        if (engine::GameObject* col = engine::Find(*tower, "col_unit"))
+            if (const engine::Collider* c = col->GetComponent<engine::Collider>()) {
+                const engine::Vec2 own = gameObject().position().xy();
+                const float toBounds = engine::Vec2::Distance(own, c->ClosestPointOnBounds(own));
+                const float toTower = engine::Vec2::Distance(own, tower->position().xy());
+                if (toBounds > kReachBase + kEdgeToMesh + 0.01f && toTower >= kReachBase + 0.01f)
+                    return false;
+            }
     return distanceToBase() < kReachBase;
 }
 
@@ -192,6 +214,7 @@ void Enemy::NewPath() {
 }
 
 void Enemy::Set_path(float x, float y, std::string_view) {
+    isWaitingPath = false;
     if (!agent) return;
     engine::NavMeshPath path;
     if (engine::NavMesh::CalculatePath(gameObject().position().xy(), {x, y}, path))
@@ -253,8 +276,7 @@ void Enemy::Update() {
     float dt = static_cast<float>(engine::Time::deltaTime());
     if (cool_attack_timer < cool_attack) {
         cool_attack_timer += dt;
-        if (auto* bar = gameObject().GetComponent<Enemy_progress_coolAtk>())
-            bar->SetUI_bar(cool_attack_timer / cool_attack);
+        if (auto* bar = FirstOn(gameObject(), coolBar_)) bar->SetUI_bar(cool_attack_timer / cool_attack);
     } else {
         isReadyShoot = true;
     }
@@ -263,7 +285,7 @@ void Enemy::Update() {
         Set_cloaking(false);
 
     if (targetType == "base") {
-        if (!isPath()) {
+        if (!isPath() && !isWaitingPath) {
             targetType = "unit";
         } else if (isAtBase()) {
             Pause_agent();
@@ -364,7 +386,7 @@ void Enemy::TakeDamage(float damage, std::string_view strength, std::string_view
         if (userData::is_damageNum()) Show_number(damage, resisted, strength);
         if (trSprite) trSprite->AddComponent<SpriteRed>();
         Sound::Playsfx("hit_dull");
-        if (auto* bar = gameObject().GetComponent<Enemy_progress_hp>()) bar->SetUI_bar(hp / hp_max);
+        if (auto* bar = FirstOn(gameObject(), hpBar_)) bar->SetUI_bar(hp / hp_max);
         if (hp <= 0)
             Die();
         else if (enemy_skill.is_shift)

@@ -22,6 +22,8 @@ struct StepState;
 namespace qm {
 
 class Enemies;
+class Enemy_progress_coolAtk;
+class Enemy_progress_hp;
 class Unit;
 
 // One enemy of the battle, added by code to the root of its template "new/enemy/<id>" under
@@ -111,6 +113,9 @@ class Enemy : public engine::Component {
     bool isCloaking = false;
     bool isSync = true;
     bool isDead = false;  // the death steps have run
+    // Its turn for a new path is still to come (Enemies::RepathAgents): until then the path it
+    // has is not taken as the answer to whether the way to the base is open.
+    bool isWaitingPath = false;
 
   private:
     void Stats();
@@ -125,6 +130,8 @@ class Enemy : public engine::Component {
     engine::Task<void> Recover();
 
     std::weak_ptr<engine::detail::StepState> recovery_;
+    engine::Ref<Enemy_progress_coolAtk> coolBar_;
+    engine::Ref<Enemy_progress_hp> hpBar_;
 };
 
 }  // namespace qm

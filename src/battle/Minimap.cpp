@@ -105,13 +105,21 @@ void End() {
     pools.clear();
 }
 
-void UpdateMinimapPosition(engine::Vec2 world, engine::GameObject& dot) {
-    engine::ui::RectTransform* panel = Rect(tr.Get());
+namespace {
+
+// Places a dot for a world point on a panel of size s and pivot p.
+void PlaceDot(engine::Vec2 world, engine::GameObject& dot, engine::Vec2 s, engine::Vec2 p) {
     engine::ui::RectTransform* rect = Rect(&dot);
-    if (!panel || !rect || mapWidth <= 0 || mapHeight <= 0) return;
-    const engine::Vec2 s = panel->rect().size(), p = panel->pivot();
+    if (!rect || mapWidth <= 0 || mapHeight <= 0) return;
     rect->SetAnchoredPosition({s.x * ((world.x + mapWidth / 2) / mapWidth) - s.x * (1 - p.x),
                                s.y * ((world.y + mapHeight / 2) / mapHeight) - s.y * (1 - p.y)});
+}
+
+}  // namespace
+
+void UpdateMinimapPosition(engine::Vec2 world, engine::GameObject& dot) {
+    if (engine::ui::RectTransform* panel = Rect(tr.Get()))
+        PlaceDot(world, dot, panel->rect().size(), panel->pivot());
 }
 
 void UpdateCameraView() {
@@ -135,15 +143,23 @@ void Minimap_tracker::Update() {
     if (!Minimap::isActive) return;
     timer += static_cast<float>(engine::Time::unscaledDeltaTime());
     if (timer <= 1) return;
-    if (engine::GameObject* enemies = v::trEnemy())
-        for (engine::GameObject* child : enemies->Children()) {
-            Enemy* enemy = child->GetComponent<Enemy>();
+    engine::GameObject* panelObj = Minimap::tr.Get();
+    engine::ui::RectTransform* panel =
+        panelObj ? panelObj->GetComponent<engine::ui::RectTransform>() : nullptr;
+    engine::GameObject* enemies = v::trEnemy();
+    if (panel && enemies) {
+        // The panel stays as it is while the dots move.
+        const engine::Vec2 size = panel->rect().size(), pivot = panel->pivot();
+        for (size_t i = 0; i < enemies->childCount(); ++i) {
+            engine::GameObject& child = enemies->child(i);
+            Enemy* enemy = child.GetComponent<Enemy>();
             if (!enemy) continue;
             auto it = Minimap::pools.find(enemy->uId);
             if (it == Minimap::pools.end()) continue;
             if (engine::GameObject* dot = it->second.Get())
-                Minimap::UpdateMinimapPosition(child->position().xy(), *dot);
+                Minimap::PlaceDot(child.position().xy(), *dot, size, pivot);
         }
+    }
     Minimap::UpdateCameraView();
 }
 

@@ -163,6 +163,9 @@ void Show_noZavod() {
 void Show_saveError() {
     SetUI_labels(172, "");
 }
+void Show_dataUnreadable() {
+    SetUI_labels(173, "");
+}
 
 void Press_ok() {
     if (selected_id == 0) engine::UrlOpener::Open(configs::URL_NOTICE);

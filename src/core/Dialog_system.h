@@ -15,11 +15,13 @@ inline int selected_id = -1;
 inline std::string type;
 inline const engine::StartValues startValues{selected_id, type};
 
-// Maintenance (entry 0), version update (1), internet required (2), save error (172).
+// Maintenance (entry 0), version update (1), internet required (2), save error (172), saved
+// data on this device that cannot be opened (173).
 void Show_breaktime();
 void Show_versionUpdate();
 void Show_needInternet();
 void Show_saveError();
+void Show_dataUnreadable();
 // The error message (entry 3) with "\nERROR CODE : " and the code; no code line when empty.
 void Show_error(std::string code);
 void Show_noZavod();

@@ -34,8 +34,18 @@ void SetSpeed(const char* key) {
 }  // namespace
 
 engine::Task<void> Ingame::Pre() {
+    co_await states::Guard("INGAME", PreSteps());
+}
+
+engine::Task<void> Ingame::PreSteps() {
     tool::tshow("INGAME START.");
     co_await userData::Load();
+    // The one stop point of the start: a load that did not finish whole leaves its message on
+    // screen, and nothing after it runs.
+    if (userData::loadState != userData::LoadState::Loaded) {
+        tool::tshow("INGAME START STOPPED : the player data did not load");
+        co_return;
+    }
     // Started, not awaited: later migrations may still run once the lobby is up.
     userData_fix::Fix();
     v_sprite::Pre();
@@ -47,7 +57,7 @@ engine::Task<void> Ingame::Pre() {
         if (auto* animator = world->GetComponent<engine::anim::Animator>()) animator->SetEnabled(false);
     Setting::Pre();
     Lobby_account::SetUI();
-    tool::Timeback(0.5f, true, [] { Lobby::Begin(); });
+    tool::Timeback(0.5f, true, [] { states::Guard("LOBBY", Lobby::Begin()).Detach(); });
     states::isPlay = true;
     Sound::Pre();
     isTimer = true;

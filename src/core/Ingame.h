@@ -13,6 +13,9 @@ namespace qm {
 class Ingame : public engine::Component {
   public:
     // The per-run start; started once by states::Begin right after the component is added.
+    // When the player data does not load whole, it ends there: the load's message stays on
+    // screen and nothing that writes (migrations, the lobby, play) runs. A failure of a later
+    // step, or of the lobby's start, shows the system error instead of a dead screen.
     engine::Task<void> Pre();
 
     // Time-speed shortcuts: each hands a preset to the Timespeed on the service host (nothing
@@ -32,6 +35,10 @@ class Ingame : public engine::Component {
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
 
+  private:
+    engine::Task<void> PreSteps();
+
+  public:
     // Unscaled seconds gathered towards the next play-time count.
     float timer = 0;
     // False until the per-run start has finished; nothing is counted before.

@@ -42,6 +42,12 @@ void Step(std::string name) {
     currentStep = std::move(name);
 }
 
+// The end of a start that a step's exception stopped: the log line and the error message.
+void Stopped(const std::string& step, const std::string& what) {
+    engine::LogError(fmt::format("start-up stopped at {}: {}", step, what));
+    Dialog_system::Show_error(step);
+}
+
 engine::GameObject* UiChild(const char* path) {
     engine::GameObject* ui = v::trUI_new();
     return ui ? engine::Find(*ui, path) : nullptr;
@@ -124,9 +130,15 @@ engine::Task<void> Init() {
         co_await RunChain();
     } catch (const std::exception& e) {
         // A step that throws would otherwise leave the splash up with nothing to press.
-        std::string step = currentStep.empty() ? "INIT" : currentStep;
-        engine::LogError(fmt::format("start-up stopped at {}: {}", step, e.what()));
-        Dialog_system::Show_error(step);
+        Stopped(currentStep.empty() ? "INIT" : currentStep, e.what());
+    }
+}
+
+engine::Task<void> Guard(std::string step, engine::Task<void> task) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& e) {
+        Stopped(step, e.what());
     }
 }
 
@@ -152,12 +164,18 @@ bool Check_appVersion() {
     return false;
 }
 
-engine::Task<void> Prepare() {
+namespace {
+engine::Task<void> PrepareSteps() {
     bool ok = co_await CheckActivity();
     if (!ok) co_return;
     Set_barStarter(0.85f);
     ads::Pre();
     Prepare_scene();
+}
+}  // namespace
+
+engine::Task<void> Prepare() {
+    co_await Guard("PREPARE", PrepareSteps());
 }
 
 engine::Task<bool> CheckActivity() {

@@ -77,12 +77,16 @@ void Set_barStarter(float fill);
 // The application-version gate: true when the version is at least configs::VERSION_MIN.
 bool Check_appVersion();
 // After a completed sign-in: the account-flag gate, then the advertisement set-up and the
-// scene preparation.
+// scene preparation (guarded: a failure shows the system error "PREPARE").
 engine::Task<void> Prepare();
 // The account-flag gate: the backend's "xx" at 0 or below passes; above 0 shows error "18".
 engine::Task<bool> CheckActivity();
 // Closes the application; notices hand it as their OK action.
 void Quit();
+// Awaits a step of the start or of the lobby's entry; an exception that ends it is logged and
+// shows the system error with `step` as its code, so the player is never left on a screen
+// with nothing to press.
+engine::Task<void> Guard(std::string step, engine::Task<void> task);
 
 // --- scene preparation ---
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/Payout.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
@@ -40,6 +45,30 @@ class OverlayUntilDone {
     OverlayUntilDone(const OverlayUntilDone&) = delete;
     OverlayUntilDone& operator=(const OverlayUntilDone&) = delete;
 };
+
+// The payout guard both buttons of one recharge dialog share (they change the same balances):
+// a press holds the dialog's payout name and covers itself with the waiting overlay for as long
+// as it lives; a press while the dialog's payout runs holds nothing and touches no overlay.
+class Press {
+  public:
+    explicit Press(std::string payout) : running_(Payout::Start(std::move(payout))) {
+        if (running_) overlay_.emplace();
+    }
+    // This press holds the payout (false: it is to be ignored).
+    explicit operator bool() const { return static_cast<bool>(running_); }
+
+  private:
+    Payout::Running running_;
+    std::optional<OverlayUntilDone> overlay_;
+};
+
+// The payout of a charge, in the order a dialog gives: the cool-down `stamp` restarts first
+// when one is given (so a press meanwhile finds it running), each of `takes` (resource key,
+// amount) is taken in turn, then `add` adds what the charge pays. A step the backend refuses
+// ends the payout and puts back what the earlier steps changed (each take given back, the
+// stamp as it stood), so the player is left as before. Answers whether `add` was taken.
+using Takes = std::vector<std::pair<std::string, int>>;
+engine::Task<bool> Pay(std::string stamp, Takes takes, std::function<engine::Task<bool>()> add);
 
 // Redraws the free-charge button "layout/product/ad/btn_ad" of `panel` once the stamp
 // `stamp` has been tested against `cooltime` seconds: its "icon" is hidden; when the

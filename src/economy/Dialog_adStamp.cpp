@@ -1,23 +1,29 @@
 #include "economy/Dialog_adStamp.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "accounts/zavod.h"
 #include "battle/Battle.h"
 #include "core/Ingame.h"
+#include "core/Payout.h"
 #include "core/Value.h"
 #include "core/configs.h"
 #include "core/keys.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/Resource.h"
 #include "economy/Rewards.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "meta/Setting.h"
+#include "playerdata/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
@@ -71,15 +77,46 @@ void SetUI(engine::GameObject& root) {
     for (int i = 0; i < kSlots; ++i) SetUI_item(root, i);
 }
 
-// A full card: its gems go out as one grant, shown in the reward window; not awaited.
-void Complete_adStamp() {
+// The request id of a full card's gems, kept on the device per account until they were taken,
+// so a payment retried after a lost answer pays once.
+std::string RequestKey() {
+    return "adstamp_unpaid_" + zavod::openId();
+}
+
+std::string RequestId() {
+    try {
+        if (std::optional<Value> kept = prefs::Get_data(RequestKey()); kept && kept->is(Value::Kind::String))
+            return kept->AsString();
+    } catch (const prefs::ReadError& e) {
+        engine::LogError(std::string("Dialog_adStamp: the kept request id cannot be read (") + e.what() +
+                         ")");
+    }
+    std::string id = Resource::NewRequestId();
+    prefs::Set_data(RequestKey(), "string", Value(id));
+    return id;
+}
+
+// A full card: its gems go out as one grant, shown in the reward window; the card empties only
+// once they were taken. One payment at a time.
+engine::Task<void> Complete_adStamp() {
+    Payout::Running running = Payout::Start("adStamp");
+    if (!running) co_return;
     tool::tshow("********************* Complete adStamp. adStamp : " + std::to_string(userData::adStamp()) +
                 " / " + std::to_string(configs::adStamp_max));
     Dict gem;
     gem["item_type"] = "resource";
     gem["item_id"] = kResourceIdGem;
     gem["amount"] = configs::rewardGem_adStamp;
-    Rewards::Get({gem});
+    engine::Task<Rewards::Grant> grant = Rewards::Get({gem}, RequestId());
+    const Rewards::Grant granted = co_await std::move(grant);
+    if (!granted.all()) {
+        tool::show_error("ADSTAMP : THE GEMS OF THE FULL CARD WERE NOT TAKEN; THE CARD STAYS FULL");
+        co_return;
+    }
+    prefs::Del(RequestKey());
+    userData::adStamp(0);
+    engine::Task<void> save = userData::Save_player_stats();
+    co_await std::move(save);
 }
 
 }  // namespace
@@ -89,16 +126,20 @@ engine::GameObject* tr() {
     return panel.Get();
 }
 
-void Increase_watchedAd_today() {
-    if (userData::watchedAd_today() >= configs::limitWatchAd_daily) return;
-    if (userData::adStamp() >= configs::adStamp_max) return;
+engine::Task<void> Increase_watchedAd_today() {
+    // A card whose gems were not taken is paid before it takes a stamp again.
+    if (userData::adStamp() >= configs::adStamp_max) {
+        engine::Task<void> retry = Complete_adStamp();
+        co_await std::move(retry);
+        if (userData::adStamp() >= configs::adStamp_max) co_return;
+    }
+    if (userData::watchedAd_today() >= configs::limitWatchAd_daily) co_return;
     userData::watchedAd_today(userData::watchedAd_today() + 1);
     userData::adStamp(userData::adStamp() + 1);
-    userData::Save_player_stats();
+    userData::Save_player_stats().Detach();
     if (userData::adStamp() >= configs::adStamp_max) {
-        Complete_adStamp();
-        // Reaches storage with the save the reward router starts right after this call.
-        userData::adStamp(0);
+        engine::Task<void> complete = Complete_adStamp();
+        co_await std::move(complete);
     }
     if (userData::isShow_adStamp()) Show();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/Task.h"
 
 // The advertisement-stamp card: a loyalty card of 20 slots. Every payout of a reward button
 // stamps one slot, at most five a day; the 20th stamp pays 2000 gems at once and empties the
@@ -14,9 +15,11 @@ namespace qm::Dialog_adStamp {
 engine::GameObject* tr();
 
 // One stamp for a reward-button payout, within the day's limit and the card's size: counts
-// it, starts the save of the player statistics, pays and empties a full card, and opens the
-// card when the switch is on. Adds nothing once today's five are earned or the card is full.
-void Increase_watchedAd_today();
+// it, starts the save of the player statistics, pays a full card and empties it once its gems
+// were taken, and opens the card when the switch is on. A card left full by a refused payment
+// is paid first, under the same request id, so its gems arrive once. Adds nothing once today's
+// five are earned or the card is full. Ends when the card's payment has been answered.
+engine::Task<void> Increase_watchedAd_today();
 // The day's roll-over: forgets today's stamp count (the removal is saved with the next save
 // of the player statistics); the stamps on the card stay.
 void Init_daily();

@@ -19,6 +19,8 @@ namespace qm::Dialog_chargeStoneDeath {
 namespace {
 
 constexpr const char* kStamp = "AD_CHARGE_STONEDEATH";
+// The payout both buttons share.
+constexpr const char* kPayout = "chargeDeathstone";
 constexpr const char* kLeftAd = "CHARGELEFT_DSTONE_DAILY_AD";
 constexpr const char* kLeftGem = "CHARGELEFT_DSTONE_DAILY_GEM";
 // The daily sizes the counter labels show.
@@ -128,7 +130,8 @@ engine::Task<void> ChargeChecks(std::string type) {
             ChargeDialog::Refuse(7015);
             co_return;
         }
-        ads::Show_rewarded(kStamp);
+        engine::Task<bool> paid = ads::Show_rewarded(kStamp);
+        co_await std::move(paid);
     } else if (type == "gem") {
         const std::optional<int> gem = co_await Resource::getValue("gem");
         if (!gem) co_return;
@@ -138,13 +141,17 @@ engine::Task<void> ChargeChecks(std::string type) {
         }
         engine::Task<bool> room = HasChargeAndRoom(kLeftGem);
         if (!co_await std::move(room)) co_return;
-        co_await Charge_deathstone("gem");
+        engine::Task<bool> paid = Charge_deathstone("gem");
+        co_await std::move(paid);
     }
 }
 
+// A press runs to its end under the dialog's payout; a press meanwhile is ignored.
 engine::Task<void> ChargeCovered(std::string type) {
-    ChargeDialog::OverlayUntilDone overlay;
-    co_await ChargeChecks(std::move(type));
+    ChargeDialog::Press press(kPayout);
+    if (!press) co_return;
+    engine::Task<void> checks = ChargeChecks(std::move(type));
+    co_await std::move(checks);
 }
 
 // Adds up to `amount` stones without passing the cap from `current`; true when nothing was
@@ -152,8 +159,8 @@ engine::Task<void> ChargeCovered(std::string type) {
 engine::Task<bool> AddUpToCap(int current, int amount) {
     const int add = std::min(amount, Lobby_map::stone_death_max - current);
     if (add <= 0) co_return true;
-    const bool added = co_await Resource::Increase("stone_death", add);
-    co_return added;
+    engine::Task<Resource::Change> stones = Resource::Increase("stone_death", add);
+    co_return (co_await std::move(stones)).all();
 }
 
 }  // namespace
@@ -176,28 +183,24 @@ void Charge(std::string type) {
     ChargeCovered(std::move(type)).Detach();
 }
 
-engine::Task<void> Charge_deathstone(std::string type) {
+engine::Task<bool> Charge_deathstone(std::string type) {
     tool::tshow("type : " + type);
-    if (type != "ad" && type != "gem") co_return;
+    if (type != "ad" && type != "gem") co_return false;
     const std::optional<int> current = co_await Resource::getValue("stone_death");
-    if (!current) co_return;
-    if (type == "ad") {
-        const bool lowered = co_await Resource::Decrease(kLeftAd, 1);
-        if (!lowered) co_return;
-        const bool added = co_await AddUpToCap(*current, amount_charge_byAd);
-        if (!added) co_return;
-        co_await TimeManager_stamp::Check(kStamp, 0);
-    } else {
-        const bool lowered = co_await Resource::Decrease(kLeftGem, 1);
-        if (!lowered) co_return;
-        const bool paid = co_await Resource::Decrease("gem", price_charge_byGem);
-        if (!paid) co_return;
-        const bool added = co_await AddUpToCap(*current, amount_charge_byGem);
-        if (!added) co_return;
-    }
+    if (!current) co_return false;
+    // The free charge restarts its cool-down and lowers its counter; the paid one lowers its
+    // counter and takes the gems. Both then add the stones.
+    const int stones = *current;
+    const int amount = type == "ad" ? amount_charge_byAd : amount_charge_byGem;
+    ChargeDialog::Takes takes = {{type == "ad" ? kLeftAd : kLeftGem, 1}};
+    if (type == "gem") takes.emplace_back("gem", price_charge_byGem);
+    engine::Task<bool> charge = ChargeDialog::Pay(type == "ad" ? kStamp : "", std::move(takes),
+                                                  [stones, amount] { return AddUpToCap(stones, amount); });
+    const bool paid = co_await std::move(charge);
     co_await SetUI();
     co_await SetUI_resource();
     co_await SetUI_btnAd();
+    co_return paid;
 }
 
 }  // namespace qm::Dialog_chargeStoneDeath

@@ -35,12 +35,13 @@ void Show_dialog();
 engine::Task<void> SetUI_btnAd();
 // A press of a charge button, type "ad" (free) or "gem" (paid): tests the charge under the
 // waiting overlay and refuses it with a toast, or pays it (the free one through the reward
-// router); started, not awaited.
+// router); started, not awaited. Ignored while a charge of the dialog runs.
 void Charge(std::string type);
 // The payout of a charge, type "ad" (from the reward router) or "gem" (from the paid press):
-// lowers the day's counter, takes the 300 gems of a paid charge, adds the stones up to the
-// cap, restarts the cool-down of a free charge, then redraws the dialog. A step the backend
-// refuses ends the payout there.
-engine::Task<void> Charge_deathstone(std::string type);
+// the free charge restarts its cool-down first, then lowers the day's counter and adds the
+// stones up to the cap; the paid charge lowers the day's counter, takes the 300 gems and adds
+// the stones. Then the dialog is redrawn. A step the backend refuses ends the payout and puts
+// back what the earlier steps changed. Answers whether the stones were added.
+engine::Task<bool> Charge_deathstone(std::string type);
 
 }  // namespace qm::Dialog_chargeStoneDeath

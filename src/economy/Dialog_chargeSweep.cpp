@@ -20,6 +20,8 @@ namespace qm::Dialog_chargeSweep {
 namespace {
 
 constexpr const char* kStamp = "AD_CHARGE_SWEEP";
+// The payout both buttons share.
+constexpr const char* kPayout = "chargeSweep";
 constexpr const char* kLeftAd = "CHARGELEFT_SWEEP_DAILY_AD";
 constexpr const char* kLeftGem = "CHARGELEFT_SWEEP_DAILY_GEM";
 // The daily sizes the counter labels show.
@@ -106,7 +108,8 @@ engine::Task<void> ChargeChecks(std::string type) {
         }
         const bool over = co_await TimeManager_stamp::isFinish(kStamp, config_cooltime::charge_sweep);
         if (over) {
-            ads::Show_rewarded("AD_CHARGE_SWEEP");
+            engine::Task<bool> paid = ads::Show_rewarded("AD_CHARGE_SWEEP");
+            co_await std::move(paid);
             co_return;
         }
         auto again = co_await Resource::getValue(kLeftAd);
@@ -128,8 +131,8 @@ engine::Task<void> ChargeChecks(std::string type) {
         auto sweep = co_await Resource::getValue("sweep");
         if (!left || !sweep) co_return;
         if (*left > 0 && *sweep < Resource::kSweepMax) {
-            const bool paid = co_await Resource::Decrease("gem", kPrice);
-            if (paid) co_await Charge_sweep("gem");
+            engine::Task<bool> paid = Charge_sweep("gem");
+            co_await std::move(paid);
             co_return;
         }
         auto again = co_await Resource::getValue(kLeftGem);
@@ -142,9 +145,18 @@ engine::Task<void> ChargeChecks(std::string type) {
     }
 }
 
+// A press runs to its end under the dialog's payout; a press meanwhile is ignored.
 engine::Task<void> Charge(std::string type) {
-    ChargeDialog::OverlayUntilDone overlay;
-    co_await ChargeChecks(std::move(type));
+    ChargeDialog::Press press(kPayout);
+    if (!press) co_return;
+    engine::Task<void> checks = ChargeChecks(std::move(type));
+    co_await std::move(checks);
+}
+
+// Adds the one ticket a charge pays; true when the backend took it.
+engine::Task<bool> AddTicket() {
+    engine::Task<Resource::Change> ticket = Resource::Increase("sweep", 1);
+    co_return (co_await std::move(ticket)).all();
 }
 
 }  // namespace
@@ -169,19 +181,17 @@ void SetUI_btns() {
     SetUI_btnsStep();
 }
 
-engine::Task<void> Charge_sweep(std::string type) {
-    if (type == "ad") {
-        co_await TimeManager_stamp::Check(kStamp, 0);
-        const bool lowered = co_await Resource::Decrease(kLeftAd, 1);
-        if (!lowered) co_return;
-    } else if (type == "gem") {
-        const bool lowered = co_await Resource::Decrease(kLeftGem, 1);
-        if (!lowered) co_return;
-    } else {
-        co_return;
-    }
-    co_await Resource::Increase("sweep", 1);
+engine::Task<bool> Charge_sweep(std::string type) {
+    if (type != "ad" && type != "gem") co_return false;
+    // The free charge restarts its cool-down and lowers its counter; the paid one takes the
+    // gems and lowers its counter. Both then add the ticket.
+    ChargeDialog::Takes takes;
+    if (type == "gem") takes.emplace_back("gem", kPrice);
+    takes.emplace_back(type == "ad" ? kLeftAd : kLeftGem, 1);
+    engine::Task<bool> charge = ChargeDialog::Pay(type == "ad" ? kStamp : "", std::move(takes), AddTicket);
+    const bool paid = co_await std::move(charge);
     SetUI();
+    co_return paid;
 }
 
 }  // namespace qm::Dialog_chargeSweep

@@ -28,9 +28,11 @@ void Hide();
 // the price label; started, not awaited.
 void SetUI_btns();
 // The payout of a charge, type "ad" (the free charge, from the reward router) or "gem" (the
-// paid charge, whose gems the press has taken): the free charge restarts the cool-down and
-// lowers its counter, the paid one lowers its counter; then one ticket is added and the
-// dialog redrawn. A step the backend refuses ends the payout there.
-engine::Task<void> Charge_sweep(std::string type);
+// paid charge, from its press): the free charge restarts the cool-down first and lowers its
+// counter, the paid one takes the 500 gems and lowers its counter; then one ticket is added
+// and the dialog redrawn. A step the backend refuses ends the payout and puts back what the
+// earlier steps changed. Answers whether the ticket was added. A press of either button
+// while a charge runs is ignored.
+engine::Task<bool> Charge_sweep(std::string type);
 
 }  // namespace qm::Dialog_chargeSweep

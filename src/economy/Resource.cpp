@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_shop.h"
 #include "playerdata/TimeManager_stamp.h"
+#include "services/Crypto.h"
 
 namespace qm::Resource {
 namespace {
@@ -53,6 +54,12 @@ bool Succeeded(const Dict& result) {
     return it != result.end() && it->second.AsBool();
 }
 
+// A charge applied before under its request id: its gains were counted then.
+bool Repeated(const Dict& result) {
+    auto it = result.find(std::string(zavod_resource::kRepeated));
+    return it != result.end() && it->second.AsBool();
+}
+
 // The analytics counts of gains and spends (item type "", resource id -1).
 void CountSource(const std::string& key, int amount) {
     anal::Check_source(key, amount, "", -1);
@@ -61,88 +68,152 @@ void CountSink(const std::string& key, int amount) {
     anal::Check_sink(key, amount, "", -1);
 }
 
+// Whether a single change of `value` to `type` can be sent; one that cannot is left out, a key
+// without a currency code with an error line.
+bool Sendable(const std::string& type, int value, const char* what) {
+    if (zavod_resource::code(type).empty()) {
+        tool::show_error(std::string(what) + " : NOT SENT : NO CURRENCY CODE FOR \"" + type + "\"");
+        return false;
+    }
+    return value > 0;
+}
+
+// Sets how much of the change was taken from its entries.
+void Settle(Change& change) {
+    if (change.entries.empty())
+        change.taken = Taken::None;
+    else if (change.leftOut.empty() && change.refused.empty())
+        change.taken = Taken::All;
+    else
+        change.taken = Taken::Some;
+}
+
 }  // namespace
 
 engine::Task<std::optional<int>> getValue(std::string type) {
     return zavod::getResource(std::move(type));
 }
 
-engine::Task<bool> Increase(std::string type, int value) {
+std::string NewRequestId() {
+    return services::crypto::RandomToken("grant-", 16);
+}
+
+engine::Task<Change> Increase(std::string type, int value, std::string requestId) {
     Waiting::Show_trans();
     tool::tshow(" -- RESOURCE INCREASE : " + type + " : value : " + std::to_string(value));
-    engine::Task<Dict> charge = zavod::IncreaseResource(type, value);
-    const bool ok = Succeeded(co_await std::move(charge));
-    if (ok) CountSource(type, value);
+    if (requestId.empty()) requestId = NewRequestId();
+    Change change;
+    if (!Sendable(type, value, "RESOURCE INCREASE")) {
+        change.leftOut.push_back(type);
+    } else {
+        engine::Task<Dict> charge = zavod::IncreaseResource(type, value, requestId);
+        const Dict answer = co_await std::move(charge);
+        if (Succeeded(answer)) {
+            change.entries[type] = value;
+            if (!Repeated(answer)) CountSource(type, value);
+        } else {
+            change.refused.push_back(type);
+        }
+    }
+    Settle(change);
     engine::Task<void> ui = SetUI(type);
     co_await std::move(ui);
     Waiting::Hide();
-    co_return ok;
+    co_return change;
 }
 
-engine::Task<bool> Decrease(std::string type, int value) {
+engine::Task<Change> Decrease(std::string type, int value) {
     Waiting::Show_trans();
+    Change change;
+    bool send = Sendable(type, value, "RESOURCE DECREASE");
     bool leavesCap = false;
-    if (type == "stone_death") {
+    if (!send) change.leftOut.push_back(type);
+    if (send && type == "stone_death") {
         engine::Task<std::optional<int>> read = getValue(type);
         const std::optional<int> balance = co_await std::move(read);
         if (!balance) {
             tool::show_error("RESOURCE DECREASE : NOTHING SENT : NO BALANCE OF " + type);
-            Waiting::Hide();
-            co_return false;
+            change.refused.push_back(type);
+            send = false;
+        } else {
+            leavesCap = *balance >= kStoneDeathMax;
         }
-        leavesCap = *balance >= kStoneDeathMax;
     }
-    engine::Task<Dict> subtract = zavod::DecreaseResource(type, value);
-    const bool ok = Succeeded(co_await std::move(subtract));
-    // Regeneration counts from the moment the balance leaves the cap.
-    if (ok && leavesCap) {
-        engine::Task<void> check = TimeManager_stamp::Check(kStampDeathstone, 0);
-        co_await std::move(check);
+    if (send) {
+        engine::Task<Dict> subtract = zavod::DecreaseResource(type, value);
+        if (Succeeded(co_await std::move(subtract))) {
+            change.entries[type] = value;
+            // Regeneration counts from the moment the balance leaves the cap.
+            if (leavesCap) {
+                engine::Task<void> check = TimeManager_stamp::Check(kStampDeathstone, 0);
+                co_await std::move(check);
+            }
+        } else {
+            change.refused.push_back(type);
+        }
     }
     engine::Task<void> ui = SetUI(type);
     co_await std::move(ui);
-    if (ok) CountSink(type, value);
+    if (change.took(type)) CountSink(type, value);
+    Settle(change);
     Waiting::Hide();
-    co_return ok;
+    co_return change;
 }
 
-engine::Task<bool> IncreaseAll(tsl::ordered_map<std::string, int> amounts) {
+engine::Task<Change> IncreaseAll(tsl::ordered_map<std::string, int> amounts, std::string requestId) {
     for (const auto& [key, amount] : amounts)
         tool::tshow("INCREASE RESOURCE : " + key + " : " + std::to_string(amount));
     Waiting::Show_trans();
+    if (requestId.empty()) requestId = NewRequestId();
+    Change change;
     tsl::ordered_map<std::string, int> charged;
-    bool whole = true;
     for (const auto& [key, amount] : amounts) {
         if (zavod_resource::code(key).empty()) {
             tool::show_error("RESOURCE INCREASE ALL : NOT GRANTED : NO CURRENCY CODE FOR \"" + key + "\" (" +
                              std::to_string(amount) + ")");
-            whole = false;
+            change.leftOut.push_back(key);
         } else if (amount <= 0) {
             tool::tshow("RESOURCE INCREASE ALL : LEFT OUT : " + key + " : " + std::to_string(amount));
-            whole = false;
+            change.leftOut.push_back(key);
         } else {
             charged[key] = amount;
         }
     }
-    bool ok = false;
     if (!charged.empty()) {
-        engine::Task<Dict> charge = zavod_resource::IncreaseResources(charged);
-        ok = Succeeded(co_await std::move(charge));
-        if (ok)
-            for (const auto& [key, amount] : charged) CountSource(key, amount);
+        engine::Task<Dict> charge = zavod_resource::IncreaseResources(charged, requestId);
+        const Dict answer = co_await std::move(charge);
+        if (Succeeded(answer)) {
+            if (!Repeated(answer))
+                for (const auto& [key, amount] : charged) CountSource(key, amount);
+            change.entries = std::move(charged);
+        } else {
+            for (const auto& [key, amount] : charged) change.refused.push_back(key);
+        }
     }
+    Settle(change);
     engine::Task<void> ui = SetUI_all();
     co_await std::move(ui);
     Waiting::Hide();
-    const bool taken = ok && whole;
-    co_return taken;
+    co_return change;
 }
 
-engine::Task<bool> DecreaseAll(std::vector<std::string> keys) {
+engine::Task<Change> DecreaseAll(std::vector<std::string> keys) {
     Waiting::Show_trans();
-    std::vector<std::pair<std::string, int>> before;
-    bool readable = !keys.empty();
+    Change change;
+    std::vector<std::string> sent;
     for (const auto& key : keys) {
+        if (zavod_resource::code(key).empty()) {
+            tool::show_error("RESOURCE DECREASE ALL : LEFT OUT : NO CURRENCY CODE FOR \"" + key + "\"");
+            change.leftOut.push_back(key);
+        } else {
+            sent.push_back(key);
+        }
+    }
+    // The balances before are the sinks; a balance that cannot be read stops the batch before
+    // anything is sent.
+    tsl::ordered_map<std::string, int> before;
+    bool readable = true;
+    for (const auto& key : sent) {
         engine::Task<std::optional<int>> read = getValue(key);
         std::optional<int> balance = co_await std::move(read);
         if (!balance) {
@@ -150,19 +221,24 @@ engine::Task<bool> DecreaseAll(std::vector<std::string> keys) {
             readable = false;
             break;
         }
-        before.emplace_back(key, *balance);
+        before[key] = *balance;
     }
     bool ok = false;
-    if (readable) {
-        engine::Task<Dict> clear = zavod_resource::ClearResources(keys);
+    if (readable && !sent.empty()) {
+        engine::Task<Dict> clear = zavod_resource::ClearResources(sent);
         ok = Succeeded(co_await std::move(clear));
-        if (ok)
-            for (const auto& [key, balance] : before) CountSink(key, balance);
     }
+    if (ok) {
+        for (const auto& [key, balance] : before) CountSink(key, balance);
+        change.entries = std::move(before);
+    } else {
+        change.refused = std::move(sent);
+    }
+    Settle(change);
     engine::Task<void> ui = SetUI_all();
     co_await std::move(ui);
     Waiting::Hide();
-    co_return ok;
+    co_return change;
 }
 
 // The quest window's label of the resource is refreshed here too once that window exists.

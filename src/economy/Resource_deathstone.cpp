@@ -48,9 +48,10 @@ engine::Task<void> Regenerate() {
             const int64_t due = overdue / period + 1;
             const int32_t runPart = static_cast<int32_t>(overdue % period);
             const int amount = static_cast<int>(std::min<int64_t>(due, kStoneDeathMax - *balance));
-            engine::Task<bool> charge = Increase("stone_death", amount);
+            engine::Task<Change> charge = Increase("stone_death", amount);
             // The stamp moves on only with the stones: after a failure they are due next run.
-            if (co_await std::move(charge)) {
+            const Change added = co_await std::move(charge);
+            if (added.all()) {
                 engine::Task<void> check = TimeManager_stamp::Check(kStampDeathstone, -runPart);
                 co_await std::move(check);
             }
@@ -59,7 +60,7 @@ engine::Task<void> Regenerate() {
         co_await std::move(ui);
     } else if (*balance > kStoneDeathMax) {
         // Taking stones from a full balance restarts the stamp (Decrease does it on success).
-        engine::Task<bool> trim = Decrease("stone_death", *balance - kStoneDeathMax);
+        engine::Task<Change> trim = Decrease("stone_death", *balance - kStoneDeathMax);
         co_await std::move(trim);
     } else {
         engine::Task<void> check = TimeManager_stamp::Check(kStampDeathstone, 0);
@@ -105,7 +106,7 @@ engine::Task<void> Charge_full() {
             continue;
         }
         if (row.target - *balance <= 0) continue;
-        engine::Task<bool> charge = Increase(row.key, row.target - *balance);
+        engine::Task<Change> charge = Increase(row.key, row.target - *balance);
         co_await std::move(charge);
     }
     // The stage map's buttons and sweep counter are redrawn here once the stage map exists.

@@ -17,6 +17,7 @@
 #include "economy/RandomSystem.h"
 #include "economy/Resource.h"
 #include "economy/Rewards_ui.h"
+#include "economy/zavod_resource.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
@@ -163,6 +164,16 @@ std::optional<Dict> RecordOf(const std::string& code) {
     return std::nullopt;
 }
 
+// The resource key of a resource record, "-" when it names none.
+std::string KeyOf(const Dict& record) {
+    auto id = record.find("item_id");
+    if (id == record.end() || !id->second.is(Value::Kind::Int) ||
+        !json_resource::data.contains(id->second.AsInt()))
+        return "-";
+    const std::string key = json_resource::key(id->second.AsInt());
+    return key.empty() ? "-" : key;
+}
+
 }  // namespace
 
 std::vector<Dict> Make_rewards(const std::vector<std::string>& codes) {
@@ -234,35 +245,50 @@ Dict GetReward_gem(const std::string& type) {
     return ResourceRecord(1, engine::Random::Game().RangeInclusive(50, type == "sweep" ? 99 : 199));
 }
 
-engine::Task<bool> Get(std::vector<Dict> receivedRewards) {
+engine::Task<Grant> Get(std::vector<Dict> receivedRewards, std::string requestId) {
+    Grant grant;
+    grant.stored.assign(receivedRewards.size(), false);
     tsl::ordered_map<std::string, int> totals;
-    bool ownedChanged = false;
-    bool pendingChanged = false;
-    std::vector<int> stored;
     for (const Dict& record : receivedRewards) {
         const std::string item_type = TypeOf(record);
-        if (item_type == "resource") {
+        if (!Grantable(record)) {
+            if (item_type == "resource")
+                tool::tshow("ERROR : REWARD NOT GRANTABLE : " + KeyOf(record));
+            else
+                tool::tshow("ERROR : REWARD TYPE NOT FOUND : " + item_type);
+            continue;
+        }
+        if (item_type == "resource")
             totals[json_resource::key(record.at("item_id").AsInt())] += record.at("amount").AsInt();
+    }
+    Resource::Change change;
+    if (!totals.empty()) {
+        engine::Task<Resource::Change> charge =
+            Resource::IncreaseAll(std::move(totals), std::move(requestId));
+        change = co_await std::move(charge);
+    }
+    // The backend's charge is all or nothing: when it refused, no item is stored either, so the
+    // caller can give back whatever paid for the grant.
+    const bool refused = !change.refused.empty();
+    bool ownedChanged = false;
+    bool pendingChanged = false;
+    for (size_t i = 0; i < receivedRewards.size() && !refused; ++i) {
+        const Dict& record = receivedRewards[i];
+        const std::string item_type = TypeOf(record);
+        if (!Grantable(record)) continue;
+        if (item_type == "resource") {
+            grant.stored[i] = change.took(json_resource::key(record.at("item_id").AsInt()));
         } else if (item_type == "part" || item_type == "magicstone") {
             userData::Add_myItem(item_type, record.at("unique_id").AsInt(), record.at("stats").AsDict());
-            stored.push_back(record.at("unique_id").AsInt());
-            ownedChanged = true;
-        } else if (item_type == "unit" || item_type == "lifetower" || item_type == "artifact") {
-            userData::Add_myTempItem(item_type, record.at("unique_id").AsInt(), record.at("stats").AsDict());
-            stored.push_back(record.at("unique_id").AsInt());
-            pendingChanged = true;
+            grant.stored[i] = ownedChanged = true;
         } else {
-            tool::tshow("ERROR : REWARD TYPE NOT FOUND : " + item_type);
+            userData::Add_myTempItem(item_type, record.at("unique_id").AsInt(), record.at("stats").AsDict());
+            grant.stored[i] = pendingChanged = true;
         }
-        que_forUI.push_back(record);
     }
-    // The ids handed out for this batch are stored now; they need no reservation any more.
-    UniqueIds::Release_reserved(stored);
-    bool granted = true;
-    if (!totals.empty()) {
-        engine::Task<bool> grant = Resource::IncreaseAll(std::move(totals));
-        granted = co_await std::move(grant);
-    }
+    // The ids handed out for this batch are stored now or never will be: they need no
+    // reservation any more.
+    Drop(receivedRewards);
     if (pendingChanged) {
         engine::Task<void> save = userData::Save_myItems_temp();
         co_await std::move(save);
@@ -271,19 +297,57 @@ engine::Task<bool> Get(std::vector<Dict> receivedRewards) {
         engine::Task<void> save = userData::Save_myItems();
         co_await std::move(save);
     }
+    size_t count = 0;
+    for (size_t i = 0; i < receivedRewards.size(); ++i)
+        if (grant.stored[i]) {
+            que_forUI.push_back(receivedRewards[i]);
+            ++count;
+        }
+    grant.taken = count == receivedRewards.size() ? Resource::Taken::All
+                  : count == 0                    ? Resource::Taken::None
+                                                  : Resource::Taken::Some;
     // What the grant changed shows at once in the open shop's focused tab (a hidden shop
     // redraws when it opens) and, while the inventory is open, on its box cards.
     if (Lobby_shop::isShow()) Lobby_shop_tap::SetUI();
     if (Lobby_inventory::isShow()) Lobby_inventory_boxes::RefreshUI_items().Detach();
+    if (count == 0 && !receivedRewards.empty()) co_return grant;
     Show();
     if (engine::GameObject* host = v::trSystem())
         if (!host->GetComponent<Rewards_ui>()) host->AddComponent<Rewards_ui>();
-    co_return granted;
+    co_return grant;
+}
+
+void Drop(const std::vector<Dict>& records) {
+    std::vector<int> ids;
+    for (const Dict& record : records)
+        if (auto it = record.find("unique_id"); it != record.end() && it->second.is(Value::Kind::Int))
+            ids.push_back(it->second.AsInt());
+    UniqueIds::Release_reserved(ids);
 }
 
 std::string TypeOf(const Dict& record) {
     auto it = record.find("item_type");
     return it != record.end() && it->second.is(Value::Kind::String) ? it->second.AsString() : "";
+}
+
+bool Grantable(const Dict& record) {
+    const std::string item_type = TypeOf(record);
+    if (item_type == "resource") {
+        auto id = record.find("item_id");
+        auto amount = record.find("amount");
+        if (id == record.end() || amount == record.end() || !id->second.is(Value::Kind::Int) ||
+            !amount->second.is(Value::Kind::Int))
+            return false;
+        return amount->second.AsInt() > 0 && !zavod_resource::code(KeyOf(record)).empty();
+    }
+    if (item_type == "part" || item_type == "magicstone" || item_type == "unit" || item_type == "lifetower" ||
+        item_type == "artifact") {
+        auto id = record.find("unique_id");
+        auto stats = record.find("stats");
+        return id != record.end() && stats != record.end() && id->second.is(Value::Kind::Int) &&
+               stats->second.is(Value::Kind::Record);
+    }
+    return false;
 }
 
 engine::GameObject* tr() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Value.h"
+#include "economy/Resource.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Statics.h"
@@ -52,14 +53,31 @@ Dict GetReward_box(const std::string& type);
 // Gems: 50 to 99 for "sweep", 50 to 199 otherwise.
 Dict GetReward_gem(const std::string& type);
 
-// Grants the records in list order (above), shows each in the window's queue, and opens the
-// window; an empty list grants and saves nothing and still opens the window, empty. A record
-// of an unknown item_type is logged and shown, not granted. Answers whether the backend took
-// the resource charge (true when there was none), so a caller can keep a refused payout open.
-engine::Task<bool> Get(std::vector<Dict> receivedRewards);
+// The answer of a grant: which records of the list were stored, in the list's order.
+struct Grant {
+    Resource::Taken taken = Resource::Taken::All;
+    std::vector<bool> stored;
 
-// A record's "item_type", or "" when it has none (such a record is shown, never granted).
+    bool all() const { return taken == Resource::Taken::All; }
+    bool none() const { return taken == Resource::Taken::None; }
+};
+
+// Grants the records (above) under `requestId` (a fresh one when empty): the resources in one
+// backend charge first, then, unless the backend refused it, the items into their stores,
+// which are saved. A record that can never be granted (Grantable) is left out and logged. Only
+// what was stored goes to the window's queue, and the window opens when something was stored;
+// an empty list stores nothing and still opens the window, empty.
+engine::Task<Grant> Get(std::vector<Dict> receivedRewards, std::string requestId = "");
+
+// Gives up records that will not be granted: the unique ids of their items are free again.
+void Drop(const std::vector<Dict>& records);
+
+// A record's "item_type", or "" when it has none (such a record is never granted).
 std::string TypeOf(const Dict& record);
+// Whether a record can be granted at all: an item of a stored category, or a resource whose key
+// has a currency code and whose amount is above 0. Callers that pay before they grant leave the
+// others out before anything is spent.
+bool Grantable(const Dict& record);
 
 // Hides the waiting overlay and shows the panel, at once.
 void Show();

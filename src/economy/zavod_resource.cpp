@@ -23,6 +23,14 @@ Dict Success() {
     return d;
 }
 
+// The success of a charge; one the backend had applied before under its request id carries
+// "REPEATED" = true as well (its gains were counted the first time).
+Dict ChargeSuccess(const Answer& a) {
+    Dict d = Success();
+    if (a.values.is_object() && a.values.value("Repeated", false)) d[std::string(kRepeated)] = true;
+    return d;
+}
+
 Dict Fail(std::string message) {
     Dict d;
     d[std::string(keys::FAIL)] = message.empty() ? std::string("null") : std::move(message);
@@ -167,14 +175,15 @@ engine::Task<std::optional<int>> getResource(std::string type) {
     co_return std::nullopt;
 }
 
-engine::Task<Dict> IncreaseResource(std::string key, int resource_amount) {
+engine::Task<Dict> IncreaseResource(std::string key, int resource_amount, std::string requestId) {
     if (resource_amount <= 0) return Ready(Fail("null"));
     std::string c = CodeOrRefuse(key, "RESOURCE INCREASE");
     if (c.empty()) return Ready(Fail("null"));
     return zavod::Call<Dict>(
         "RESOURCE INCREASE", zavod::Counter::Resource,
-        [c, resource_amount](Plugin& p, services::AnswerCallback cb) {
-            p.CurrencyManager().Charge({ItemModel{c, static_cast<double>(resource_amount)}}, std::move(cb));
+        [c, resource_amount, requestId](Plugin& p, services::AnswerCallback cb) {
+            p.CurrencyManager().Charge({ItemModel{c, static_cast<double>(resource_amount)}}, requestId,
+                                       std::move(cb));
         },
         [](const Answer& a) {
             if (!zavod::IsSuccess(a)) {
@@ -182,7 +191,7 @@ engine::Task<Dict> IncreaseResource(std::string key, int resource_amount) {
                 return Fail(MessageOf(a));
             }
             ApplyItems(a);
-            return Success();
+            return ChargeSuccess(a);
         },
         Fail("null"));
 }
@@ -236,7 +245,7 @@ engine::Task<void> PutAll(tsl::ordered_map<std::string, int> resources) {
     co_return;
 }
 
-engine::Task<Dict> IncreaseResources(tsl::ordered_map<std::string, int> amounts) {
+engine::Task<Dict> IncreaseResources(tsl::ordered_map<std::string, int> amounts, std::string requestId) {
     std::vector<ItemModel> items;
     for (const auto& [key, amount] : amounts) {
         std::string c = CodeOrRefuse(key, "RESOURCE INCREASE ALL");
@@ -246,8 +255,8 @@ engine::Task<Dict> IncreaseResources(tsl::ordered_map<std::string, int> amounts)
     if (items.empty()) return Ready(Fail("null"));
     return zavod::Call<Dict>(
         "RESOURCE INCREASE ALL", zavod::Counter::Resource,
-        [items = std::move(items)](Plugin& p, services::AnswerCallback cb) {
-            p.CurrencyManager().Charge(items, std::move(cb));
+        [items = std::move(items), requestId](Plugin& p, services::AnswerCallback cb) {
+            p.CurrencyManager().Charge(items, requestId, std::move(cb));
         },
         [](const Answer& a) {
             if (!zavod::IsSuccess(a)) {
@@ -255,27 +264,33 @@ engine::Task<Dict> IncreaseResources(tsl::ordered_map<std::string, int> amounts)
                 return Fail(MessageOf(a));
             }
             ApplyItems(a);
-            return Success();
+            return ChargeSuccess(a);
         },
         Fail("null"));
 }
 
 engine::Task<Dict> ClearResources(std::vector<std::string> keys) {
+    tsl::ordered_map<std::string, int> zeros;
+    for (const auto& key : keys) zeros[key] = 0;
+    return PutResources(std::move(zeros), "RESOURCE CLEAR");
+}
+
+engine::Task<Dict> PutResources(tsl::ordered_map<std::string, int> balances, std::string request) {
     std::vector<ItemModel> items;
-    for (const auto& key : keys) {
-        std::string c = CodeOrRefuse(key, "RESOURCE CLEAR");
-        if (c.empty()) return Ready(Fail("null"));
-        items.push_back(ItemModel{std::move(c), 0.0});
+    for (const auto& [key, amount] : balances) {
+        std::string c = CodeOrRefuse(key, request);
+        if (c.empty() || amount < 0) return Ready(Fail("null"));
+        items.push_back(ItemModel{std::move(c), static_cast<double>(amount)});
     }
     if (items.empty()) return Ready(Fail("null"));
     return zavod::Call<Dict>(
-        "RESOURCE CLEAR", zavod::Counter::Resource,
+        request, zavod::Counter::Resource,
         [items = std::move(items)](Plugin& p, services::AnswerCallback cb) {
             p.CurrencyManager().Put(items, std::move(cb));
         },
-        [](const Answer& a) {
+        [request](const Answer& a) {
             if (!zavod::IsSuccess(a)) {
-                tool::show_error("ZAVOD : RESOURCE CLEAR FAIL : " + MessageOf(a));
+                tool::show_error("ZAVOD : " + request + " FAIL : " + MessageOf(a));
                 return Fail(MessageOf(a));
             }
             ApplyItems(a);
@@ -292,8 +307,8 @@ engine::Task<std::optional<int>> getResource(std::string type) {
     return zavod_resource::getResource(std::move(type));
 }
 
-engine::Task<Dict> IncreaseResource(std::string type, int amount) {
-    return zavod_resource::IncreaseResource(std::move(type), amount);
+engine::Task<Dict> IncreaseResource(std::string type, int amount, std::string requestId) {
+    return zavod_resource::IncreaseResource(std::move(type), amount, std::move(requestId));
 }
 
 engine::Task<Dict> DecreaseResource(std::string type, int amount) {

@@ -101,10 +101,15 @@ engine::Task<bool> LoadResource(std::string key);
 // (empty cache) or a single load, and one more single load when the code is still missing.
 // Nothing when no balance could be loaded (the load logged why), never a made-up 0.
 engine::Task<std::optional<int>> getResource(std::string type);
-// Adds `resource_amount` on the backend; the cache takes the balances the backend answers.
-// {"SUCCESS": true}, or {"FAIL": message} ("null" when refused here: amount 0 or less, or a
-// key without a code).
-engine::Task<Dict> IncreaseResource(std::string key, int resource_amount);
+// The mark of a charge's success that the backend had applied before under its request id.
+inline constexpr std::string_view kRepeated = "REPEATED";
+
+// Adds `resource_amount` on the backend under `requestId` (the backend applies an id once and
+// answers a repeat with the earlier success; an empty id is applied every time); the cache
+// takes the balances the backend answers. {"SUCCESS": true} (with {"REPEATED": true} for a
+// repeat), or {"FAIL": message} ("null" when refused here: amount 0 or less, or a key without
+// a code).
+engine::Task<Dict> IncreaseResource(std::string key, int resource_amount, std::string requestId = "");
 // Subtracts `resource_amount` on the backend (which refuses to go below zero); the cache
 // takes the balance answered. Results as for IncreaseResource. Callers test sufficiency.
 engine::Task<Dict> DecreaseResource(std::string key, int resource_amount);
@@ -115,15 +120,21 @@ engine::Task<void> Put(std::string key, int amount);
 // request is sent, the answer refreshes the cache and a failure is logged. An entry whose
 // key has no code is left out with a log line.
 engine::Task<void> PutAll(tsl::ordered_map<std::string, int> resources);
-// Adds several amounts on the backend in one all-or-nothing request, in the map's order, and
-// waits for the answer; the cache takes the balances answered. Results as for
-// IncreaseResource; refused here (nothing sent) for an empty map, an amount of 0 or less or a
-// key without a code.
-engine::Task<Dict> IncreaseResources(tsl::ordered_map<std::string, int> amounts);
+// Adds several amounts on the backend in one all-or-nothing request under `requestId`, in the
+// map's order, and waits for the answer; the cache takes the balances answered. Results and
+// request id as for IncreaseResource; refused here (nothing sent) for an empty map, an amount
+// of 0 or less or a key without a code.
+engine::Task<Dict> IncreaseResources(tsl::ordered_map<std::string, int> amounts, std::string requestId = "");
 // Sets every listed balance to 0 in one request and waits for the answer; the cache takes the
 // balances answered. Results as for IncreaseResource; refused here for an empty list or a key
 // without a code.
 engine::Task<Dict> ClearResources(std::vector<std::string> keys);
+// Sets every listed balance (0 or more) in one request, applied by the backend whole or not
+// at all, and waits for the answer; the cache takes the balances answered. Results as for
+// IncreaseResource; refused here for an empty map, a negative balance or a key without a
+// code. `request` names the request in the log.
+engine::Task<Dict> PutResources(tsl::ordered_map<std::string, int> balances,
+                                std::string request = "RESOURCE PUT");
 
 }  // namespace qm::zavod_resource
 
@@ -132,7 +143,7 @@ engine::Task<Dict> ClearResources(std::vector<std::string> keys);
 namespace qm::zavod {
 
 engine::Task<std::optional<int>> getResource(std::string type);
-engine::Task<Dict> IncreaseResource(std::string type, int amount);
+engine::Task<Dict> IncreaseResource(std::string type, int amount, std::string requestId = "");
 engine::Task<Dict> DecreaseResource(std::string type, int amount);
 engine::Task<void> PutResource(std::string type, int amount);
 

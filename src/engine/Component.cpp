@@ -9,7 +9,8 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : Object(other), enabled_(other.enabled_), hooks_(other.hooks_) {}
 
 Component::~Component() {
     StopAllRoutines();

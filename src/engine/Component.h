@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -19,7 +20,10 @@
 //
 // Components run in creation order. A component owns the routines it starts: they stop
 // when its object is deactivated or destroyed (disabling the component alone does not).
-// Hooks that throw are logged and the frame goes on.
+// Hooks that throw are logged and the frame goes on. The frame calls FixedUpdate, Update and
+// LateUpdate only on components whose class (or a base below Component) declares them, and
+// the physics step makes stay events only for pairs where a component declares the handler,
+// so the many components that only hold data cost those passes nothing.
 namespace engine {
 
 class GameObject;
@@ -89,6 +93,23 @@ class Component : public Object {
 
     uint64_t creationIndex() const { return creationIndex_; }
 
+    // The hooks of the class that a frame or a physics step may call, as bits.
+    enum Hook : uint16_t {
+        kFixedUpdate = 1 << 0,
+        kUpdate = 1 << 1,
+        kLateUpdate = 1 << 2,
+        kTriggerEnter = 1 << 3,
+        kTriggerStay = 1 << 4,
+        kTriggerExit = 1 << 5,
+        kCollisionEnter = 1 << 6,
+        kCollisionStay = 1 << 7,
+        kCollisionExit = 1 << 8,
+    };
+    // The hooks class T declares, found at compile time when a T is added.
+    template <class T>
+    static constexpr uint16_t DeclaredHooks();
+    uint16_t hooks() const { return hooks_; }
+
   private:
     friend class GameObject;
     friend class detail::SceneCore;
@@ -100,11 +121,32 @@ class Component : public Object {
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroying_ = false;
     bool registered_ = false;
+    bool startQueued_ = false;  // in the scene's list of components waiting for Start
     uint64_t creationIndex_ = 0;
     uint64_t addedFrame_ = 0;
     size_t updateSlot_ = 0;
+    size_t hookSlot_[3] = {0, 0, 0};  // places in the scene's FixedUpdate, Update and LateUpdate lists
+    uint16_t hooks_ = 0;
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
     std::vector<std::shared_ptr<detail::StepState>> routines_;
 };
+
+template <class T>
+constexpr uint16_t Component::DeclaredHooks() {
+    // A hook T does not declare (nor any class between it and Component) is Component's own.
+    uint16_t h = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kLateUpdate;
+    using TriggerHook = void (Component::*)(Collider&);
+    using CollisionHook = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>) h |= kTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>) h |= kTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>) h |= kTriggerExit;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>) h |= kCollisionEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>) h |= kCollisionStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>) h |= kCollisionExit;
+    return h;
+}
 
 }  // namespace engine

@@ -197,10 +197,12 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 }
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> c,
-                                       std::unique_ptr<Component> (*cloner)(const Component&)) {
+                                       std::unique_ptr<Component> (*cloner)(const Component&),
+                                       uint16_t hooks) {
     Component& ref = *c;
     ref.owner_ = this;
     ref.cloner_ = cloner;
+    ref.hooks_ = hooks;
     components_.push_back(std::move(c));
     if (inScene_) detail::SceneCore::Current()->OnComponentAdded(ref);
     return ref;

@@ -107,7 +107,7 @@ class GameObject : public Object {
   private:
     friend class detail::SceneCore;
     Component& AttachComponent(std::unique_ptr<Component> c,
-                               std::unique_ptr<Component> (*cloner)(const Component&));
+                               std::unique_ptr<Component> (*cloner)(const Component&), uint16_t hooks);
     template <class F>
     void WalkImpl(F& visit, bool includeInactive);
 
@@ -137,7 +137,8 @@ T& GameObject::AddComponent(Args&&... args) {
             return std::make_unique<T>(static_cast<const T&>(c));
         };
     }
-    return static_cast<T&>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...), cloner));
+    return static_cast<T&>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...), cloner,
+                                           Component::DeclaredHooks<T>()));
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "engine/Scene.h"
 
+#include <algorithm>
 #include <cassert>
 #include <exception>
 #include <map>
@@ -14,6 +15,14 @@ namespace detail {
 namespace {
 
 SceneCore* gCore = nullptr;
+
+// The order of the pending-destroy heap: the earliest due time on top, then the earliest asked.
+bool LaterDestroy(const SceneCore::PendingDestroy& a, const SceneCore::PendingDestroy& b) {
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
+
+// The hook of each per-hook update list: FixedUpdate, Update, LateUpdate.
+constexpr uint16_t kHookBits[3] = {Component::kFixedUpdate, Component::kUpdate, Component::kLateUpdate};
 
 template <class Fn>
 void Call(Component& c, const char* hook, Fn&& fn) {
@@ -68,7 +77,19 @@ void SceneCore::Register(Component& c) {
     c.addedFrame_ = frame_;
     updateList_.push_back(&c);
     ++liveComponents_;
-    if (!c.started_) pendingStart_.emplace_back(c);
+    for (int k = 0; k < 3; ++k) {
+        if (!(c.hooks_ & kHookBits[k])) continue;
+        c.hookSlot_[k] = hookLists_[k].size();
+        hookLists_[k].push_back(&c);
+        ++hookLive_[k];
+    }
+    QueueStart(c);
+}
+
+void SceneCore::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.emplace_back(c);
 }
 
 void SceneCore::Unregister(Component& c) {
@@ -76,6 +97,11 @@ void SceneCore::Unregister(Component& c) {
     c.registered_ = false;
     updateList_[c.updateSlot_] = nullptr;
     --liveComponents_;
+    for (int k = 0; k < 3; ++k) {
+        if (!(c.hooks_ & kHookBits[k])) continue;
+        hookLists_[k][c.hookSlot_[k]] = nullptr;
+        --hookLive_[k];
+    }
 }
 
 void SceneCore::OnComponentAdded(Component& c) {
@@ -90,6 +116,8 @@ void SceneCore::OnComponentAdded(Component& c) {
 void SceneCore::EnableComponent(Component& c) {
     if (c.enabledCalled_) return;
     c.enabledCalled_ = true;
+    // A component that waited inactive or disabled for its Start is due at the next frame.
+    if (c.registered_) QueueStart(c);
     Call(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
@@ -187,14 +215,25 @@ void SceneCore::RunStarts(uint64_t frame) {
     frame_ = frame;
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
+    // In creation order, as if every waiting component had kept its place in the queue.
+    std::sort(pending.begin(), pending.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        const Component* x = a.Get();
+        const Component* y = b.Get();
+        return (x ? x->creationIndex_ : 0) < (y ? y->creationIndex_ : 0);
+    });
     std::vector<Ref<Component>> keep;
     for (auto& r : pending) {
         Component* c = r.Get();
-        if (!c || c->started_ || !c->registered_) continue;
-        if (c->addedFrame_ >= frame || !c->isActiveAndEnabled()) {
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->registered_) continue;
+        if (c->addedFrame_ >= frame) {
+            c->startQueued_ = true;
             keep.push_back(r);
             continue;
         }
+        // Not active and enabled: EnableComponent queues it again when it becomes so.
+        if (!c->isActiveAndEnabled()) continue;
         c->started_ = true;
         Call(*c, "Start", [&] { c->Start(); });
     }
@@ -203,24 +242,25 @@ void SceneCore::RunStarts(uint64_t frame) {
 }
 
 template <class F>
-void SceneCore::EachUpdating(F&& f) {
-    size_t n = updateList_.size();
+void SceneCore::EachUpdating(int hook, F&& f) {
+    const std::vector<Component*>& list = hookLists_[hook];
+    size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+        Component* c = list[i];
         if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) f(*c);
     }
 }
 
 void SceneCore::RunFixedUpdate() {
-    EachUpdating([](Component& c) { Call(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    EachUpdating(0, [](Component& c) { Call(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
 }
 
 void SceneCore::RunUpdate() {
-    EachUpdating([](Component& c) { Call(c, "Update", [&] { c.Update(); }); });
+    EachUpdating(1, [](Component& c) { Call(c, "Update", [&] { c.Update(); }); });
 }
 
 void SceneCore::RunLateUpdate() {
-    EachUpdating([](Component& c) { Call(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    EachUpdating(2, [](Component& c) { Call(c, "LateUpdate", [&] { c.LateUpdate(); }); });
 }
 
 template <class Fn>
@@ -255,22 +295,30 @@ void SceneCore::ScheduleDestroy(GameObject& obj, double delay, double gameTime) 
     }
     if (obj.destroying_) return;
     if (delay <= 0) obj.destroying_ = true;
-    pendingDestroy_.push_back({Ref<GameObject>(obj), {}, gameTime + std::max(0.0, delay)});
+    pendingDestroy_.push_back({Ref<GameObject>(obj), {}, gameTime + std::max(0.0, delay), nextDestroy_++});
+    std::push_heap(pendingDestroy_.begin(), pendingDestroy_.end(), LaterDestroy);
 }
 
 void SceneCore::ScheduleDestroy(Component& c, double delay, double gameTime) {
     if (c.destroying_) return;
     if (delay <= 0) c.destroying_ = true;
-    pendingDestroy_.push_back({{}, Ref<Component>(c), gameTime + std::max(0.0, delay)});
+    pendingDestroy_.push_back({{}, Ref<Component>(c), gameTime + std::max(0.0, delay), nextDestroy_++});
+    std::push_heap(pendingDestroy_.begin(), pendingDestroy_.end(), LaterDestroy);
 }
 
 void SceneCore::ProcessDestroys(double gameTime) {
     // Destroy hooks may destroy more; those made due now are handled in the same pass.
+    // The due ones leave the heap and are destroyed in the order they were asked for.
     for (int round = 0; round < 64 && !pendingDestroy_.empty(); ++round) {
-        std::vector<PendingDestroy> due, later;
-        for (auto& p : pendingDestroy_) (p.due <= gameTime ? due : later).push_back(p);
+        std::vector<PendingDestroy> due;
+        while (!pendingDestroy_.empty() && pendingDestroy_.front().due <= gameTime) {
+            std::pop_heap(pendingDestroy_.begin(), pendingDestroy_.end(), LaterDestroy);
+            due.push_back(std::move(pendingDestroy_.back()));
+            pendingDestroy_.pop_back();
+        }
         if (due.empty()) break;
-        pendingDestroy_ = std::move(later);
+        std::sort(due.begin(), due.end(),
+                  [](const PendingDestroy& a, const PendingDestroy& b) { return a.seq < b.seq; });
         for (auto& p : due) {
             if (GameObject* o = p.obj.Get())
                 DestroyNow(*o);
@@ -278,7 +326,7 @@ void SceneCore::ProcessDestroys(double gameTime) {
                 DestroyComponentNow(*c);
         }
     }
-    // Compact the update list once it is mostly holes; slots are renumbered, order kept.
+    // Compact a list once it is mostly holes; slots are renumbered, order kept.
     if (updateList_.size() > 64 && liveComponents_ * 2 < updateList_.size()) {
         std::vector<Component*> compact;
         compact.reserve(liveComponents_);
@@ -288,6 +336,18 @@ void SceneCore::ProcessDestroys(double gameTime) {
                 compact.push_back(c);
             }
         updateList_ = std::move(compact);
+    }
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Component*>& list = hookLists_[k];
+        if (list.size() <= 64 || hookLive_[k] * 2 >= list.size()) continue;
+        std::vector<Component*> compact;
+        compact.reserve(hookLive_[k]);
+        for (Component* c : list)
+            if (c) {
+                c->hookSlot_[k] = compact.size();
+                compact.push_back(c);
+            }
+        list = std::move(compact);
     }
 }
 
@@ -371,6 +431,7 @@ std::unique_ptr<GameObject> SceneCore::CloneTree(const GameObject& o, CloneMap& 
         auto copy = c->cloner_(*c);
         copy->owner_ = n.get();
         copy->cloner_ = c->cloner_;
+        copy->hooks_ = c->hooks_;
         map.components_[c.get()] = copy.get();
         n->components_.push_back(std::move(copy));
     }

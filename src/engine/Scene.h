@@ -132,27 +132,39 @@ class SceneCore {
 
   private:
     template <class F>
-    void EachUpdating(F&& f);
+    void EachUpdating(int hook, F&& f);
     void Register(Component& c);
     void Unregister(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void DestroyNow(GameObject& obj);
     void DestroyComponentNow(Component& c);
+    void QueueStart(Component& c);
     std::unique_ptr<GameObject> CloneTree(const GameObject& original, CloneMap& map, bool& failed);
 
     std::unique_ptr<GameObject> root_;
     std::vector<Component*> updateList_;  // creation order; null where removed
     size_t liveComponents_ = 0;
+    // The components that declare FixedUpdate, Update and LateUpdate, each list in creation
+    // order with nulls where removed, and how many of each are live.
+    std::vector<Component*> hookLists_[3];
+    size_t hookLive_[3] = {0, 0, 0};
     uint64_t nextCreation_ = 1;
     uint64_t frame_ = 0;
+    // Components waiting for their Start while active and enabled.
     std::vector<Ref<Component>> pendingStart_;
+
+  public:
     struct PendingDestroy {
         Ref<GameObject> obj;
         Ref<Component> comp;
         double due;
+        uint64_t seq;  // the order destroys were asked for
     };
-    std::vector<PendingDestroy> pendingDestroy_;
+
+  private:
+    std::vector<PendingDestroy> pendingDestroy_;  // a heap: earliest due, then earliest asked, on top
+    uint64_t nextDestroy_ = 0;
 };
 
 }  // namespace detail

@@ -7,6 +7,7 @@
 
 #include "accounts/anal.h"
 #include "battle/Tutorial.h"
+#include "core/Payout.h"
 #include "core/Sound.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
@@ -44,6 +45,18 @@ const tsl::ordered_map<std::string, std::string>& BoxCodes() {
         {"box_powder", "powder"},
     };
     return table;
+}
+
+// Single openings and open-all spend the same balances: one runs at a time.
+constexpr const char* kPayout = "inventory_boxes";
+
+// Whether the drawn contents of a kind can be granted at all (an empty draw cannot); logs the
+// kind otherwise.
+bool AllGrantable(const std::string& box_key, const std::vector<Dict>& rewards) {
+    bool all = !rewards.empty();
+    for (const Dict& record : rewards) all = all && Rewards::Grantable(record);
+    if (!all) tool::tshow("OPEN BOX : " + box_key + " LEFT OUT : ITS CONTENTS CAN NEVER BE GRANTED");
+    return all;
 }
 
 engine::GameObject* Layout() {
@@ -107,6 +120,8 @@ engine::Task<void> RefreshUI_items() {
 }
 
 engine::Task<void> Process_openBox(int selected_item_id) {
+    Payout::Running running = Payout::Start(kPayout);
+    if (!running) co_return;
     Waiting::Show_trans();
     const std::string key = json_resource::key(selected_item_id);
     engine::Task<std::optional<int>> read = Resource::getValue(key);
@@ -115,21 +130,32 @@ engine::Task<void> Process_openBox(int selected_item_id) {
         Waiting::Hide();
         co_return;
     }
+    // Contents that can never be granted are found before the box is spent.
+    std::vector<Dict> rewards = Get_rewardsInBox(key);
+    if (!AllGrantable(key, rewards)) {
+        Rewards::Drop(rewards);
+        Waiting::Hide();
+        co_return;
+    }
     // The box is spent before its contents are granted, so a failure between the two never
     // leaves both the box and its contents.
-    engine::Task<bool> spend = Resource::Decrease(key, 1);
-    if (!co_await std::move(spend)) {
+    engine::Task<Resource::Change> spend = Resource::Decrease(key, 1);
+    const Resource::Change spent = co_await std::move(spend);
+    if (!spent.all()) {
         engine::LogInfo("inventory: the backend did not take the box " + key + "; nothing opened");
+        Rewards::Drop(rewards);
         Waiting::Hide();
         co_return;
     }
     anal::Check_sink("box", 1, "boxopen", selected_item_id);
     Sound::Playsfx("open_box");
-    engine::Task<bool> grant = Rewards::Get(Get_rewardsInBox(key));
-    if (!co_await std::move(grant)) {
+    engine::Task<Rewards::Grant> grant = Rewards::Get(std::move(rewards));
+    const Rewards::Grant granted = co_await std::move(grant);
+    if (granted.none()) {
         engine::LogInfo("inventory: the contents of the box " + key + " were refused; the box is given back");
-        engine::Task<bool> back = Resource::Increase(key, 1);
-        co_await std::move(back);
+        engine::Task<Resource::Change> back = Resource::Increase(key, 1);
+        const Resource::Change given = co_await std::move(back);
+        if (!given.all()) tool::show_error("INVENTORY : THE BOX " + key + " COULD NOT BE GIVEN BACK");
     }
     Tutorial::Show(70);
     engine::Task<void> ui = RefreshUI_items();
@@ -143,14 +169,31 @@ engine::Task<void> Process_openBox(int selected_item_id) {
 }
 
 engine::Task<void> Process_openBox_all() {
+    Payout::Running running = Payout::Start(kPayout);
+    if (!running) co_return;
     Waiting::Show_trans();
+    // Each box is drawn on its own; a kind whose contents can never be granted is left out
+    // before anything is spent, as its single card is.
     tsl::ordered_map<std::string, int> counts;
+    std::vector<Dict> rewards;
+    std::vector<std::string> boxOf;  // the box key of each record
     for (int id : json_resource::box_ids) {
         const std::string key = json_resource::key(id);
         engine::Task<std::optional<int>> read = Resource::getValue(key);
         std::optional<int> balance = co_await std::move(read);
         if (!balance || *balance < 1) continue;
+        std::vector<Dict> kind;
+        for (int i = 0; i < *balance; ++i)
+            for (Dict& record : Get_rewardsInBox(key)) kind.push_back(std::move(record));
+        if (!AllGrantable(key, kind)) {
+            Rewards::Drop(kind);
+            continue;
+        }
         counts[key] = *balance;
+        for (Dict& record : kind) {
+            rewards.push_back(std::move(record));
+            boxOf.push_back(key);
+        }
     }
     if (counts.empty()) {
         Toast::Show(Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(4023)), "negative");
@@ -160,30 +203,27 @@ engine::Task<void> Process_openBox_all() {
     Sound::Playsfx("open_box");
     std::vector<std::string> keys;
     for (const auto& [key, count] : counts) keys.push_back(key);
-    engine::Task<bool> spend = Resource::DecreaseAll(keys);
-    // The contents are drawn only for boxes the backend has taken.
-    if (!co_await std::move(spend)) {
+    engine::Task<Resource::Change> spend = Resource::DecreaseAll(keys);
+    // The contents are granted only for boxes the backend has taken.
+    const Resource::Change spent = co_await std::move(spend);
+    if (!spent.all()) {
         engine::LogInfo("inventory: the backend did not take the boxes; nothing opened");
+        Rewards::Drop(rewards);
         Waiting::Hide();
         co_return;
     }
-    std::vector<Dict> rewards;
-    tsl::ordered_map<std::string, int> resourceBoxes;  // boxes whose contents are resources
-    for (const auto& [key, count] : counts) {
-        anal::Check_sink("box", count, "boxopen", json_resource::id(key));
-        for (int i = 0; i < count; ++i)
-            for (Dict& record : Get_rewardsInBox(key)) {
-                if (Rewards::TypeOf(record) == "resource") ++resourceBoxes[key];
-                rewards.push_back(std::move(record));
-            }
-    }
-    engine::Task<bool> grant = Rewards::Get(std::move(rewards));
-    if (!co_await std::move(grant) && !resourceBoxes.empty()) {
-        // The resource charge is all or nothing: every box whose contents were resources
-        // comes back; item contents are stored already.
-        engine::LogInfo("inventory: the resource contents were refused; their boxes are given back");
-        engine::Task<bool> back = Resource::IncreaseAll(resourceBoxes);
-        co_await std::move(back);
+    for (const auto& [key, count] : counts) anal::Check_sink("box", count, "boxopen", json_resource::id(key));
+    engine::Task<Rewards::Grant> grant = Rewards::Get(rewards);
+    const Rewards::Grant granted = co_await std::move(grant);
+    // Every box whose contents were not stored comes back.
+    tsl::ordered_map<std::string, int> back;
+    for (size_t i = 0; i < rewards.size(); ++i)
+        if (!granted.stored[i]) ++back[boxOf[i]];
+    if (!back.empty()) {
+        engine::LogInfo("inventory: contents were refused; their boxes are given back");
+        engine::Task<Resource::Change> giveBack = Resource::IncreaseAll(back);
+        const Resource::Change given = co_await std::move(giveBack);
+        if (!given.all()) tool::show_error("INVENTORY : THE REFUSED BOXES COULD NOT BE GIVEN BACK");
     }
     engine::Task<void> ui = RefreshUI_items();
     co_await std::move(ui);

@@ -9,10 +9,12 @@
 #include "playerdata/Lobby_inventory_boxes.h"
 
 // The inventory's box tab: one card per box kind of the resource sheet with the number owned,
-// single openings (from the box information dialog) and open-all. An opening spends its
-// boxes on the backend first and grants their contents only once the spend was taken; a box
-// whose resource contents the backend refused is given back. The reserve list of item unique
-// ids (uIds_temp) is declared with the player data. Main thread only.
+// single openings (from the box information dialog) and open-all. An opening draws the
+// contents first and leaves out a kind whose contents can never be granted (the totem boxes),
+// spends its boxes on the backend and grants their contents only once the spend was taken; a
+// box whose contents were not stored is given back. One opening runs at a time: a press
+// meanwhile is ignored. The reserve list of item unique ids (uIds_temp) is declared with the
+// player data. Main thread only.
 namespace qm::Lobby_inventory_boxes {
 
 // The box tab panel "window/inventory/layout/layout_box" and its card parent "content".

@@ -89,25 +89,38 @@ engine::Task<void> MergeAll() {
         if (!balance || price < 1 || *balance < price) continue;
         tool::tshow(":::::::::::::::::::::::::::::::::: material id : " + std::to_string(id));
         const int fusions = *balance / price;
-        engine::Task<bool> spend = Resource::Decrease(key, price * fusions);
-        // A spend the backend did not take fuses nothing.
-        if (!co_await std::move(spend)) continue;
-        spent[key] = price * fusions;
         Dict record;
         record["item_type"] = std::string("resource");
         record["item_id"] = json_resource::id(json_resource::fusion_result(id));
         record["amount"] = fusions;
+        // A result that can never be granted is not paid for.
+        if (!Rewards::Grantable(record)) {
+            tool::tshow("FUSION : " + key + " LEFT OUT : ITS RESULT CAN NEVER BE GRANTED");
+            continue;
+        }
+        engine::Task<Resource::Change> spend = Resource::Decrease(key, price * fusions);
+        // A spend the backend did not take fuses nothing.
+        const Resource::Change taken = co_await std::move(spend);
+        if (!taken.all()) continue;
+        spent[key] = price * fusions;
         rewards.push_back(std::move(record));
     }
     if (rewards.empty()) {
         Toast::Show("Not enough materials for fusion", "negative");
         co_return;
     }
-    engine::Task<bool> grant = Rewards::Get(std::move(rewards));
-    if (!co_await std::move(grant)) {
-        engine::LogInfo("inventory: the fusion results were refused; the materials are given back");
-        engine::Task<bool> back = Resource::IncreaseAll(spent);
-        co_await std::move(back);
+    engine::Task<Rewards::Grant> grant = Rewards::Get(rewards);
+    const Rewards::Grant granted = co_await std::move(grant);
+    // The materials of every result that was not stored go back.
+    tsl::ordered_map<std::string, int> back;
+    size_t i = 0;
+    for (const auto& [key, amount] : spent)
+        if (!granted.stored[i++]) back[key] = amount;
+    if (!back.empty()) {
+        engine::LogInfo("inventory: fusion results were refused; their materials are given back");
+        engine::Task<Resource::Change> giveBack = Resource::IncreaseAll(back);
+        const Resource::Change given = co_await std::move(giveBack);
+        if (!given.all()) tool::show_error("INVENTORY : THE FUSED MATERIALS COULD NOT BE GIVEN BACK");
     }
     SetUI().Detach();
 }

@@ -138,7 +138,7 @@ engine::Task<void> Process_sweep() {
     if (!stones || *stones < price_sweep()) co_return;
     // A sweep must never cost stones and pay nothing: the result opens only once they are taken.
     auto pay = Resource::Decrease("stone_death", price_sweep());
-    const bool paid = co_await std::move(pay);
+    const bool paid = (co_await std::move(pay)).all();
     if (!paid) co_return;
     auto result = Dialog_result::Show("clear", 700);
     co_await std::move(result);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/LeftTimer.h"
+#include "core/Payout.h"
 #include "core/Toast.h"
 #include "core/Value.h"
 #include "core/configs.h"
@@ -278,6 +279,9 @@ void Remove_lockTimer() {
 
 engine::Task<void> Press_unlock() {
     const std::string type = SelectedType();
+    // One refresh at a time: a press while one pays is ignored, so it costs the gems once.
+    Payout::Running running = Payout::Start("unlock_" + type);
+    if (!running) co_return;
     const Challenge* c = challenge(type);
     if (!c) co_return;
     const int price = c->refreshPrice;
@@ -287,7 +291,7 @@ engine::Task<void> Press_unlock() {
         Toast::Show(Replace(json::strUI(265), "{name}", json::strUI(4043)), "negative");
         co_return;
     }
-    const bool paid = co_await Resource::Decrease("gem", price);
+    const bool paid = (co_await Resource::Decrease("gem", price)).all();
     if (!paid) co_return;  // the backend did not take the gems: the cool-down stays
     co_await Resource::SetUI("gem");
     co_await TimeManager_stamp::Finish(type);

@@ -73,6 +73,7 @@ void SetUI_enemy();
 void Remove_lockTimer();
 
 // The refresh button of a cooling challenge: pays its price in gems and ends the cool-down.
+// A press while a refresh of that challenge pays is ignored.
 engine::Task<void> Press_unlock();
 
 }  // namespace qm::Lobby_map_special

@@ -19,6 +19,7 @@
 #include "lobby/Shop_ui.h"
 #include "lobby/identifier_product.h"
 #include "meta/Setting.h"
+#include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json_shop.h"
@@ -157,36 +158,56 @@ engine::Task<void> SetUI_resource() {
     if (balance) Lobby_map_ui::SetText(tr(), "layout/top/resource/stone_energy/t", tool::StrN(*balance));
 }
 
-engine::Task<void> Get_reward_byAd(std::string str_shop_id) {
+engine::Task<bool> Get_reward_byAd(std::string str_shop_id) {
     tool::tshow("GET REWARD BY AD : " + str_shop_id);
+    bool paid = false;
     if (str_shop_id == "4_0" || str_shop_id == "4_1" || str_shop_id == "4_2") {
         const int step = str_shop_id[2] - '0';
         const std::vector<std::string> codes = json_shop::rewards(4);
         std::vector<Dict> rewards;
         if (step < static_cast<int>(codes.size()))
             if (std::optional<Dict> record = LadderRecord(codes[step])) rewards.push_back(std::move(*record));
-        engine::Task<bool> grant = Rewards::Get(std::move(rewards));
-        // A step whose grant the backend refused stays open, to be tried again.
-        if (co_await std::move(grant)) {
-            userData::SetWatchedAd_shopId4(step, true);
-            engine::Task<void> save = userData::Save_player_stats();
-            co_await std::move(save);
+        // The step is taken before it is paid, so a second press finds it taken; a step whose
+        // grant the backend refused is opened again, to be tried again.
+        userData::SetWatchedAd_shopId4(step, true);
+        engine::Task<void> mark = userData::Save_player_stats();
+        co_await std::move(mark);
+        engine::Task<Rewards::Grant> grant = Rewards::Get(std::move(rewards));
+        paid = (co_await std::move(grant)).all();
+        if (!paid) {
+            userData::SetWatchedAd_shopId4(step, false);
+            engine::Task<void> unmark = userData::Save_player_stats();
+            co_await std::move(unmark);
         }
         if (Lobby_shop_item* card = CardItem(4)) card->SetUI_shopId4Item();
     } else if (str_shop_id == "61" || str_shop_id == "62" || str_shop_id == "64" || str_shop_id == "65" ||
                str_shop_id == "66") {
         const int id = tool::ToInt(str_shop_id);
+        // The cool-down restarts before the grant, so a second press finds it running; an
+        // opening that did not arrive gives the cool-down and the pity counters back.
+        const std::string stamp = "shop_" + str_shop_id;
+        std::optional<std::string> before = TimeManager_stamp::Keep(stamp);
+        if (Lobby_shop_item* card = CardItem(id)) {
+            engine::Task<void> reset = card->ResetTimer();
+            co_await std::move(reset);
+        } else {
+            engine::Task<void> check = TimeManager_stamp::Check(stamp, 0);
+            co_await std::move(check);
+        }
+        const Lobby_shop_item::PityCounters pity = Lobby_shop_item::Pity_now();
         std::vector<Dict> rewards = Rewards::Make_rewards(json_shop::rewards(id));
         Lobby_shop_item::Advance_pity(id, 1, rewards);
-        engine::Task<bool> grant = Rewards::Get(std::move(rewards));
-        // The cool-down restarts only for an opening that arrived.
-        if (co_await std::move(grant))
-            if (Lobby_shop_item* card = CardItem(id)) {
-                engine::Task<void> reset = card->ResetTimer();
-                co_await std::move(reset);
-            }
+        engine::Task<Rewards::Grant> grant = Rewards::Get(std::move(rewards));
+        paid = !(co_await std::move(grant)).none();
+        if (!paid) {
+            Lobby_shop_item::Restore_pity(pity);
+            engine::Task<void> restore = TimeManager_stamp::Restore(stamp, std::move(before));
+            co_await std::move(restore);
+            if (Lobby_shop_item* card = CardItem(id)) card->SetUI();
+        }
     }
     Lobby_shop_tap::SetUI();
+    co_return paid;
 }
 
 void Reset() {

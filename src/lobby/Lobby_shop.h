@@ -47,9 +47,10 @@ void Press_openSetting();
 // Writes the "stone_energy" balance into the panel's counter once it has been read.
 engine::Task<void> SetUI_resource();
 // Pays a reward-button product: "4_0", "4_1", "4_2" for the steps of card 4's ladder, the
-// shop id as text for a box card (61, 62, 64, 65, 66); any other text only redraws. Returns
-// at its first wait; the grant follows.
-engine::Task<void> Get_reward_byAd(std::string str_shop_id);
+// shop id as text for a box card (61, 62, 64, 65, 66); any other text only redraws and pays
+// nothing. The step's mark or the card's cool-down is written before the grant and put back
+// (with the pity counters) when nothing arrived. Answers whether it paid.
+engine::Task<bool> Get_reward_byAd(std::string str_shop_id);
 // Puts the focus on "diamond"; not used by the normal flow.
 void Reset();
 // Puts the focus on "diamond" when the focused tab holds "null", then redraws; not used by

@@ -5,6 +5,7 @@
 
 #include "accounts/anal.h"
 #include "core/Dialog_notice.h"
+#include "core/Payout.h"
 #include "core/Sound.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
@@ -168,12 +169,6 @@ void Count_box(int shopId) {
     anal::Check_sink("box", 1, "shop", shopId);
 }
 
-bool AllResources(const std::vector<Dict>& rewards) {
-    for (const Dict& r : rewards)
-        if (Rewards::TypeOf(r) != "resource") return false;
-    return true;
-}
-
 Lobby_shop_item* CardItem(int shopId) {
     engine::GameObject* card = Lobby_shop::Card(shopId);
     return card ? card->GetComponent<Lobby_shop_item>() : nullptr;
@@ -213,7 +208,7 @@ void Lobby_shop_item::Init(int id) {
     });
     for (int i = 0; i < 3; ++i)
         Shop_ui::OnClick(Opt(self, "btns/btn_ad_" + std::to_string(i)), [me, i] {
-            if (me) me->Press_shopId4_ad(i);
+            if (me) me->Press_shopId4_ad(i).Detach();
         });
     SetUI();
 }
@@ -445,20 +440,30 @@ void Lobby_shop_item::Press_infoChance() {
     Dialog_infoBox::Show("box_" + FirstReward(shopId_), "shop").Detach();
 }
 
-void Lobby_shop_item::Press_shopId4_ad(int index) {
-    if (userData::IsWatchedAd_shopId4(index)) return;
-    ads::Show_rewarded("shopId4_" + std::to_string(index));
+engine::Task<void> Lobby_shop_item::Press_shopId4_ad(int index) {
+    Payout::Running running = Payout::Start(Payout_name(4));
+    if (!running || userData::IsWatchedAd_shopId4(index)) co_return;
+    engine::Task<bool> paid = ads::Show_rewarded("shopId4_" + std::to_string(index));
+    co_await std::move(paid);
 }
 
 engine::Task<void> Lobby_shop_item::Press_shopId4_reward() {
     engine::Ref<Lobby_shop_item> me(this);
-    if (userData::isRewarded_shopId4()) co_return;
-    engine::Task<bool> grant = Rewards::Get(Rewards::Make_rewards(json_shop::rewards(5)));
-    // A prize the backend refused stays to be claimed.
-    if (!co_await std::move(grant)) co_return;
+    Payout::Running running = Payout::Start(Payout_name(4));
+    if (!running || userData::isRewarded_shopId4()) co_return;
+    // Taken before it is paid, so a second press finds it taken; a prize the backend refused
+    // stays to be claimed.
     userData::isRewarded_shopId4(true);
-    engine::Task<void> save = userData::Save_player_stats();
-    co_await std::move(save);
+    engine::Task<void> mark = userData::Save_player_stats();
+    co_await std::move(mark);
+    engine::Task<Rewards::Grant> grant = Rewards::Get(Rewards::Make_rewards(json_shop::rewards(5)));
+    const Rewards::Grant granted = co_await std::move(grant);
+    if (granted.none()) {
+        userData::isRewarded_shopId4(false);
+        engine::Task<void> unmark = userData::Save_player_stats();
+        co_await std::move(unmark);
+        co_return;
+    }
     if (me) {
         if (auto* b = Shop_ui::Widget<engine::ui::Button>(Opt(&me->gameObject(), "btns/btn_reward")))
             b->onClick().RemoveAllListeners();
@@ -476,6 +481,12 @@ engine::Task<void> Lobby_shop_item::Press_btn(std::string type) {
     const std::string priceType = price_type();
     const int price = tool::ToInt(json_shop::price_amount(id));
     auto cooled = [&]() -> engine::Task<bool> { return TimeManager_stamp::isFinish(Stamp(id), cooltime()); };
+    // A reward or free product pays here; its press holds the card's payout until it is done.
+    Payout::Running running;
+    if (priceType == "free" || priceType == "ad" || (priceType == "gem" && type == "ad")) {
+        running = Payout::Start(Payout_name(id));
+        if (!running) co_return;
+    }
     if (priceType == "free") {
         engine::Task<bool> check = cooled();
         if (co_await std::move(check)) {
@@ -488,10 +499,12 @@ engine::Task<void> Lobby_shop_item::Press_btn(std::string type) {
         }
     } else if (priceType == "ad" || (priceType == "gem" && type == "ad")) {
         engine::Task<bool> check = cooled();
-        if (co_await std::move(check))
-            ads::Show_rewarded(Stamp(id));
-        else
+        if (co_await std::move(check)) {
+            engine::Task<bool> paid = ads::Show_rewarded(Stamp(id));
+            co_await std::move(paid);
+        } else {
             Toast::Show(json::strUI(4002), "negative");
+        }
     } else if (priceType == "diamond") {
         engine::Task<std::optional<int>> read = Resource::getValue("diamond");
         std::optional<int> balance = co_await std::move(read);
@@ -527,47 +540,84 @@ engine::Task<void> Lobby_shop_item::Press_btn(std::string type) {
 
 engine::Task<void> Lobby_shop_item::Process_buy(int target_shopId, int item_count) {
     const int id = target_shopId;
+    Payout::Running running = Payout::Start(Payout_name(id));
+    if (!running) co_return;
     tool::tshow("PROCESS BUY SHOP ID : " + std::to_string(id) + " | COUNT : " + std::to_string(item_count));
     Sound::Playsfx("click");
     const std::string priceType = json_shop::price_type(id);
     const int cost = tool::ToInt(json_shop::price_amount(id)) * item_count;
-    engine::Task<bool> pay = Resource::Decrease(priceType, cost);
+    std::vector<std::string> codes;
+    const std::vector<std::string> row = json_shop::rewards(id);
+    for (int i = 0; i < item_count; ++i) codes.insert(codes.end(), row.begin(), row.end());
+    engine::Task<Resource::Change> pay = Resource::Decrease(priceType, cost);
     // Nothing is granted or counted for a payment the backend did not take.
-    if (!co_await std::move(pay)) {
+    const Resource::Change paid = co_await std::move(pay);
+    if (!paid.all()) {
         engine::LogInfo("shop: the payment for shop id " + std::to_string(id) +
                         " was refused; nothing granted");
         co_return;
     }
     for (int i = 0; i < item_count; ++i) Count_box(id);
-    std::vector<std::string> codes;
-    const std::vector<std::string> row = json_shop::rewards(id);
-    for (int i = 0; i < item_count; ++i) codes.insert(codes.end(), row.begin(), row.end());
     std::vector<Dict> rewards = Rewards::Make_rewards(codes);
     // The counters move only for boxes that were paid for.
+    const PityCounters pity = Pity_now();
     Apply_pity(id, Plan_pity(id, item_count), rewards);
-    if (int grade = OfferGrade(id)) {
+    const int grade = OfferGrade(id);
+    const int offered = grade ? Lobby_shop_tap::selected_unit(grade) : -1;
+    if (grade) {
         Lobby_shop_tap::selected_unit(grade) = -1;
         prefs::Set_data(Lobby_shop_tap::OfferKey(grade), "int", Value(-1));
     }
-    const bool refundable = AllResources(rewards);
-    engine::Task<bool> grant = Rewards::Get(rewards);
-    const bool granted = co_await std::move(grant);
-    engine::Task<void> save = userData::Save_player_stats();
-    co_await std::move(save);
-    if (granted) {
-        anal::Tracking_sales(id);
-    } else if (refundable) {
-        // Nothing of a resource-only purchase arrived: the payment goes back.
+    engine::Task<Rewards::Grant> grant = Rewards::Get(rewards);
+    const Rewards::Grant granted = co_await std::move(grant);
+    if (granted.none()) {
+        // Nothing of the purchase arrived: the payment and the counters go back.
         engine::LogInfo("shop: the grant of shop id " + std::to_string(id) +
                         " was refused; the payment is returned");
-        engine::Task<bool> refund = Resource::Increase(priceType, cost);
-        co_await std::move(refund);
+        Restore_pity(pity);
+        if (grade) {
+            Lobby_shop_tap::selected_unit(grade) = offered;
+            prefs::Set_data(Lobby_shop_tap::OfferKey(grade), "int", Value(offered));
+        }
+        engine::Task<Resource::Change> refund = Resource::Increase(priceType, cost);
+        const Resource::Change refunded = co_await std::move(refund);
+        if (!refunded.all())
+            tool::show_error("SHOP : THE PAYMENT FOR SHOP ID " + std::to_string(id) +
+                             " COULD NOT BE RETURNED");
+    } else {
+        if (!granted.all())
+            tool::show_error("SHOP : PART OF THE GRANT OF SHOP ID " + std::to_string(id) + " WAS NOT STORED");
+        anal::Tracking_sales(id);
     }
+    engine::Task<void> save = userData::Save_player_stats();
+    co_await std::move(save);
     if (Lobby_shop_item* card = CardItem(id)) card->SetUI();
 }
 
 void Lobby_shop_item::Advance_pity(int shopId, int count, std::vector<Dict>& rewards) {
     Apply_pity(shopId, Plan_pity(shopId, count), rewards);
+}
+
+Lobby_shop_item::PityCounters Lobby_shop_item::Pity_now() {
+    return {userData::count_openbox_unit(),
+            userData::pity_id_openbox_unit(),
+            userData::count_openbox_magicstone(),
+            userData::count_openbox_part(),
+            userData::count_openbox_magicstone_special(),
+            userData::count_openbox_part_special()};
+}
+
+void Lobby_shop_item::Restore_pity(const PityCounters& c) {
+    userData::count_openbox_unit(c.unit);
+    userData::pity_id_openbox_unit(c.unitStage);
+    userData::count_openbox_magicstone(c.magicstone);
+    userData::count_openbox_part(c.part);
+    userData::count_openbox_magicstone_special(c.magicstoneSpecial);
+    userData::count_openbox_part_special(c.partSpecial);
+}
+
+std::string Lobby_shop_item::Payout_name(int shopId) {
+    return Stamp(shopId);
 }
 
 }  // namespace qm

@@ -44,21 +44,34 @@ class Lobby_shop_item : public engine::Component, public Lobby_shop_item_timed {
     void SetUI_pity(int shopId);
     // The texts and icon of a daily unit offer.
     void SetUI_randomTowerBox(int tower_id, int grade_id);
-    // A price button ("buy", "buy5" or "ad"); returns at its first wait.
+    // A price button ("buy", "buy5" or "ad"); returns at its first wait. A reward or free
+    // product's press is ignored while the card's payout runs.
     engine::Task<void> Press_btn(std::string type);
     // The box information dialog of the card's first reward code, from the shop.
     void Press_infoChance();
-    // Card 4: a ladder step's button and the prize button.
-    void Press_shopId4_ad(int index);
+    // Card 4: a ladder step's button and the prize button; each is taken before it is paid and
+    // opened again when its grant stored nothing, and a press while card 4 pays is ignored.
+    engine::Task<void> Press_shopId4_ad(int index);
     engine::Task<void> Press_shopId4_reward();
 
     // Pays a confirmed purchase of `item_count` items of a card and grants them. Nothing is
-    // granted or counted unless the backend took the payment.
+    // granted or counted unless the backend took the payment; a grant of which nothing was
+    // stored gives the payment and the pity counters back. Ignored while a payout of the card
+    // runs.
     static engine::Task<void> Process_buy(int target_shopId, int item_count);
     // The pity counter of a box card after `count` more boxes: the extra item, when a step is
     // passed, is added to `rewards`; the counters are written. Cards without a counter do
     // nothing.
     static void Advance_pity(int shopId, int count, std::vector<Dict>& rewards);
+    // The box cards' pity counters as they stand, to be put back when a grant that moved them
+    // stored nothing.
+    struct PityCounters {
+        int unit = 0, unitStage = 0, magicstone = 0, part = 0, magicstoneSpecial = 0, partSpecial = 0;
+    };
+    static PityCounters Pity_now();
+    static void Restore_pity(const PityCounters& counters);
+    // The payout name of a card: its buttons' payouts run one at a time.
+    static std::string Payout_name(int shopId);
 
     int shopId() const override { return shopId_; }
     // Seconds: 43200 for 61, 62 and 64, the sheet's cool-down otherwise.

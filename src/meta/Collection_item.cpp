@@ -69,8 +69,10 @@ engine::Task<void> Collection_item::Press_reward() {
     engine::Ref<Collection_item> self(this);
     const std::string type = reward_type, category = item_type;
     const int amount = reward_amount, id = item_id;
-    engine::Task<bool> pay = Resource::Increase(type, amount);
-    const bool paid = co_await std::move(pay);
+    // One request id per collection entry: a press again after a lost answer pays nothing twice.
+    engine::Task<Resource::Change> pay =
+        Resource::Increase(type, amount, "collection-" + category + "-" + std::to_string(id));
+    const bool paid = (co_await std::move(pay)).all();
     if (paid) {
         Fx::Show_rewardResource(type, amount);
         userData_collection::Set_rewarded(category, id);

@@ -203,8 +203,10 @@ engine::Task<void> Press_survey() {
     }
     engine::UrlOpener::Open(URL_SURVEY);
     if (userData::is_reported_feedback()) co_return;
-    engine::Task<bool> grant = Rewards::Get(Rewards::Make_rewards({std::string(kSurveyReward)}));
-    const bool taken = co_await std::move(grant);
+    // The survey pays once per account: its grant has one request id for good.
+    engine::Task<Rewards::Grant> grant =
+        Rewards::Get(Rewards::Make_rewards({std::string(kSurveyReward)}), "survey-reward");
+    const bool taken = (co_await std::move(grant)).all();
     if (!taken) {
         tool::tshow("!SURVEY REWARD NOT GRANTED; THE SURVEY STAYS UNREPORTED");
         co_return;

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "meta/Postbox_item.h"
 #include "playerdata/prefs.h"
+#include "services/Crypto.h"
 #include "sheets/json.h"
 
 namespace qm::Postbox {
@@ -122,8 +123,16 @@ std::vector<Dict> RecordsOf(const IntDict& amounts) {
     return records;
 }
 
-// Grants one claim's records; the claim leaves the device record once the grant is stored.
-engine::Task<void> Pay(std::string itemKey, std::vector<Dict> records) {
+// The request id of a mail's grant: one per mail, so every payment of it (the claim and each
+// retry of an owed claim, on any device) is applied once by the backend.
+std::string RequestIdOf(const std::string& itemKey) {
+    return "mail-" + services::crypto::Sha256Hex("postbox|" + itemKey).substr(0, 40);
+}
+
+// Grants one claim's records; the claim leaves the device record once nothing more of it can
+// arrive (every record stored, or left out as one that can never be granted). Answers whether
+// it left.
+engine::Task<bool> Pay(std::string itemKey, std::vector<Dict> records) {
     // Leaves `paying` however the step ends (also when it is stopped).
     struct Paying {
         const std::string& key;
@@ -132,16 +141,20 @@ engine::Task<void> Pay(std::string itemKey, std::vector<Dict> records) {
         Paying(const Paying&) = delete;
         Paying& operator=(const Paying&) = delete;
     };
-    bool stored = false;
+    bool owed = false;
     {
         Paying mark(itemKey);
-        engine::Task<bool> grant = Rewards::Get(std::move(records));
-        stored = co_await std::move(grant);
+        engine::Task<Rewards::Grant> grant = Rewards::Get(records, RequestIdOf(itemKey));
+        const Rewards::Grant granted = co_await std::move(grant);
+        for (size_t i = 0; i < records.size(); ++i)
+            if (!granted.stored[i] && Rewards::Grantable(records[i])) owed = true;
     }
-    if (stored)
-        RemoveUnpaid(itemKey);
-    else
+    if (owed) {
         tool::show_error("POSTBOX : REWARDS OF MAIL " + itemKey + " NOT STORED; THEY ARE PAID LATER");
+        co_return false;
+    }
+    RemoveUnpaid(itemKey);
+    co_return true;
 }
 
 // The expiry label of a mail with `expireSec` seconds left.
@@ -228,21 +241,23 @@ void Consume(std::string itemKey, std::vector<Dict> records, bool /*isAd*/, Post
     ads::Show_rewarded(std::string(keys::AD_POSTBOX));
 }
 
-engine::Task<void> Get_rewards() {
-    if (rewards.empty()) co_return;
+engine::Task<bool> Get_rewards() {
+    if (rewards.empty()) co_return false;
     const std::string itemKey = target_itemKey;
     std::vector<Dict> records = rewards;
     auto consume = zavod_post::Consume_item(itemKey);
     const bool consumed = co_await std::move(consume);
+    bool paid = false;
     if (consumed) {
         // Owed from here on: kept on the device until the grant is stored.
         AddUnpaid(itemKey, records);
         auto pay = Pay(itemKey, std::move(records));
-        co_await std::move(pay);
+        paid = co_await std::move(pay);
     }
     rewards.clear();
     auto reload = SetUI();
     co_await std::move(reload);
+    co_return paid;
 }
 
 engine::Task<void> Pay_unpaid() {

@@ -47,8 +47,10 @@ void Consume(std::string itemKey, std::vector<Dict> records, bool isAd, Postbox_
 // Finishes the pending claim: the backend consumes the mail, and only then are its resources
 // granted; a refused consume grants nothing. A grant the backend did not store is kept on the
 // device and paid when the window next opens or the badge is next refreshed. Then the list
-// is rebuilt. Nothing without a pending claim.
-engine::Task<void> Get_rewards();
+// is rebuilt. Nothing without a pending claim. Answers whether the claim was paid now.
+// Every payment of a mail carries the mail's own request id, so a retry after a lost answer
+// pays nothing twice.
+engine::Task<bool> Get_rewards();
 // Grants what earlier claims of this account still owe (consumed mails whose grant was not
 // stored), each once; nothing while another payment of the same mail runs.
 engine::Task<void> Pay_unpaid();

@@ -68,30 +68,32 @@ void Postbox_item::Init(std::string itemKey, List mailItems, List mailMessages) 
 }
 
 void Postbox_item::SetUI_rewards() {
-    for (int i = 0; i < kSlots; ++i) {
-        engine::GameObject* slot = engine::Get(gameObject(), "reward/" + std::to_string(i));
-        if (!slot) continue;
-        if (static_cast<int>(items.size()) <= i) {
-            slot->SetActive(false);
-            continue;
-        }
+    // Every item is counted (a claim grants them all); the first three also have a slot.
+    for (int i = 0; i < kSlots; ++i)
+        if (static_cast<int>(items.size()) <= i)
+            if (engine::GameObject* slot = engine::Get(gameObject(), "reward/" + std::to_string(i)))
+                slot->SetActive(false);
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        engine::GameObject* slot =
+            i < kSlots ? engine::Get(gameObject(), "reward/" + std::to_string(i)) : nullptr;
         const Dict& item = items[i].AsDict();
         const int id = tool::ToInt(TextOf(item, "item_code"));
         // A resource the sheet lacks is neither shown nor counted.
         if (!json_resource::data.contains(id)) {
             tool::tshow("POSTBOX : NO RESOURCE " + std::to_string(id) + " IN MAIL " + item_key);
-            slot->SetActive(false);
+            if (slot) slot->SetActive(false);
             continue;
         }
         const int count = item.at("item_count").AsInt();
-        slot->SetActive(true);
         std::string key = json_resource::key(id);
-        if (auto* amount = TextAt(*slot, "t_amount")) amount->SetText(tool::StrN(count));
         if (key.find("ad_") != std::string::npos) {
             isAd = true;
             RemoveAll(key, "ad_");
         }
         rewards_temp[key] += count;
+        if (!slot) continue;
+        slot->SetActive(true);
+        if (auto* amount = TextAt(*slot, "t_amount")) amount->SetText(tool::StrN(count));
         if (engine::GameObject* icon = engine::Get(*slot, "icon"))
             if (auto* image = icon->GetComponent<engine::ui::Image>()) {
                 const std::string small = "new/icon/resource/" + key + "_small";

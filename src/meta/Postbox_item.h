@@ -8,8 +8,8 @@
 #include "engine/Component.h"
 
 // One mail row of the postbox: a copy of the row template with this component, which draws
-// the mail's title, text and up to three attached resources and claims them once. Made by
-// the postbox's list rebuild and destroyed by the next one.
+// the mail's title, text and its first three attached resources and claims all of them once.
+// Made by the postbox's list rebuild and destroyed by the next one.
 namespace qm {
 
 class Postbox_item : public engine::Component {
@@ -24,13 +24,15 @@ class Postbox_item : public engine::Component {
     List messages;
     // Some attached resource's key carried "ad_".
     bool isAd = false;
-    // Resource key -> summed count of the shown items, in the order the keys were first met.
+    // Resource key -> summed count of all the mail's items, in the order the keys were first
+    // met (also those after the third, which have no slot).
     tsl::ordered_map<std::string, int> rewards_temp;
 
     // Fills the row: wires its claim button, draws the rewards (or hides the claim button and
     // the strip for a mail without items) and the message. At once.
     void Init(std::string itemKey, List mailItems, List mailMessages);
-    // Draws the three reward slots, sums their resources and labels the claim button.
+    // Draws the three reward slots, sums the resources of every item and labels the claim
+    // button.
     void SetUI_rewards();
     // Draws the first message in the player's language, else the first "default" one; with
     // neither (or no message) the template's texts stay.

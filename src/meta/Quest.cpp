@@ -176,8 +176,8 @@ engine::Task<void> Process_reward(int id) {
     if (json_quest::reward_type(id) == "resource") {
         std::vector<Dict> rewards;
         rewards.push_back(Reward(id));
-        engine::Task<bool> grant = Rewards::Get(std::move(rewards));
-        if (!co_await std::move(grant)) co_return;
+        engine::Task<Rewards::Grant> grant = Rewards::Get(std::move(rewards));
+        if (!(co_await std::move(grant)).all()) co_return;
     }
     Set_claimed(id);
     Sound::Playsfx("reward");
@@ -202,15 +202,15 @@ engine::Task<void> Process_receiveAll() {
         RefreshUI_item(id);
     }
     if (rewards.empty()) co_return;
-    engine::Task<bool> grant = Rewards::Get(std::move(rewards));
-    if (!co_await std::move(grant)) {
-        // Nothing was paid, so every quest of the batch can be claimed again.
-        for (const auto& [id, state] : before) {
-            userData::SetQuest_state(id, state);
-            RefreshUI_item(id);
+    engine::Task<Rewards::Grant> grant = Rewards::Get(std::move(rewards));
+    const Rewards::Grant granted = co_await std::move(grant);
+    // Every quest whose reward was not paid can be claimed again.
+    for (size_t i = 0; i < before.size(); ++i)
+        if (!granted.stored[i]) {
+            userData::SetQuest_state(before[i].first, before[i].second);
+            RefreshUI_item(before[i].first);
         }
-        co_return;
-    }
+    if (granted.none()) co_return;
     userData::Save_quest().Detach();
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "core/Payout.h"
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "economy/Rewards.h"
@@ -152,17 +153,27 @@ void Press_missionAd(int id) {
 }
 
 void Show_reward(int id, const std::string& period) {
-    const std::string key = "missionAd_" + period + "_" + std::to_string(id);
-    ads::Show_rewarded(key);
+    Pay(id, period).Detach();
 }
 
-void Get_reward(const std::string& type, int mission_id) {
+engine::Task<void> Pay(int id, std::string period) {
+    const std::string key = "missionAd_" + period + "_" + std::to_string(id);
+    // One payout per chest at a time; a chest paid meanwhile stays paid.
+    Payout::Running running = Payout::Start(key);
+    if (!running || IsPaid(period, id)) co_return;
+    engine::Task<bool> paid = ads::Show_rewarded(key);
+    co_await std::move(paid);
+}
+
+engine::Task<bool> Get_reward(std::string type, int mission_id) {
     tool::tshow("MISSION TYPE : " + type + " | MISSION ID ; " + std::to_string(mission_id));
-    if (mission_id < 0 || mission_id > 2) return;
+    if (mission_id < 0 || mission_id > 2) co_return false;
     const std::string period = type == "daily" ? "daily" : "weekly";
-    Rewards::Get(Rewards::Make_rewards(PeriodOf(period).chests[static_cast<size_t>(mission_id)].codes))
-        .Detach();
+    engine::Task<Rewards::Grant> grant =
+        Rewards::Get(Rewards::Make_rewards(PeriodOf(period).chests[static_cast<size_t>(mission_id)].codes));
+    const Rewards::Grant granted = co_await std::move(grant);
     SetUI();
+    co_return granted.all();
 }
 
 }  // namespace qm::Quest_mission

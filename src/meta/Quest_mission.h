@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Statics.h"
+#include "engine/Task.h"
 
 // The mission bar of the quest window's daily and weekly tabs: a bar filled by the period's
 // mission counter (quests finished since the period's reset) and three chests that pay once
@@ -29,11 +30,16 @@ void SetUI();
 // A chest's button (0 to 2): on the daily or weekly tab, a chest whose goal the counter has
 // reached is paid through the reward router; below the goal the toast "Not completed yet".
 void Press_missionAd(int id);
-// Hands the chest's payout to the reward router under "missionAd_" + period + "_" + id.
+// Hands the chest's payout to the reward router under "missionAd_" + period + "_" + id
+// (Pay, started); at once.
 void Show_reward(int id, const std::string& period);
-// Pays a chest, as the reward router calls back after setting its flag: the period's reward
-// codes granted (not awaited) and the bar redrawn. Any type but "daily" pays the weekly codes.
-void Get_reward(const std::string& type, int mission_id);
+// The chest's payout through the reward router, which marks the chest taken once its grant
+// was taken; a press while the chest pays, or of a chest already paid, pays nothing.
+engine::Task<void> Pay(int id, std::string period);
+// Pays a chest for the reward router: the period's reward codes granted (awaited) and the bar
+// redrawn; answers whether the whole grant was taken. Any type but "daily" pays the weekly
+// codes.
+engine::Task<bool> Get_reward(std::string type, int mission_id);
 
 // The goal of chest 0 to 2 of a period, and its bar length.
 int Goal(const std::string& period, int id);

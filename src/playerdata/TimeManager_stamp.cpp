@@ -33,6 +33,20 @@ void SetDateTimeStamp(const std::string& name, DateTime t) {
     userData::data_timeStamps[name] = tool::DateTimeToStr(t);
 }
 
+std::optional<std::string> Keep(const std::string& name) {
+    auto it = userData::data_timeStamps.find(name);
+    if (it == userData::data_timeStamps.end()) return std::nullopt;
+    return it->second;
+}
+
+engine::Task<void> Restore(std::string name, std::optional<std::string> kept) {
+    if (kept)
+        userData::data_timeStamps[name] = *kept;
+    else
+        userData::data_timeStamps.erase(name);
+    co_await userData::Save_timeStamps();
+}
+
 engine::Task<DateTime> GetStamp(std::string name) {
     auto it = userData::data_timeStamps.find(name);
     if (it != userData::data_timeStamps.end()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/DateTime.h"
@@ -45,5 +46,11 @@ engine::Task<void> CheckThisWeek_weekly();
 
 // The stored form of an instant: its "yyyyMMddHHmmss" text, added or replacing; saves nothing.
 void SetDateTimeStamp(const std::string& name, DateTime t);
+
+// A stamp's stored text as it stands (nothing: missing), kept to put it back with Restore when
+// a payout that restarted it is undone.
+std::optional<std::string> Keep(const std::string& name);
+// Puts the stamp back as kept (removes it when it was missing), then awaits the group's save.
+engine::Task<void> Restore(std::string name, std::optional<std::string> kept);
 
 }  // namespace qm::TimeManager_stamp

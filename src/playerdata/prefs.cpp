@@ -11,6 +11,7 @@
 #include "engine/storage/Storage.h"
 #include "playerdata/ValueJson.h"
 #include "playerdata/compressor.h"
+#include "playerdata/userData.h"
 
 namespace qm::prefs {
 namespace {
@@ -331,6 +332,11 @@ void Set_data(const std::string& key, std::string_view dataType, const Value& da
 }
 
 void Save_string(const std::string& key, const std::string& typedText) {
+    // A deleted account's store stays empty until the game closes.
+    if (userData::isAccountDeleted) {
+        tool::tshow("PREFS : " + key + " : the account was deleted; nothing is written");
+        return;
+    }
     Store().Set(key, std::string(kPacked) + compressor::CompressString(typedText));
 }
 

@@ -73,6 +73,34 @@ inline const std::vector<std::string> saveKeys = {
     "player_stats", "tutorial_complete", "enhance",     "decks",
     "my_items",     "my_items_temp",     "time_stamps", "quest"};
 
+// --- load state ---
+
+// Where the load of the signed-in account's groups stands. While a load runs and after one
+// that failed, nothing writes a group, the backup or the log and no upload pass sends
+// anything: a half-loaded state must never reach a group file or the cloud, where it would
+// win over the copy that could not be read.
+enum class LoadState {
+    Idle,     // no load has started in this run
+    Loading,  // Load or Reload runs
+    Loaded,   // every group is loaded (from a copy or, known to be absent, from defaults)
+    Failed,   // a group could not be read; its message is on screen and the start stopped
+};
+inline LoadState loadState = LoadState::Idle;
+
+// True once the player deleted the account in this run: nothing of it is written again (the
+// key-value store, the protected store, group files, uploads), so that no device record or
+// log is written back after it was cleared.
+inline bool isAccountDeleted = false;
+
+// Whether the account's groups may be written and uploaded now: no load runs or failed, and
+// the account was not deleted.
+bool isWritable();
+
+// After the backend deleted the account: marks it deleted, clears the key-value store and the
+// protected store, removes the account's group folder and queues, and empties the sign-in
+// record in memory. False when a store could not be cleared (logged).
+bool Forget_account();
+
 // --- save calls ---
 
 // Writes the device settings and the activity log to the key-value store at once; does
@@ -99,9 +127,11 @@ engine::Task<void> SaveAll();
 
 // --- loading ---
 
-// Loads every save group in the fixed order (local files, cloud copies, defaults).
+// Loads every save group in the fixed order (local files, cloud copies, defaults); loadState
+// tells how it ended. Loaded records are laid over their defaults.
 engine::Task<void> Load();
-// Empties the account's groups and loads them again, for a sign-in to an existing account.
+// Empties the account's groups and loads them again, for a sign-in to an existing account,
+// then starts the migrations, unless the load failed (loadState).
 engine::Task<void> Reload();
 // Fills the sign-in record from the key-value store and protected storage.
 void Load_info_account();

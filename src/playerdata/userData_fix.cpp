@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include "accounts/zavod.h"
+#include "core/Waiting.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
 #include "economy/ItemManager_generator.h"
 #include "economy/Resource.h"
+#include "economy/zavod_resource.h"
 #include "engine/Log.h"
 #include "meta/Quest.h"
 #include "playerdata/UniqueIds.h"
@@ -212,6 +215,7 @@ void Fix() {
 }
 
 engine::Task<void> Run() {
+    engine::LogInfo("userData_fix: the dated migrations run");
     if (!RunImmediate(kFirst)) co_return;
     engine::Task<bool> step = RunAwaited("Fix_20241227", Fix_20241227);
     if (!co_await std::move(step)) co_return;
@@ -321,26 +325,39 @@ engine::Task<void> Fix_20250119() {
     const Merge merges[] = {
         {{"stone_legend", "stone_epic", "stone_rare"}, "stone_unique"},
         {{"powder_stone_legend", "powder_stone_epic", "powder_stone_rare"}, "powder_stone_unique"}};
-    std::vector<std::string> emptied;
+    // The balances as the backend last answered them (loaded at the sign-in, kept up to date by
+    // every answer since); a balance that cannot be read leaves the merge to the next start.
+    tsl::ordered_map<std::string, int> balances;
     for (const Merge& merge : merges) {
-        std::vector<std::string> keys;
-        int sum = 0;
+        tsl::ordered_map<std::string, int> emptied;
+        int64_t sum = 0;
         for (const char* key : merge.from) {
             engine::Task<std::optional<int>> read = Resource::getValue(key);
             std::optional<int> balance = co_await std::move(read);
-            if (balance && *balance > 0) {
-                keys.push_back(key);
-                sum += *balance;
-            }
+            if (!balance) co_return;
+            if (*balance <= 0) continue;
+            emptied[key] = 0;
+            sum += *balance;
         }
         if (sum <= 0) continue;
-        // Only balances whose sum the backend has taken may be emptied.
-        engine::Task<bool> add = Resource::Increase(merge.into, sum);
-        if (co_await std::move(add)) emptied.insert(emptied.end(), keys.begin(), keys.end());
+        engine::Task<std::optional<int>> read = Resource::getValue(merge.into);
+        std::optional<int> into = co_await std::move(read);
+        if (!into) co_return;
+        if (*into + sum > INT32_MAX) {
+            engine::LogError(std::string("userData_fix: Fix_20250119 leaves ") + merge.into +
+                             " alone: the merged balance would pass the largest one");
+            continue;
+        }
+        for (const auto& [key, zero] : emptied) balances[key] = zero;
+        balances[merge.into] = static_cast<int>(*into + sum);
     }
-    if (emptied.empty()) co_return;
-    engine::Task<bool> clear = Resource::DecreaseAll(emptied);
-    co_await std::move(clear);
+    if (balances.empty()) co_return;
+    Waiting::Show_trans();
+    engine::Task<Dict> put = zavod_resource::PutResources(balances, "FIX 20250119 MERGE");
+    co_await std::move(put);
+    engine::Task<void> ui = Resource::SetUI_all();
+    co_await std::move(ui);
+    Waiting::Hide();
 }
 
 engine::Task<void> Fix_20250121() {
@@ -495,7 +512,7 @@ engine::Task<void> Fix_20250515() {
         co_await std::move(save);
     }
     if (!owned) co_return;
-    engine::Task<bool> grant = Resource::Increase("gem", 10000);
+    engine::Task<Resource::Change> grant = Resource::Increase("gem", 10000);
     co_await std::move(grant);
 }
 

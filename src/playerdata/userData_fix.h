@@ -50,9 +50,11 @@ void Fix_20241231();
 void Fix_20250101();
 // "is_minimap" = "f" in the device settings.
 void Fix_20250116();
-// Moves the retired grade-stone and powder balances into "stone_unique" and
-// "powder_stone_unique" on the backend: each sum is added first, and only the balances whose
-// sum the backend took are then set to 0, so no stone is lost when a request fails.
+// Grade-stone merge: the rare, epic and legend stones into "stone_unique" and their powders
+// into "powder_stone_unique" on the backend, in one request that sets every balance it moves,
+// which the backend applies whole or not at all. A kill, a lost
+// answer or a refusal at any moment leaves either the old balances or the merged ones, so the
+// next start finds nothing left to move and nothing is paid twice.
 engine::Task<void> Fix_20250119();
 // Unit 16's "atk" = 0; "map_tiny" = -1 and "selected_map_tiny_stage_id" = 0 (completes at once).
 engine::Task<void> Fix_20250121();

@@ -15,8 +15,8 @@
 #include "engine/format/LiteralJson.h"
 #include "engine/storage/Storage.h"
 #include "playerdata/userData.h"
-#include "playerdata/userData_ingame.h"
 #include "playerdata/userData_fix.h"
+#include "playerdata/userData_ingame.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"
 
@@ -41,8 +41,23 @@ engine::Storage& Store() {
 }
 
 engine::Task<void> Queued(const char* key) {
-    if (!cheat::isCheat) userData_transfer::AddQue(key);
-    co_return;
+    if (cheat::isCheat) co_return;
+    if (!isWritable()) {
+        tool::tshow(std::string("SAVE : ") + key + " : the player data is not loaded; nothing is written");
+        co_return;
+    }
+    userData_transfer::AddQue(key);
+}
+
+// The direct cloud values (backup, log) are written only when the groups may be.
+engine::Task<void> SavedDirectly(const char* key) {
+    if (cheat::isCheat) co_return;
+    if (!isWritable()) {
+        tool::tshow(std::string("SAVE : ") + key + " : the player data is not loaded; nothing is sent");
+        co_return;
+    }
+    auto save = zavod_data::Save(key);
+    co_await std::move(save);
 }
 
 qm::time& Clock() {
@@ -91,15 +106,11 @@ engine::Task<void> Save_quest() {
 }
 
 engine::Task<void> Save_backup() {
-    if (cheat::isCheat) co_return;
-    auto save = zavod_data::Save("backup");
-    co_await std::move(save);
+    return SavedDirectly("backup");
 }
 
 engine::Task<void> Save_log() {
-    if (cheat::isCheat) co_return;
-    auto save = zavod_data::Save("log");
-    co_await std::move(save);
+    return SavedDirectly("log");
 }
 
 engine::Task<void> SaveAll() {
@@ -120,6 +131,7 @@ engine::Task<void> SaveAll() {
 // --- sign-in record ---
 
 engine::Task<void> Save_info_account() {
+    if (isAccountDeleted) co_return;
     engine::Storage& store = Store();
     nlohmann::ordered_json plain = nlohmann::ordered_json::object();
     for (const auto& [key, value] : info_account) {
@@ -208,6 +220,33 @@ engine::Task<DateTime> get_last_logined_date() {
     co_return stored.Date();
 }
 
+// --- load state ---
+
+bool isWritable() {
+    return !isAccountDeleted && loadState != LoadState::Loading && loadState != LoadState::Failed;
+}
+
+bool Forget_account() {
+    isAccountDeleted = true;
+    bool cleared = true;
+    if (engine::Storage* store = engine::Storage::Current()) {
+        if (!store->prefs().DeleteAll()) {
+            engine::LogError("ACCOUNT DELETED : the key-value store could not be cleared");
+            cleared = false;
+        }
+        if (!store->credentials().DeleteAll()) {
+            engine::LogError("ACCOUNT DELETED : the protected credentials could not be cleared");
+            cleared = false;
+        }
+        userData_transfer::Remove_accountData();
+    }
+    // The device record and the log stay in memory for the texts still shown until the game
+    // closes; they are never written again.
+    info_account.clear();
+    tool::tshow("ACCOUNT DELETED : nothing of it is written again on this device");
+    return cleared;
+}
+
 // --- loading ---
 
 engine::Task<void> Load() {
@@ -225,6 +264,8 @@ engine::Task<void> Reload() {
     data_quest.clear();
     completed_tutorial_topics.clear();
     co_await Load();
+    // A load that did not finish whole leaves its message on screen and nothing else runs.
+    if (loadState != LoadState::Loaded) co_return;
     // The other account's data may be older than this game: it is brought up to date as a
     // start's load is.
     userData_fix::Fix();

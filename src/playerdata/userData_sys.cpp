@@ -195,6 +195,7 @@ engine::Task<userData::TextRecord> Get_default() {
 }
 
 engine::Task<void> Save() {
+    if (userData::isAccountDeleted) co_return;
     Save_data_sys();
     Save_data_log();
     co_return;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include "accounts/zavod.h"
@@ -94,13 +95,6 @@ void ForgetApplied(const std::string& key) {
 // Puts a key on the queue without writing its file (the file is already there).
 void QueueOnly(const std::string& key) {
     if (!Holds(que(), key)) que().push_back(key);
-}
-
-// Moves a damaged group file aside so it is read no more; its bytes stay for inspection.
-void SetAside(const std::string& key) {
-    std::string error;
-    if (!Files().Replace(GetPath_saveFile(key), GetPath_saveFile(key) + ".broken", &error))
-        engine::LogError("LOAD QUE FAIL: cannot move the damaged file aside: " + error);
 }
 
 // The group's packed text to its temporary file, flushed, then renamed over the group file;
@@ -196,6 +190,10 @@ bool SaveLocal(const std::string& key) {
                 }());
     }
     if (isLocalSaving) return false;
+    if (userData::isAccountDeleted) {
+        tool::tshow("SAVE LOCAL : " + key + " : the account was deleted; nothing is written");
+        return false;
+    }
     isLocalSaving = true;
     bool written = false;
     try {
@@ -213,16 +211,39 @@ bool SaveLocal(const std::string& key) {
     return written;
 }
 
-std::string LoadLocal(const std::string& key) {
+Stored LoadLocal(const std::string& key) {
     const std::string path = GetPath_saveFile(key);
-    if (!Files().Exists(path)) return "";
+    if (!Files().Exists(path)) return {Read::Absent, "", ""};
     std::string error;
     auto text = Files().ReadText(path, &error);
     if (!text) {
         engine::LogError("LOAD QUE FAIL: " + error);
-        return "";
+        return {Read::Failed, "", error};
     }
-    return *text;
+    if (text->empty()) return {Read::Damaged, "", "the group file is empty"};
+    return {Read::Found, std::move(*text), ""};
+}
+
+bool SetAside_localData(const std::string& key) {
+    const std::string path = GetPath_saveFile(key);
+    std::string aside = path + ".broken";
+    for (int n = 1; Files().Exists(aside); ++n) aside = path + ".broken" + std::to_string(n);
+    std::string error;
+    if (!Files().Move(path, aside, &error)) {
+        engine::LogError("LOAD QUE FAIL: cannot move the damaged file aside: " + error);
+        return false;
+    }
+    tool::tshow("LOAD LOCAL : " + key + " : the damaged file is kept as " + aside);
+    return true;
+}
+
+void Remove_accountData() {
+    const std::string folder = "dataSave/" + AccountFolder();
+    queues.erase(AccountFolder());
+    const std::string full = Files().FullPath(folder);
+    std::error_code ec;
+    if (!full.empty()) std::filesystem::remove_all(full, ec);
+    if (ec) engine::LogError("FILE DELETE FAIL : " + folder + ": " + ec.message());
 }
 
 bool Clear_localData(const std::string& key) {
@@ -246,11 +267,17 @@ void Upload() {
 
 engine::Task<void> UploadPass() {
     if (isUploading || que().empty()) co_return;
+    // A group in memory is sent only once the whole account is loaded: a half-loaded or
+    // failed load would overwrite the cloud copy with what it could not read.
+    if (!userData::isWritable()) {
+        tool::tshow("UPLOAD PASS : the player data is not loaded; nothing is sent");
+        co_return;
+    }
     UploadingFlag flag;
     // The pass belongs to the account that is signed in now; the backend session acts on it.
     const std::string account = AccountFolder();
     Queues& q = queues[account];
-    while (!q.que.empty() && AccountFolder() == account) {
+    while (!q.que.empty() && AccountFolder() == account && userData::isWritable()) {
         std::string key = q.que.front();
         q.que.pop_front();
         auto upload = Upload(key);
@@ -293,77 +320,95 @@ engine::Task<bool> Upload(std::string key) {
 engine::Task<Loaded> Load(std::string key) {
     tool::tshow("LOAD SAVE GROUP : " + key);
     const std::string force = key + "_force";
+    Loaded out;
 
     auto fetchOver = zavod_data::Fetch(force);
-    zavod_data::Fetched over = co_await std::move(fetchOver);
-    if (over.found == zavod_data::Found::Failed) co_return Loaded{true, ""};
-    if (over.found == zavod_data::Found::Value) {
-        const std::string digest = engine::Sha256::Hex(engine::Sha256::Hash(over.stored));
+    Stored over = co_await std::move(fetchOver);
+    if (over.read == Read::Failed) co_return out;
+    if (over.read == Read::Found) {
+        const std::string digest = engine::Sha256::Hex(engine::Sha256::Hash(over.text));
         if (AppliedDigest(key) == digest) {
             // Applied at an earlier load whose emptying failed: empty it now, apply it not again.
             tool::tshow("FORCE : " + key + " : applied before");
             auto empty = zavod_data::Save_empty(force);
             if (co_await std::move(empty)) ForgetApplied(key);
         } else {
-            std::string json;
-            try {
-                json = zavod_data::Decompress(over.stored);
-                if (!json.empty()) zavod_data::Set_loadData(force, json);
-            } catch (const std::exception& e) {
-                engine::LogError("FORCE : the override of " + key +
-                                 " is damaged and not applied: " + e.what());
-                json.clear();
-            }
-            if (!json.empty()) {
+            std::string json, error;
+            const Read applied = zavod_data::Apply(force, over.text, json, error);
+            // A damaged override is the operators' to mend: it stays in the cloud, unapplied.
+            if (applied == Read::Damaged)
+                engine::LogError("FORCE : the override of " + key + " is damaged and not applied: " + error);
+            if (applied == Read::Found) {
                 // The group file first: once it holds the override, a crash cannot lose it.
                 AddQue(key);
+                out.read = Read::Found;
+                out.json = json;
                 if (!Files().Exists(GetPath_saveFile(key))) {
                     // Not kept on the device: the override stays in the cloud for the next start.
-                    co_return Loaded{false, json};
+                    co_return out;
                 }
                 RememberApplied(key, digest);
                 auto empty = zavod_data::Save_empty(force);
                 bool emptied = co_await std::move(empty);
                 tool::tshow("FORCE : " + key + " : emptied : " + (emptied ? "True" : "False"));
                 if (emptied) ForgetApplied(key);
-                co_return Loaded{false, json};
+                co_return out;
             }
         }
     }
 
-    const std::string local = LoadLocal(key);
-    if (!local.empty()) {
-        try {
-            std::string json = zavod_data::Decompress(local);
-            zavod_data::Set_loadData(key, json);
+    Stored local = LoadLocal(key);
+    if (local.read == Read::Failed) {
+        out.localFailed = true;
+        co_return out;
+    }
+    if (local.read == Read::Found) {
+        std::string json, error;
+        local.read = zavod_data::Apply(key, local.text, json, error);
+        if (local.read == Read::Found) {
             tool::tshow("LOAD LOCAL : " + key);
             // The cloud lacks these changes: send them with the next pass.
             QueueOnly(key);
-            co_return Loaded{false, json};
-        } catch (const std::exception& e) {
-            engine::LogError("LOAD QUE FAIL: " + key + ": " + e.what());
-            SetAside(key);
+            out.read = Read::Found;
+            out.json = std::move(json);
+            co_return out;
         }
+        local.error = error;
+        if (local.read == Read::Absent) local = {Read::Damaged, "", "it holds no save data"};
+    }
+    if (local.read == Read::Damaged) {
+        // Left in place until the player has been told (the caller sets it aside then); the
+        // group is read from the cloud meanwhile.
+        engine::LogError("LOAD QUE FAIL: " + key + ": " + local.error);
+        out.damagedLocal = true;
     }
 
     auto fetchCopy = zavod_data::Fetch(key);
-    zavod_data::Fetched copy = co_await std::move(fetchCopy);
-    if (copy.found == zavod_data::Found::Failed) co_return Loaded{true, ""};
-    if (copy.found == zavod_data::Found::Absent) {
+    Stored copy = co_await std::move(fetchCopy);
+    if (copy.read == Read::Failed) co_return out;
+    if (copy.read == Read::Absent) {
         tool::tshow("LOAD CLOUD : " + key + " : no copy");
-        co_return Loaded{false, ""};
+        out.read = Read::Absent;
+        co_return out;
     }
-    std::string json;
-    try {
-        json = zavod_data::Decompress(copy.stored);
-        if (!json.empty()) zavod_data::Set_loadData(key, json);
-    } catch (const std::exception& e) {
-        // Never replaced by defaults: the damaged copy stays in the cloud for support.
-        engine::LogError("LOAD CLOUD : the cloud copy of " + key + " is damaged: " + e.what());
-        co_return Loaded{true, ""};
+    std::string json, error;
+    const Read applied = zavod_data::Apply(key, copy.text, json, error);
+    if (applied == Read::Damaged) {
+        // The copy is kept aside before anything may overwrite it; until it is, the group
+        // stays unknown.
+        engine::LogError("LOAD CLOUD : the cloud copy of " + key + " is damaged: " + error);
+        auto keep = zavod_data::Keep_aside(key, copy.text);
+        std::optional<std::string> aside = co_await std::move(keep);
+        if (!aside) co_return out;
+        tool::tshow("LOAD CLOUD : " + key + " : the damaged copy is kept as " + *aside);
+        out.damagedCloud = true;
+        out.read = Read::Absent;
+        co_return out;
     }
-    tool::tshow("LOAD CLOUD : " + key + " : " + (json.empty() ? "no copy" : "found"));
-    co_return Loaded{false, json};
+    tool::tshow("LOAD CLOUD : " + key + " : " + (applied == Read::Found ? "found" : "no copy"));
+    out.read = applied;
+    out.json = std::move(json);
+    co_return out;
 }
 
 }  // namespace qm::userData_transfer

@@ -6,6 +6,7 @@
 
 #include "engine/Statics.h"
 #include "engine/Task.h"
+#include "playerdata/Read.h"
 
 // The storage pipeline of the eight save groups: each save writes the group's local cache
 // file at once and puts its key on the upload queue; the upload pass sends queued groups to
@@ -50,8 +51,17 @@ void AddQue(const std::string& key);
 // Writes the group file from memory through its temporary file; true when written. A failure
 // is logged and shows the save-error message.
 bool SaveLocal(const std::string& key);
-// The group file's text, or "" when there is none or it cannot be read (logged).
-std::string LoadLocal(const std::string& key);
+// The group file: Found with its text, Absent when there is none, Failed when it cannot be
+// opened or read (a permission error), Damaged when it is empty (a group file is never written
+// empty, so the bytes were lost).
+Stored LoadLocal(const std::string& key);
+// Moves a damaged group file aside, to the first free name "<file>.broken", "<file>.broken1",
+// ...; its bytes stay for support and nothing reads them again. False (logged) when it could
+// not be moved.
+bool SetAside_localData(const std::string& key);
+// Deletes the signed-in account's whole group folder, its kept damaged files included, and
+// forgets its queues.
+void Remove_accountData();
 // Deletes the group file; true when it was deleted.
 bool Clear_localData(const std::string& key);
 // Clear_localData for every save group.
@@ -68,10 +78,21 @@ engine::Task<bool> Upload(std::string key);
 
 // What the load order of one group found.
 struct Loaded {
-    bool failed = false;  // the cloud could not be read: the group is unknown, not empty
-    std::string json;     // the applied save JSON; "" when no copy exists anywhere
+    // Found: the group holds the copy in `json`. Absent: no copy exists anywhere, so the caller
+    // sets the defaults. Failed: the group is unknown, not empty (the cloud did not answer, or
+    // the group file cannot be opened: `localFailed`).
+    Read read = Read::Failed;
+    std::string json;
+    bool localFailed = false;
+    // Copies found damaged by this load and kept aside: the group file, the cloud copy.
+    bool damagedLocal = false;
+    bool damagedCloud = false;
 };
-// Loads one group: an override in the cloud, else the local file, else the cloud copy.
+// Loads one group: an override in the cloud, else the local file, else the cloud copy. A
+// damaged local file is left as it is and the cloud copy read instead; a damaged cloud copy is
+// first copied aside in the cloud (DAMAGED_SUFFIX), then the group answers Absent. Nothing
+// that could not be read is answered Absent. What becomes of the damaged copies once the
+// player knows is the caller's (SetAside_localData, zavod_data::Save_empty).
 engine::Task<Loaded> Load(std::string saveKey);
 
 }  // namespace qm::userData_transfer

@@ -240,37 +240,74 @@ engine::Task<bool> Save_empty(std::string key) {
         false);
 }
 
-engine::Task<Fetched> Fetch(std::string key) {
+engine::Task<Stored> Fetch(std::string key) {
     tool::tshow("ZAVOD LOAD");
-    return zavod::Call<Fetched>(
+    return zavod::Call<Stored>(
         "STORAGE LOAD " + key, zavod::Counter::Call,
         [key](services::Plugin& p, services::AnswerCallback cb) { p.Storage().Load(key, std::move(cb)); },
         [key](const services::Answer& a) {
             if (!zavod::IsSuccess(a)) {
                 tool::tshow("% ZAVOD LOADED FAIL : " + key + "    : " + MessageOf(a));
-                return Fetched{Found::Failed, ""};
+                return Stored{Read::Failed, "", MessageOf(a)};
             }
             // A success without a stored text is a key with no value.
             if (!a.values.is_object() || !a.values.contains("StorageValue") ||
                 !a.values["StorageValue"].is_string())
-                return Fetched{Found::Absent, ""};
+                return Stored{Read::Absent, "", ""};
             std::string stored = a.values["StorageValue"].get<std::string>();
-            if (stored.empty()) return Fetched{Found::Absent, ""};
-            return Fetched{Found::Value, std::move(stored)};
+            if (stored.empty()) return Stored{Read::Absent, "", ""};
+            return Stored{Read::Found, std::move(stored), ""};
         },
-        Fetched{Found::Failed, ""});
+        Stored{Read::Failed, "", "no backend client"});
+}
+
+engine::Task<std::optional<std::string>> Keep_aside(std::string key, std::string stored) {
+    // The first free name, or the one that holds this copy already (an earlier start kept it
+    // and was closed before the notice): an earlier damaged copy is never written over, unless
+    // every name is taken, when the last one takes the newest copy.
+    std::string aside;
+    for (int n = 0; n < kDamagedNames; ++n) {
+        aside = key + std::string(DAMAGED_SUFFIX) + (n == 0 ? "" : std::to_string(n));
+        auto held = Fetch(aside);
+        Stored there = co_await std::move(held);
+        if (there.read == Read::Failed) co_return std::nullopt;
+        if (there.read == Read::Absent) break;
+        if (there.text == stored) co_return aside;
+        if (n + 1 == kDamagedNames)
+            engine::LogError("ZAVOD KEEP ASIDE : every name for a damaged copy of \"" + key +
+                             "\" is taken; " + aside + " takes the newest");
+    }
+    tool::tshow("----------------------------------------- ZAVOD KEEP ASIDE : " + aside);
+    auto save = zavod::Call<bool>(
+        "STORAGE SAVE " + aside, zavod::Counter::Call,
+        [aside, stored](services::Plugin& p, services::AnswerCallback cb) {
+            p.Storage().Save(aside, stored, kPrivate, std::move(cb));
+        },
+        [](const services::Answer& a) { return zavod::IsSuccess(a); }, false);
+    if (!co_await std::move(save)) co_return std::nullopt;
+    co_return aside;
+}
+
+Read Apply(const std::string& key, std::string_view stored, std::string& json, std::string& error) {
+    try {
+        json = Decompress(stored);
+        if (json.empty()) return Read::Absent;
+        Set_loadData(key, json);
+        return Read::Found;
+    } catch (const std::exception& e) {
+        json.clear();
+        error = e.what();
+        return Read::Damaged;
+    }
 }
 
 engine::Task<std::string> Load(std::string key) {
     auto fetch = Fetch(key);
-    Fetched f = co_await std::move(fetch);
-    if (f.found != Found::Value) co_return "";
-    std::string json;
-    try {
-        json = Decompress(f.stored);
-        if (!json.empty()) Set_loadData(key, json);
-    } catch (const std::exception& e) {
-        engine::LogError("ZAVOD LOAD : the cloud value of \"" + key + "\" is damaged: " + e.what());
+    Stored f = co_await std::move(fetch);
+    if (f.read != Read::Found) co_return "";
+    std::string json, error;
+    if (Apply(key, f.text, json, error) == Read::Damaged) {
+        engine::LogError("ZAVOD LOAD : the cloud value of \"" + key + "\" is damaged: " + error);
         co_return "";
     }
     tool::tshow("@ZAVOD LOADED : " + key + " : " + json);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/Task.h"
+#include "playerdata/Read.h"
 #include "playerdata/userData.h"
 
 // The cloud payload of the player data: each save group as one text ("|||||" followed by the
@@ -27,14 +29,10 @@ inline constexpr std::string_view BACKUP_KEY_QUEST = "BQ";
 inline constexpr std::string_view BACKUP_KEY_SYS = "BS";
 inline constexpr std::string_view BACKUP_KEY_LOG = "BL";
 
-// What a storage read found: a value with data, no data (nothing stored, or the empty
-// text), or no answer the game can rely on (the request failed, or the value is damaged).
-enum class Found { Value, Absent, Failed };
-
-struct Fetched {
-    Found found = Found::Failed;
-    std::string stored;  // the stored text when found is Value
-};
+// The key under which a cloud value that could not be read is kept aside: the key followed by
+// this suffix. Nothing in the game reads or overwrites it; it stays for support.
+inline constexpr std::string_view DAMAGED_SUFFIX = "_damaged";
+inline constexpr int kDamagedNames = 100;
 
 // The save JSON of a key, built from memory at once; "" for a key outside the table.
 std::string getSaveData(const std::string& starageKey);
@@ -44,8 +42,13 @@ std::string getSaveValue(const std::string& starageKey);
 engine::Task<bool> Save(std::string starageKey);
 // Stores the empty text under the key (empties an override); true when accepted.
 engine::Task<bool> Save_empty(std::string starageKey);
-// Reads the key's cloud value without applying it.
-engine::Task<Fetched> Fetch(std::string starageKey);
+// Reads the key's cloud value without applying it: Found with the stored text, Absent when
+// nothing (or the empty text) is stored, Failed when the request failed.
+engine::Task<Stored> Fetch(std::string starageKey);
+// Keeps a value that could not be read under the first free name of "<key>_damaged",
+// "<key>_damaged1", ... (kDamagedNames of them), or under the one that holds the same text
+// already; answers that name, or nothing when the backend could not be read or refused.
+engine::Task<std::optional<std::string>> Keep_aside(std::string starageKey, std::string stored);
 // Reads the key's cloud value and, when it holds data, applies it to its group and answers
 // the save JSON; "" for no data, a failed request or a value that does not fit its group.
 engine::Task<std::string> Load(std::string starageKey);
@@ -59,6 +62,9 @@ std::string Decompress(std::string_view str);
 // throws std::runtime_error, before anything is replaced, when the JSON does not fit. A key
 // outside the table changes nothing and logs "Load Data Error : " with the key.
 void Set_loadData(std::string storageKey, const std::string& loadedData);
+// Decompress and Set_loadData in one: Found with the applied save JSON in `json`, or Damaged
+// with the reason in `error` (the group unchanged). An empty save JSON is Absent.
+Read Apply(const std::string& storageKey, std::string_view stored, std::string& json, std::string& error);
 // The backup text: the entry names joined by "#", "@", their JSON texts joined by "#".
 std::string getSaveDataFull();
 // An owned-item store read from JSON (plain keys), each record re-typed by the item rule;

@@ -134,6 +134,29 @@ CREATE TABLE game_logs(
   at_ms INTEGER NOT NULL);
 )sql";
 
+// The charges applied under a request id, per account; also made in a database made before
+// grants carried request ids.
+const char* kAppliedRequestsSchema = R"sql(
+CREATE TABLE IF NOT EXISTS applied_requests(
+  account_id INTEGER NOT NULL REFERENCES accounts(id), request_id TEXT NOT NULL, items TEXT NOT NULL,
+  at_ms INTEGER NOT NULL, PRIMARY KEY(account_id, request_id));
+)sql";
+
+// A request id: 1 to 64 letters, digits, '-' and '_'.
+bool IsRequestId(std::string_view id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
+}
+
+// The items of a charge in one comparable text: code and whole amount, in request order.
+std::string ItemsText(const std::vector<ItemModel>& items) {
+    json list = json::array();
+    for (const auto& item : items)
+        list.push_back({item.currency_code, static_cast<int64_t>(std::trunc(item.currency_amount))});
+    return list.dump();
+}
+
 // The two tables that bind a sign-in to an account; the SQL is fixed per table.
 enum class Binding { GuestDevice, Link };
 
@@ -166,6 +189,8 @@ LocalBackend::LocalBackend(BackendOptions options, IdentityVerifier* identity)
             const std::string seed = (fs::path(options_.dataDir) / kSeedFileName).string();
             if (fs::exists(seed)) Seed(seed);
             tx.Commit();
+        } else {
+            db_->Exec(kAppliedRequestsSchema);
         }
         if (options_.signedInBefore) {
             SqliteDb::Statement s(*db_, "SELECT count(*) FROM accounts");
@@ -185,37 +210,53 @@ LocalBackend::~LocalBackend() = default;
 
 void LocalBackend::CreateSchema() {
     db_->Exec(kSchema);
+    db_->Exec(kAppliedRequestsSchema);
 }
 
 Answer LocalBackend::Carry(std::string_view call, const std::function<Answer()>& request) {
+    std::optional<Injected> control;
     for (std::string_view key : {call, std::string_view("*")}) {
         auto it = injected_.find(key);
         if (it != injected_.end() && !it->second.empty()) {
-            Answer a = std::move(it->second.front());
+            control = std::move(it->second.front());
             it->second.pop_front();
-            return a;
+            break;
         }
     }
+    if (control && control->kind == Injected::Kind::Instead) return control->answer;
     if (lost_) return Answer::Refused(ec::kNoAccount);
+    Answer answer;
     try {
         // One request, one transaction: its reads see one state, and a refusal that rolled
         // its own changes back leaves nothing behind.
         SqliteDb::Transaction tx(*db_);
-        Answer answer = request();
+        answer = request();
         tx.Commit();
-        return answer;
     } catch (const std::exception& e) {
         engine::LogError("Backend stand-in: " + std::string(call) + " failed: " + e.what());
         return Answer::Refused(ec::kStorage);
     }
+    if (control && control->kind == Injected::Kind::AfterCarrying) return control->answer;
+    return answer;
 }
 
 void LocalBackend::RefuseNext(std::string call, std::string code, int times) {
-    for (int i = 0; i < times; ++i) injected_[call].push_back(Answer::Refused(code));
+    for (int i = 0; i < times; ++i)
+        injected_[call].push_back({Injected::Kind::Instead, Answer::Refused(code)});
 }
 
 void LocalBackend::FaultNext(std::string call, std::string message, int times) {
-    for (int i = 0; i < times; ++i) injected_[call].push_back(Answer::Fault(message));
+    for (int i = 0; i < times; ++i)
+        injected_[call].push_back({Injected::Kind::Instead, Answer::Fault(message)});
+}
+
+void LocalBackend::LoseAnswerNext(std::string call, std::string message, int times) {
+    for (int i = 0; i < times; ++i)
+        injected_[call].push_back({Injected::Kind::AfterCarrying, Answer::Fault(message)});
+}
+
+void LocalBackend::PassNext(std::string call, int times) {
+    for (int i = 0; i < times; ++i) injected_[call].push_back({Injected::Kind::Pass, Answer{}});
 }
 
 // ---- accounts and sessions ----------------------------------------------------------------
@@ -272,7 +313,8 @@ void LocalBackend::Finalize(int64_t account) {
          {"DELETE FROM sessions WHERE account_id = ?", "DELETE FROM guest_devices WHERE account_id = ?",
           "DELETE FROM links WHERE account_id = ?", "DELETE FROM storage WHERE account_id = ?",
           "DELETE FROM balances WHERE account_id = ?", "DELETE FROM leaderboard WHERE account_id = ?",
-          "DELETE FROM mails WHERE account_id = ?", "DELETE FROM coupon_uses WHERE account_id = ?"})
+          "DELETE FROM mails WHERE account_id = ?", "DELETE FROM coupon_uses WHERE account_id = ?",
+          "DELETE FROM applied_requests WHERE account_id = ?"})
         db_->Run(sql, account);
     db_->Run(
         "UPDATE accounts SET state = 2, nickname = NULL, current_session = NULL, withdrawal_key_hash = NULL, "
@@ -563,11 +605,31 @@ std::optional<Answer> LocalBackend::CheckItems(const std::vector<ItemModel>& ite
     return std::nullopt;
 }
 
-Answer LocalBackend::CurrencyCharge(std::string_view session, const std::vector<ItemModel>& items) {
+Answer LocalBackend::CurrencyCharge(std::string_view session, const std::vector<ItemModel>& items,
+                                    std::string_view requestId) {
     Caller c;
     if (auto refused = Authorize(session, c)) return *refused;
     if (auto refused = CheckItems(items, true)) return *refused;
+    if (!requestId.empty() && !IsRequestId(requestId)) return Answer::Refused(ec::kBadRequest);
     SqliteDb::Transaction tx(*db_);
+    const std::string itemsText = ItemsText(items);
+    if (!requestId.empty()) {
+        SqliteDb::Statement s(*db_,
+                              "SELECT items FROM applied_requests WHERE account_id = ? AND request_id = ?");
+        s.BindAll(c.account, requestId);
+        if (s.Step()) {
+            // Applied before: the earlier success again, with the balances as they are now, so a
+            // late repeat never winds a client's balances back.
+            if (s.Text(0) != itemsText) return Answer::Refused(ec::kAlreadyUsed);
+            json out = json::array();
+            std::set<std::string> seen;
+            for (const auto& item : items)
+                if (seen.insert(item.currency_code).second)
+                    out.push_back({{"currency_code", item.currency_code},
+                                   {"currency_amount", BalanceOf(c.account, item.currency_code)}});
+            return Answer::Success({{"Items", std::move(out)}, {"Repeated", true}});
+        }
+    }
     std::vector<std::string> order;
     std::map<std::string, int64_t> after;
     for (const auto& item : items) {
@@ -584,6 +646,9 @@ Answer LocalBackend::CurrencyCharge(std::string_view session, const std::vector<
         SetBalance(c.account, code, after[code]);
         out.push_back({{"currency_code", code}, {"currency_amount", after[code]}});
     }
+    if (!requestId.empty())
+        db_->Run("INSERT INTO applied_requests(account_id, request_id, items, at_ms) VALUES(?, ?, ?, ?)",
+                 c.account, requestId, itemsText, NowMs());
     tx.Commit();
     return Answer::Success({{"Items", std::move(out)}});
 }

@@ -24,10 +24,11 @@
 // follows the game's rules (1 to 15 UTF-16 units without control characters, or such a name
 // moved aside by an account deletion: "_legacy", maybe "_" and a counter); a leaderboard
 // record belongs to the account that posted it; a coupon is used once per account and a mail
-// is consumed once; no balance goes below zero or above the 32-bit limit, and no seeded
-// coupon grants a negative count; an account whose account-flag balance "XX" is above 0 is
-// signed in, so that the game can read the flag and stop, and every other request of it is
-// refused ("70002"). Session tokens, withdrawal keys, device ids and identity user ids are
+// is consumed once; a charge under a request id is applied once per account (the id is kept
+// in the charge's transaction); no balance goes below zero or above the 32-bit limit, and no
+// seeded coupon grants a negative count; an account whose account-flag balance "XX" is above
+// 0 is signed in, so that the game can read the flag and stop, and every other request of it
+// is refused ("70002"). Session tokens, withdrawal keys, device ids and identity user ids are
 // kept only as SHA-256 hashes.
 //
 // When the database is first made, "backend_seed.json" in the data folder seeds it
@@ -35,7 +36,7 @@
 // account while the device signed in before (BackendOptions::signedInBefore) has lost its
 // data: as a real server would not hand that device a fresh account, every request is then
 // refused with "30000" and nothing is made. Tests make the next answers of a call refused or
-// faulted before anything is carried out.
+// faulted before anything is carried out, or lost after it was carried out.
 namespace services {
 
 class IdentityVerifier;
@@ -93,7 +94,10 @@ class LocalBackend {
     Answer CurrencyAll(std::string_view session);
     Answer CurrencyGet(std::string_view session, std::string_view code);
     Answer CurrencySubtract(std::string_view session, std::string_view code, int64_t price);
-    Answer CurrencyCharge(std::string_view session, const std::vector<ItemModel>& items);
+    // Applies a charge under a non-empty `requestId` once per account (the id is kept with the
+    // change, in its transaction); a repeat answers the earlier success with today's balances.
+    Answer CurrencyCharge(std::string_view session, const std::vector<ItemModel>& items,
+                          std::string_view requestId = "");
     Answer CurrencyPut(std::string_view session, const std::vector<ItemModel>& items);
 
     Answer LeaderboardRecord(std::string_view session, std::string_view table, std::string_view recordId,
@@ -110,10 +114,15 @@ class LocalBackend {
     Answer CouponUse(std::string_view session, std::string_view couponCode);
     Answer GameLogSave(std::string_view session, std::string_view table, const LogParams& params);
 
-    // Test controls: the next `times` requests of `call` ("*": any call) are refused with
-    // `code` or lost with `message`, and nothing of them is carried out.
+    // Test controls, queued per call in the order given: the next `times` requests of `call`
+    // ("*": any call) are refused with `code` or lost with `message`, and nothing of them is
+    // carried out; or they are carried out and their answer is lost on the way back (the
+    // client gets a fault with `message`); or they pass untouched (to aim a later control at
+    // the n-th request).
     void RefuseNext(std::string call, std::string code, int times = 1);
     void FaultNext(std::string call, std::string message, int times = 1);
+    void LoseAnswerNext(std::string call, std::string message, int times = 1);
+    void PassNext(std::string call, int times = 1);
 
     // Read-only views for tests and manual play.
     struct AccountInfo {
@@ -160,8 +169,14 @@ class LocalBackend {
     BackendOptions options_;
     IdentityVerifier* identity_;
     std::unique_ptr<SqliteDb> db_;
+    // One queued test control: an answer given instead of carrying the request out, a request
+    // carried out whose answer is replaced, or a request let through.
+    struct Injected {
+        enum class Kind { Instead, AfterCarrying, Pass } kind;
+        Answer answer;
+    };
     bool lost_ = false;  // the database lost the accounts the device signed in to
-    std::map<std::string, std::deque<Answer>, std::less<>> injected_;
+    std::map<std::string, std::deque<Injected>, std::less<>> injected_;
 };
 
 }  // namespace services

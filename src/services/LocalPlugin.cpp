@@ -148,9 +148,11 @@ void LocalPlugin::CurrencySubtract(std::string currencyCode, int64_t currencyPri
         std::move(cb));
 }
 
-void LocalPlugin::CurrencyManagerPart::Charge(std::vector<ItemModel> items, AnswerCallback cb) {
+void LocalPlugin::CurrencyManagerPart::Charge(std::vector<ItemModel> items, std::string requestId,
+                                              AnswerCallback cb) {
     p.Send(
-        "Currency.Charge", [&] { return p.backend_.CurrencyCharge(p.token_, items); }, std::move(cb));
+        "Currency.Charge", [&] { return p.backend_.CurrencyCharge(p.token_, items, requestId); },
+        std::move(cb));
 }
 
 void LocalPlugin::CurrencyManagerPart::Put(std::vector<ItemModel> items, AnswerCallback cb) {

@@ -109,7 +109,7 @@ class LocalPlugin : public Plugin {
     struct CurrencyManagerPart : ZavodCurrencyManager {
         LocalPlugin& p;
         explicit CurrencyManagerPart(LocalPlugin& plugin) : p(plugin) {}
-        void Charge(std::vector<ItemModel> items, AnswerCallback cb) override;
+        void Charge(std::vector<ItemModel> items, std::string requestId, AnswerCallback cb) override;
         void Put(std::vector<ItemModel> items, AnswerCallback cb) override;
     };
 

@@ -12,6 +12,7 @@
 
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/format/LiteralJson.h"
 
 namespace services {
 namespace {
@@ -69,10 +70,23 @@ std::string LocalRemoteConfig::Read(std::map<std::string, std::string>& out) {
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json doc;
+    bool tooDeep = false;
     try {
-        doc = nlohmann::json::parse(text.str());
+        // A value is written back out as text, which recurses into its nesting: a file nested
+        // deeper than the game's JSON reader takes is refused before anything is built of it.
+        doc =
+            nlohmann::json::parse(text.str(), [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                if (depth > engine::LiteralJson::kMaxDepth) tooDeep = true;
+                return !tooDeep;
+            });
     } catch (const nlohmann::json::parse_error& e) {
         std::string error = path.string() + " is not valid JSON: " + e.what();
+        engine::LogError("Remote configuration: " + error);
+        return error;
+    }
+    if (tooDeep) {
+        std::string error = path.string() + " nests deeper than " +
+                            std::to_string(engine::LiteralJson::kMaxDepth) + " levels";
         engine::LogError("Remote configuration: " + error);
         return error;
     }

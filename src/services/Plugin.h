@@ -85,8 +85,11 @@ class ZavodCurrencyManager {
   public:
     virtual ~ZavodCurrencyManager() = default;
     // Adds each amount (above 0) to its balance. Values: "Items", a list of {"currency_code",
-    // "currency_amount"} with the balances after the charge.
-    virtual void Charge(std::vector<ItemModel> items, AnswerCallback cb) = 0;
+    // "currency_amount"} with the balances after the charge. A charge under a `requestId`
+    // (up to 64 letters, digits, '-' and '_') is applied once per account: a repeat of the id
+    // changes nothing and answers the earlier success, with the balances as they are now; a
+    // repeat with other items is refused with "40901". An empty id is applied every time.
+    virtual void Charge(std::vector<ItemModel> items, std::string requestId, AnswerCallback cb) = 0;
     // Sets each balance (0 or more). Values: "Items" as for Charge.
     virtual void Put(std::vector<ItemModel> items, AnswerCallback cb) = 0;
 };

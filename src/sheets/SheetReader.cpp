@@ -19,8 +19,6 @@ namespace {
 // and is parsed in place, so every string and number cell is a view into the arena.
 constexpr std::string_view kBooleans = "TrueFalse";
 constexpr uint32_t kTrueAt = 0, kTrueSize = 4, kFalseAt = 4, kFalseSize = 5;
-// Zero bytes after the text, so that a key's first sixteen bytes can be read as two words.
-constexpr size_t kPadding = 16;
 
 // Nesting inside a cell beyond this is refused as a broken text, so that a hostile or
 // corrupt sheet cannot exhaust the stack of the recursive tokenizer. A sheet needs depth 3.
@@ -33,11 +31,11 @@ bool IsJsonSpace(char c) {
 // A number beyond the range of a double is refused like any malformed text; one that only
 // underflows is read (its text is kept anyway). Without an exponent, fewer than 300
 // characters cannot reach the largest double, so most numbers need no conversion.
-bool OutOfRange(const char* text, size_t size) {
+bool OutOfRange(const char* text, size_t size, bool hasExponent) {
+    if (!hasExponent && size < 300) return false;
     const char* end = text + size;
     const char* e = text;
     while (e < end && *e != 'e' && *e != 'E') ++e;
-    if (e == end && size < 300) return false;
     double value;
     if (std::from_chars(text, end, value).ec != std::errc::result_out_of_range) return false;
     // Out of range either way: an overflow when the first significant digit stands at a
@@ -120,8 +118,8 @@ class SheetSaxHandler {
 
     bool Null() { return Scalar(0, 0, true); }
     bool Bool(bool b) { return b ? Scalar(kTrueAt, kTrueSize) : Scalar(kFalseAt, kFalseSize); }
-    bool RawNumber(const Ch* text, SizeType size, bool) {
-        if (OutOfRange(text, size)) {
+    bool RawNumber(const Ch* text, SizeType size, bool exponent) {
+        if (OutOfRange(text, size, exponent)) {
             doc_.error_ = fmt::format("number {} out of range", std::string_view(text, size));
             return false;
         }
@@ -199,11 +197,27 @@ class SheetSaxHandler {
         }
         return true;
     }
+    // Rows of one array mostly list their columns in the same order, so the key expected in
+    // a row is the column at the same position of the previous row (when the tokenizer can
+    // match its name against the text as it stands).
+    std::string_view ExpectedKey() const {
+        if (depth_ != 3 || skip_ > 0 || rowColumn_ >= predicted_.size()) return {};
+        uint32_t id = predicted_[rowColumn_];
+        return plain_[id] ? std::string_view(doc_.columns_[id]) : std::string_view();
+    }
+    bool ExpectedKeyRead() {
+        column_ = predicted_[rowColumn_++];
+        return true;
+    }
 
   private:
     uint32_t Offset(const Ch* text) const { return static_cast<uint32_t>(text - doc_.arena_.data()); }
 
     bool Scalar(uint32_t begin, size_t size, bool isNull = false) {
+        if (depth_ == 3 && skip_ == 0) [[likely]] {  // a cell of a row
+            if (!isNull) doc_.cells_.push_back({column_, begin, static_cast<uint32_t>(size)});
+            return true;  // a null cell is absent
+        }
         if (skip_ > 0) return true;
         switch (depth_) {
             case 0:
@@ -221,45 +235,22 @@ class SheetSaxHandler {
         }
     }
 
-    // Rows of one array mostly list their columns in the same order, so the column at the
-    // same position of the previous row is tried before the name table, comparing the first
-    // sixteen bytes as two words. The table's keys view the arena, where a parsed key stays
-    // in place.
+    // The id of a column name, added when new; it becomes the expected key at its position.
+    // The table's keys view the arena, where a parsed key stays in place.
     uint32_t Intern(std::string_view name) {
-        size_t pos = rowColumn_;
-        if (pos < predicted_.size()) {
-            uint32_t id = predicted_[pos];
-            const std::string& known = doc_.columns_[id];
-            if (known.size() == name.size() && heads_[id] == Head(name.data(), name.size()) &&
-                (name.size() <= 16 ||
-                 std::memcmp(known.data() + 16, name.data() + 16, name.size() - 16) == 0))
-                return id;
-        }
         auto [it, added] = columnIds_.try_emplace(name, static_cast<uint32_t>(doc_.columns_.size()));
         if (added) {
-            const std::string& stored = doc_.columns_.emplace_back(name);
-            char head[16] = {};
-            std::memcpy(head, stored.data(), std::min<size_t>(stored.size(), 16));
-            heads_.push_back(Head(head, 16));
+            doc_.columns_.emplace_back(name);
+            plain_.push_back(std::all_of(name.begin(), name.end(), [](char c) {
+                return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+            }));
         }
+        size_t pos = rowColumn_;
         if (pos < predicted_.size())
             predicted_[pos] = it->second;
         else
             predicted_.push_back(it->second);
         return it->second;
-    }
-
-    // The first sixteen bytes of a name as two words, zeros past its end. It reads sixteen
-    // bytes even for a shorter name: a key in the arena is followed by its closing quote and
-    // the arena's padding.
-    static std::pair<uint64_t, uint64_t> Head(const char* text, size_t size) {
-        uint64_t a, b;
-        std::memcpy(&a, text, 8);
-        std::memcpy(&b, text + 8, 8);
-        auto keep = [](uint64_t w, size_t bytes) {
-            return bytes >= 8 ? w : w & ((uint64_t{1} << (8 * bytes)) - 1);
-        };
-        return {keep(a, size), keep(b, size > 8 ? size - 8 : 0)};
     }
 
     SheetDocument::Member& NewMember() {
@@ -302,14 +293,14 @@ class SheetSaxHandler {
     SheetDocument::Member* member_ = nullptr;
     SheetDocument::Row* row_ = nullptr;
     uint32_t column_ = 0;
-    size_t rowColumn_ = 0;  // position of the next key within its row, from 0
-    std::vector<uint32_t> predicted_;
-    std::vector<std::pair<uint64_t, uint64_t>> heads_;  // Head() of each column name, by column id
+    size_t rowColumn_ = 0;             // position of the next key within its row, from 0
+    std::vector<uint32_t> predicted_;  // column ids of the previous row's keys, by position
+    std::vector<bool> plain_;          // by column id: the name holds no quote, backslash or control
     std::unordered_map<std::string_view, uint32_t> columnIds_;
 };
 
 SheetDocument::SheetDocument(std::string_view sheetKey, std::string_view text) : sheetKey_(sheetKey) {
-    if (text.size() > UINT32_MAX - kBooleans.size() - kPadding) {  // cells are kept as 32-bit offsets
+    if (text.size() > UINT32_MAX - kBooleans.size()) {  // cells are kept as 32-bit offsets
         error_ = "the text is larger than 4 GiB";
         return;
     }
@@ -317,8 +308,8 @@ SheetDocument::SheetDocument(std::string_view sheetKey, std::string_view text) :
         error_ = fmt::format("byte {}: not UTF-8", bad);
         return;
     }
-    arena_.reserve(kBooleans.size() + text.size() + kPadding);
-    arena_.append(kBooleans).append(text).append(kPadding, '\0');
+    arena_.reserve(kBooleans.size() + text.size());
+    arena_.append(kBooleans).append(text);
     // A cell takes five bytes of text at the least ("":0,); room for that many is only
     // address space until it is used, and saves the copies of a growing vector.
     cells_.reserve(text.size() / 5 + 1);
@@ -358,8 +349,8 @@ SheetArray::SheetArray(const SheetDocument& doc, std::string_view name) : doc_(d
     if (m && m->isArray) member_ = m;
     rowOf_.assign(doc.columnCount(), 0);
     texts_.resize(doc.columnCount());
-    current_.rowOf_ = &rowOf_;
-    current_.texts_ = &texts_;
+    current_.rowOf_ = rowOf_.data();  // both keep their size from here on
+    current_.texts_ = texts_.data();
 }
 
 const SheetRow& SheetArray::Row(size_t index) {

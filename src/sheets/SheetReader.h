@@ -71,7 +71,7 @@ class SheetRow {
     const std::string_view* Get(int column) const {
         if (column < 0) return nullptr;
         auto c = static_cast<size_t>(column);
-        return (*rowOf_)[c] == row_ ? &(*texts_)[c] : nullptr;
+        return rowOf_[c] == row_ ? &texts_[c] : nullptr;
     }
     bool Present(int column) const { return Get(column) != nullptr; }
     bool NonEmpty(int column) const {
@@ -86,9 +86,10 @@ class SheetRow {
 
   private:
     friend class SheetArray;
-    // A column's text belongs to this row when its row mark is this row's.
-    const std::vector<uint32_t>* rowOf_ = nullptr;
-    const std::vector<std::string_view>* texts_ = nullptr;
+    // A column's text belongs to this row when its row mark is this row's (the arrays of
+    // the array's row marks and texts, by column id).
+    const uint32_t* rowOf_ = nullptr;
+    const std::string_view* texts_ = nullptr;
     uint32_t row_ = 0;
 };
 

@@ -30,7 +30,7 @@ class SheetKeys {
     static constexpr uint32_t kNone = UINT32_MAX;
 
     SheetKeys() = default;
-    SheetKeys(const SheetKeys& other) : keys_(other.keys_) { Reindex(); }
+    SheetKeys(const SheetKeys& other) : keys_(other.keys_), size_(other.size_) { Reindex(); }
     SheetKeys& operator=(const SheetKeys&) = delete;
 
     // The slot of `key`, or kNone.
@@ -42,11 +42,11 @@ class SheetKeys {
     uint32_t Add(std::string_view key) {
         auto it = slots_.find(key);
         if (it != slots_.end()) return it->second;
-        auto slot = static_cast<uint32_t>(keys_.size());
+        uint32_t slot = size_++;
         slots_.emplace(keys_.emplace_back(key), slot);  // a deque keeps the viewed keys in place
         return slot;
     }
-    size_t size() const { return keys_.size(); }
+    size_t size() const { return size_; }
     const std::string& operator[](size_t slot) const { return keys_[slot]; }
 
   private:
@@ -56,6 +56,7 @@ class SheetKeys {
     }
 
     std::deque<std::string> keys_;
+    uint32_t size_ = 0;  // keys_.size(), which a deque works out from its blocks
     std::unordered_map<std::string_view, uint32_t> slots_;
 };
 
@@ -120,15 +121,47 @@ class SheetRecord {
     void Fill(uint32_t slot, Args&&... args) {
         assert(keys_ && slot < keys_->size());
         if (cells_.size() <= slot) cells_.resize(keys_->size());
-        if (cells_[slot]) return;
+        std::optional<V>& cell = cells_[slot];
+        if (cell) return;
         if (slot > last_ || count_ == 0) {
-            cells_[slot].emplace(std::forward<Args>(args)...);  // built where it is kept
+            cell.emplace(std::forward<Args>(args)...);  // built where it is kept
             last_ = slot;
             ++count_;
         } else {
             Insert((*keys_)[slot], slot, V(std::forward<Args>(args)...));
         }
     }
+
+    // Sets the cells of a record that holds none yet over its shared key list, in rising slot
+    // order and each slot once: the loaders' way in, without the checks that Fill makes for
+    // every cell. The record counts the cells when the filler goes.
+    class Filler {
+      public:
+        explicit Filler(SheetRecord& record) : record_(record), cells_(record.cells_.data()) {
+            assert(record.count_ == 0 && record.keys_ && record.cells_.size() == record.keys_->size());
+        }
+        Filler(const Filler&) = delete;
+        Filler& operator=(const Filler&) = delete;
+        ~Filler() {
+            record_.count_ = count_;
+            record_.last_ = last_;
+        }
+        template <class... Args>
+        void Set(uint32_t slot, Args&&... args) {
+            assert(slot < record_.cells_.size() && (count_ == 0 || slot > last_));
+            cells_[slot].emplace(std::forward<Args>(args)...);  // built where it is kept
+            last_ = slot;
+            ++count_;
+        }
+
+      private:
+        SheetRecord& record_;
+        std::optional<V>* cells_;
+        uint32_t count_ = 0;
+        uint32_t last_ = 0;
+    };
+    // The key list the record reads its slots from (shared by a table's records), or null.
+    const SheetKeys* keyList() const { return keys_.get(); }
 
     // Removes the cell of `key`; answers 1 when there was one.
     size_t erase(std::string_view key) {

@@ -9,119 +9,168 @@ namespace qm::sheet {
 namespace {
 
 // A plain decimal: an optional minus, digits, and a fraction of digits after one ".".
-// Answers the digits as one whole number and how many of them follow the point; false
-// for any other form, and for more digits than `maxDigits`.
-bool PlainDecimal(std::string_view text, bool allowFraction, int maxDigits, bool& negative, uint32_t& digits,
-                  int& fraction) {
-    size_t i = 0;
-    negative = !text.empty() && text[0] == '-';
-    if (negative) ++i;
-    digits = 0;
-    fraction = -1;
-    int count = 0;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= '0' && c <= '9') {
-            if (++count > maxDigits) return false;
-            digits = digits * 10 + static_cast<uint32_t>(c - '0');
-            if (fraction >= 0) ++fraction;
-        } else if (c == '.' && allowFraction && fraction < 0 && count > 0) {
-            fraction = 0;
+struct Decimal {
+    bool ok = false;  // false for any other form, and for more digits than asked
+    bool negative = false;
+    uint32_t digits = 0;  // every digit, as one whole number
+    int fraction = 0;     // how many of them follow the point
+};
+
+template <bool AllowFraction, int MaxDigits>
+inline Decimal PlainDecimal(std::string_view text) {
+    Decimal out;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    out.negative = p < end && *p == '-';
+    p += out.negative ? 1 : 0;
+    const char* first = p;
+    // Longer texts cannot hold few enough digits; the point takes one more character.
+    if (p == end || end - first > MaxDigits + (AllowFraction ? 1 : 0)) return out;
+    const char* point = nullptr;
+    uint32_t value = 0;
+    for (; p < end; ++p) {
+        auto d = static_cast<uint32_t>(static_cast<unsigned char>(*p) - '0');
+        if (d < 10) {
+            value = value * 10 + d;
+        } else if (AllowFraction && *p == '.' && !point && p > first) {
+            point = p;
         } else {
-            return false;
+            return out;
         }
     }
-    if (count == 0 || fraction == 0) return false;
-    if (fraction < 0) fraction = 0;
-    return true;
+    if (point) {
+        if (point == end - 1) return out;  // no digit after the point
+        out.fraction = static_cast<int>(end - point - 1);
+    } else if (end - first > MaxDigits) {
+        return out;
+    }
+    out.digits = value;
+    out.ok = true;
+    return out;
+}
+
+inline int WholeNumber(std::string_view text) {
+    // Nine digits always fit an int.
+    if (Decimal d = PlainDecimal<false, 9>(text); d.ok)
+        return d.negative ? -static_cast<int>(d.digits) : static_cast<int>(d.digits);
+    return tool::ToInt(text);
+}
+
+inline float Number(std::string_view text) {
+    // Up to seven digits and ten places both are exact floats, and a quotient of two floats
+    // worked out in double precision and then rounded to float is the correctly rounded
+    // float: the value the tool's reading gives.
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    if (Decimal d = PlainDecimal<true, 7>(text); d.ok) {
+        auto value = static_cast<float>(static_cast<double>(d.digits) / kPowers[d.fraction]);
+        return d.negative ? -value : value;
+    }
+    return tool::ToFloat(text);
+}
+
+inline int SheetInt(std::string_view text) {
+    return text.empty() ? -1 : WholeNumber(text);
+}
+
+inline float SheetFloat(std::string_view text) {
+    if (text.empty()) return -1;
+    // A rate written as a plain decimal and one closing "%".
+    if (text.back() == '%') {
+        std::string_view number = text.substr(0, text.size() - 1);
+        if (!number.empty() && number.find('%') == std::string_view::npos) return Number(number) * 0.01f;
+        return tool::getSheetValueToFloat(text);
+    }
+    if (text.find('%') != std::string_view::npos) return tool::getSheetValueToFloat(text);
+    return Number(text);
 }
 
 }  // namespace
 
 int ReadWholeNumber(std::string_view text) {
-    bool negative;
-    uint32_t digits;
-    int fraction;
-    // Nine digits always fit an int.
-    if (PlainDecimal(text, false, 9, negative, digits, fraction))
-        return negative ? -static_cast<int>(digits) : static_cast<int>(digits);
-    return tool::ToInt(text);
+    return WholeNumber(text);
 }
 
 float ReadNumber(std::string_view text) {
-    bool negative;
-    uint32_t digits;
-    int fraction;
-    // Up to seven digits and ten places both are exact floats, and a quotient of two floats
-    // worked out in double precision and then rounded to float is the correctly rounded
-    // float: the value the tool's reading gives.
-    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-    if (PlainDecimal(text, true, 7, negative, digits, fraction) && fraction <= 10) {
-        auto value = static_cast<float>(static_cast<double>(digits) / kPowers[fraction]);
-        return negative ? -value : value;
-    }
-    return tool::ToFloat(text);
+    return Number(text);
 }
 
 int ReadSheetInt(std::string_view text) {
-    return text.empty() ? -1 : ReadWholeNumber(text);
+    return SheetInt(text);
 }
 
 float ReadSheetFloat(std::string_view text) {
-    // A rate written as a plain decimal and one closing "%".
-    if (text.size() > 1 && text.back() == '%' && text.find('%') == text.size() - 1)
-        return ReadNumber(text.substr(0, text.size() - 1)) * 0.01f;
-    if (text.find('%') != std::string_view::npos) return tool::getSheetValueToFloat(text);
-    return text.empty() ? -1 : ReadNumber(text);
+    return SheetFloat(text);
 }
 
-Columns::Columns(const SheetArray& array, std::span<const Column> columns) : columns_(columns) {
+Columns::Columns(const SheetArray& array, std::span<const Column> columns) {
     auto keys = std::make_shared<SheetKeys>();
-    ids_.reserve(columns.size());
-    slots_.reserve(columns.size());
+    listed_.reserve(columns.size());
     for (const auto& c : columns) {
-        ids_.push_back(array.Column(c.column));
-        slots_.push_back(keys->Add(c.stored));
+        uint32_t slot = keys->Add(c.stored);
+        if (!listed_.empty() && slot <= listed_.back().slot) rising_ = false;
+        listed_.push_back({array.Column(c.column), slot, c.read});
     }
     keys_ = std::move(keys);
 }
 
-void Columns::CopyTyped(const SheetRow& row, sheet_row& out) const {
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        const std::string_view* cell = row.Get(ids_[i]);
+template <class Set>
+void Columns::CopyTypedInto(const SheetRow& row, Set&& set) const {
+    const SheetRow cells = row;  // a copy that the stores into the record cannot alias
+    for (const Listed& c : listed_) {
+        const std::string_view* cell = cells.Get(c.id);
         std::string_view text = cell ? *cell : std::string_view();
-        switch (columns_[i].read) {
+        switch (c.read) {
             case Read::WholeNumber:
-                out.Fill(slots_[i], ReadWholeNumber(text));
+                set(c.slot, WholeNumber(text));
                 break;
             case Read::Number:
-                out.Fill(slots_[i], ReadNumber(text));
+                set(c.slot, Number(text));
                 break;
             case Read::SheetInt:
-                out.Fill(slots_[i], ReadSheetInt(text));
+                set(c.slot, SheetInt(text));
                 break;
             case Read::SheetFloat:
-                out.Fill(slots_[i], ReadSheetFloat(text));
+                set(c.slot, SheetFloat(text));
                 break;
             case Read::Text:
-                if (cell) out.Fill(slots_[i], text);
+                if (cell) set(c.slot, text);
                 break;
             case Read::TextWithoutSpaces:
-                if (cell) out.Fill(slots_[i], tool::RemoveSpace(text));
+                if (cell) set(c.slot, tool::RemoveSpace(text));
                 break;
         }
     }
 }
 
-void Columns::CopyText(const SheetRow& row, sheet_text_row& out) const {
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        const std::string_view* cell = row.Get(ids_[i]);
+template <class Set>
+void Columns::CopyTextInto(const SheetRow& row, Set&& set) const {
+    const SheetRow cells = row;
+    for (const Listed& c : listed_) {
+        const std::string_view* cell = cells.Get(c.id);
         if (!cell) continue;
-        if (columns_[i].read == Read::TextWithoutSpaces)
-            out.Fill(slots_[i], tool::RemoveSpace(*cell));
+        if (c.read == Read::TextWithoutSpaces)
+            set(c.slot, tool::RemoveSpace(*cell));
         else
-            out.Fill(slots_[i], *cell);
+            set(c.slot, *cell);
     }
+}
+
+template <class V, class Copy>
+void Columns::Into(SheetRecord<V>& out, Copy&& copy) const {
+    if (rising_ && out.empty() && out.keyList() == keys_.get()) {
+        typename SheetRecord<V>::Filler filler(out);
+        copy([&](uint32_t slot, auto&& value) { filler.Set(slot, std::forward<decltype(value)>(value)); });
+    } else {
+        copy([&](uint32_t slot, auto&& value) { out.Fill(slot, std::forward<decltype(value)>(value)); });
+    }
+}
+
+void Columns::CopyTyped(const SheetRow& row, sheet_row& out) const {
+    Into(out, [&](auto&& set) { CopyTypedInto(row, set); });
+}
+
+void Columns::CopyText(const SheetRow& row, sheet_text_row& out) const {
+    Into(out, [&](auto&& set) { CopyTextInto(row, set); });
 }
 
 int ParseId(std::string_view text) {

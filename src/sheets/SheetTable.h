@@ -44,9 +44,23 @@ class Columns {
     void CopyText(const SheetRow& row, sheet_text_row& out) const;
 
   private:
-    std::span<const Column> columns_;
-    std::vector<int> ids_;         // the sheet's column id of each listed column
-    std::vector<uint32_t> slots_;  // the key slot of each listed column
+    struct Listed {
+        int id;         // the sheet's column id
+        uint32_t slot;  // the key slot in the records
+        Read read;
+    };
+    // Calls `set(slot, value)` for every listed column of `row` that gives a cell.
+    template <class Set>
+    void CopyTypedInto(const SheetRow& row, Set&& set) const;
+    template <class Set>
+    void CopyTextInto(const SheetRow& row, Set&& set) const;
+    // Runs `copy(set)` with the setter that suits `out`: the record's filler when it is empty
+    // and reads this key list, whose listed slots rise; its Fill otherwise.
+    template <class V, class Copy>
+    void Into(SheetRecord<V>& out, Copy&& copy) const;
+
+    std::vector<Listed> listed_;
+    bool rising_ = true;  // every listed slot above the one before (no stored key listed twice)
     std::shared_ptr<const SheetKeys> keys_;
 };
 

@@ -8,8 +8,11 @@
 // The sheet reader's JSON tokenizer: one strict pass over a text held in a writable buffer,
 // strings unescaped where they stand, numbers checked against the JSON grammar and handed on
 // as their literal text. It calls the handler's StartObject, Key, EndObject, StartArray,
-// EndArray, String, RawNumber, Bool and Null (each answering false to stop) and stops after
-// the root value, so that the caller sees where the root ended. The text must be valid UTF-8
+// EndArray, String, RawNumber (with whether the number has an exponent), Bool and Null (each
+// answering false to stop) and stops after the root value, so that the caller sees where the
+// root ended. Before a member name it asks the handler's ExpectedKey for the name it expects
+// there (empty for none; never one holding a quote, a backslash or a control character); a
+// name whose text is exactly that is reported by ExpectedKeyRead instead of Key. The text must be valid UTF-8
 // (the reader checks it first); bytes past the end are never read.
 namespace qm {
 
@@ -46,8 +49,41 @@ class SheetTokenizer {
         return false;
     }
 
-    void SkipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    // The cursor is kept in a local in the functions that run for every cell, so that it
+    // stays in a register while the handler writes through its own pointers.
+    [[gnu::always_inline]] void SkipSpace() {
+        char* p = p_;
+        // Every byte that may follow a space in valid text lies above it.
+        while (p < end_ && static_cast<unsigned char>(*p) <= ' ' &&
+               (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+        p_ = p;
+    }
+
+    // True when the member name at p_ (its opening quote) is `name` exactly: the name's bytes
+    // and the closing quote. As `name` holds no quote, backslash or control character, the
+    // text matched is a whole string without escapes.
+    bool IsName(std::string_view name) const {
+        size_t n = name.size();
+        return n > 0 && static_cast<size_t>(end_ - p_) > n + 1 && p_[n + 1] == '"' &&
+               SameBytes(p_ + 1, name.data(), n);
+    }
+    // Short names are compared in two overlapping loads of each side.
+    static bool SameBytes(const char* a, const char* b, size_t n) {
+        auto load8 = [](const char* q) {
+            uint64_t w;
+            std::memcpy(&w, q, 8);
+            return w;
+        };
+        auto load4 = [](const char* q) {
+            uint32_t w;
+            std::memcpy(&w, q, 4);
+            return w;
+        };
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        if (n >= 8) return ((load8(a) ^ load8(b)) | (load8(a + n - 8) ^ load8(b + n - 8))) == 0;
+        if (n >= 4) return ((load4(a) ^ load4(b)) | (load4(a + n - 4) ^ load4(b + n - 4))) == 0;
+        return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
     }
 
     bool Value() {
@@ -73,6 +109,19 @@ class SheetTokenizer {
         }
     }
 
+    // A member's value, with the strings and numbers of cells read in place.
+    [[gnu::always_inline]] bool MemberValue() {
+        char c = p_ < end_ ? *p_ : '\0';
+        if (c == '"') {
+            const char* text;
+            size_t size;
+            if (!String(text, size)) return false;
+            return h_.String(text, static_cast<unsigned>(size), false) || Stopped();
+        }
+        if (c == '-' || Digit(c)) return Number();
+        return Value();
+    }
+
     bool Literal(std::string_view word) {
         if (static_cast<size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0)
             return Fail("an unknown word where a value belongs");
@@ -91,15 +140,20 @@ class SheetTokenizer {
         unsigned members = 0;
         for (;;) {
             if (p_ == end_ || *p_ != '"') return Fail("a member name is missing");
-            const char* key;
-            size_t size;
-            if (!String(key, size)) return false;
-            if (!h_.Key(key, static_cast<unsigned>(size), false)) return Stopped();
+            if (std::string_view expected = h_.ExpectedKey(); IsName(expected)) {
+                p_ += expected.size() + 2;
+                if (!h_.ExpectedKeyRead()) return Stopped();
+            } else {
+                const char* key;
+                size_t size;
+                if (!String(key, size)) return false;
+                if (!h_.Key(key, static_cast<unsigned>(size), false)) return Stopped();
+            }
             SkipSpace();
             if (p_ == end_ || *p_ != ':') return Fail("a colon is missing after a member name");
             ++p_;
             SkipSpace();
-            if (!Value()) return false;
+            if (!MemberValue()) return false;
             ++members;
             SkipSpace();
             if (p_ < end_ && *p_ == ',') {
@@ -144,29 +198,36 @@ class SheetTokenizer {
     static bool Digit(char c) { return c >= '0' && c <= '9'; }
 
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-    bool Number() {
+    [[gnu::always_inline]] bool Number() {
         char* start = p_;
-        if (p_ < end_ && *p_ == '-') ++p_;
-        if (p_ == end_ || !Digit(*p_)) {
-            p_ = start;
-            return Fail(start < end_ && *start == '-' ? "a minus sign without digits" : "a value is missing");
+        char* p = start;
+        const char* end = end_;
+        if (p < end && *p == '-') ++p;
+        if (p == end || !Digit(*p)) {
+            return Fail(start < end && *start == '-' ? "a minus sign without digits" : "a value is missing");
         }
-        if (*p_ == '0')
-            ++p_;
+        if (*p == '0')
+            ++p;
         else
-            while (p_ < end_ && Digit(*p_)) ++p_;
-        if (p_ < end_ && *p_ == '.') {
-            ++p_;
-            if (p_ == end_ || !Digit(*p_)) return Fail("a fraction without digits");
-            while (p_ < end_ && Digit(*p_)) ++p_;
+            while (p < end && Digit(*p)) ++p;
+        if (p < end && *p == '.') {
+            ++p;
+            if (p == end || !Digit(*p)) return FailAt(p, "a fraction without digits");
+            while (p < end && Digit(*p)) ++p;
         }
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (p_ == end_ || !Digit(*p_)) return Fail("an exponent without digits");
-            while (p_ < end_ && Digit(*p_)) ++p_;
+        bool exponent = p < end && (*p == 'e' || *p == 'E');
+        if (exponent) {
+            ++p;
+            if (p < end && (*p == '+' || *p == '-')) ++p;
+            if (p == end || !Digit(*p)) return FailAt(p, "an exponent without digits");
+            while (p < end && Digit(*p)) ++p;
         }
-        return h_.RawNumber(start, static_cast<unsigned>(p_ - start), false) || Stopped();
+        p_ = p;
+        return h_.RawNumber(start, static_cast<unsigned>(p - start), exponent) || Stopped();
+    }
+    bool FailAt(char* p, const char* what) {
+        p_ = p;
+        return Fail(what);
     }
 
     // Eight bytes at a time: a mask with the high bit of each byte that needs a closer look
@@ -184,25 +245,27 @@ class SheetTokenizer {
     // Reads the string at p_ (its opening quote) and unescapes it in place; `text` and
     // `size` give its content.
     [[gnu::always_inline]] bool String(const char*& text, size_t& size) {
-        text = ++p_;
+        char* p = p_ + 1;
+        const char* end = end_;
+        text = p;
         // The common case: no escape, so the content stays where it is.
         for (;;) {
-            if (end_ - p_ < 8) {
-                while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20)
-                    ++p_;
+            if (end - p < 8) {
+                while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20) ++p;
                 break;
             }
             uint64_t w;
-            std::memcpy(&w, p_, 8);
+            std::memcpy(&w, p, 8);
             if (uint64_t mask = Special(w)) {
-                p_ += std::countr_zero(mask) >> 3;
+                p += std::countr_zero(mask) >> 3;
                 break;
             }
-            p_ += 8;
+            p += 8;
         }
-        if (p_ < end_ && *p_ == '"') {
-            size = static_cast<size_t>(p_ - text);
-            ++p_;
+        p_ = p;
+        if (p < end && *p == '"') {
+            size = static_cast<size_t>(p - text);
+            p_ = p + 1;
             return true;
         }
         return Escaped(text, size);

@@ -149,6 +149,30 @@ TEST_F(NicknameWindowTest, ACommitRenamesCountsAndRefreshesEvenBehindAHiddenWind
     EXPECT_EQ(userData::GetQuest_state(json_quest::ids_nickname[0]), 1) << "the nickname quest advanced";
 }
 
+// The name passes the window's own tests but the backend refuses to put it: nothing changes,
+// and none of the five changes is used up.
+TEST_F(NicknameWindowTest, ARenameTheBackendRefusesUsesUpNoChange) {
+    const int changes = 2;
+    userData::count_nicknameChanged(changes);
+    ASSERT_FALSE(json_quest::ids_nickname.empty());
+    const int quest = userData::GetQuest_state(json_quest::ids_nickname[0]);
+    Dialog_nickname::Show();
+    Dialog_nickname::Press_change_nickname();
+    game.WaitFrames(1);
+    backend().RefuseNext("Account.NicknamePut", "50001");
+    ASSERT_TRUE(game.Type(kBox, "knight"));
+    game.Runtime().RunUntil([] { return Dialog_nickname::isCommit; }, 10);
+    WaitCommitted();
+    EXPECT_EQ(zavod::nickname(), "alice");
+    EXPECT_EQ(userData::count_nicknameChanged(), changes);
+    EXPECT_EQ(TextAt("window/dialog_nickname/layout/inputbox/nickname/t"), "alice");
+    const std::string left = tool::Set_yellow(std::to_string(Dialog_nickname::kChangeLimit - changes));
+    EXPECT_NE(TextAt("window/dialog_nickname/layout/t_desc").find(json::strUI(7009) + " : " + left),
+              std::string::npos)
+        << "as many changes left as before";
+    EXPECT_EQ(userData::GetQuest_state(json_quest::ids_nickname[0]), quest) << "no nickname quest progress";
+}
+
 // The older nickname field: a field two levels below the holder of its block button and
 // label, as a layout would carry it.
 TEST_F(NicknameWindowTest, TheOlderFieldRenamesWithoutCountingAndBlocksAfterwards) {

@@ -48,6 +48,7 @@
 #include "services/Services.h"
 #include "sheets/json.h"
 #include "support/BackendFixture.h"
+#include "support/DataFolder.h"
 #include "support/GameSheets.h"
 #include "support/TestGame.h"
 
@@ -172,20 +173,6 @@ TEST(SignIn, AFreshDeviceShowsThePanelAndAsksForConsentBeforeAnyRequest) {
     EXPECT_FALSE(Waiting::isWaiting);
 }
 
-// Every file of a data folder (the SQLite write-ahead logs with their databases), by path
-// relative to it.
-std::vector<std::pair<std::string, std::string>> FolderFiles(const std::string& dir) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (auto& e : fs::recursive_directory_iterator(dir)) {
-        if (!e.is_regular_file() || e.path().string().ends_with("-shm")) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        files.emplace_back(fs::relative(e.path(), dir).string(), text.str());
-    }
-    return files;
-}
-
 TEST(SignIn, ASecondStartSignsInAutomaticallyWithOneGuestRequestAndNoPanel) {
     // The first start runs in a process of its own, so the second begins with fresh state.
     qmtest::TempDir kept;
@@ -197,11 +184,7 @@ TEST(SignIn, ASecondStartSignsInAutomaticallyWithOneGuestRequestAndNoPanel) {
             Dialog_login::Show("title").Detach();
             first.SignInGuestFromPanel();
             first.game.WaitReal(1);
-            for (auto& [rel, text] : FolderFiles(first.game.DataDir())) {
-                fs::path to = fs::path(kept.path()) / rel;
-                fs::create_directories(to.parent_path());
-                std::ofstream(to, std::ios::binary) << text;
-            }
+            qmtest::CopyFolderFiles(first.game.DataDir(), kept.path());
             rc = ::testing::Test::HasFailure() ? 1 : 0;
         }
         _exit(rc);
@@ -211,7 +194,7 @@ TEST(SignIn, ASecondStartSignsInAutomaticallyWithOneGuestRequestAndNoPanel) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first start failed";
 
     qmtest::Fixture fixture;
-    fixture.files = FolderFiles(kept.path());
+    fixture.files = qmtest::FolderFiles(kept.path());
     Start second(fixture);
     ASSERT_EQ(second.backend().Accounts().size(), 1u);
     const std::string openId = second.backend().Accounts()[0].openId;

@@ -16,6 +16,8 @@
 #include "core/keys.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
+#include "playerdata/userData_transfer.h"
+#include "support/DataFolder.h"
 
 using namespace qm;
 
@@ -244,6 +246,47 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"twoTaken", "bob", {"bob_legacy", "bob_legacy_0"}, "bob_legacy_1"},
                       NameCase{"underscoreName", "a_b", {"a_b_legacy"}, "a_b_1"}),
     [](const auto& tp) { return std::string(tp.param.name); });
+
+// After the deletion nothing of the account is written back, whatever runs before the game
+// closes: saves, the log, the upload pass, the pause, focus and quit hooks.
+TEST(Withdrawal, NothingOfTheDeletedAccountIsWrittenBackBeforeTheGameCloses) {
+    Deletion start;
+    start.SignInGuest("erin");
+    userData::data_quest[1] = 1;
+    start.Run(userData::Save_quest());
+    const std::string folder = "dataSave/" + userData_transfer::AccountFolder();
+    ASSERT_TRUE(engine::Storage::Current()->files().Exists(folder + "/gamedata_quest.json"));
+    ASSERT_FALSE(userData_transfer::que().empty());
+    const std::string openId = zavod::openId();
+    const auto cloud = [&] { return qmtest::CloudValues(start.game.DataDir(), openId); };
+
+    start.Delete();
+    start.WaitEnd();
+    ASSERT_TRUE(start.game.ExpectText(kNoticeDesc, json::strUI(8010)));
+    EXPECT_TRUE(qmtest::StoreKeys(engine::Storage::Current()->prefs().path()).empty());
+    EXPECT_FALSE(engine::Storage::Current()->files().Exists(folder)) << "the group files are gone";
+    EXPECT_TRUE(userData_transfer::que().empty());
+
+    const auto cloudBefore = cloud();
+    userData::Add_log("1");
+    userData::Save_system();
+    start.Run(userData::Save_quest());
+    start.Run(userData::Save_log());
+    start.Run(userData::Save_info_account());
+    userData_transfer::Upload();
+    start.game.Runtime().SendFocus(false);
+    start.game.Runtime().SendPause(true);
+    start.game.WaitReal(130);  // the trusted clock's upload pass comes round
+    start.game.Press("canvas/ui_new/dialog_notice/layout/btns/btn_ok");
+    ASSERT_TRUE(start.game.Runtime().quitRequested());
+    start.game.Runtime().FinishQuit();
+
+    EXPECT_TRUE(qmtest::StoreKeys(engine::Storage::Current()->prefs().path()).empty())
+        << "no device record or log comes back";
+    EXPECT_FALSE(engine::Storage::Current()->credentials().Has(keys::ID_TOKEN_GOOGLE));
+    EXPECT_FALSE(engine::Storage::Current()->files().Exists(folder));
+    EXPECT_EQ(cloud(), cloudBefore) << "nothing is uploaded";
+}
 
 TEST(Withdrawal, TheFreeNameSearchGivesUpAfterTwentyFailedChecksWithoutARename) {
     Deletion start;

@@ -13,6 +13,7 @@
 #include "core/Toast.h"
 #include "core/v.h"
 #include "economy/ItemManager_generator.h"
+#include "economy/Rewards.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_default.h"
 #include "playerdata/userData_items.h"
@@ -116,8 +117,11 @@ TEST_F(TakeItem, ARefusedRefundKeepsThePendingItem) {
     const int uniqueId = Pending(3, 0);
     backend().RefuseNext("Currency.Charge", "50001");
     game.ExpectError("50001");
+    Rewards::Press_close();
     EXPECT_FALSE(Run(Dialog_takeItem_dismantle::Set_dismantle_acquired("unit", uniqueId)));
     EXPECT_TRUE(PendingHas(uniqueId));
+    EXPECT_FALSE(Rewards::tr()->activeSelf()) << "no reward window shows a refund that did not arrive";
+    EXPECT_TRUE(Rewards::que_forUI.empty());
 }
 
 }  // namespace

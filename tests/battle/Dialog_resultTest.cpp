@@ -3,14 +3,17 @@
 // record that keeps listed rewards across an application end or a refused grant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "DialogsGame.h"
+#include "accounts/zavod.h"
 #include "battle/Dialog_result.h"
 #include "core/Waiting.h"
+#include "core/keys.h"
 #include "core/v.h"
 #include "engine/Log.h"
 #include "playerdata/TimeManager_stamp.h"
@@ -18,6 +21,7 @@
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
+#include "sheets/json_resource.h"
 
 using namespace qm;
 
@@ -50,6 +54,20 @@ class DialogResult : public qmtest::DialogsGame {
     void Open(const std::string& type, int sec) {
         Run(Dialog_result::Show(type, sec));
         Settle();
+    }
+    // A first clear of general stage 0: a box and gems listed.
+    struct FirstClear {
+        int boxId, box, gems;
+    };
+    FirstClear OpenFirstClear() {
+        userData::Set_record("map_general", -1);
+        Stage("general", 0);
+        Open("clear", 30);
+        EXPECT_EQ(Kinds(), "BG");
+        if (Dialog_result::rewards.size() < 2) return {0, 0, 0};
+        return {Dialog_result::rewards[0].at("item_id").AsInt(),
+                Dialog_result::rewards[0].at("amount").AsInt(),
+                Dialog_result::rewards[1].at("amount").AsInt()};
     }
 
     const std::set<int> powders = {json_resource::id("powder_bone"), json_resource::id("powder_wood"),
@@ -203,13 +221,8 @@ TEST_F(DialogResult, ClosingGrantsEachRecordOnceInListOrderAndReturnsToTheStageM
 // An application that ends with the window open after a first clear has saved the stage as
 // cleared; the listed rewards must not be lost with it.
 TEST_F(DialogResult, ListedRewardsAreOwedUntilGrantedAndARefusedGrantIsPaidOnceAtTheNextOpening) {
-    userData::Set_record("map_general", -1);
-    Stage("general", 0);
-    Open("clear", 30);
-    ASSERT_EQ(Kinds(), "BG");
-    const int boxId = Dialog_result::rewards[0].at("item_id").AsInt();
-    const int box = Dialog_result::rewards[0].at("amount").AsInt();
-    const int gems = Dialog_result::rewards[1].at("amount").AsInt();
+    const auto [boxId, box, gems] = OpenFirstClear();
+    ASSERT_GT(box, 0);
     IntDict owed = Dialog_result::Owed();
     ASSERT_EQ(owed.size(), 2u) << "owed before the player closes the window";
     EXPECT_EQ(owed.at(boxId).AsInt(), box);
@@ -243,6 +256,50 @@ TEST_F(DialogResult, ListedRewardsAreOwedUntilGrantedAndARefusedGrantIsPaidOnceA
     Settle(2);
     EXPECT_EQ(BalanceOf(boxId), boxesBefore + box);
     EXPECT_EQ(BalanceOf(1), gemsBefore + gems);
+}
+
+// A grant whose answer is lost after the backend applied it stays owed to the game; the next
+// opening sends it again under the same request id, and the backend pays it once.
+TEST_F(DialogResult, AGrantWhoseAnswerWasLostIsRetriedUnderItsRequestIdAndPaysOnce) {
+    const auto [boxId, box, gems] = OpenFirstClear();
+    ASSERT_GT(box, 0);
+    const int64_t boxesBefore = BalanceOf(boxId);
+    const int64_t gemsBefore = BalanceOf(1);
+    recorder->sent.clear();
+    backend().LoseAnswerNext("Currency.Charge", "connection reset");
+    game.ExpectError("ZAVOD : RESOURCE INCREASE FAIL : connection reset");
+    game.ExpectError("NOT GRANTED; IT IS PAID LATER");
+    ASSERT_TRUE(game.Press("canvas/ui_new/" + kPanel + "layout/btns/btn_close"));
+    Settle(2);
+    EXPECT_EQ(BalanceOf(boxId), boxesBefore + box) << "the backend took the box";
+    ASSERT_EQ(Dialog_result::Owed().size(), 1u) << "its answer was lost: still owed";
+
+    Stage("general", 3);
+    Open("defeat", 100);
+    Settle(2);
+    EXPECT_EQ(BalanceOf(boxId), boxesBefore + box) << "paid once";
+    EXPECT_EQ(BalanceOf(1), gemsBefore + gems);
+    EXPECT_TRUE(Dialog_result::Owed().empty());
+    const std::vector<std::string> ids = ChargeIds();
+    ASSERT_GE(ids.size(), 3u);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), ids[0]), 2)
+        << "the retry carries the lost grant's request id";
+    EXPECT_NE(ids[1], ids[0]) << "each record has its own";
+}
+
+// An owed record kept by an earlier version (resource id -> amount) is still paid, once.
+TEST_F(DialogResult, AnOwedRecordOfTheEarlierFormIsPaidOnce) {
+    const int boxId = json_resource::id("box_part");
+    IntDict earlier;
+    earlier[boxId] = 2;
+    prefs::Set_data("result_unpaid_" + zavod::openId(), keys::DIC_INT_INT, Value(earlier));
+    ASSERT_EQ(Dialog_result::Owed().at(boxId).AsInt(), 2);
+    const int64_t before = BalanceOf(boxId);
+    Run(Dialog_result::Pay_owed());
+    EXPECT_EQ(BalanceOf(boxId), before + 2);
+    EXPECT_TRUE(Dialog_result::Owed().empty());
+    Run(Dialog_result::Pay_owed());
+    EXPECT_EQ(BalanceOf(boxId), before + 2);
 }
 
 }  // namespace

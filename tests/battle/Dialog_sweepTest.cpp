@@ -117,6 +117,18 @@ TEST_F(DialogSweep, ASweepPaysStonesThenTicketsThenGrantsABoxAndGemsPerSweep) {
     EXPECT_FALSE(Waiting::isWaiting);
 }
 
+TEST_F(DialogSweep, ASecondPressWhileASweepPaysSweepsOnce) {
+    Stage("general", 3);
+    Balances({{"AP", 100}, {"SW", 5}, {"GE", 0}});
+    Dialog_sweep::selected_count = 2;
+    Open();
+    PressTwice(kPress + "layout/btns/btn_sweep");
+    Rewards::Press_close();
+    EXPECT_EQ(BackendBalance("AP"), 80);
+    EXPECT_EQ(BackendBalance("SW"), 3);
+    EXPECT_FALSE(Waiting::isWaiting);
+}
+
 TEST_F(DialogSweep, AShortageIsRefusedWithItsToastAndPaysNothing) {
     struct Case {
         int stones, tickets, count, nameId;
@@ -137,14 +149,20 @@ TEST_F(DialogSweep, ARefusedPaymentGrantsNothingAndGivesBackWhatWasTaken) {
     game.ExpectError("ZAVOD : RESOURCE DECREASE FAIL : 50001");
     game.ExpectError("SWEEP : THE DEATH STONES WERE NOT TAKEN");
     game.ExpectError("SWEEP : THE TICKETS WERE NOT TAKEN");
+    game.ExpectError("RESOURCE INCREASE ALL FAIL : 50001");
+    game.ExpectError("SWEEP : THE REWARDS WERE NOT GRANTED");
     Stage("general", 9);
     Open();
-    for (int refused : {1, 2}) {
-        SCOPED_TRACE(refused == 1 ? "stones refused" : "tickets refused");
+    for (int refused : {1, 2, 3}) {
+        SCOPED_TRACE(refused == 1   ? "stones refused"
+                     : refused == 2 ? "tickets refused"
+                                    : "the grant refused");
         Balances({{"AP", 50}, {"SW", 5}, {"GE", 0}});
         Dialog_sweep::selected_count = 2;
         if (refused == 1) {
             backend().RefuseNext("Currency.Subtract", "50001");
+        } else if (refused == 3) {
+            backend().RefuseNext("Currency.Charge", "50001");
         } else {
             // The stones go through; the tickets' subtraction is refused.
             recorder->rewrite = [n = 0](const std::string& call, services::Answer& a) mutable {
@@ -156,6 +174,9 @@ TEST_F(DialogSweep, ARefusedPaymentGrantsNothingAndGivesBackWhatWasTaken) {
         recorder->rewrite = {};
         EXPECT_EQ(BackendBalance("GE"), 0) << "no gems granted";
         EXPECT_EQ(BackendBalance("AP"), 50) << "the stones are untouched or given back";
+        if (refused != 2) {
+            EXPECT_EQ(BackendBalance("SW"), 5) << "the tickets are untouched or given back";
+        }
         EXPECT_FALSE(Waiting::isWaiting);
     }
 }

@@ -357,6 +357,56 @@ TEST_F(EnemyTest, AfterAUnitDiesEveryEnemyTriesTheBaseAgainAndABlockedOneSearche
     EXPECT_EQ(&e.targetUnit->gameObject(), &blocker);
 }
 
+// A crowd larger than one frame's share of new paths: a unit that cuts the corridor reaches
+// the enemies a share a frame, and in the end every one of them stops at it; once it is gone
+// every one walks to the base again.
+TEST_F(EnemyTest, AfterAPlacementACrowdPlansItsNewPathsAShareAFrameAndEveryEnemyStopsAtTheBlock) {
+    BootStats();
+    Stage("general", 0);
+    LoadMap();
+    constexpr int kShare = qm::Enemies::kRepathsPerFrame;
+    std::vector<Enemy*> crowd;
+    for (int i = 0; i < 3 * kShare; ++i) crowd.push_back(&Make(0, {-150.0f + static_cast<float>(i), 0}));
+    Frames(1);
+    auto blocked = [&] {
+        int n = 0;
+        for (Enemy* e : crowd) n += !e->isPath();
+        return n;
+    };
+    ASSERT_EQ(blocked(), 0);
+
+    engine::GameObject& unit = PlaceBlocker({0, 0});
+    qm::Enemies& c = Controller();
+    c.RepathAgents();
+    EXPECT_EQ(blocked(), kShare) << "the first share plans in the placement's frame";
+    Frames(1);
+    EXPECT_GE(blocked(), 2 * kShare);
+    EXPECT_LT(blocked(), 3 * kShare) << "the rest waits for later frames";
+    Frames(2);
+    EXPECT_EQ(blocked(), 3 * kShare) << "every enemy has its new path three frames on";
+    RunGame(3);
+    for (Enemy* e : crowd) {
+        EXPECT_EQ(e->targetType, "unit");
+        EXPECT_LT(e->gameObject().position().x, 0.0f) << "no enemy passes the block";
+    }
+
+    // The unit is gone: every enemy plans a complete path to the base again.
+    unit.GetComponent<qm::Unit>()->isDead = true;
+    engine::Destroy(unit);
+    Frames(1);
+    c.Set_targetBaseAll();
+    c.RepathAgents();
+    Frames(2);
+    EXPECT_EQ(blocked(), 0);
+    std::vector<float> before;
+    for (Enemy* e : crowd) before.push_back(e->gameObject().position().x);
+    RunGame(2);
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        EXPECT_EQ(crowd[i]->targetType, "base");
+        EXPECT_GT(crowd[i]->gameObject().position().x, before[i]) << "enemy " << i << " walks on to the base";
+    }
+}
+
 TEST_F(EnemyTest, APunchKnocksBackAFifthAsFarWithThePunchResistance) {
     BootStats();
     Stage("general", 0);

@@ -4,14 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "core/Dialog_system.h"
 #include "core/Ingame.h"
 #include "core/Timespeed.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/Text.h"
 #include "playerdata/userData.h"
 #include "support/TestGame.h"
 
@@ -107,6 +110,26 @@ TEST(Ingame, ResetAndRestartOnlyWritesItsTwoLines) {
     EXPECT_EQ(lines.back(), " Show screen");
     EXPECT_EQ(engine::Time::timeScale(), scale);
     EXPECT_TRUE(states::isPlay);
+}
+
+// A step of the start or of the lobby's entry that throws after it has waited leaves the
+// system error on screen, with the step as its code, instead of a screen with nothing to press.
+TEST(Ingame, AFailureOfAGuardedStepShowsTheErrorMessageNamingIt) {
+    qmtest::TestGame game;
+    game.ExpectError("start-up stopped at LOBBY: the lobby could not be read");
+    game.ExpectError("system error LOBBY (message 3)");
+    auto failing = []() -> engine::Task<void> {
+        co_await engine::next_frame();
+        throw std::runtime_error("the lobby could not be read");
+    };
+    engine::Task<void> guarded = states::Guard("LOBBY", failing());
+    ASSERT_TRUE(game.Runtime().RunUntil([&] { return guarded.IsDone(); }, 1));
+    EXPECT_FALSE(guarded.HasError()) << "the failure ends in the message, not in the frame loop";
+    ASSERT_TRUE(game.ExpectActive("canvas/ui_new/dialog/dialog_system"));
+    EXPECT_EQ(Dialog_system::selected_id, 3);
+    auto* desc = engine::FindPath("canvas/ui_new/dialog/dialog_system/layout/t_desc")
+                     ->GetComponent<engine::ui::Text>();
+    EXPECT_EQ(desc->text(), Dialog_system::TextOf(3, "english") + "\nERROR CODE : LOBBY");
 }
 
 }  // namespace

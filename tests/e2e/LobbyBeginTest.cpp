@@ -130,7 +130,7 @@ TEST(LobbyBegin, ExperienceRaisesTheLevelAndOneEnergyStonePerLevellingCall) {
         lobby.game.WaitReal(1);
         EXPECT_EQ(Await(lobby.game, Resource::getValue("stone_energy")).value_or(-1), before + c.stones)
             << c.exp;
-        EXPECT_NE(userData_transfer::LoadLocal("player_stats"), "") << "saved: " << c.exp;
+        EXPECT_EQ(userData_transfer::LoadLocal("player_stats").read, Read::Found) << "saved: " << c.exp;
     }
 }
 
@@ -204,8 +204,8 @@ TEST(LobbyBegin, TheMenusSwitchWindowsAndPopUpsOpenOverThem) {
 TEST(LobbyBegin, ADayRollOverRefillsDrawsOffersAndResetsAndAMondayResetsTheWeek) {
     SignedInLobby lobby;
     qmtest::TestGame& g = lobby.game;
-    EXPECT_TRUE(Await(g, Resource::Decrease("stone_death", 60)));
-    EXPECT_TRUE(Await(g, Resource::Decrease("sweep", 8)));
+    EXPECT_TRUE(Await(g, Resource::Decrease("stone_death", 60)).all());
+    EXPECT_TRUE(Await(g, Resource::Decrease("sweep", 8)).all());
     userData::countInfiniteFailRewardDaily(0);
     userData::data_quest[2] = 30;   // a daily kill quest under way
     userData::data_quest[21] = 40;  // a weekly one

@@ -50,7 +50,8 @@ TEST_F(AdStamp, APayoutStampsWithinTheDaysLimitAndTheCardsSize) {
         {"the 20th stamp pays and empties the card", 19, 2, true, 0, 3, true, 2000},
         {"five today already", 5, 5, true, 5, 5, false, 0},
         {"the switch off stamps silently", 3, 0, false, 4, 1, false, 0},
-        {"a stored full card stops stamping", 20, 0, true, 20, 0, false, 0},
+        // A full card can only be left by a payment that was not taken: it is paid first.
+        {"a stored full card is paid, then stamped", 20, 0, true, 1, 1, true, 2000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,7 +60,7 @@ TEST_F(AdStamp, APayoutStampsWithinTheDaysLimitAndTheCardsSize) {
         userData::watchedAd_today(c.today);
         userData::isShow_adStamp(c.switchOn);
         Dialog_adStamp::Hide();
-        Dialog_adStamp::Increase_watchedAd_today();
+        Run(Dialog_adStamp::Increase_watchedAd_today());
         EXPECT_EQ(userData::adStamp(), c.stampsAfter);
         EXPECT_EQ(userData::watchedAd_today(), c.todayAfter);
         EXPECT_EQ(Shown(), c.opens);
@@ -69,6 +70,30 @@ TEST_F(AdStamp, APayoutStampsWithinTheDaysLimitAndTheCardsSize) {
         game.WaitReal(2);
         EXPECT_EQ(BackendBalance("GE"), c.gems);
     }
+}
+
+TEST_F(AdStamp, AFullCardWhoseGemsWereNotTakenStaysFullAndPaysOnceLater) {
+    Balances({{"GE", 0}});
+    userData::adStamp(19);
+    userData::watchedAd_today(0);
+    userData::isShow_adStamp(false);
+    // The gems' charge is carried out but its answer is lost: to the game nothing was taken.
+    backend().LoseAnswerNext("Currency.Charge", "connection reset");
+    game.ExpectError("RESOURCE INCREASE ALL FAIL : connection reset");
+    game.ExpectError("ADSTAMP : THE GEMS OF THE FULL CARD WERE NOT TAKEN");
+    Run(Dialog_adStamp::Increase_watchedAd_today());
+    EXPECT_EQ(userData::adStamp(), 20) << "the card empties only once its gems were taken";
+    EXPECT_EQ(BackendBalance("GE"), 2000);
+
+    // The next payout sends the card's payment again under the same request id: the backend
+    // applied it already, so the card empties and nothing more is paid.
+    Run(Dialog_adStamp::Increase_watchedAd_today());
+    EXPECT_EQ(userData::adStamp(), 1);
+    EXPECT_EQ(BackendBalance("GE"), 2000);
+    const std::vector<std::string> ids = ChargeIds();
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[0], ids[1]);
+    EXPECT_FALSE(ids[0].empty());
 }
 
 TEST_F(AdStamp, TheDaysRollOverForgetsTodaysCountAndKeepsTheCard) {

@@ -9,6 +9,7 @@
 #include "accounts/zavod.h"
 #include "accounts/zavod_account_guest.h"
 #include "core/Toast.h"
+#include "core/Waiting.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/time.h"
@@ -109,6 +110,26 @@ class EconomyGame : public ::testing::Test {
             },
             3);
         return toast;
+    }
+
+    // Two presses of a payout button, the second while the first one's payout waits for the
+    // backend and after the waiting overlay went down, as each resource change takes it down
+    // when it ends. Both must reach the button; the answers then come, and 3 s pass.
+    void PressTwice(const std::string& path) {
+        svc().plugin().delivery().Hold();
+        EXPECT_TRUE(game.Press(path));
+        qm::Waiting::Hide();
+        EXPECT_TRUE(game.Press(path)) << "the second press reaches the button";
+        svc().plugin().delivery().Release();
+        game.WaitReal(3);
+    }
+
+    // The request ids of the charges sent, in order.
+    std::vector<std::string> ChargeIds() {
+        std::vector<std::string> ids;
+        for (const auto& sent : recorder->sent)
+            if (sent.call == "Charge") ids.push_back(sent.requestId);
+        return ids;
     }
 
     TestGame game;

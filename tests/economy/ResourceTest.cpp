@@ -41,26 +41,33 @@ class ResourceTest : public qmtest::EconomyGame {
 
 // A purchase-like caller: pays gems, then grants a part.
 engine::Task<bool> BuyPart(int price) {
-    engine::Task<bool> pay = Resource::Decrease("gem", price);
-    if (!co_await std::move(pay)) co_return false;
-    engine::Task<bool> grant = Rewards::Get(Rewards::Make_rewards({"part"}));
+    engine::Task<Resource::Change> pay = Resource::Decrease("gem", price);
+    if (!(co_await std::move(pay)).all()) co_return false;
+    engine::Task<Rewards::Grant> grant = Rewards::Get(Rewards::Make_rewards({"part"}));
     co_await std::move(grant);
     co_return true;
 }
 
 // A refill caller: pays gems, then adds death stones.
 engine::Task<bool> RefillStones(int price, int stones) {
-    engine::Task<bool> pay = Resource::Decrease("gem", price);
-    if (!co_await std::move(pay)) co_return false;
-    engine::Task<bool> add = Resource::Increase("stone_death", stones);
-    co_return co_await std::move(add);
+    engine::Task<Resource::Change> pay = Resource::Decrease("gem", price);
+    if (!(co_await std::move(pay)).all()) co_return false;
+    engine::Task<Resource::Change> add = Resource::Increase("stone_death", stones);
+    co_return (co_await std::move(add)).all();
+}
+
+// The keys of a change's entries, in order.
+std::vector<std::string> Keys(const tsl::ordered_map<std::string, int>& entries) {
+    std::vector<std::string> keys;
+    for (const auto& [key, amount] : entries) keys.push_back(key);
+    return keys;
 }
 
 TEST_F(ResourceTest, SingleChangesAnswerWhetherTheBackendTookThem) {
     Balances({{"GE", 100}, {"DI", 5}});
     struct Case {
         const char* name;
-        std::function<engine::Task<bool>()> change;
+        std::function<engine::Task<Resource::Change>()> change;
         std::function<void()> setUp;
         bool ok;
         std::vector<std::string> calls;
@@ -128,9 +135,14 @@ TEST_F(ResourceTest, SingleChangesAnswerWhetherTheBackendTookThem) {
         recorder->sent.clear();
         recorder->rewrite = {};
         c.setUp();
-        engine::Task<bool> change = c.change();
+        engine::Task<Resource::Change> change = c.change();
         EXPECT_TRUE(Waiting::isWaiting || change.IsDone()) << "the overlay is up while the change runs";
-        EXPECT_EQ(Run(std::move(change)), c.ok);
+        const Resource::Change answer = Run(std::move(change));
+        EXPECT_EQ(answer.all(), c.ok);
+        EXPECT_EQ(answer.none(), !c.ok) << "one entry is all or none";
+        // Nothing sent means left out; something sent and not taken means refused.
+        EXPECT_EQ(answer.leftOut.size() + answer.refused.size(), c.ok ? 0u : 1u);
+        EXPECT_EQ(answer.leftOut.empty(), c.ok || !c.calls.empty());
         EXPECT_FALSE(Waiting::isWaiting);
         EXPECT_EQ(recorder->Calls(), c.calls);
         EXPECT_EQ(BackendBalance("GE"), c.backendGem);
@@ -179,8 +191,15 @@ TEST_F(ResourceTest, AFailedPaymentGrantsNothing) {
 TEST_F(ResourceTest, BatchChangesGoInOneRequestAndTheCacheTakesOnlyTheAnswer) {
     Balances({{"GE", 1000}, {"BU", 0}, {"BP", 2}});
     game.ExpectError("NO CURRENCY CODE FOR \"totem_rare\"");
-    EXPECT_FALSE(Run(Resource::IncreaseAll({{"gem", 200}, {"totem_rare", 1}, {"box_unit", 1}})))
-        << "a key without a code is not granted, so the grant is not whole";
+    // A key without a code is left out before anything is sent; the rest is charged, and the
+    // answer says exactly which.
+    const Resource::Change some =
+        Run(Resource::IncreaseAll({{"gem", 200}, {"totem_rare", 1}, {"box_unit", 1}}));
+    EXPECT_EQ(some.taken, Resource::Taken::Some);
+    EXPECT_EQ(Keys(some.entries), (std::vector<std::string>{"gem", "box_unit"}));
+    EXPECT_EQ(some.entries.at("gem"), 200);
+    EXPECT_EQ(some.leftOut, std::vector<std::string>{"totem_rare"});
+    EXPECT_TRUE(some.refused.empty());
     EXPECT_EQ(Changes(), std::vector<std::string>{"Charge"});
     EXPECT_EQ(recorder->sent[0].args, std::vector<std::string>{"GE=200;BU=1;"});
     EXPECT_EQ(BackendBalance("GE"), 1200);
@@ -192,13 +211,17 @@ TEST_F(ResourceTest, BatchChangesGoInOneRequestAndTheCacheTakesOnlyTheAnswer) {
     recorder->sent.clear();
     backend().FaultNext("Currency.Charge", "connection reset");
     game.ExpectError("RESOURCE INCREASE ALL FAIL : connection reset");
-    EXPECT_FALSE(Run(Resource::IncreaseAll({{"gem", 5}, {"box_unit", 2}})));
+    const Resource::Change lost = Run(Resource::IncreaseAll({{"gem", 5}, {"box_unit", 2}}));
+    EXPECT_TRUE(lost.none());
+    EXPECT_EQ(lost.refused, (std::vector<std::string>{"gem", "box_unit"}));
     EXPECT_EQ(Cached("GE"), 1200) << "a failed grant writes nothing into the cache";
     EXPECT_EQ(Cached("BU"), 1);
     EXPECT_EQ(userData::amount_source_gem(), 200) << "a failed grant is not counted";
 
     recorder->sent.clear();
-    EXPECT_TRUE(Run(Resource::DecreaseAll({"box_unit", "box_part"})));
+    const Resource::Change cleared = Run(Resource::DecreaseAll({"box_unit", "box_part"}));
+    EXPECT_TRUE(cleared.all());
+    EXPECT_EQ(cleared.entries.at("box_part"), 2) << "a clear answers the balances it cleared";
     EXPECT_EQ(Changes(), std::vector<std::string>{"Put"});
     EXPECT_EQ(recorder->sent[0].args, std::vector<std::string>{"BU=0;BP=0;"});
     EXPECT_EQ(BackendBalance("BU"), 0);
@@ -211,7 +234,7 @@ TEST_F(ResourceTest, BatchChangesGoInOneRequestAndTheCacheTakesOnlyTheAnswer) {
     backend().FaultNext("Currency.All", "connection reset");
     game.ExpectError("LOAD RESOURCE ALL FAIL. ERROR : connection reset");
     game.ExpectError("NOTHING SENT : NO BALANCE OF box_unit");
-    EXPECT_FALSE(Run(Resource::DecreaseAll({"box_unit", "box_part"})));
+    EXPECT_TRUE(Run(Resource::DecreaseAll({"box_unit", "box_part"})).none());
     EXPECT_TRUE(Changes().empty());
     EXPECT_EQ(BackendBalance("BU"), 3);
     EXPECT_FALSE(Waiting::isWaiting);
@@ -230,7 +253,7 @@ TEST_F(ResourceTest, TakingDeathStonesFromAFullBalanceRestartsTheStamp) {
         Balances({{"AP", static_cast<double>(c.balance)}});
         SetStampAge(5000);
         if (c.refused) backend().RefuseNext("Currency.Subtract", "50001");
-        EXPECT_EQ(Run(Resource::Decrease("stone_death", 5)), !c.refused);
+        EXPECT_EQ(Run(Resource::Decrease("stone_death", 5)).all(), !c.refused);
         EXPECT_NEAR(static_cast<double>(*StampAge()), c.restamped ? 0.0 : 5000.0, 2.0);
     }
 }
@@ -334,15 +357,15 @@ TEST_F(ResourceTest, TheDailyRefillTopsUpTicketsStonesAndTheFourCounters) {
 TEST_F(ResourceTest, TwoChangesStartedTogetherCompleteIndependently) {
     Balances({{"GE", 100}, {"DI", 4}});
     svc().plugin().delivery().Hold();
-    engine::Task<bool> charge = Resource::Increase("gem", 5);
-    engine::Task<bool> subtract = Resource::Decrease("diamond", 10);
+    engine::Task<Resource::Change> charge = Resource::Increase("gem", 5);
+    engine::Task<Resource::Change> subtract = Resource::Decrease("diamond", 10);
     game.WaitFrames(30);
     EXPECT_FALSE(charge.IsDone());
     EXPECT_FALSE(subtract.IsDone());
     svc().plugin().delivery().Release();
     game.ExpectError("ZAVOD : RESOURCE DECREASE FAIL : 42201");
-    EXPECT_FALSE(Run(std::move(subtract)));
-    EXPECT_TRUE(Run(std::move(charge)));
+    EXPECT_TRUE(Run(std::move(subtract)).none());
+    EXPECT_TRUE(Run(std::move(charge)).all());
     EXPECT_EQ(TextAt("window/hud/resource/right/gem/t"), "105");
     EXPECT_EQ(TextAt("window/hud/resource/right/diamond/t"), "4");
 }

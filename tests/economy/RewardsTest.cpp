@@ -131,15 +131,20 @@ TEST_F(RewardsTest, AGrantSendsResourcesInOneRequestAndItemsToTheirStoresInOrder
     for (Dict& d : Rewards::Make_rewards({"part", "unit", "gem_50", "magicstone", "artifact"}))
         records.push_back(d);
     records.push_back(Rewards::GetReward_box("clear_challenge_tower"));
+    // Two records that can never be granted: an unknown item type, and a totem (its key has
+    // no currency code).
     Dict unknown;
     unknown["item_type"] = "coupon";
     records.push_back(unknown);
+    records.push_back(Res(json_resource::id("totem_rare"), 1));
     const int part = records[1].at("unique_id").AsInt();
     const int unit = records[2].at("unique_id").AsInt();
     const int stone = records[4].at("unique_id").AsInt();
     const int artifact = records[5].at("unique_id").AsInt();
 
-    Run(Rewards::Get(records));
+    const Rewards::Grant grant = Run(Rewards::Get(records));
+    EXPECT_EQ(grant.taken, Resource::Taken::Some);
+    EXPECT_EQ(grant.stored, (std::vector<bool>{true, true, true, true, true, true, true, false, false}));
     EXPECT_EQ(Changes(), std::vector<std::string>{"Charge"});
     EXPECT_EQ(recorder->sent[0].args, std::vector<std::string>{"GE=250;BU=1;"});
     EXPECT_EQ(BackendBalance("GE"), 1250);
@@ -150,14 +155,16 @@ TEST_F(RewardsTest, AGrantSendsResourcesInOneRequestAndItemsToTheirStoresInOrder
     EXPECT_TRUE(userData::data_myItems_temp["artifact"].contains(artifact));
     EXPECT_FALSE(userData::data_myItems["unit"].contains(unit)) << "a unit waits among the pending items";
     EXPECT_TRUE(engine::LogContains("ERROR : REWARD TYPE NOT FOUND : coupon"));
+    EXPECT_TRUE(engine::LogContains("ERROR : REWARD NOT GRANTABLE : totem_rare"));
     std::vector<std::string> saves;
     for (const auto& line : engine::LogLines())
         if (line.text.find("ADD QUE : my_items") != std::string::npos)
             saves.push_back(line.text.substr(line.text.find("my_items")));
     EXPECT_EQ(saves, (std::vector<std::string>{"my_items_temp", "my_items"}))
         << "pending items are saved first";
-    ASSERT_EQ(Rewards::que_forUI.size(), records.size());
-    for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(Rewards::que_forUI[i], records[i]) << i;
+    // The window shows only what was stored.
+    ASSERT_EQ(Rewards::que_forUI.size(), records.size() - 2);
+    for (size_t i = 0; i + 2 < records.size(); ++i) EXPECT_EQ(Rewards::que_forUI[i], records[i]) << i;
     EXPECT_TRUE(game.ExpectActive("canvas/ui_new/window/dialog_reward"));
     EXPECT_NE(v::trSystem()->GetComponent<Rewards_ui>(), nullptr);
 
@@ -185,7 +192,7 @@ TEST_F(RewardsTest, TheWindowShowsATileEveryTenthOfASecondWithGemsLast) {
     records.push_back(Res(1, 50));
     records.push_back(Res(39, 1));
     records.push_back(Res(json_resource::id("stone_spirit"), 12));
-    engine::Task<bool> grant = Rewards::Get(records);
+    engine::Task<Rewards::Grant> grant = Rewards::Get(records);
 
     // The tiles come one by one, 0.1 s of game time apart, starting the frame after the grant.
     std::vector<double> shownAt;

@@ -239,6 +239,59 @@ TEST_F(InventoryTest, OpenAllSpendsEveryBoxAndGrantsEachSeparatelyWithDistinctId
     EXPECT_TRUE(Lobby_inventory_boxes::uIds_temp.empty());
 }
 
+// Totem boxes give totems, which have no currency code and can never be granted: open-all
+// leaves them out before anything is spent, as their own card does.
+TEST_F(InventoryTest, OpenAllLeavesTotemBoxesOutAndGivesBackBoxesWhoseContentsWereRefused) {
+    Have({{"box_gem", 1}, {"box_totem", 1}, {"gem", 0}});
+    SkipTutorials();
+    Open("box");
+    const std::string openAll = "canvas/ui_new/" + kInv + "layout/btns/btn_openAll";
+    const std::string noBoxes = Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(4023));
+
+    // A grant the backend refuses: the gem box comes back, and no reward window opens.
+    game.ExpectError("RESOURCE INCREASE ALL FAIL : 50001");
+    backend().RefuseNext("Currency.Charge", "50001");
+    ASSERT_TRUE(game.Press(openAll));
+    Settle(300);
+    EXPECT_EQ(Backend("box_gem"), 1);
+    EXPECT_EQ(Backend("box_totem"), 1);
+    EXPECT_EQ(Backend("gem"), 0);
+    EXPECT_FALSE(Shown("window/dialog_reward"));
+
+    recorder->sent.clear();
+    const size_t queued = Rewards::que_forUI.size();
+    ASSERT_TRUE(game.Press(openAll));
+    Settle(300);
+    EXPECT_EQ(Backend("box_gem"), 0);
+    EXPECT_EQ(Backend("box_totem"), 1) << "the totem box is not spent";
+    EXPECT_GE(Backend("gem"), 50);
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"Put", "Charge"}));
+    for (const auto& sent : recorder->sent)
+        if (sent.call == "Put") {
+            EXPECT_EQ(sent.args, std::vector<std::string>{"BG=0;"}) << "only the gem box";
+        }
+    for (size_t i = queued; i < Rewards::que_forUI.size(); ++i)
+        EXPECT_EQ(Rewards::que_forUI[i].at("item_id").AsInt(), 1) << "gems only";
+    Rewards::Press_close();
+
+    // Only a totem box left: nothing to open, nothing spent.
+    recorder->sent.clear();
+    ASSERT_TRUE(game.Press(openAll));
+    Settle(120);
+    EXPECT_EQ(TextAt("toast/layout/btn/t"), noBoxes);
+    EXPECT_TRUE(Changes().empty());
+    EXPECT_EQ(Backend("box_totem"), 1);
+}
+
+TEST_F(InventoryTest, ASecondOpenAllWhileOneRunsOpensNothing) {
+    Have({{"box_gem", 2}, {"gem", 0}});
+    SkipTutorials();
+    Open("box");
+    PressTwice("canvas/ui_new/" + kInv + "layout/btns/btn_openAll");
+    EXPECT_EQ(Backend("box_gem"), 0);
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"Put", "Charge"})) << "one spend, one grant";
+}
+
 TEST_F(InventoryTest, OpenAllWithNoBoxesShowsTheToastAndChangesNothing) {
     Open("box");
     recorder->sent.clear();
@@ -282,7 +335,8 @@ TEST_F(InventoryTest, DismantleAllTakesTheTickedGradesOfEveryPendingKindInOneGra
     struct Case {
         const char* name;
         bool refused;
-    } const cases[] = {{"granted", false}, {"refused", true}};
+        bool twice;  // a second press while the first one's grant waits for the backend
+    } const cases[] = {{"granted", false, false}, {"refused", true, false}, {"pressed twice", false, true}};
     const std::string dialog = "canvas/ui_new/window/dialog_dismantleItems/layout/";
     SkipTutorials();
     for (const Case& c : cases) {
@@ -308,12 +362,19 @@ TEST_F(InventoryTest, DismantleAllTakesTheTickedGradesOfEveryPendingKindInOneGra
             backend().RefuseNext("Currency.Charge", "50001");
             game.ExpectError("50001");
         }
-        ASSERT_TRUE(game.Press(dialog + "btns/btn_dismantleAll"));
+        Rewards::Press_close();
+        if (c.twice)
+            PressTwice(dialog + "btns/btn_dismantleAll");
+        else
+            ASSERT_TRUE(game.Press(dialog + "btns/btn_dismantleAll"));
         Settle(240);
         EXPECT_EQ(Changes(), std::vector<std::string>{"Charge"}) << "one grant for every kind";
+        EXPECT_EQ(Shown("window/dialog_reward"), !c.refused) << "the window shows only a stored refund";
+        EXPECT_EQ(Rewards::pool_items.size(), c.refused ? 0u : 2u) << "one tile per stone kind";
         if (c.refused) {
             EXPECT_EQ(Pending("unit") + Pending("lifetower") + Pending("artifact"), 5u);
             EXPECT_EQ(Backend("stone_spirit"), 0);
+            EXPECT_EQ(Backend("stone_unique"), 0);
         } else {
             // Rare: 2 level stones each; epic: 2 grade stones.
             EXPECT_EQ(Backend("stone_spirit"), 4);

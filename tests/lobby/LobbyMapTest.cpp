@@ -289,11 +289,14 @@ TEST_F(LobbyMap, TheRefreshEndsACoolDownForItsPriceInGems) {
     EXPECT_TRUE(TimeManager_stamp::isKey("challenge_chip"));
     EXPECT_EQ(BackendBalance("GE"), 199);
 
-    Balances({{"GE", 200}});
-    Run(Lobby_map_special::Press_unlock());
-    EXPECT_FALSE(TimeManager_stamp::isKey("challenge_chip"));
+    // Two presses, the second while the first pays: the gems are taken once.
+    Balances({{"GE", 400}});
+    PressTwice("canvas/ui_new/" + kMap + lock + "/btn_refresh");
+    // The lock's timer may have read the removed stamp meanwhile, which writes it back as
+    // long over.
+    EXPECT_TRUE(Run(TimeManager_stamp::isFinish("challenge_chip", 3600)));
     EXPECT_FALSE(Shown(lock));
-    EXPECT_EQ(BackendBalance("GE"), 0);
+    EXPECT_EQ(BackendBalance("GE"), 200);
 
     // A stamp older than the cool-down shows the lock only until the timer's first poll.
     Run(TimeManager_stamp::Check("challenge_chip", -3601));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "core/Dialog_notice.h"
 #include "core/Shop_timer.h"
+#include "core/Waiting.h"
 #include "core/timer_leftTime.h"
 #include "core/tool.h"
 #include "economy/Lobby_shop_tap.h"
@@ -403,6 +405,77 @@ TEST(ShopDiscount, ThePriceAfterTheDiscountIsWholeAndNoPeriodRuns) {
 TEST_F(ShopTest, NoDiscountStampMeansThePeriodIsOver) {
     EXPECT_TRUE(Run(Lobby_shop_discount::isFinish()));
     EXPECT_LT(Run(Lobby_shop_discount::leftSec()), 0);
+}
+
+// Every payout button of the shop ignores a press while its payout runs, also once the waiting
+// overlay went down, and a product's mark or cool-down is written before its grant: one
+// opening, one step, one prize, one purchase.
+TEST_F(ShopTest, ASecondPressWhileAProductPaysPaysNothing) {
+    userData::isShow_adStamp(false);
+    const std::string content = "canvas/ui_new/" + kShop + "layout/layout_";
+    const std::string list = "/scroll_inventory/viewport/content/";
+    struct Case {
+        const char* name;
+        const char* tab;
+        std::string path;
+        std::function<void()> before;
+        std::function<void()> after;
+    };
+    const std::vector<Case> cases = {
+        {"a ladder step", "package", content + "package" + list + "4/btns/btn_ad_0", [] {},
+         [&] { EXPECT_EQ(Backend("gem"), 100); }},
+        {"the ladder prize", "package", content + "package" + list + "4/btns/btn_reward",
+         [] {
+             for (int step = 0; step < 3; ++step) userData::SetWatchedAd_shopId4(step, true);
+         },
+         [&] {
+             EXPECT_EQ(Backend("gem"), 500);
+             EXPECT_EQ(Backend("box_part_special"), 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Have({{"gem", 0}, {"box_part_special", 0}});
+        c.before();
+        Open(c.tab);
+        PressTwice(c.path);
+        c.after();
+        Rewards::Press_close();
+    }
+
+    // A reward box opening stores its items at once; its cool-down, written first, refuses the
+    // next press.
+    userData::count_openbox_unit(0);
+    userData::data_timeStamps.erase("shop_61");  // its reward button is free
+    const size_t pending = Pending("unit");
+    Open("box");
+    const std::string box = content + "box" + list + "61/btns/btn_ad";
+    ASSERT_TRUE(game.Press(box));
+    Settle(60);
+    Rewards::Press_close();
+    ASSERT_TRUE(game.Press(box));
+    Settle(60);
+    EXPECT_EQ(TextAt("toast/layout/btn/t"), json::strUI(4002));
+    EXPECT_EQ(Pending("unit"), pending + 1);
+    EXPECT_EQ(userData::count_openbox_unit(), 1);
+
+    // A purchase: a second confirmed purchase of the card while the first pays is ignored.
+    Have({{"gem", 10000}, {"stone_spirit", 0}});
+    Open("diamond");
+    const std::string buy = content + "diamond" + list + "6/btns/btn_buy";
+    const std::string confirm = "canvas/ui_new/window/dialog_buy_shopItem/layout/btns/btn_buy";
+    ASSERT_TRUE(game.Press(buy));
+    ASSERT_TRUE(game.WaitActive("canvas/ui_new/window/dialog_buy_shopItem", 1));
+    svc().plugin().delivery().Hold();
+    ASSERT_TRUE(game.Press(confirm));
+    Waiting::Hide();
+    ASSERT_TRUE(game.Press(buy));
+    ASSERT_TRUE(game.WaitActive("canvas/ui_new/window/dialog_buy_shopItem", 1));
+    ASSERT_TRUE(game.Press(confirm));
+    svc().plugin().delivery().Release();
+    game.WaitReal(3);
+    EXPECT_EQ(Backend("gem"), 9200) << "paid once";
+    EXPECT_EQ(Backend("stone_spirit"), 100);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "meta/Postbox.h"
 #include "meta/Postbox_item.h"
+#include "playerdata/prefs.h"
 #include "playerdata/userData.h"
 
 using namespace qm;
@@ -21,14 +22,15 @@ namespace {
 constexpr const char* kWindow = "canvas/ui_new/window/dialog_post";
 constexpr const char* kBadge = "canvas/ui_new/window/hud/top/btn_post/new";
 
-// This device's guest with three mails: four items (two of them gems) in Korean and a
-// default text; a Korean note without items; death stones expiring in 1d 1h 1m 1s.
+// This device's guest with three mails: five items (two of them gems, two diamonds) in Korean
+// and a default text; a Korean note without items; death stones expiring in 1d 1h 1m 1s.
 const char* kSeed = R"({
   "accounts": [{"id": "me", "guest_device": "test-device", "nickname": "Me"}],
   "mails": [
     {"account": "me", "table": "POST_TEST", "item_key": "gift", "expire_sec": 20000000,
      "items": [{"item_code": "1", "item_count": 100}, {"item_code": "0", "item_count": 5},
-               {"item_code": "1", "item_count": 50}, {"item_code": "3", "item_count": 7}],
+               {"item_code": "1", "item_count": 50}, {"item_code": "3", "item_count": 7},
+               {"item_code": "0", "item_count": 2}],
      "messages": [{"language": "KO", "title": "선물", "content": "받으세요"},
                   {"language": "default", "title": "Gift", "content": "For you"}]},
     {"account": "me", "table": "POST_TEST", "item_key": "note", "expire_sec": 20000000,
@@ -41,7 +43,7 @@ const char* kSeed = R"({
 
 class PostboxWindowTest : public qmtest::SignedInGame {
   protected:
-    PostboxWindowTest() : SignedInGame(kSeed) {}
+    explicit PostboxWindowTest(const char* seed = kSeed) : SignedInGame(seed) {}
 
     // Opens the window and runs until the list is drawn.
     void Open() {
@@ -88,10 +90,11 @@ TEST_F(PostboxWindowTest, TheListShowsEachMailWithItsTextExpiryAndRewards) {
     for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(Active(gift, "reward/" + std::to_string(slot)));
     EXPECT_EQ(TextAt(&gift, "reward/0/t_amount"), "100");
     EXPECT_EQ(TextAt(&gift, "reward/2/t_amount"), "50");
-    // The fourth item is neither shown nor counted; the two gem items are summed.
-    ASSERT_EQ(Row("gift")->rewards_temp.size(), 2u);
+    // Three slots show the first three items; all five are counted, one resource summed.
+    ASSERT_EQ(Row("gift")->rewards_temp.size(), 3u);
     EXPECT_EQ(Row("gift")->rewards_temp.at("gem"), 150);
-    EXPECT_EQ(Row("gift")->rewards_temp.at("diamond"), 5);
+    EXPECT_EQ(Row("gift")->rewards_temp.at("diamond"), 7);
+    EXPECT_EQ(Row("gift")->rewards_temp.at("stone_death"), 7);
 
     engine::GameObject& note = Row("note")->gameObject();
     EXPECT_FALSE(Active(note, "btn_reward"));
@@ -144,8 +147,8 @@ TEST_F(PostboxWindowTest, AClaimConsumesTheMailAndGrantsItsSummedResourcesOnce) 
     Settle();
 
     EXPECT_EQ(Balance("GE"), gems + 150);
-    EXPECT_EQ(Balance("DI"), diamonds + 5);
-    EXPECT_EQ(Balance("AP"), stones) << "the fourth item is not granted";
+    EXPECT_EQ(Balance("DI"), diamonds + 7);
+    EXPECT_EQ(Balance("AP"), stones + 7) << "the items after the third are granted too";
     EXPECT_EQ(Row("gift"), nullptr) << "the claimed mail is gone from the list";
     EXPECT_EQ(Rows().size(), 2u);
     EXPECT_TRUE(game.ExpectActive("canvas/ui_new/window/dialog_reward"));
@@ -156,7 +159,7 @@ TEST_F(PostboxWindowTest, ClaimingEveryMailEmptiesTheBoxAndClearsTheBadge) {
     const int64_t stones = Balance("AP");
     Claim("gift");
     Claim("stones");
-    EXPECT_EQ(Balance("AP"), stones + 4);
+    EXPECT_EQ(Balance("AP"), stones + 7 + 4);
     ASSERT_EQ(Rows().size(), 1u) << "the note has nothing to claim";
     EXPECT_FALSE(Active(Rows()[0]->gameObject(), "btn_reward"));
 
@@ -199,6 +202,62 @@ TEST_F(PostboxWindowTest, ARefusedClaimGrantsNothingAndAnUnstoredGrantIsPaidOnce
     Run(Postbox::Check_new());
     Settle();
     EXPECT_EQ(Balance("GE"), gems + 150) << "paid once";
+}
+
+// The grant of a consumed mail is carried out but its answer is lost: the claim stays owed on
+// the device, and its payment at the next opening carries the mail's request id, so the
+// backend pays it once.
+TEST_F(PostboxWindowTest, AGrantWhoseAnswerWasLostIsPaidOnceByTheRetry) {
+    Open();
+    const int64_t gems = Balance("GE");
+    const std::string owed = "postbox_unpaid_" + zavod::openId();
+    backend().LoseAnswerNext("Currency.Charge", "connection reset");
+    Claim("gift");
+    EXPECT_EQ(Balance("GE"), gems + 150) << "the backend took the grant";
+    EXPECT_FALSE(Rewards::tr()->activeSelf()) << "to the game nothing was stored";
+    EXPECT_TRUE(prefs::Is(owed)) << "so the claim is owed";
+
+    Open();
+    Settle();
+    EXPECT_EQ(Balance("GE"), gems + 150) << "paid once";
+    EXPECT_FALSE(prefs::Is(owed)) << "the retry was answered as applied";
+    Rewards::Press_close();
+    Open();
+    Run(Postbox::Check_new());
+    Settle();
+    EXPECT_EQ(Balance("GE"), gems + 150);
+}
+
+// A mail that carries a totem (its key has no currency code, so it can never be granted) and
+// gems: the claim pays the gems once; the totem is left out, and the claim is not owed for it.
+const char* kTotemSeed = R"({
+  "accounts": [{"id": "me", "guest_device": "test-device", "nickname": "Me"}],
+  "mails": [
+    {"account": "me", "table": "POST_TEST", "item_key": "mixed", "expire_sec": 20000000,
+     "items": [{"item_code": "51", "item_count": 1}, {"item_code": "1", "item_count": 30}],
+     "messages": [{"language": "default", "title": "Mixed", "content": "A totem and gems"}]}
+  ]
+})";
+
+class PostboxTotemMail : public PostboxWindowTest {
+  protected:
+    PostboxTotemMail() : PostboxWindowTest(kTotemSeed) {}
+};
+
+TEST_F(PostboxTotemMail, AnUngrantableItemIsLeftOutAndTheRestPaidOnce) {
+    Open();
+    const int64_t gems = Balance("GE");
+    const size_t queued = Rewards::que_forUI.size();
+    Claim("mixed");
+    EXPECT_EQ(Balance("GE"), gems + 30);
+    EXPECT_FALSE(prefs::Is("postbox_unpaid_" + zavod::openId())) << "nothing is owed";
+    for (size_t i = queued; i < Rewards::que_forUI.size(); ++i)
+        EXPECT_EQ(Rewards::que_forUI[i].at("item_id").AsInt(), 1) << "gems only";
+    Rewards::Press_close();
+    Open();
+    Run(Postbox::Check_new());
+    Settle();
+    EXPECT_EQ(Balance("GE"), gems + 30) << "paid once";
 }
 
 }  // namespace

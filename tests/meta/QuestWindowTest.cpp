@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Toast.h"
+#include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/timer_leftTime.h"
 #include "core/tool.h"
@@ -304,6 +305,35 @@ TEST_F(QuestWindowTest, AChestPaysItsPeriodsRewardsInOneGrant) {
         EXPECT_TRUE(Rewards::tr()->activeSelf());
         Rewards::Press_close();
     }
+}
+
+// The chest's grant is awaited: a refused grant leaves the chest ready, and the chest is taken
+// only with its gems; a second press while it pays is ignored.
+TEST_F(QuestWindowTest, AChestIsTakenOnlyWithItsGrantAndTwoPressesPayOnce) {
+    Balances({{"GE", 0}});
+    userData::data_player_stats["STATE_QUEST_DAILY_MISSION"] = 9;
+    Open();
+    const std::string chest = kScene + "layout/scrollview/mission/progress/btn_ad_2/ad";
+    ASSERT_TRUE(game.ExpectActive(chest));
+
+    backend().RefuseNext("Currency.Charge", "50001");
+    game.ExpectError("RESOURCE INCREASE ALL FAIL : 50001");
+    ASSERT_TRUE(game.Press(chest));
+    game.WaitReal(1);
+    EXPECT_FALSE(userData::Is_rewarded_dailyMission(2)) << "not taken: the grant was refused";
+    EXPECT_TRUE(game.ExpectActive(chest)) << "the chest stays ready";
+    EXPECT_EQ(BackendBalance("GE"), 0);
+
+    // Two presses, the second while the first still waits for the backend.
+    svc().plugin().delivery().Hold();
+    ASSERT_TRUE(game.Press(chest));
+    Waiting::Hide();  // as each resource change does when it ends, before the payout does
+    ASSERT_TRUE(game.Press(chest)) << "the second press reaches the chest";
+    svc().plugin().delivery().Release();
+    game.WaitReal(1);
+    EXPECT_EQ(BackendBalance("GE"), 500) << "paid once";
+    EXPECT_TRUE(userData::Is_rewarded_dailyMission(2));
+    EXPECT_TRUE(Active("layout/scrollview/mission/progress/btn_ad_2/check"));
 }
 
 }  // namespace

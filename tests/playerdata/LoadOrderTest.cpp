@@ -52,7 +52,16 @@ class LoadOrder : public PersistTest {
     using qmtest::ZavodFixture::Run;
     using qmtest::ZavodFixture::storage;
 
-    void SetUp() override { SignIn(); }
+    // A start on a new device: no load has run, no group is in memory, no message is up.
+    void SetUp() override {
+        userData::loadState = userData::LoadState::Idle;
+        userData_ingame::damaged.clear();
+        userData::data_player_stats.clear();
+        userData::data_timeStamps.clear();
+        userData::data_quest.clear();
+        Dialog_system::selected_id = -1;
+        SignIn();
+    }
     void LocalFile(const std::string& key, const std::string& text) {
         ASSERT_TRUE(files().ReplaceText(GroupFile(key), text));
     }
@@ -138,7 +147,7 @@ const Case kCases[] = {
      [](LoadOrder&) {
          EXPECT_EQ(userData::data_quest, (Quests{{4, 4}}));
      }},
-    {"a damaged local file is set aside and the cloud copy is taken",
+    {"a damaged local file is left as it is until the player knows, and the cloud copy is taken",
      [](LoadOrder& t) {
          t.PutCloud("quest", Packed(R"({"1":1})"));
          t.LocalFile("quest", "|||||not packed");
@@ -148,8 +157,11 @@ const Case kCases[] = {
      [](LoadOrder& t) {
          EXPECT_EQ(userData::data_quest, (Quests{{1, 1}}));
          EXPECT_TRUE(engine::LogContains("LOAD QUE FAIL: quest"));
-         EXPECT_FALSE(t.HasFile("quest"));
-         EXPECT_EQ(t.FileText(t.GroupFile("quest") + ".broken"), "|||||not packed");
+         EXPECT_EQ(t.FileText(t.GroupFile("quest")), "|||||not packed");
+         ASSERT_EQ(userData_ingame::damaged.size(), 1u) << "noted for the player";
+         EXPECT_TRUE(userData_ingame::damaged[0].recovered);
+         EXPECT_TRUE(userData_ingame::damaged[0].file);
+         EXPECT_TRUE(userData_transfer::que().empty()) << "the damaged file is not the group's";
      }},
     {"the cloud copy is applied and nothing is queued",
      [](LoadOrder& t) { t.PutCloud("quest", Packed(R"({"1":1})")); }, userData_ingame::Load_quest,
@@ -174,20 +186,38 @@ const Case kCases[] = {
      },
      userData_ingame::Load,
      [](LoadOrder& t) {
-         EXPECT_TRUE(userData_ingame::loadFailed);
+         EXPECT_EQ(userData::loadState, userData::LoadState::Failed);
          EXPECT_EQ(Dialog_system::selected_id, 2);
          EXPECT_TRUE(WithoutRequestCount(userData::data_player_stats).empty()) << "no defaults";
          EXPECT_EQ(userData::data_timeStamps.size(), 1u) << "later groups are not touched";
          EXPECT_EQ(t.probe.Calls("Load").size(), size_t(userData_ingame::kLoadTries));
          EXPECT_TRUE(userData_transfer::que().empty());
+         // Whatever still runs after the stop writes and sends nothing.
+         userData::data_quest = {{1, 1}};
+         t.Run(userData::Save_quest());
+         t.Run(userData::Save_backup());
+         t.Run(userData_transfer::UploadPass());
+         EXPECT_FALSE(t.HasFile("quest"));
+         EXPECT_TRUE(userData_transfer::que().empty());
+         EXPECT_TRUE(t.probe.Calls("Save").empty());
      }},
-    {"a damaged cloud copy is not replaced by defaults: the load stops with the internet-required message",
-     [](LoadOrder& t) { t.PutCloud("time_stamps", "|||||damaged"); }, userData_ingame::Load_timeStamps,
+    {"a damaged cloud copy is kept aside in the cloud, beside an earlier one, before the group starts anew",
      [](LoadOrder& t) {
-         EXPECT_TRUE(userData::data_timeStamps.empty());
-         EXPECT_TRUE(userData_ingame::loadFailed);
-         EXPECT_EQ(Dialog_system::selected_id, 2);
-         EXPECT_EQ(t.Cloud("time_stamps"), "|||||damaged") << "kept for support";
+         t.PutCloud("time_stamps_damaged", "|||||met at an earlier start");
+         t.PutCloud("time_stamps", "|||||damaged");
+     },
+     userData_ingame::Load_timeStamps,
+     [](LoadOrder& t) {
+         EXPECT_EQ(userData::data_timeStamps,
+                   (userData::TextRecord{{"last_attendance_time", kNow.ToString14()}}));
+         EXPECT_EQ(t.Cloud("time_stamps_damaged"), "|||||met at an earlier start") << "not written over";
+         EXPECT_EQ(t.Cloud("time_stamps_damaged1"), "|||||damaged") << "kept for support";
+         EXPECT_NE(Dialog_system::selected_id, 2) << "a damaged copy is no network failure";
+         ASSERT_EQ(userData_ingame::damaged.size(), 1u);
+         EXPECT_FALSE(userData_ingame::damaged[0].recovered);
+         EXPECT_TRUE(userData_ingame::damaged[0].cloud);
+         EXPECT_EQ(t.Cloud("time_stamps"), "|||||damaged") << "nothing goes over the copy yet";
+         EXPECT_TRUE(userData_transfer::que().empty());
      }},
     {"a damaged override is passed over for the local file",
      [](LoadOrder& t) {
@@ -227,7 +257,7 @@ const Case kCases[] = {
 TEST_F(LoadOrder, ANewPlayerGetsExactlyTheStartingContentAndNothingIsWrittenOrQueued) {
     ASSERT_TRUE(json::ParsingSheets(qmtest::GameSheets()));
     Run(userData::Load(), 1200);
-    ASSERT_FALSE(userData_ingame::loadFailed);
+    ASSERT_EQ(userData::loadState, userData::LoadState::Loaded);
     EXPECT_EQ(WithoutRequestCount(userData::data_player_stats), userData_playerStats::Get_default());
     EXPECT_EQ(WithoutRequestCount(userData::data_player_stats).size(), 30u);
     for (const char* kind : {"unit", "artifact", "totem"})

@@ -373,11 +373,13 @@ TEST_F(MigrationsTest, RetiredUnitLeavesEveryDeckAndIsPaidOnce) {
     }
 }
 
-TEST_F(MigrationsTest, GradeStonesMoveOnlyWhatTheBackendTook) {
+// One request sets every balance the merge moves, so a refusal or a kill at any moment leaves
+// the old balances or the merged ones; the next start moves what is left, once.
+TEST_F(MigrationsTest, GradeStonesMoveInOneRequestAndNeverTwice) {
     struct Case {
         const char* name;
         std::map<std::string, int> before;
-        const char* failingCharge;  // a fault injected into the first charge, or none
+        const char* failingPut;  // a fault injected into the request, or none
         std::map<std::string, int64_t> after;
         std::vector<std::string> changes;
     } cases[] = {
@@ -385,17 +387,17 @@ TEST_F(MigrationsTest, GradeStonesMoveOnlyWhatTheBackendTook) {
          {{"stone_legend", 2}, {"stone_epic", 0}, {"stone_rare", 3}, {"stone_unique", 1}},
          nullptr,
          {{"stone_legend", 0}, {"stone_rare", 0}, {"stone_unique", 6}},
-         {"Charge", "Put"}},
+         {"Put"}},
         {"nothing to move",
          {{"stone_legend", 0}, {"powder_stone_rare", 0}, {"stone_unique", 1}},
          nullptr,
          {{"stone_unique", 1}},
          {}},
-        {"a refused charge keeps its stones",
+        {"a failed request moves nothing",
          {{"stone_legend", 2}, {"powder_stone_epic", 4}, {"stone_unique", 1}, {"powder_stone_unique", 0}},
          "connection reset",
-         {{"stone_legend", 2}, {"stone_unique", 1}, {"powder_stone_epic", 0}, {"powder_stone_unique", 4}},
-         {"Charge", "Charge", "Put"}},
+         {{"stone_legend", 2}, {"stone_unique", 1}, {"powder_stone_epic", 4}, {"powder_stone_unique", 0}},
+         {"Put"}},
     };
     for (const Case& c : cases) {
         std::map<std::string, int> all = {{"stone_legend", 0},      {"stone_epic", 0},
@@ -404,13 +406,29 @@ TEST_F(MigrationsTest, GradeStonesMoveOnlyWhatTheBackendTook) {
                                           {"stone_unique", 0},      {"powder_stone_unique", 0}};
         for (const auto& [key, amount] : c.before) all[key] = amount;
         SetBalances(all);
-        if (c.failingCharge) {
-            backend().FaultNext("Currency.Charge", c.failingCharge);
-            game.ExpectError("RESOURCE INCREASE FAIL");
+        if (c.failingPut) {
+            backend().FaultNext("Currency.Put", c.failingPut);
+            game.ExpectError("FIX 20250119 MERGE FAIL");
         }
         Run(userData_fix::Fix_20250119());
         for (const auto& [key, amount] : c.after) EXPECT_EQ(Balance(key), amount) << c.name << " " << key;
         EXPECT_EQ(Changes(), c.changes) << c.name;
+
+        // The next start, after the run ended at whatever point: the whole sum once, then nothing.
+        int64_t stones = 0, powders = 0;
+        for (const char* key : {"stone_legend", "stone_epic", "stone_rare", "stone_unique"})
+            stones += all[key];
+        for (const char* key :
+             {"powder_stone_legend", "powder_stone_epic", "powder_stone_rare", "powder_stone_unique"})
+            powders += all[key];
+        for (int start = 0; start < 2; ++start) {
+            Run(userData_fix::Fix_20250119());
+            EXPECT_EQ(Balance("stone_unique"), stones) << c.name;
+            EXPECT_EQ(Balance("powder_stone_unique"), powders) << c.name;
+            for (const char* key : {"stone_legend", "stone_epic", "stone_rare", "powder_stone_legend",
+                                    "powder_stone_epic", "powder_stone_rare"})
+                EXPECT_EQ(Balance(key), 0) << c.name << " " << key;
+        }
     }
 }
 

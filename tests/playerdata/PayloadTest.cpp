@@ -110,9 +110,8 @@ TEST_F(PersistTest, CloudLoadsApplyOverridesToTheirGroupAndEmptyValuesChangeNoth
     EXPECT_EQ(Run(zavod_data::Load("quest_force")), R"({"3":3})");
     EXPECT_EQ(userData::data_quest, (tsl::ordered_map<int, int>{{3, 3}}));
     backend().FaultNext("Storage.Load", "lost");
-    EXPECT_EQ(Run(zavod_data::Fetch("quest")).found, zavod_data::Found::Failed)
-        << "a failure is not an absence";
-    EXPECT_EQ(Run(zavod_data::Fetch("never_saved")).found, zavod_data::Found::Absent);
+    EXPECT_EQ(Run(zavod_data::Fetch("quest")).read, Read::Failed) << "a failure is not an absence";
+    EXPECT_EQ(Run(zavod_data::Fetch("never_saved")).read, Read::Absent);
 }
 
 TEST_F(PersistTest, CloudValuesAndLocalFilesBelongToTheirAccount) {
@@ -129,8 +128,8 @@ TEST_F(PersistTest, CloudValuesAndLocalFilesBelongToTheirAccount) {
     zavod::plugin = &other;
     SignInGuest();
     ASSERT_NE(zavod::openId(), first);
-    EXPECT_EQ(Run(zavod_data::Fetch("quest")).found, zavod_data::Found::Absent) << "another account's value";
-    EXPECT_EQ(userData_transfer::LoadLocal("quest"), "") << "another account's file";
+    EXPECT_EQ(Run(zavod_data::Fetch("quest")).read, Read::Absent) << "another account's value";
+    EXPECT_EQ(userData_transfer::LoadLocal("quest").read, Read::Absent) << "another account's file";
     EXPECT_TRUE(userData_transfer::que().empty()) << "another account's queue";
 
     zavod::userInfo["openID"] = "../../escape/.";

@@ -98,9 +98,10 @@ class StorageProbe : public services::Plugin {
     struct CurrencyPart : services::ZavodCurrencyManager {
         StorageProbe& p;
         explicit CurrencyPart(StorageProbe& probe) : p(probe) {}
-        void Charge(std::vector<services::ItemModel> items, services::AnswerCallback cb) override {
+        void Charge(std::vector<services::ItemModel> items, std::string requestId,
+                    services::AnswerCallback cb) override {
             p.calls.push_back("Charge");
-            p.inner_.CurrencyManager().Charge(std::move(items), std::move(cb));
+            p.inner_.CurrencyManager().Charge(std::move(items), std::move(requestId), std::move(cb));
         }
         void Put(std::vector<services::ItemModel> items, services::AnswerCallback cb) override {
             p.calls.push_back("Put");
@@ -137,7 +138,7 @@ class PersistTest : public qmtest::ZavodFixture {
     // The value the cloud holds under the key for the signed-in account ("" when none).
     std::string Cloud(const std::string& key) {
         auto f = Run(qm::zavod_data::Fetch(key));
-        return f.found == qm::zavod_data::Found::Value ? f.stored : "";
+        return f.read == qm::Read::Found ? f.text : "";
     }
     // Stores a cloud value as the signed-in account.
     void PutCloud(const std::string& key, const std::string& value) {

@@ -190,7 +190,7 @@ TEST(SaveCrash, EveryAcknowledgedGroupSurvivesAKillWhole) {
             for (size_t g = 0; g < kGroups.size(); ++g) {
                 if (!storage.files().Exists(userData_transfer::GetPath_saveFile(kGroups[g]))) ++fromCloud;
                 auto loaded = RunTask(runtime, userData_transfer::Load(kGroups[g]));
-                ASSERT_FALSE(loaded.failed) << "trial " << trial << ": " << kGroups[g];
+                ASSERT_NE(loaded.read, Read::Failed) << "trial " << trial << ": " << kGroups[g];
                 const int64_t version = VersionOf(g), acked = progress->acked[g];
                 ASSERT_NE(version, -1) << "trial " << trial << ": " << kGroups[g] << " is torn";
                 // The group's save in flight when the kill came may or may not be there.

@@ -46,9 +46,10 @@ class BackendTest : public svctest::ServiceTest {
         return AwaitAnswer(
             [&](AnswerCallback cb) { p.CurrencyManager().Put(std::move(items), std::move(cb)); });
     }
-    Answer Charge(LocalPlugin& p, std::vector<ItemModel> items) {
-        return AwaitAnswer(
-            [&](AnswerCallback cb) { p.CurrencyManager().Charge(std::move(items), std::move(cb)); });
+    Answer Charge(LocalPlugin& p, std::vector<ItemModel> items, std::string requestId = "") {
+        return AwaitAnswer([&](AnswerCallback cb) {
+            p.CurrencyManager().Charge(std::move(items), std::move(requestId), std::move(cb));
+        });
     }
     int64_t Amount(LocalPlugin& p, const std::string& code) {
         Answer r = AwaitAnswer([&](AnswerCallback cb) { p.CurrencyGet(code, std::move(cb)); });
@@ -127,7 +128,7 @@ TEST_F(BackendTest, CallsWithoutAValidSessionAreRefused) {
         {"balances", [&](AnswerCallback cb) { a->CurrencyAll(cb); }},
         {"charge",
          [&](AnswerCallback cb) {
-             a->CurrencyManager().Charge({{"GE", 5}}, cb);
+             a->CurrencyManager().Charge({{"GE", 5}}, "", cb);
          }},
         {"nickname", [&](AnswerCallback cb) { a->Account().NicknamePut("x", true, cb); }},
         {"inbox", [&](AnswerCallback cb) { a->Inbox().Items("POST", cb); }},
@@ -255,7 +256,7 @@ TEST_F(BackendTest, AnOlderSessionIsRefusedOnceItsAccountSignsInAgain) {
         {"balances", [](LocalPlugin& p, AnswerCallback cb) { p.CurrencyAll(cb); }},
         {"charge",
          [](LocalPlugin& p, AnswerCallback cb) {
-             p.CurrencyManager().Charge({{"GE", 5}}, cb);
+             p.CurrencyManager().Charge({{"GE", 5}}, "", cb);
          }},
         {"storage save", [](LocalPlugin& p, AnswerCallback cb) { p.Storage().Save("k", "old", false, cb); }},
         {"nickname", [](LocalPlugin& p, AnswerCallback cb) { p.Account().NicknamePut("Older", true, cb); }},
@@ -320,12 +321,12 @@ TEST_F(BackendTest, RefusedCurrencyChangesChangeNothing) {
          ec::kBadRequest},
         {"a charge list with one bad amount",
          [&](AnswerCallback cb) {
-             a->CurrencyManager().Charge({{"GE", 5}, {"DI", 0}}, cb);
+             a->CurrencyManager().Charge({{"GE", 5}, {"DI", 0}}, "", cb);
          },
          ec::kBadRequest},
         {"a charge above the 32-bit limit",
          [&](AnswerCallback cb) {
-             a->CurrencyManager().Charge({{"DI", 1}, {"GE", 2147483640}}, cb);
+             a->CurrencyManager().Charge({{"DI", 1}, {"GE", 2147483640}}, "", cb);
          },
          ec::kOverflow},
         {"a negative put",
@@ -340,7 +341,7 @@ TEST_F(BackendTest, RefusedCurrencyChangesChangeNothing) {
          ec::kForbidden},
         {"raising the account flag",
          [&](AnswerCallback cb) {
-             a->CurrencyManager().Charge({{"XX", 1}}, cb);
+             a->CurrencyManager().Charge({{"XX", 1}}, "", cb);
          },
          ec::kForbidden},
     };
@@ -624,6 +625,53 @@ TEST_F(BackendTest, ABrokenSeedIsLoggedAndNotApplied) {
         EXPECT_TRUE(engine::LogContains(LocalBackend::kSeedFileName)) << name;
         EXPECT_TRUE(fresh.Accounts().empty()) << name << ": nothing of the seed is applied";
     }
+}
+
+TEST_F(BackendTest, AChargeUnderARequestIdIsAppliedOncePerAccount) {
+    Start();
+    ASSERT_TRUE(Guest(*a).ok() && Guest(*b).ok());
+    Answer first = Charge(*a, {{"GE", 100}}, "grant-1");
+    ASSERT_TRUE(first.ok()) << first.error;
+    EXPECT_FALSE(first.values.contains("Repeated"));
+    ASSERT_TRUE(Put(*a, {{"GE", 40}}).ok());  // spent meanwhile
+
+    // A repeat changes nothing and answers the earlier success with the balance of now, so a
+    // late repeat never winds a client's cache back.
+    Answer again = Charge(*a, {{"GE", 100}}, "grant-1");
+    ASSERT_TRUE(again.ok()) << again.error;
+    EXPECT_TRUE(again.values.value("Repeated", false));
+    EXPECT_EQ(again.values["Items"][0]["currency_amount"], 40);
+    EXPECT_EQ(Amount(*a, "GE"), 40);
+    EXPECT_EQ(Charge(*a, {{"GE", 5}}, "grant-1").error, ec::kAlreadyUsed) << "the id of another charge";
+    EXPECT_TRUE(Charge(*b, {{"GE", 100}}, "grant-1").ok()) << "another account's ids are its own";
+    EXPECT_EQ(Amount(*b, "GE"), 100);
+    EXPECT_TRUE(Charge(*a, {{"GE", 1}}).ok());
+    EXPECT_TRUE(Charge(*a, {{"GE", 1}}).ok()) << "without an id, every charge is applied";
+    EXPECT_EQ(Amount(*a, "GE"), 42);
+    for (const std::string& bad : {std::string(65, 'x'), std::string("a b"), std::string("a;b")})
+        EXPECT_EQ(Charge(*a, {{"GE", 1}}, bad).error, ec::kBadRequest) << bad;
+
+    // A refused charge keeps no id: once it can be carried out, it is.
+    EXPECT_EQ(Charge(*a, {{"GE", 2147483640}}, "grant-2").error, ec::kOverflow);
+    ASSERT_TRUE(Put(*a, {{"GE", 0}}).ok());
+    EXPECT_TRUE(Charge(*a, {{"GE", 2147483640}}, "grant-2").ok());
+
+    // An answer lost after the charge was carried out: the retry pays nothing more.
+    backend->LoseAnswerNext("Currency.Charge", "connection reset");
+    Answer lost = Charge(*a, {{"DI", 3}}, "grant-3");
+    EXPECT_FALSE(lost.ok());
+    EXPECT_EQ(Amount(*a, "DI"), 3);
+    EXPECT_TRUE(Charge(*a, {{"DI", 3}}, "grant-3").values.value("Repeated", false));
+    EXPECT_EQ(Amount(*a, "DI"), 3);
+
+    // The ids are kept in the database, through a restart of the backend.
+    a.reset();
+    b.reset();
+    backend.reset();
+    Start();
+    ASSERT_TRUE(Guest(*a).ok());
+    EXPECT_TRUE(Charge(*a, {{"DI", 3}}, "grant-3").values.value("Repeated", false));
+    EXPECT_EQ(Amount(*a, "DI"), 3);
 }
 
 }  // namespace

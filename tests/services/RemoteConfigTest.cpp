@@ -78,6 +78,14 @@ TEST_F(RemoteConfigTest, FailuresLeaveTheActiveValuesAsTheyWere) {
     EXPECT_FALSE(Activate().activated);
     EXPECT_FALSE(config.GetValue("IS_BREAKTIME").BooleanValue());
 
+    // Nested past the reader's limit: refused like a broken file, the stack untouched.
+    WriteDataFile("remote_config.json", R"({"IS_BREAKTIME": true, "x": )" + std::string(200000, '[') +
+                                            std::string(200000, ']') + "}");
+    EXPECT_FALSE(Fetch()) << "a file nested too deep fails the fetch";
+    EXPECT_TRUE(engine::LogContains("nests deeper than 512 levels"));
+    EXPECT_FALSE(Activate().activated);
+    EXPECT_FALSE(config.GetValue("IS_BREAKTIME").BooleanValue());
+
     WriteDataFile("remote_config.json", R"({"IS_BREAKTIME": true})");
     ASSERT_TRUE(Fetch());
     config.FailNextActivate("activation failed");

@@ -84,6 +84,32 @@ TEST(SheetReader, RejectsWhatIsNotAnObjectOfArrays) {
     EXPECT_TRUE(SheetDocument("data", R"({"a": []})").ok());
 }
 
+// A row's keys are first matched against the previous row's names as the text stands; a key
+// written with escapes, or one that only starts like a known name, still finds its own column,
+// and a name that is not JSON is still refused.
+TEST(SheetReader, FindsEachColumnHoweverItsNameIsWritten) {
+    struct Case {
+        const char* first;   // the cell of row 0, naming a column
+        const char* second;  // the cell of row 1
+        const char* column;
+        std::optional<std::string> text;  // of row 1 under `column`
+    } cases[] = {
+        {R"("id": 1)", R"("\u0069d": 2)", "id", "2"},
+        {R"("ab": 1)", R"("abc": 2)", "ab", std::nullopt},
+        {R"("abc": 1)", R"("ab": 2)", "ab", "2"},
+        {R"("a\\b": 1)", R"("a\b": 2)", "a\\b", std::nullopt},  // a backspace, not a backslash
+        {R"("a\\b": 1)", R"("a\b": 2)", "a\b", "2"},
+        {R"("long_column_name_of_rows": 1)", R"("long_column_name_of_rowz": 2)", "long_column_name_of_rows",
+         std::nullopt},
+    };
+    auto sheet = [](const std::string& first, const std::string& second) {
+        return R"({"a": [{)" + first + "}, {" + second + "}]}";
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cell(sheet(c.first, c.second), 1, c.column), c.text) << c.second;
+    EXPECT_FALSE(SheetDocument("data", sheet(R"("q\"x": 1)", R"("q"x": 2)")).ok());
+    EXPECT_FALSE(SheetDocument("data", sheet(R"("t\tx": 1)", "\"t\tx\": 2")).ok());  // a raw tab
+}
+
 // The in-place tokenizer's edges: what the reader keeps reading as before, and what it refuses.
 TEST(SheetReader, KeepsItsReadingAtTheTokenizersEdges) {
     const std::string row = R"({"a": [{"c": -0, "d": 1e-400}]})";

@@ -34,6 +34,7 @@ class RecordingPlugin : public services::Plugin {
         std::string call;
         std::vector<std::string> args;
         int countAtSend = 0;
+        std::string requestId;  // a charge's request id ("" for other calls)
     };
     // Rewrites an answer of `call` before the wrapper sees it.
     using Rewrite = std::function<void(const std::string& call, services::Answer&)>;
@@ -74,7 +75,7 @@ class RecordingPlugin : public services::Plugin {
   private:
     services::AnswerCallback Note(std::string call, std::vector<std::string> args,
                                   services::AnswerCallback cb) {
-        sent.push_back({call, std::move(args), qm::zavod::CallCount()});
+        sent.push_back({call, std::move(args), qm::zavod::CallCount(), ""});
         return [this, call, cb = std::move(cb)](const services::Answer& a) {
             services::Answer copy = a;
             if (rewrite) rewrite(call, copy);
@@ -121,9 +122,11 @@ class RecordingPlugin : public services::Plugin {
     struct CurrencyPart : services::ZavodCurrencyManager {
         RecordingPlugin& r;
         explicit CurrencyPart(RecordingPlugin& p) : r(p) {}
-        void Charge(std::vector<services::ItemModel> items, services::AnswerCallback cb) override {
+        void Charge(std::vector<services::ItemModel> items, std::string requestId,
+                    services::AnswerCallback cb) override {
             auto noted = r.Note("Charge", {Items(items)}, std::move(cb));
-            r.inner_.CurrencyManager().Charge(std::move(items), std::move(noted));
+            r.sent.back().requestId = requestId;
+            r.inner_.CurrencyManager().Charge(std::move(items), std::move(requestId), std::move(noted));
         }
         void Put(std::vector<services::ItemModel> items, services::AnswerCallback cb) override {
             auto noted = r.Note("Put", {Items(items)}, std::move(cb));

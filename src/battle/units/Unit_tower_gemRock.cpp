@@ -48,7 +48,7 @@ void Unit_tower_gemRock::Make_gem() {
 
 engine::Task<void> Unit_tower_gemRock::Make_bullet(engine::Ref<Unit_tower_gemRock> self, int amount) {
     auto request = Resource::Increase("gem", amount);
-    bool taken = co_await std::move(request);
+    const bool taken = (co_await std::move(request)).all();
     // A failed request shows nothing: the popup would claim gems the player did not get. A
     // production of 0 sends nothing, and its popup reads "0".
     if ((!taken && amount != 0) || !self) co_return;

@@ -155,8 +155,13 @@ void AudioSource::StopEverything() {
 }
 
 void AudioSource::DropFinishedOneShots() {
+    // Finished voices leave in batches, once the list has doubled since the last pass: a
+    // finished voice answers no volume change or stop, so keeping it a while changes nothing,
+    // and a crowd of short sounds costs one pass now and then instead of one per sound.
+    if (oneShots_.size() < dropAt_) return;
     AudioDevice* device = Audio::Existing();
     std::erase_if(oneShots_, [&](const OneShot& o) { return !device || !device->IsPlaying(o.voice); });
+    dropAt_ = std::max<size_t>(kDropBatch, 2 * oneShots_.size());
 }
 
 }  // namespace engine

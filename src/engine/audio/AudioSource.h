@@ -83,6 +83,8 @@ class AudioSource : public Component {
     Settings settings_;
     VoiceId clipVoice_ = 0;
     std::vector<OneShot> oneShots_;
+    static constexpr size_t kDropBatch = 16;
+    size_t dropAt_ = kDropBatch;  // the list's length at which finished voices are dropped
 };
 
 }  // namespace engine

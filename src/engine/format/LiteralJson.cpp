@@ -70,6 +70,11 @@ class LiteralJsonBuilder {
         return true;
     }
     bool Open(LiteralJson::Kind kind) {
+        // Refused before the container is placed, so the tree never holds the deeper level.
+        if (open_.size() >= static_cast<size_t>(LiteralJson::kMaxDepth)) {
+            error = "nested deeper than " + std::to_string(LiteralJson::kMaxDepth) + " levels";
+            return false;
+        }
         LiteralJson j;
         j.kind_ = kind;
         // Children of an open container are only appended at the back of the innermost one,
@@ -88,6 +93,7 @@ class LiteralJsonBuilder {
 
 std::optional<LiteralJson> LiteralJson::Parse(std::string_view text, std::string* error) {
     LiteralJsonBuilder builder;
+    // nlohmann's parser keeps its own nesting on a heap stack, so only the tree is bounded here.
     bool ok = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
     if (!ok) {
         if (error) *error = builder.error.empty() ? "not valid JSON" : builder.error;

@@ -12,14 +12,23 @@
 // The game reads its sheets and stored records through it, where a cell is taken as its
 // text and re-typed later. Integers are kept as their decimal text, which is the literal
 // for every JSON integer except "-0" (read as "0").
+//
+// The text may come from a damaged file or another machine, so nesting is bounded: a document
+// whose arrays and objects nest deeper than kMaxDepth is refused like any malformed text.
+// Every walk over a parsed tree, its destructor and copies included, therefore recurses at
+// most kMaxDepth levels.
 namespace engine {
 
 class LiteralJson {
   public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
 
+    // The deepest nesting of arrays and objects a document may have.
+    static constexpr int kMaxDepth = 512;
+
     // The document in `text`; nothing, with the parser's message in `error`, when it is not
-    // valid JSON (UTF-8 checked, no comments, nothing after the value).
+    // valid JSON (UTF-8 checked, no comments, nothing after the value) or nests deeper than
+    // kMaxDepth.
     static std::optional<LiteralJson> Parse(std::string_view text, std::string* error = nullptr);
 
     LiteralJson() = default;  // null

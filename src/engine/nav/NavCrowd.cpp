@@ -18,8 +18,17 @@ constexpr float kCollisionResolveFactor = 0.7f;
 constexpr int kCheckLookAhead = 10;  // corridor polygons checked for staleness each step
 constexpr int kReplansPerStep = 16;  // stale corridors re-planned per step; the rest wait a step
 
-// Sampling patterns by avoidance quality (none, low, medium, good, high): more divisions,
-// rings and refinement passes sample more candidate velocities.
+inline float Dist2DSqr(const float* a, const float* b) {
+    float dx = b[0] - a[0], dz = b[2] - a[2];
+    return dx * dx + dz * dz;
+}
+
+inline float Len2D(const float* v) {
+    return std::sqrt(v[0] * v[0] + v[2] * v[2]);
+}
+
+}  // namespace
+
 const dtObstacleAvoidanceParams& AvoidanceParams(int quality) {
     struct Table {
         dtObstacleAvoidanceParams levels[5];
@@ -46,17 +55,6 @@ const dtObstacleAvoidanceParams& AvoidanceParams(int quality) {
     }();
     return table.levels[std::clamp(quality, 0, 4)];
 }
-
-inline float Dist2DSqr(const float* a, const float* b) {
-    float dx = b[0] - a[0], dz = b[2] - a[2];
-    return dx * dx + dz * dz;
-}
-
-inline float Len2D(const float* v) {
-    return std::sqrt(v[0] * v[0] + v[2] * v[2]);
-}
-
-}  // namespace
 
 NavCrowd::NavCrowd(NavMeshInstance& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter)
     : mesh_(mesh), query_(query), filter_(filter), planBuffer_(kMaxPath) {

@@ -27,6 +27,10 @@ class NavMeshInstance;
 
 enum class CrowdPathStatus : uint8_t { Complete, Partial, Invalid };
 
+// The sampling pattern of an avoidance quality (0 none, 1 low, 2 medium, 3 good, 4 high): more
+// divisions, rings and refinement passes sample more candidate velocities.
+const dtObstacleAvoidanceParams& AvoidanceParams(int quality);
+
 struct CrowdAgentParams {
     float radius = 0.5f;  // world units
     float maxSpeed = 3.5f;

@@ -162,6 +162,20 @@ const char* HookName(bool trigger, int kind) {
     return names[trigger ? 1 : 0][kind];
 }
 
+// The component hook bit of an event (exit, enter, stay), for triggers or solid contacts.
+uint16_t HookBit(bool trigger, int kind) {
+    static const uint16_t bits[2][3] = {
+        {Component::kCollisionExit, Component::kCollisionEnter, Component::kCollisionStay},
+        {Component::kTriggerExit, Component::kTriggerEnter, Component::kTriggerStay}};
+    return bits[trigger ? 1 : 0][kind];
+}
+
+bool ObjectHears(const GameObject& o, uint16_t hook) {
+    for (size_t i = 0; i < o.componentCount(); ++i)
+        if (o.component(i).hooks() & hook) return true;
+    return false;
+}
+
 template <class T>
 void SwapRemove(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -781,13 +795,22 @@ void PhysicsWorld::CollectEvents() {
     std::vector<Event> events;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         PairRec& p = it->second;
+        const bool gone = p.seenStep != stepIndex_;
+        if (!gone && !p.isNew) {
+            // A stay nobody on either side declares a handler for would call no-ops only.
+            const uint16_t stay = HookBit(p.key.trigger, static_cast<int>(EventKind::Stay));
+            if (!Hears(*p.a, stay) && !Hears(*p.b, stay)) {
+                ++it;
+                continue;
+            }
+        }
         Event e;
         e.key = p.key;
         e.orderA = p.a->order;
         e.orderB = p.b->order;
         e.a = Ref<Collider>(p.a->collider);
         e.b = Ref<Collider>(p.b->collider);
-        if (p.seenStep != stepIndex_) {
+        if (gone) {
             e.kind = EventKind::Exit;
             e.enteredA = p.enteredA;
             e.enteredB = p.enteredB;
@@ -841,11 +864,21 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
     }
 }
 
+bool PhysicsWorld::Hears(const ColliderRec& rec, uint16_t hook) {
+    const GameObject& own = rec.collider->gameObject();
+    if (ObjectHears(own, hook)) return true;
+    Rigidbody2D* body = AttachedRigidbody(*rec.collider);
+    return body && &body->gameObject() != &own && ObjectHears(body->gameObject(), hook);
+}
+
 void PhysicsWorld::SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind,
                             bool trigger, const std::vector<ContactPoint2D>* contacts, float normalSign) {
+    // Components that do not declare the event's handler would only run the no-op.
+    const uint16_t hookBit = HookBit(trigger, static_cast<int>(kind));
     std::vector<Ref<Component>> receivers;
     auto addAll = [&](GameObject& o) {
-        for (size_t i = 0; i < o.componentCount(); ++i) receivers.emplace_back(&o.component(i));
+        for (size_t i = 0; i < o.componentCount(); ++i)
+            if (o.component(i).hooks() & hookBit) receivers.emplace_back(&o.component(i));
     };
     addAll(self.gameObject());
     if (selfBody && &selfBody->gameObject() != &self.gameObject()) addAll(selfBody->gameObject());

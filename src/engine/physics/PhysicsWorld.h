@@ -8,9 +8,9 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/Affine2.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "engine/Affine2.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics2D.h"
 
@@ -37,6 +37,9 @@
 // the last step (or a collider's last shape change) left them. Shapes are exact: touching
 // counts as overlapping, for triggers and queries alike. A step asked for from an event
 // handler is refused with an error line.
+//
+// A continuing pair makes its stay event only when a component of either side declares the
+// stay handler (Component::hooks); an event reaches only the components that declare it.
 //
 // Who meets whom: a trigger pair needs at least one trigger and at least one of the two
 // colliders attached to a Rigidbody2D (of any type); a solid contact needs a dynamic body on
@@ -240,6 +243,8 @@ class PhysicsWorld {
     void UpdateShapes();
     void Unlink(PairRec& pair);
     void Deliver(std::vector<Event>& events);
+    // Whether a component of the collider's side (its object, then its body's) declares the hook.
+    bool Hears(const ColliderRec& rec, uint16_t hook);
     void SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind, bool trigger,
                   const std::vector<ContactPoint2D>* contacts, float normalSign);
 

@@ -14,14 +14,19 @@ std::vector<Ref<WorldRenderer>>& Registry() {
 }  // namespace
 
 void WorldRenderer::OnEnable() {
+    registrySlot_ = Registry().size();
     Registry().emplace_back(*this);
 }
 
 void WorldRenderer::OnDisable() {
+    // The last entry takes this one's place: the order of the registry means nothing.
     auto& r = Registry();
-    r.erase(std::remove_if(r.begin(), r.end(),
-                           [&](const Ref<WorldRenderer>& w) { return !w || w.Get() == this; }),
-            r.end());
+    if (registrySlot_ >= r.size() || r[registrySlot_].Get() != this) return;
+    if (registrySlot_ + 1 != r.size()) {
+        r[registrySlot_] = std::move(r.back());
+        if (WorldRenderer* moved = r[registrySlot_].Get()) moved->registrySlot_ = registrySlot_;
+    }
+    r.pop_back();
 }
 
 std::vector<WorldRenderer*> WorldRenderer::All() {
@@ -33,8 +38,10 @@ std::vector<WorldRenderer*> WorldRenderer::All() {
             ++live;
             if (w->isActiveAndEnabled()) out.push_back(w);
         }
-    if (live * 2 < reg.size())
+    if (live * 2 < reg.size()) {
         reg.erase(std::remove_if(reg.begin(), reg.end(), [](auto& r) { return !r; }), reg.end());
+        for (size_t i = 0; i < reg.size(); ++i) reg[i]->registrySlot_ = i;
+    }
     return out;
 }
 

@@ -41,6 +41,9 @@ class WorldRenderer : public Component {
 
   protected:
     int sortingOrder_ = 0;
+
+  private:
+    size_t registrySlot_ = 0;  // place among the enabled renderers
 };
 
 }  // namespace engine::render

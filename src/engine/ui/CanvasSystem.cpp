@@ -212,16 +212,29 @@ void CanvasSystem::ResetFrameCount() {
     gLastLayoutFrame = UINT64_MAX;
 }
 
+namespace {
+
+// Refreshes the rectangles of an active subtree, parents first, each with its parent's
+// rectangle carried down rather than worked out again up the whole chain.
+void RefreshTree(GameObject& obj, const render::Rect& parentRect) {
+    if (!obj.activeSelf()) return;
+    render::Rect own = parentRect;
+    if (auto* rt = obj.GetComponent<RectTransform>()) {
+        rt->RefreshIn(parentRect);
+        own = rt->RectIn(parentRect);
+    }
+    for (size_t i = 0; i < obj.childCount(); ++i) RefreshTree(obj.child(i), own);
+}
+
+}  // namespace
+
 void CanvasSystem::UpdateLayout() {
     gLastLayoutFrame = Time::frameCount();
     for (Canvas* c : Canvas::Roots()) {
         c->Apply();
         // Parents first, so each child reads its parent's final rectangle.
-        c->gameObject().Walk(
-            [](GameObject& o) {
-                if (auto* rt = o.GetComponent<RectTransform>()) rt->Refresh();
-            },
-            false);
+        GameObject& root = c->gameObject();
+        RefreshTree(root, root.parent() ? RectTransform::LocalRectOf(*root.parent()) : render::Rect{});
     }
     // Layout controllers under a canvas, with their depth in the tree.
     struct Item {

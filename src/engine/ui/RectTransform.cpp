@@ -16,7 +16,10 @@ render::Rect RectTransform::ParentRect() const {
 }
 
 render::Rect RectTransform::rect() const {
-    render::Rect pr = ParentRect();
+    return RectIn(ParentRect());
+}
+
+render::Rect RectTransform::RectIn(const render::Rect& pr) const {
     float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
     float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
     return {-pivot_.x * w, -pivot_.y * h, w, h};
@@ -32,13 +35,12 @@ RectTransform::RectTransform(const RectTransform& o)
       lastWritten_(o.lastWritten_),
       synced_(o.synced_) {}
 
-Vec2 RectTransform::AnchorReference() const {
-    render::Rect pr = ParentRect();
+Vec2 RectTransform::AnchorReference(const render::Rect& pr) const {
     return {pr.x + pr.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
             pr.y + pr.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
 }
 
-void RectTransform::Sync() const {
+void RectTransform::Sync(const render::Rect* parentRect) const {
     Vec3 cur = gameObject().localPosition();
     const GameObject* parent = gameObject().parent();
     if (!synced_) {
@@ -56,7 +58,7 @@ void RectTransform::Sync() const {
         lastParent_ = parent;
         parentKnown_ = true;
         if (derive) {
-            anchoredPosition_ = cur.xy() - AnchorReference();
+            anchoredPosition_ = cur.xy() - (parentRect ? AnchorReference(*parentRect) : AnchorReference());
             lastWritten_ = cur.xy();
         }
         return;
@@ -67,8 +69,8 @@ void RectTransform::Sync() const {
     }
 }
 
-void RectTransform::Commit() const {
-    Vec2 lp = AnchorReference() + anchoredPosition_;
+void RectTransform::Commit(const render::Rect& parentRect) const {
+    Vec2 lp = AnchorReference(parentRect) + anchoredPosition_;
     GameObject& obj = const_cast<GameObject&>(gameObject());
     Vec3 cur = obj.localPosition();
     if (cur.x != lp.x || cur.y != lp.y) obj.SetLocalPosition({lp.x, lp.y, cur.z});
@@ -79,8 +81,12 @@ void RectTransform::Commit() const {
 }
 
 void RectTransform::Refresh() const {
-    Sync();
-    Commit();
+    RefreshIn(ParentRect());
+}
+
+void RectTransform::RefreshIn(const render::Rect& parent) const {
+    Sync(&parent);
+    Commit(parent);
 }
 
 Vec2 RectTransform::anchoredPosition() const {

@@ -67,15 +67,22 @@ class RectTransform : public Component {
     // Takes over a direct move of the object and writes its local position again; the canvas
     // update calls it every frame, parents before children.
     void Refresh() const;
+    // rect() and Refresh() given the parent's rectangle (what LocalRectOf the parent answers),
+    // for walks that go parents first and carry each rectangle down to the children.
+    render::Rect RectIn(const render::Rect& parent) const;
+    void RefreshIn(const render::Rect& parent) const;
 
     // The local rectangle of any object: its RectTransform's, else its parent's (recursively);
     // an object outside any rectangle has an empty one at its origin.
     static render::Rect LocalRectOf(const GameObject& obj);
 
   private:
-    void Sync() const;
-    void Commit() const;
-    Vec2 AnchorReference() const;
+    // The parent's rectangle is worked out when needed unless given.
+    void Sync(const render::Rect* parent = nullptr) const;
+    void Commit() const { Commit(ParentRect()); }
+    void Commit(const render::Rect& parent) const;
+    Vec2 AnchorReference() const { return AnchorReference(ParentRect()); }
+    Vec2 AnchorReference(const render::Rect& parent) const;
     void ChangedShape(Vec2 oldSize);
     render::Rect ParentRect() const;
 

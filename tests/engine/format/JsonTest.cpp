@@ -161,4 +161,47 @@ TEST(LiteralJson, RefusesWhatIsNotJson) {
     }
 }
 
+// Damaged or hostile text nests without end; past the limit it is refused like broken text,
+// and a whole megabyte of brackets neither overflows the stack nor leaves a tree behind.
+TEST(LiteralJson, RefusesNestingBeyondTheLimitAtAnySize) {
+    // `depth` containers around a number, arrays and objects in turn.
+    auto nested = [](int depth, bool mixed = false) {
+        std::string open, close;
+        for (int i = 0; i < depth; ++i) {
+            const bool object = mixed && i % 2 == 1;
+            open += object ? "{\"k\":" : "[";
+            close += object ? '}' : ']';
+        }
+        return open + "1" + std::string(close.rbegin(), close.rend());
+    };
+    const int limit = LiteralJson::kMaxDepth;
+    ASSERT_EQ(limit, 512);
+    struct Case {
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {nested(limit), true},
+        {nested(limit, true), true},
+        {nested(limit + 1), false},
+        {nested(limit + 1, true), false},
+        {std::string(1'000'000, '['), false},
+        {nested(1'000'000, true), false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<LiteralJson> doc = LiteralJson::Parse(c.text, &error);
+        EXPECT_EQ(doc.has_value(), c.accepted)
+            << c.text.substr(0, 12) << "... (" << c.text.size() << " bytes)";
+        if (!c.accepted) {
+            EXPECT_NE(error.find("nested deeper than 512"), std::string::npos) << error;
+        }
+    }
+    // The deepest accepted tree is whole: walk down to the number.
+    std::optional<LiteralJson> doc = LiteralJson::Parse(nested(limit));
+    ASSERT_TRUE(doc);
+    const LiteralJson* at = &*doc;
+    for (int i = 0; i < limit; ++i) at = &at->at(0);
+    EXPECT_EQ(at->text(), "1");
+}
+
 }  // namespace

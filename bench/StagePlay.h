@@ -1,0 +1,177 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "Timings.h"
+#include "battle/Battle.h"
+#include "battle/Battle_deck_item_grabbed.h"
+#include "battle/Enemies.h"
+#include "battle/Units.h"
+#include "core/tool.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "lobby/Lobby_map.h"
+#include "playerdata/userData.h"
+#include "playerdata/userData_decks.h"
+#include "sheets/json.h"
+#include "sheets/json_unit.h"
+
+// A stage played the way a player plays it, for the benchmarks that run whole stages: the
+// stage map's battle button, the speed button, units dragged from the deck onto the map while
+// the points allow, and the result dialog closed back to the stage map. Everything goes
+// through the real input path; only the stage is chosen by setting the map's selection, as
+// its arrow buttons would.
+namespace bench {
+
+// One scripted placement: the deck card of a unit and the world point the unit should stand on.
+struct Placement {
+    int unitId;
+    engine::Vec2 at;
+};
+
+// What a played stage came to.
+struct StageResult {
+    bool cleared = false;
+    bool ended = false;  // cleared or lost (not cut off by the time limit)
+    int waves = 0;       // waves started
+    int placed = 0;      // units placed
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+    long frames = 0;
+    std::vector<double> frameUs;  // wall time of each frame of the battle
+};
+
+class StagePlay {
+  public:
+    static constexpr const char* kUi = "canvas/ui_new/";
+    static constexpr const char* kHud = "canvas/ui_new/window/hud_ingame/";
+
+    explicit StagePlay(GameSession& s) : s_(s) {}
+
+    // Speeds a battle can run at: the HUD's fastest button setting (3x), or as fast as the
+    // engine lets one frame go (the game delta of every frame at its cap).
+    enum class Speed { Fastest, EngineCap };
+
+    // From the stage map: starts the stage, places the script's units one after the other as
+    // their price in points is there (one try a second of game time), and runs until the
+    // battle ends or `maxGameSeconds` pass.
+    StageResult Play(const std::string& type, int stage, const std::vector<Placement>& script, Speed speed,
+                     double maxGameSeconds) {
+        StageResult r;
+        qm::Lobby_map::selected_stageId(stage);
+        Require(s_.driver().Press(std::string(kUi) + "window/map/layout/btns/btn_battle"),
+                "the battle button");
+        Require(s_.driver().WaitActive(std::string(kHud) + "bottom/deck/1", 5), "the deck");
+        Require(s_.driver().WaitReal(1.5), "the camera's glide");
+        (void)type;
+        int cap = -1;
+        if (speed == Speed::EngineCap) {
+            // Every frame as long as the engine lets one game delta be, except while a card is
+            // lifted (the game slows down for that).
+            cap = s_.runtime().AddHook(engine::FramePhase::BeginFrame, [] {
+                if (!qm::Battle::isFloating && !qm::Battle::isPause)
+                    engine::Time::SetTimeScale(engine::Time::maximumDeltaTime() *
+                                               engine::Application::targetFrameRate());
+            });
+        }
+        const double game0 = engine::Time::time();
+        const auto wall0 = Clock::now();
+        size_t next = 0;
+        double lastTry = -1e9;
+        bool speedSet = false;
+        while (!qm::Battle::isPause && engine::Time::time() - game0 < maxGameSeconds) {
+            const double now = engine::Time::time();
+
+            if (next < script.size() && now - lastTry >= 1.0 &&
+                qm::Battle::exp_point >= qm::json_unit::price_spawn(script[next].unitId)) {
+                lastTry = now;
+                if (Drop(script[next])) {
+                    ++r.placed;
+                    ++next;
+                }
+                // The first placement shows the speed button's row; 3x is two presses away.
+                if (!speedSet && speed == Speed::Fastest && qm::Battle::isStartedWave) {
+                    Require(s_.driver().Press(std::string(kHud) + "top/btns_timespeed/btn_speed"), "2x");
+                    Require(s_.driver().Press(std::string(kHud) + "top/btns_timespeed/btn_speed"), "3x");
+                    speedSet = true;
+                }
+                continue;
+            }
+            const auto t0 = Clock::now();
+            s_.runtime().Frame();
+            r.frameUs.push_back(Micros(t0, Clock::now()));
+            if (qm::Enemies* e = qm::Enemies::Get(); e && (e->isWave || e->isEnd_wave))
+                r.waves = std::max(r.waves, e->wave_id + 1);
+        }
+        r.wallSeconds = Micros(wall0, Clock::now()) / 1e6;
+        r.gameSeconds = engine::Time::time() - game0;
+        r.frames = static_cast<long>(r.frameUs.size());
+        if (cap >= 0) s_.runtime().RemoveHook(cap);
+        r.ended = qm::Battle::isPause;
+        if (r.ended) {
+            // The result dialog's title tells a clear (text 100) from a defeat.
+            const std::string title = std::string(kUi) + "window/dialog_result/layout/t_title";
+            Require(s_.driver().WaitActive(title, 10), "the result dialog");
+            std::string text;
+            s_.driver().ReadText(title, text);
+            r.cleared = text == qm::json::strUI(100);
+        }
+        return r;
+    }
+
+    // Closes the result dialog (and the reward window a clear opens) back to the stage map.
+    void BackToLobby() {
+        app::Driver& d = s_.driver();
+        Require(d.WaitActive(std::string(kUi) + "window/dialog_result", 10), "the result dialog");
+        Require(d.WaitReal(1), "the result's tiles");
+        Require(d.Press(std::string(kUi) + "window/dialog_result/layout/btns/btn_close"),
+                "closing the result");
+        for (int i = 0; i < 600 && !d.IsActive(std::string(kUi) + "window/map"); ++i) {
+            const std::string reward = std::string(kUi) + "window/dialog_reward/layout/btn_close";
+            if (d.IsActive(reward)) Require(d.Press(reward), "closing the rewards");
+            s_.runtime().Frame();
+        }
+        Require(d.WaitActive(std::string(kUi) + "window/map", 10), "the stage map");
+        Require(d.WaitInactive(std::string(kUi) + "waiting", 10), "the waiting overlay");
+    }
+
+  private:
+    using Clock = bench::Clock;
+    static void Require(const app::Result& r, const std::string& what) { GameSession::Require(r, what); }
+
+    // The deck card of a unit id, by its place in the selected deck.
+    static int CardOf(int unitId) {
+        const auto& decks = qm::userData::data_decks["unit"];
+        auto it = decks.find(qm::userData::selected_deckId("unit"));
+        if (it == decks.end()) return -1;
+        const auto& slots = it->second;
+        auto at = std::find(slots.begin(), slots.end(), unitId);
+        return at == slots.end() ? -1 : static_cast<int>(at - slots.begin());
+    }
+
+    // Drags the unit's card to the screen point under which the lifted unit, drawn its hand's
+    // height above the pointer, stands at the wanted point. Answers whether it was placed.
+    bool Drop(const Placement& p) {
+        const int card = CardOf(p.unitId);
+        if (card < 0) {
+            std::fprintf(stderr, "unit %d is not in the deck\n", p.unitId);
+            return false;
+        }
+        const size_t before = qm::Units::data.size();
+        const engine::Vec2 screen =
+            qm::tool::Pos_worldToScreen({p.at.x, p.at.y - qm::Battle_deck_item_grabbed::offset_hand, 0});
+        const app::Result dragged =
+            s_.driver().Drag(std::string(kHud) + "bottom/deck/" + std::to_string(card), screen.x, screen.y);
+        if (!dragged) std::fprintf(stderr, "drag: %s\n", dragged.message.c_str());
+        for (int i = 0; i < 3 && qm::Units::data.size() == before; ++i) s_.runtime().Frame();
+        return qm::Units::data.size() > before;
+    }
+
+    GameSession& s_;
+};
+
+}  // namespace bench

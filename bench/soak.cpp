@@ -1,0 +1,185 @@
+// Two hundred stages played back to back headless in one game, as one player would: from the
+// stage map into a battle, units placed by a script, the battle cleared or lost, the result
+// dialog (and the reward window) closed, back on the stage map for the next. Four kinds of
+// stage take turns: a general stage and a tiny one defended well enough to clear, a harder
+// general stage with a single obstacle that is lost, and a second general stage that clears.
+// Every death-stone shortfall is topped up through the game's own resource grant.
+//
+// After each stage, on the stage map, it reads the resident memory and what the battle must
+// have given back: live runtime ids, scene objects and components, unfinished steps, the
+// minimap's dots, placed units, and the objects left on the battle's layers. It prints the
+// first and last stages' figures, the memory after the first ten stages and at the end, and
+// the median frame of each kind's first and last stage. Error lines are counted.
+//
+// Run it on one core:
+//   taskset -c 14 build/default/bench/soak [--stages N]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameSession.h"
+#include "StagePlay.h"
+#include "Timings.h"
+#include "battle/Minimap.h"
+#include "battle/Units.h"
+#include "core/v.h"
+#include "economy/ItemManager_generator.h"
+#include "economy/Resource.h"
+#include "engine/Scene.h"
+#include "playerdata/UniqueIds.h"
+#include "playerdata/userData.h"
+
+namespace {
+
+constexpr double kMaxGameSeconds = 1800;
+
+struct Kind {
+    const char* name;
+    const char* mapType;
+    int stage;
+    bool defend;  // the whole script, or one obstacle far from the road
+};
+const Kind kKinds[] = {
+    {"general 1, defended", "general", 0, true},
+    {"tiny 1, defended", "tiny", 0, true},
+    {"general 31, one obstacle", "general", 30, false},
+    {"general 6, defended", "general", 5, true},
+};
+
+// What a stage must leave behind once the stage map is back.
+struct Leftovers {
+    long rssKb = 0;
+    size_t runtimeIds = 0;  // live battle ids and ids waiting for release
+    size_t objects = 0;
+    size_t components = 0;
+    size_t steps = 0;
+    size_t dots = 0;
+    size_t units = 0;
+    size_t onLayers = 0;  // children of the battle world's enemy, ally, bullet and fx layers
+};
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+Leftovers Measure(engine::Runtime& rt) {
+    Leftovers l;
+    l.rssKb = ResidentKb();
+    l.runtimeIds = qm::UniqueIds::ids.size() + qm::UniqueIds::ids_del.size();
+    engine::SceneRoot().Walk([&](engine::GameObject&) { ++l.objects; });
+    l.components = engine::detail::SceneCore::Current()->LiveComponentCount();
+    l.steps = rt.scheduler().UnfinishedStepCount();
+    l.dots = qm::Minimap::pools.size();
+    l.units = qm::Units::data.size();
+    if (engine::GameObject* ingame = qm::v::trIngame())
+        for (const char* layer : {"layout/enemy", "layout/ally", "layout/bullet", "layout/fx"})
+            if (engine::GameObject* o = engine::Find(*ingame, layer)) l.onLayers += o->childCount();
+    return l;
+}
+
+void Print(const char* when, const Leftovers& l) {
+    std::printf(
+        "  %-22s rss %7.1f MB  ids %zu  objects %zu  components %zu  steps %zu  dots %zu  units %zu  "
+        "on battle layers %zu\n",
+        when, static_cast<double>(l.rssKb) / 1024, l.runtimeIds, l.objects, l.components, l.steps, l.dots,
+        l.units, l.onLayers);
+}
+
+void StrongPlayer() {
+    for (int topic : {10, 20, 40, 50, 60, 70, 80, 100, 110}) qm::userData::Set_complete_tutorial(topic);
+    auto& units = qm::userData::data_myItems["unit"];
+    for (auto it = units.begin(); it != units.end(); ++it)
+        it.value() = qm::ItemManager_generator::get_unit_stats(it.key(), 6);
+}
+
+// Placements relative to the base: the defence around it, or one obstacle in a corner.
+std::vector<bench::Placement> Script(bool defend, engine::Vec2 base) {
+    if (!defend) return {{10, {base.x - 130, base.y - 60}}};
+    const std::pair<int, engine::Vec2> spots[] = {
+        {0, {-50, 20}}, {0, {50, 20}},   {7, {-50, -30}}, {8, {50, -30}}, {0, {-90, 0}},
+        {7, {90, 0}},   {0, {-50, -70}}, {8, {50, -70}},  {7, {0, -60}},  {0, {-90, -50}},
+    };
+    std::vector<bench::Placement> out;
+    for (const auto& [id, d] : spots) out.push_back({id, {base.x + d.x, base.y + d.y}});
+    return out;
+}
+
+// Death stones back to a full stock when fewer than a battle's price are left.
+void TopUp(bench::GameSession& s) {
+    auto read = qm::Resource::getValue("stone_death");
+    if (!s.runtime().RunUntil([&] { return read.IsDone(); }, 30)) return;
+    const std::optional<int> stones = read.Result();
+    if (!stones || *stones >= 20) return;
+    auto grant = qm::Resource::Increase("stone_death", 100 - *stones);
+    s.runtime().RunUntil([&] { return grant.IsDone(); }, 30);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int stages = 200;
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (!std::strcmp(argv[i], "--stages")) stages = std::atoi(argv[i + 1]);
+
+    bench::GameSession session;
+    session.ReachLobbyAsGuest();
+    StrongPlayer();
+    bench::StagePlay play(session);
+    const Leftovers lobby = Measure(session.runtime());
+
+    std::vector<Leftovers> after;
+    std::vector<double> medianMs;
+    int cleared = 0, lost = 0, cut = 0;
+    const auto wall0 = bench::Clock::now();
+    for (int k = 0; k < stages; ++k) {
+        const Kind& kind = kKinds[k % 4];
+        TopUp(session);
+        const engine::Vec2 base =
+            kind.mapType == std::string("tiny") ? engine::Vec2{0, -50} : engine::Vec2{0, -100};
+        const bench::StageResult r = play.Play(kind.mapType, kind.stage, Script(kind.defend, base),
+                                               bench::StagePlay::Speed::Fastest, kMaxGameSeconds);
+        if (!r.ended) {
+            ++cut;
+            std::fprintf(stderr, "stage %d (%s) did not end within %.0f s of game time\n", k + 1, kind.name,
+                         kMaxGameSeconds);
+            return 1;
+        }
+        (r.cleared ? cleared : lost)++;
+        play.BackToLobby();
+        after.push_back(Measure(session.runtime()));
+        medianMs.push_back(bench::Summarise(r.frameUs).median / 1000);
+    }
+    const double wall = bench::Micros(wall0, bench::Clock::now()) / 1e6;
+
+    std::printf("%d stages in %.1f s of wall time: %d cleared, %d lost, %d cut off\n", stages, wall, cleared,
+                lost, cut);
+    std::printf(
+        "left behind on the stage map (ids, objects and the rest should match the lobby's before "
+        "the first battle or after the first stage):\n");
+    Print("lobby, before battles", lobby);
+    for (int k : {0, 1, 9, stages / 2 - 1, stages - 1})
+        if (k >= 0 && k < stages) Print(("after stage " + std::to_string(k + 1)).c_str(), after[k]);
+    if (stages > 10) {
+        const double grew = static_cast<double>(after.back().rssKb - after[9].rssKb) / 1024;
+        std::printf("resident memory from stage 10 to stage %d: %+.1f MB\n", stages, grew);
+    }
+    std::printf("median frame of a kind's first and last stage (same stage, same script):\n");
+    for (int kind = 0; kind < 4 && kind < stages; ++kind) {
+        int last = kind;
+        while (last + 4 < stages) last += 4;
+        std::printf("  %-26s stage %3d: %.3f ms   stage %3d: %.3f ms\n", kKinds[kind].name, kind + 1,
+                    medianMs[kind], last + 1, medianMs[last]);
+    }
+    std::printf("error lines logged: %ld\n", session.errorCount());
+    for (const auto& e : session.errors()) std::printf("  %s\n", e.c_str());
+    return session.errorCount() > 0 ? 1 : 0;
+}
