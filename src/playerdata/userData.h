@@ -91,6 +91,7 @@ inline LoadState loadState = LoadState::Idle;
 // key-value store, the protected store, group files, uploads), so that no device record or
 // log is written back after it was cleared.
 inline bool isAccountDeleted = false;
+inline const engine::StartValues startValues_load{loadState, isAccountDeleted};
 
 // Whether the account's groups may be written and uploaded now: no load runs or failed, and
 // the account was not deleted.
