@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -89,9 +90,17 @@ class StagePlay {
             if (next < script.size() && now - lastTry >= 1.0 &&
                 qm::Battle::exp_point >= qm::json_unit::price_spawn(script[next].unitId)) {
                 lastTry = now;
-                if (Drop(script[next])) {
-                    ++r.placed;
-                    ++next;
+                switch (Drop(script[next])) {
+                    case Dropped::Placed:
+                        ++r.placed;
+                        ++next;
+                        break;
+                    case Dropped::Taken:
+                        break;
+                    case Dropped::Covered:
+                        // Something stands in front of the deck: the script stops here.
+                        next = script.size();
+                        break;
                 }
                 // The first placement shows the speed button's row; 3x is two presses away.
                 if (!speedSet && speed == Speed::Fastest && qm::Battle::isStartedWave) {
@@ -153,22 +162,44 @@ class StagePlay {
         return at == slots.end() ? -1 : static_cast<int>(at - slots.begin());
     }
 
-    // Drags the unit's card to the screen point under which the lifted unit, drawn its hand's
-    // height above the pointer, stands at the wanted point. Answers whether it was placed.
-    bool Drop(const Placement& p) {
+    // Drags the unit's card so that the unit stands at the wanted point or, when the ground
+    // there is taken (the base's pad, the road, a unit), at the nearest free point of rings
+    // around it. Answers whether it was placed.
+    enum class Dropped { Placed, Taken, Covered };
+    Dropped Drop(const Placement& p) {
         const int card = CardOf(p.unitId);
         if (card < 0) {
             std::fprintf(stderr, "unit %d is not in the deck\n", p.unitId);
-            return false;
+            return Dropped::Covered;
         }
+        constexpr float kStep = 30;
+        constexpr int kRings = 4;
+        if (Dropped d = DropAt(card, p.at); d != Dropped::Taken) return d;
+        for (int ring = 1; ring <= kRings; ++ring)
+            for (int k = 0; k < 8 * ring; ++k) {
+                const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(8 * ring);
+                const engine::Vec2 at{p.at.x + kStep * ring * std::cos(a),
+                                      p.at.y + kStep * ring * std::sin(a)};
+                if (Dropped d = DropAt(card, at); d != Dropped::Taken) return d;
+            }
+        return Dropped::Taken;
+    }
+
+    // Drags deck card `card` to the screen point under which the lifted unit, drawn its hand's
+    // height above the pointer, stands at `at`: placed, the ground taken, or the card covered
+    // by something in front of it.
+    Dropped DropAt(int card, engine::Vec2 at) {
         const size_t before = qm::Units::data.size();
         const engine::Vec2 screen =
-            qm::tool::Pos_worldToScreen({p.at.x, p.at.y - qm::Battle_deck_item_grabbed::offset_hand, 0});
+            qm::tool::Pos_worldToScreen({at.x, at.y - qm::Battle_deck_item_grabbed::offset_hand, 0});
         const app::Result dragged =
             s_.driver().Drag(std::string(kHud) + "bottom/deck/" + std::to_string(card), screen.x, screen.y);
-        if (!dragged) std::fprintf(stderr, "drag: %s\n", dragged.message.c_str());
+        if (!dragged) {
+            std::fprintf(stderr, "drag: %s\n", dragged.message.c_str());
+            return Dropped::Covered;
+        }
         for (int i = 0; i < 3 && qm::Units::data.size() == before; ++i) s_.runtime().Frame();
-        return qm::Units::data.size() > before;
+        return qm::Units::data.size() > before ? Dropped::Placed : Dropped::Taken;
     }
 
     GameSession& s_;

@@ -1,11 +1,15 @@
-// Cost of one queued save call of an owned-item group of 1,000 items (userData::Save_myItems:
-// the save JSON with its key codes, Gzip and Base64, the temporary file written and flushed,
-// then renamed over the group file), on a fresh data folder:
+// Cost on the main thread of one save call of an owned-item group of 1,000 items
+// (userData::Save_myItems: the save JSON with its key codes, handed to the data folder's file
+// writer, which packs it with Gzip and Base64 and writes it), on a fresh data folder, beside
+// what the same save costs when the main thread packs and writes the file itself (the
+// temporary file written and flushed, renamed over the group file, the folder synced) as it
+// did before the writer thread:
 //
-//   build/default/bench/save_bench [saves] [folder]
+//   taskset -c 14 build/default/bench/save_bench [saves] [folder]
 //
-// Prints the median, the 99th percentile and the mean of single save calls in microseconds,
-// and the same for building the packed text alone (no file), to show where the time goes.
+// Spaced saves wait for the writer between calls (the time from the call until the file is on
+// disk is printed too); a burst makes its calls back to back while the writer runs beside
+// them. Each line gives the median, the 99th percentile and the mean in microseconds.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -18,8 +22,11 @@
 
 #include "Timings.h"
 #include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/Storage.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"
 
 namespace {
@@ -56,6 +63,19 @@ void FillItems() {
     }
 }
 
+void Line(const char* what, const Stats& s) {
+    std::printf("  %-44s median %8.1f us   p99 %8.1f us   mean %8.1f us\n", what, s.median, s.p99, s.mean);
+}
+
+// One save call of the changed group, timed; false when it did not complete at once.
+bool TimedSave(int i, std::vector<double>& calls) {
+    userData::data_myItems["part"][0]["level_id"] = Value(i % 30);
+    auto t0 = Clock::now();
+    auto save = userData::Save_myItems();
+    calls.push_back(Micros(t0, Clock::now()));
+    return save.IsDone();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,33 +84,60 @@ int main(int argc, char** argv) {
     if (!folder) return std::perror("mkdtemp"), 1;
     const std::string& root = *folder;
     engine::SetLogEcho(false);
-    engine::Storage storage(root);
+    engine::Runtime runtime;
+    std::optional<engine::Storage> storage(std::in_place, root);
+    engine::Files& files = storage->files();
     FillItems();
 
-    std::vector<double> saves, packs;
-    size_t bytes = 0;
+    std::vector<double> spaced, onDisk, burst, jsons, packs, direct;
+    const std::string target = files.FullPath(userData_transfer::GetPath_saveFile("my_items"));
+    const std::string temp = files.FullPath(userData_transfer::GetPath_saveFile_temp("my_items"));
+    size_t bytes = 0, jsonBytes = 0;
     for (int i = 0; i < count; ++i) {
-        // A changed item each time, as a real save follows a change.
-        userData::data_myItems["part"][0]["level_id"] = Value(i % 30);
         auto t0 = Clock::now();
-        auto save = userData::Save_myItems();
+        if (!TimedSave(i, spaced)) return std::fprintf(stderr, "the save call did not complete at once\n"), 1;
+        files.Flush();
+        onDisk.push_back(Micros(t0, Clock::now()));
+        runtime.Frame();
+
+        // The yardstick: the same save built, packed and written on the main thread.
         auto t1 = Clock::now();
-        if (!save.IsDone()) return std::fprintf(stderr, "the save call did not complete at once\n"), 1;
-        saves.push_back(Micros(t0, t1));
+        const std::string json = zavod_data::getSaveData("my_items");
         auto t2 = Clock::now();
-        bytes = zavod_data::getSaveValue("my_items").size();
-        packs.push_back(Micros(t2, Clock::now()));
+        const std::string value = zavod_data::Pack(json);
+        auto t3 = Clock::now();
+        std::string error;
+        if (!engine::AtomicFile::WriteVia(temp, target, value, 0600, &error))
+            return std::fprintf(stderr, "%s\n", error.c_str()), 1;
+        direct.push_back(Micros(t1, Clock::now()));
+        jsons.push_back(Micros(t1, t2));
+        packs.push_back(Micros(t2, t3));
+        bytes = value.size();
+        jsonBytes = json.size();
     }
+    for (int i = 0; i < count; ++i)
+        if (!TimedSave(i, burst)) return std::fprintf(stderr, "the save call did not complete at once\n"), 1;
+    userData_transfer::FlushWrites();
+    runtime.Frame();
+
+    // What the last save left on disk is the last version, whole.
+    const std::string expected = zavod_data::getSaveValue("my_items");
+    if (files.ReadText(userData_transfer::GetPath_saveFile("my_items")) != expected)
+        return std::fprintf(stderr, "the group file does not hold the last save\n"), 1;
     for (const auto& line : engine::LogLines())
         if (line.level == engine::LogLevel::Error) return std::fprintf(stderr, "%s\n", line.text.c_str()), 1;
 
-    Stats a = Summarise(saves), b = Summarise(packs);
-    std::printf("save call of a my_items group of %d items (%zu bytes packed), %d saves, folder %s\n", kItems,
-                bytes, count, root.c_str());
-    std::printf("  %-34s median %8.1f us   p99 %8.1f us   mean %8.1f us\n", "userData::Save_myItems",
-                a.median, a.p99, a.mean);
-    std::printf("  %-34s median %8.1f us   p99 %8.1f us   mean %8.1f us\n",
-                "of which building the packed text", b.median, b.p99, b.mean);
+    std::printf(
+        "save call of a my_items group of %d items (%zu bytes of JSON, %zu packed), %d saves, folder %s\n",
+        kItems, jsonBytes, bytes, count, root.c_str());
+    Line("main thread: save call, spaced", Summarise(spaced));
+    Line("main thread: save call, burst", Summarise(burst));
+    Line("  of which building the save JSON", Summarise(jsons));
+    Line("packing it (Gzip, Base64: on the writer thread)", Summarise(packs));
+    Line("from the call until the file is on disk", Summarise(onDisk));
+    Line("yardstick: the same save written on the main thread", Summarise(direct));
+    std::printf("  goal: the save call at most 1000 us at p99\n");
+    storage.reset();
     if (argc <= 2) std::filesystem::remove_all(root);
     return 0;
 }

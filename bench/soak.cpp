@@ -1,8 +1,9 @@
 // Two hundred stages played back to back headless in one game, as one player would: from the
 // stage map into a battle, units placed by a script, the battle cleared or lost, the result
 // dialog (and the reward window) closed, back on the stage map for the next. Four kinds of
-// stage take turns: a general stage and a tiny one defended well enough to clear, a harder
-// general stage with a single obstacle that is lost, and a second general stage that clears.
+// stage take turns, each open to the player once the stages before it are cleared: the first
+// two general stages defended well enough to clear, the second with a single obstacle that is
+// lost, and the third defended.
 // Every death-stone shortfall is topped up through the game's own resource grant.
 //
 // After each stage, on the stage map, it reads the resident memory and what the battle must
@@ -47,9 +48,9 @@ struct Kind {
 };
 const Kind kKinds[] = {
     {"general 1, defended", "general", 0, true},
-    {"tiny 1, defended", "tiny", 0, true},
-    {"general 31, one obstacle", "general", 30, false},
-    {"general 6, defended", "general", 5, true},
+    {"general 2, defended", "general", 1, true},
+    {"general 2, one obstacle", "general", 1, false},
+    {"general 3, defended", "general", 2, true},
 };
 
 // What a stage must leave behind once the stage map is back.
@@ -103,7 +104,7 @@ void StrongPlayer() {
 
 // Placements relative to the base: the defence around it, or one obstacle in a corner.
 std::vector<bench::Placement> Script(bool defend, engine::Vec2 base) {
-    if (!defend) return {{10, {base.x - 130, base.y - 60}}};
+    if (!defend) return {{10, {base.x - 60, base.y + 50}}};
     const std::pair<int, engine::Vec2> spots[] = {
         {0, {-50, 20}}, {0, {50, 20}},   {7, {-50, -30}}, {8, {50, -30}}, {0, {-90, 0}},
         {7, {90, 0}},   {0, {-50, -70}}, {8, {50, -70}},  {7, {0, -60}},  {0, {-90, -50}},

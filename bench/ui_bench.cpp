@@ -1,19 +1,38 @@
-// Per-frame cost of drawing an unchanged screen off-screen: a canvas of 300 labels and 300
-// images over 1,000 world sprites, at the game's 540 × 960. Unchanged labels must cost no
-// rasterisation: the "rasters/frame" counter shows it.
+// Per-frame cost of drawing off-screen at the game's 540 × 960:
+// - an unchanged screen: a canvas of 300 labels and 300 images over 1,000 world sprites.
+//   Unchanged labels must cost no rasterisation: the "rasters/frame" counter shows it.
+// - the battle at its hardest wave, built through the game's own code (HardestWave.h): the
+//   map, 100 towers, 1,000 enemies with their bars, the projectiles in flight, the damage
+//   numbers and the battle's interface, drawn by the game's renderer after each logic frame
+//   (which is not timed). Beside it, from the same frames, the yardstick: the same calls to
+//   SDL's renderer (every texture copy, fill and triangle list the frame made, with its
+//   state) replayed bare, which is what SDL's own drawing of the frame costs.
 //
-//   build/default/bench/ui_bench
+//   taskset -c 12 build/default/bench/ui_bench
+//   build/default/bench/ui_bench --hardest-wave-shot=FILE.png
+//     (one frame of it as a picture, and SDL's share of that frame by kind of call)
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "GameSession.h"
+#include "HardestWave.h"
+#include "Timings.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Painter.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -80,9 +99,32 @@ struct Scene {
     }
 };
 
+// The battle held at its hardest wave, after ten seconds of it (the projectiles and the
+// damage numbers fill the air).
+struct Battle {
+    bench::GameSession session;
+    bench::HardestWave wave{session, {}};
+
+    Battle() {
+        for (int i = 0; i < 600; ++i) wave.Frame();
+    }
+};
+
+// One game runs at a time (one renderer, one runtime): each benchmark takes the scene it needs
+// and the other one goes.
+std::unique_ptr<Scene> gScene;
+std::unique_ptr<Battle> gBattle;
+
 Scene& TheScene() {
-    static Scene scene;
-    return scene;
+    gBattle.reset();
+    if (!gScene) gScene = std::make_unique<Scene>();
+    return *gScene;
+}
+
+Battle& TheBattle() {
+    gScene.reset();
+    if (!gBattle) gBattle = std::make_unique<Battle>();
+    return *gBattle;
 }
 
 void Report(benchmark::State& state, uint64_t rasters, uint64_t textures, size_t world) {
@@ -126,6 +168,137 @@ void BM_FrameWithLayoutOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithLayoutOnly)->Unit(benchmark::kMillisecond);
 
+// The draw of one frame of the hardest wave; each iteration first runs one logic frame (not
+// timed), so enemies walk, bars change, projectiles fly and numbers rise between the draws.
+// The frame is then drawn again with the painter's calls logged, and the log replayed bare.
+void BM_DrawHardestWave(benchmark::State& state) {
+    Battle& b = TheBattle();
+    engine::render::Renderer& r = *engine::render::Renderer::Current();
+    uint64_t rasters = engine::render::TextLayout::Rasterisations();
+    uint64_t textures = engine::render::Bitmap::TexturesMade();
+    std::vector<double> draw, bare;
+    std::vector<engine::render::Painter::Call> calls;
+    double callCount = 0;
+    for (auto _ : state) {
+        b.wave.Frame();
+        auto t0 = bench::Clock::now();
+        r.DrawFrame();
+        SDL_RenderFlush(r.sdl());
+        auto t1 = bench::Clock::now();
+        state.SetIterationTime(bench::Micros(t0, t1) * 1e-6);
+        state.PauseTiming();
+        calls.clear();
+        engine::render::Painter::SetCallLog(&calls);
+        r.DrawFrame();
+        engine::render::Painter::SetCallLog(nullptr);
+        SDL_RenderFlush(r.sdl());
+        auto t2 = bench::Clock::now();
+        engine::render::Painter::Replay(r.sdl(), calls);
+        SDL_RenderFlush(r.sdl());
+        auto t3 = bench::Clock::now();
+        state.ResumeTiming();
+        draw.push_back(bench::Micros(t0, t1));
+        bare.push_back(bench::Micros(t2, t3));
+        callCount += static_cast<double>(calls.size());
+    }
+    Report(state, rasters, textures, r.lastWorldCount());
+    const bench::Stats d = bench::Summarise(draw), y = bench::Summarise(bare);
+    state.counters["draw p50 ms"] = d.median / 1000;
+    state.counters["draw p99 ms"] = d.p99 / 1000;
+    state.counters["SDL bare p50 ms"] = y.median / 1000;
+    state.counters["draw/bare"] = d.median / y.median;
+    state.counters["SDL calls"] = callCount / static_cast<double>(draw.size());
+    state.counters["enemies"] = b.wave.enemies();
+    state.counters["towers"] = b.wave.towers();
+    state.counters["projectiles"] = b.wave.projectiles();
+}
+BENCHMARK(BM_DrawHardestWave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
+
+// The calls to SDL of one frame of the hardest wave by kind (copies one to one or scaled,
+// with colour or alpha changed, clipped; fills; triangle lists), with the pixels they cover
+// and the time SDL takes for each kind bare: where SDL's own share of the frame goes.
+void PrintCallsByKind() {
+    using Call = engine::render::Painter::Call;
+    engine::render::Renderer& r = *engine::render::Renderer::Current();
+    std::vector<Call> calls;
+    engine::render::Painter::SetCallLog(&calls);
+    r.DrawFrame();
+    engine::render::Painter::SetCallLog(nullptr);
+    auto kind = [](const Call& c) {
+        std::string k = c.kind == Call::Kind::Fill       ? "fill"
+                        : c.kind == Call::Kind::Geometry ? "triangles"
+                                                         : "copy";
+        if (c.kind == Call::Kind::Copy) {
+            const bool scaled = std::abs(c.w - static_cast<float>(c.srcW)) > 0.5f ||
+                                std::abs(c.h - static_cast<float>(c.srcH)) > 0.5f;
+            k += scaled ? " scaled" : " 1:1";
+            if (c.r != 255 || c.g != 255 || c.b != 255) k += " colour";
+            if (c.a != 255) k += " alpha";
+            if (c.w * c.h > 1e6f) k += " huge";
+        }
+        if (c.blendMode == SDL_BLENDMODE_ADD) k += " add";
+        if (c.blendMode == SDL_BLENDMODE_NONE) k += " opaque";
+        return k;
+    };
+    auto covered = [&](const Call& c) {
+        if (c.kind == Call::Kind::Geometry) return 0.0f;
+        const float w = static_cast<float>(r.width()), h = static_cast<float>(r.height());
+        return std::max(0.0f, std::min(c.x + c.w, w) - std::max(c.x, 0.0f)) *
+               std::max(0.0f, std::min(c.y + c.h, h) - std::max(c.y, 0.0f));
+    };
+    std::map<std::string, std::vector<Call>> byKind;
+    std::map<std::string, double> pixels;
+    for (const Call& c : calls) {
+        byKind[kind(c)].push_back(c);
+        pixels[kind(c)] += covered(c);
+    }
+    auto bare = [&](const std::vector<Call>& v) {
+        std::vector<double> us;
+        for (int i = 0; i < 15; ++i) {
+            auto t0 = bench::Clock::now();
+            engine::render::Painter::Replay(r.sdl(), v);
+            SDL_RenderFlush(r.sdl());
+            us.push_back(bench::Micros(t0, bench::Clock::now()));
+        }
+        return bench::Summarise(us).median / 1000;
+    };
+    std::printf("%-28s %7s %10s %9s\n", "SDL calls of one frame", "calls", "pixels", "bare ms");
+    std::printf("%-28s %7zu %10s %9.2f\n", "all", calls.size(), "", bare(calls));
+    for (const auto& [k, v] : byKind)
+        std::printf("%-28s %7zu %10.0f %9.2f\n", k.c_str(), v.size(), pixels[k], bare(v));
+}
+
+// Writes one frame of the hardest wave as a PNG (to compare the picture before and after a
+// change of the drawing), and where SDL's share of the frame goes.
+int Shot(const char* file) {
+    Battle& b = TheBattle();
+    for (int i = 0; i < 6; ++i) b.wave.Frame();
+    std::string error;
+    if (!engine::render::Renderer::Current()->SaveScreenshot(file, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("enemies %d, towers %d, projectiles %d: %s\n", b.wave.enemies(), b.wave.towers(),
+                b.wave.projectiles(), file);
+    PrintCallsByKind();
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    constexpr const char* kShot = "--hardest-wave-shot=";
+    for (int i = 1; i < argc; ++i)
+        if (!std::strncmp(argv[i], kShot, std::strlen(kShot))) {
+            int rc = Shot(argv[i] + std::strlen(kShot));
+            gBattle.reset();
+            return rc;
+        }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    gScene.reset();
+    gBattle.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -21,6 +21,7 @@
 #include "playerdata/userData.h"
 #include "playerdata/userData_fix.h"
 #include "playerdata/userData_sys.h"
+#include "playerdata/userData_transfer.h"
 
 namespace qm {
 namespace {
@@ -78,6 +79,8 @@ void Ingame::Update() {
 }
 
 void Ingame::OnApplicationPause(bool paused) {
+    // A paused game may be stopped without a word: the queued group files go to disk first.
+    if (paused) userData_transfer::FlushWrites();
     if (!states::isPlay) return;
     if (paused) userData_sys::Save();
     states::isPause = paused;
@@ -95,6 +98,7 @@ void Ingame::OnApplicationFocus(bool focused) {
 }
 
 void Ingame::OnApplicationQuit() {
+    userData_transfer::FlushWrites();
     if (!states::isPlay) return;
     userData_sys::Save();
 }

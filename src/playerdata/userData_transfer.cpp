@@ -1,12 +1,7 @@
 #include "playerdata/userData_transfer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -16,6 +11,7 @@
 #include "core/cheat.h"
 #include "core/tool.h"
 #include "engine/Log.h"
+#include "engine/Scheduler.h"
 #include "engine/format/Sha256.h"
 #include "engine/storage/Storage.h"
 #include "playerdata/userData.h"
@@ -32,44 +28,6 @@ engine::Files& Files() {
 
 bool Holds(const std::deque<std::string>& q, const std::string& key) {
     return std::find(q.begin(), q.end(), key) != q.end();
-}
-
-// Writes the file and flushes it to disk before answering, so that the rename that follows
-// can only ever put a whole file in place.
-bool WriteFlushed(const std::string& path, const std::string& text, std::string& error) {
-    std::string full = Files().FullPath(path);
-    if (full.empty()) {
-        error = "refused path '" + path + "'";
-        return false;
-    }
-    int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot create '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "cannot write '" + path + "': " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        error = "cannot flush '" + path + "': " + std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = "cannot close '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    return true;
 }
 
 // The digest of an override that was applied but could not be emptied, kept so that the same
@@ -97,15 +55,13 @@ void QueueOnly(const std::string& key) {
     if (!Holds(que(), key)) que().push_back(key);
 }
 
-// The group's packed text to its temporary file, flushed, then renamed over the group file;
-// the rename is atomic, so a crash leaves the old group file or the new one, never a mix.
+// The group's save JSON, built now from memory, queued for the file writer, which packs it
+// (zavod_data::Pack, bytes to bytes) and writes it to the temporary file, flushes it, then
+// renames it over the group file; the rename is atomic, so a crash leaves the old group file
+// or the new one, never a mix. False for a refused path.
 bool WriteGroupFile(const std::string& key, std::string& ioError) {
-    const std::string content = zavod_data::getSaveValue(key);
-    const std::string temp = GetPath_saveFile_temp(key), target = GetPath_saveFile(key);
-    if (Files().Exists(temp) && !Files().Delete(temp, &ioError)) return false;
-    if (!WriteFlushed(temp, content, ioError)) return false;
-    if (!Files().Exists(temp)) return false;
-    return Files().Replace(temp, target, &ioError);
+    return Files().QueueReplace(GetPath_saveFile_temp(key), GetPath_saveFile(key),
+                                zavod_data::getSaveData(key), &ioError, zavod_data::Pack);
 }
 
 // The save-error message; a failure to show it is only logged, the save call goes on.
@@ -114,6 +70,37 @@ void ShowSaveError() {
         Dialog_system::Show_saveError();
     } catch (const std::exception& e) {
         engine::LogError("SAVE ERROR MESSAGE : " + std::string(e.what()));
+    }
+}
+
+// Writes that failed on the writer thread: logged, and the save-error message shown once.
+void ReportFailedWrites() {
+    engine::Storage* store = engine::Storage::Current();
+    if (!store) return;
+    auto failures = store->files().TakeWriteFailures();
+    for (const auto& f : failures) engine::LogError("FILE IO EXCEPTION : " + f.error);
+    if (!failures.empty()) ShowSaveError();
+}
+
+// True while WatchWrites runs.
+bool isWatchingWrites = false;
+
+// Reports the failures of the queued group writes once they are written; one at a time, from
+// the first queued write until the writer is idle.
+engine::Task<void> WatchWrites() {
+    struct Watching {
+        Watching() { isWatchingWrites = true; }
+        ~Watching() { isWatchingWrites = false; }
+        Watching(const Watching&) = delete;
+        Watching& operator=(const Watching&) = delete;
+    } watching;
+    for (;;) {
+        engine::Storage* store = engine::Storage::Current();
+        if (!store) co_return;
+        const bool pending = store->files().WritesPending();
+        ReportFailedWrites();
+        if (!pending) co_return;
+        co_await engine::next_frame();
     }
 }
 
@@ -195,11 +182,11 @@ bool SaveLocal(const std::string& key) {
         return false;
     }
     isLocalSaving = true;
-    bool written = false;
+    bool queued = false;
     try {
         std::string ioError;
-        written = WriteGroupFile(key, ioError);
-        if (!written && !ioError.empty()) {
+        queued = WriteGroupFile(key, ioError);
+        if (!queued) {
             engine::LogError("FILE IO EXCEPTION : " + ioError);
             ShowSaveError();
         }
@@ -208,7 +195,14 @@ bool SaveLocal(const std::string& key) {
         ShowSaveError();
     }
     isLocalSaving = false;
-    return written;
+    // Without a scheduler (a tool, a benchmark) failures are reported at the next flush.
+    if (queued && !isWatchingWrites && engine::Scheduler::Current()) WatchWrites().Detach();
+    return queued;
+}
+
+void FlushWrites() {
+    if (engine::Storage* store = engine::Storage::Current()) store->files().Flush();
+    ReportFailedWrites();
 }
 
 Stored LoadLocal(const std::string& key) {
@@ -238,6 +232,8 @@ bool SetAside_localData(const std::string& key) {
 }
 
 void Remove_accountData() {
+    // A write still queued would bring a file back into the removed folder.
+    FlushWrites();
     const std::string folder = "dataSave/" + AccountFolder();
     queues.erase(AccountFolder());
     const std::string full = Files().FullPath(folder);

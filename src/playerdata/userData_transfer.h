@@ -8,12 +8,20 @@
 #include "engine/Task.h"
 #include "playerdata/Read.h"
 
-// The storage pipeline of the eight save groups: each save writes the group's local cache
-// file at once and puts its key on the upload queue; the upload pass sends queued groups to
+// The storage pipeline of the eight save groups: each save builds the group's save JSON at
+// once, hands it to the file writer for the group's local cache file and puts its key on the
+// upload queue; the upload pass sends queued groups to
 // the cloud one at a time and deletes each group file once its group arrived; the load order
 // of one group (override, local file, cloud copy). Group files and queues belong to one
 // backend account: they live in "dataSave/<account>/" and a pass uploads only the signed-in
-// account's queue, so one account's unsent data never reaches another. Main thread only.
+// account's queue, so one account's unsent data never reaches another.
+//
+// Main thread only, game state and files alike: the one other thread is the data folder's file
+// writer (engine::FileWriter), which receives a group's finished save JSON, packs it (a pure
+// function of those bytes) and writes it; it reads no game state. Every read, move or delete of a group file
+// through the data folder waits for the writes queued for that file, so the pipeline sees each save as
+// written the moment its call returned. A write is on disk within a few milliseconds of its call; a kill
+// loses at most the saves of the last 100 ms, and never tears a file.
 namespace qm::userData_transfer {
 
 // One account's upload queue and retry list; a key is at most once in each.
@@ -26,7 +34,7 @@ struct Queues {
 inline std::map<std::string, Queues> queues;
 // True while an upload pass runs, its final pause included.
 inline bool isUploading = false;
-// True while a local write runs.
+// True while a group's file write is being built and queued.
 inline bool isLocalSaving = false;
 inline const engine::StartValues startValues{queues, isUploading, isLocalSaving};
 
@@ -46,11 +54,15 @@ std::string GetPath_saveFile(const std::string& key);         // the group file
 std::string GetPath_saveFile_temp(const std::string& key);    // written first, then moved over
 std::string GetPath_saveFile_backup(const std::string& key);  // named only; never written
 
-// Queues the key (once) and writes its group file before it returns.
+// Queues the key (once) and the write of its group file before it returns.
 void AddQue(const std::string& key);
-// Writes the group file from memory through its temporary file; true when written. A failure
-// is logged and shows the save-error message.
+// Builds the group file from memory and queues its write through its temporary file; true
+// when queued. A failure, now or when the writer gets to it (reported on a later frame), is
+// logged ("FILE IO EXCEPTION : ") and shows the save-error message.
 bool SaveLocal(const std::string& key);
+// Waits until every queued group file is on disk and reports the writes that failed: before
+// the game may be stopped (pause, quit) and wherever a test reads the files.
+void FlushWrites();
 // The group file: Found with its text, Absent when there is none, Failed when it cannot be
 // opened or read (a permission error), Damaged when it is empty (a group file is never written
 // empty, so the bytes were lost).

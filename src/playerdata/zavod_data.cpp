@@ -182,7 +182,11 @@ std::string getSaveData(const std::string& key) {
 }
 
 std::string getSaveValue(const std::string& key) {
-    return std::string(PREFIX) + compressor::CompressString(getSaveData(key));
+    return Pack(getSaveData(key));
+}
+
+std::string Pack(std::string_view saveJson) {
+    return std::string(PREFIX) + compressor::CompressString(saveJson);
 }
 
 std::string getSaveDataFull() {

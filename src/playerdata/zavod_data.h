@@ -38,6 +38,9 @@ inline constexpr int kDamagedNames = 100;
 std::string getSaveData(const std::string& starageKey);
 // The packed text of a key's save JSON ("|||||" + packed), as a cloud value and a group file hold it.
 std::string getSaveValue(const std::string& starageKey);
+// The packed text of a save JSON: "|||||" + Gzip + Base64. A function of its argument alone,
+// so the file writer thread may run it.
+std::string Pack(std::string_view saveJson);
 // Builds the key's value from memory now and stores it; true when the backend accepted it.
 engine::Task<bool> Save(std::string starageKey);
 // Stores the empty text under the key (empties an override); true when accepted.

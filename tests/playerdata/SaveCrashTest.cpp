@@ -1,6 +1,7 @@
 // A player process killed with SIGKILL at random moments while it saves groups and uploads
-// them: after a restart every group acknowledged as saved is there whole, from its local
-// file or from the cloud, at the acknowledged version or at the one in flight.
+// them, its group files written by the file writer thread: after a restart every group is
+// there whole, from its local file or from the cloud, at a version whose save call returned (or
+// the one in flight), and no older than the last one acknowledged 100 ms before the kill.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -23,6 +24,7 @@
 #include "playerdata/userData_transfer.h"
 #include "services/LocalPlugin.h"
 #include "services/Services.h"
+#include "support/AckRing.h"
 #include "support/TestGame.h"
 
 namespace {
@@ -33,12 +35,20 @@ constexpr int kTrials = 100;
 constexpr const char* kDevice = "crash-device";
 const std::array<const char*, 3> kGroups = {"quest", "tutorial_complete", "enhance"};
 constexpr int kEntries = 60;
+constexpr size_t kAckRing = 4096;
 
-// What the player reports: the last version of each group whose save call has returned.
+// What the player reports: the last version of each group whose save call has returned, and
+// when the recent ones returned.
 struct Progress {
     std::array<std::atomic<int64_t>, 3> acked{};
+    std::array<qmtest::AckRing<kAckRing>, 3> recent{};
     std::atomic<int> ready{0};
     std::atomic<int64_t> saves{0};
+
+    void Acked(size_t group, int64_t version) {
+        recent[group].Acked(version);
+        acked[group] = version;
+    }
 };
 
 // Version n of a group: every entry holds n, so a mix of two versions is no version at all.
@@ -142,7 +152,7 @@ T RunTask(engine::Runtime& runtime, engine::Task<T> task) {
             default:
                 userData::Save_enhance().Detach();
         }
-        progress->acked[group] = n;
+        progress->Acked(group, n);
         ++progress->saves;
         if (n % 4 == 0) userData_transfer::Upload();
         for (int f = 0; f < 20; ++f) runtime.Frame();
@@ -153,16 +163,15 @@ TEST(SaveCrash, EveryAcknowledgedGroupSurvivesAKillWhole) {
     KillDir dir;
     void* mem = mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mem, MAP_FAILED);
-    auto* progress = new (mem) Progress();
     engine::Random rng(20260102);
     std::array<int64_t, 3> found{};  // what the last restart found
     int64_t newest = 0;
     int inFlightFound = 0;
-    int fromCloud = 0;  // groups the restart found uploaded, their file deleted
+    int pendingLost = 0;  // kills that came before the writer had written the last save
+    int fromCloud = 0;    // groups the restart found uploaded, their file deleted
     for (int trial = 0; trial < kTrials; ++trial) {
+        auto* progress = new (mem) Progress();
         for (size_t g = 0; g < kGroups.size(); ++g) progress->acked[g] = found[g];
-        progress->ready = 0;
-        progress->saves = 0;
         const int64_t start = newest;
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -172,6 +181,7 @@ TEST(SaveCrash, EveryAcknowledgedGroupSurvivesAKillWhole) {
         for (int i = 0; i < 200000 && !(progress->ready && progress->saves >= after); ++i) usleep(50);
         ASSERT_GE(progress->saves, after) << "trial " << trial << ": the player did not get going";
         usleep(static_cast<useconds_t>(rng.Range(0, 4000)));
+        const int64_t killedAt = qmtest::NowNs();
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -193,13 +203,19 @@ TEST(SaveCrash, EveryAcknowledgedGroupSurvivesAKillWhole) {
                 ASSERT_NE(loaded.read, Read::Failed) << "trial " << trial << ": " << kGroups[g];
                 const int64_t version = VersionOf(g), acked = progress->acked[g];
                 ASSERT_NE(version, -1) << "trial " << trial << ": " << kGroups[g] << " is torn";
-                // The group's save in flight when the kill came may or may not be there.
+                // The group's save in flight when the kill came may or may not be there; the
+                // saves of the last 100 ms may be lost, none before them.
                 int64_t inFlight = acked > start ? acked + 3 : start + 1;
                 while (inFlight % 3 != static_cast<int64_t>(g)) ++inFlight;
-                ASSERT_TRUE(version == acked || version == inFlight)
+                const int64_t kept = progress->recent[g].AckedBy(killedAt - qmtest::kMayLoseNs, found[g]);
+                ASSERT_TRUE(version == inFlight || (version >= kept && version <= acked))
                     << "trial " << trial << ": " << kGroups[g] << " holds " << version << ", acknowledged "
-                    << acked;
-                if (version != acked) ++inFlightFound;
+                    << acked << ", " << kept << " 100 ms before the kill";
+                ASSERT_TRUE(version == found[g] || version % 3 == static_cast<int64_t>(g))
+                    << "trial " << trial << ": " << kGroups[g] << " holds another group's version "
+                    << version;
+                if (version == inFlight) ++inFlightFound;
+                if (version < acked) ++pendingLost;
                 found[g] = version;
                 newest = std::max(newest, version);
             }
@@ -208,6 +224,7 @@ TEST(SaveCrash, EveryAcknowledgedGroupSurvivesAKillWhole) {
             newest = std::max<int64_t>(newest, progress->acked[2]);
             zavod::plugin = nullptr;
         }
+        progress->~Progress();
         engine::SetLogEcho(true);
     }
     for (const engine::LogLine& line : engine::LogLines())
@@ -215,6 +232,7 @@ TEST(SaveCrash, EveryAcknowledgedGroupSurvivesAKillWhole) {
     EXPECT_GT(fromCloud, 0) << "no kill came after an upload";
     RecordProperty("in_flight_saves_found", inFlightFound);
     RecordProperty("groups_found_in_the_cloud", fromCloud);
+    RecordProperty("unwritten_saves_lost", pendingLost);
     munmap(mem, sizeof(Progress));
 }
 

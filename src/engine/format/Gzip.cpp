@@ -1,14 +1,15 @@
 #include "engine/format/Gzip.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
-#include <cassert>
 #include <stdexcept>
 
 namespace engine::Gzip {
 namespace {
 
 constexpr int kGzipWindowBits = 15 + 16;  // 32 KiB window, gzip wrapper only
+constexpr int kLevel = 6;                 // zlib's default level
 constexpr size_t kChunk = 64 * 1024;
 
 bool Fail(std::string* error, std::string text, std::string& out) {
@@ -20,20 +21,19 @@ bool Fail(std::string* error, std::string text, std::string& out) {
 }  // namespace
 
 std::string Compress(std::string_view data) {
-    z_stream zs{};
-    int rc = deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, 8, Z_DEFAULT_STRATEGY);
-    if (rc != Z_OK) throw std::runtime_error("gzip: cannot start the compressor");
+    // libdeflate packs a whole buffer two to three times faster than zlib at the same level.
+    // One compressor per thread: the file writer thread packs save files beside the main thread.
+    struct Compressor {
+        libdeflate_compressor* c = libdeflate_alloc_compressor(kLevel);
+        ~Compressor() { libdeflate_free_compressor(c); }
+    };
+    thread_local Compressor compressor;
+    if (!compressor.c) throw std::runtime_error("gzip: cannot start the compressor");
     std::string out;
-    out.resize(deflateBound(&zs, static_cast<uLong>(data.size())) + 32);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    zs.avail_in = static_cast<uInt>(data.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    rc = deflate(&zs, Z_FINISH);
-    assert(rc == Z_STREAM_END && "deflateBound leaves room for the whole stream");
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    if (rc != Z_STREAM_END) throw std::runtime_error("gzip: compression did not finish");
+    out.resize(libdeflate_gzip_compress_bound(compressor.c, data.size()));
+    const size_t n = libdeflate_gzip_compress(compressor.c, data.data(), data.size(), out.data(), out.size());
+    if (n == 0) throw std::runtime_error("gzip: compression did not finish");
+    out.resize(n);
     return out;
 }
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 // Gzip streams (RFC 1952, Deflate) over byte strings. The game packs its saved texts this
-// way before Base64; the writer makes one member at zlib's default level with an empty
-// header (no name, time 0), and the reader takes any conforming stream, several members
+// way before Base64; the writer makes one member at level 6 (zlib's default) with an
+// empty header (no name, time 0), and the reader takes any conforming stream, several members
 // included, from any writer.
 namespace engine::Gzip {
 

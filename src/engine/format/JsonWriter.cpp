@@ -64,7 +64,9 @@ JsonWriter& JsonWriter::Key(std::string_view name) {
 }
 
 JsonWriter& JsonWriter::Key(int64_t id) {
-    return Key(std::string_view(std::to_string(id)));
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, id);
+    return Key(std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 
 JsonWriter& JsonWriter::Null() {
@@ -79,15 +81,26 @@ JsonWriter& JsonWriter::Bool(bool v) {
     return *this;
 }
 
+namespace {
+
+template <class I>
+void AppendDecimal(std::string& out, I v) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, end);
+}
+
+}  // namespace
+
 JsonWriter& JsonWriter::Int(int64_t v) {
     BeforeValue();
-    out_ += std::to_string(v);
+    AppendDecimal(out_, v);
     return *this;
 }
 
 JsonWriter& JsonWriter::UInt(uint64_t v) {
     BeforeValue();
-    out_ += std::to_string(v);
+    AppendDecimal(out_, v);
     return *this;
 }
 
@@ -238,6 +251,18 @@ void JsonWriter::Quoted(std::string_view s) {
     static const char hex[] = "0123456789abcdef";
     out_ += '"';
     for (size_t i = 0; i < s.size();) {
+        // A run of plain ASCII goes in at once.
+        size_t plain = i;
+        while (plain < s.size()) {
+            const unsigned char p = static_cast<unsigned char>(s[plain]);
+            if (p < 0x20 || p >= 0x80 || p == '"' || p == '\\') break;
+            ++plain;
+        }
+        if (plain > i) {
+            out_.append(s.data() + i, plain - i);
+            i = plain;
+            continue;
+        }
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (const char* escape = ShortEscape(c)) {
             out_ += escape;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/render/TextLayout.h"
 
 namespace engine::render {
 namespace {
@@ -50,6 +51,7 @@ FontLibrary::FontLibrary(const std::filesystem::path& table, std::string fontFol
 }
 
 FontLibrary::~FontLibrary() {
+    TextLayout::ForgetBlocks();  // made with these faces
     for (auto& [key, font] : open_)
         if (font) TTF_CloseFont(font);
     for (Face& f : faces_)

@@ -10,22 +10,34 @@
 #include "engine/render/Colors.h"
 
 namespace engine::render {
+namespace {
+std::vector<Painter::Call>* gCallLog = nullptr;
+}  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height) {}
+    : renderer_(renderer), width_(width), height_(height), areaX1_(width), areaY1_(height) {}
 
 void Painter::Clear(Color color) {
     Rgba8 c = ToRgba8(color);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
-    if (clip_) SetClip(clip_);
+    clipSet_ = false;
+    std::optional<Rect> keep = clip_;
+    clip_.reset();
+    if (keep) SetClip(keep);
 }
 
 void Painter::SetClip(std::optional<Rect> clip) {
+    // The walk sets the clip before every object; SDL hears only of changes.
+    if (clipSet_ && clip == clip_) return;
     clip_ = clip;
+    clipSet_ = true;
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
+        areaX0_ = areaY0_ = 0;
+        areaX1_ = width_;
+        areaY1_ = height_;
         return;
     }
     int x0 = static_cast<int>(std::floor(clip->x)), x1 = static_cast<int>(std::ceil(clip->xMax()));
@@ -33,11 +45,161 @@ void Painter::SetClip(std::optional<Rect> clip) {
     SDL_Rect r{x0, height_ - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // an empty clip draws nothing
     SDL_RenderSetClipRect(renderer_, &r);
+    areaX0_ = std::max(r.x, 0);
+    areaY0_ = std::max(r.y, 0);
+    areaX1_ = std::min(r.x + r.w, width_);
+    areaY1_ = std::min(r.y + r.h, height_);
+}
+
+bool Painter::Visible(float x, float y, float w, float h) const {
+    // SDL truncates the corner and the size to whole pixels (at least one): a pixel of
+    // margin on each side keeps every rectangle that could still touch the area.
+    const float fx0 = static_cast<float>(areaX0_), fy0 = static_cast<float>(areaY0_);
+    const float fx1 = static_cast<float>(areaX1_), fy1 = static_cast<float>(areaY1_);
+    return x - 1 < fx1 && y - 1 < fy1 && x + std::max(w, 1.0f) + 1 > fx0 && y + std::max(h, 1.0f) + 1 > fy0;
+}
+
+namespace {
+Painter::Call RectCall(Painter::Call::Kind kind, const SDL_FRect& dst, Rgba8 col, int blendMode) {
+    Painter::Call call;
+    call.kind = kind;
+    call.x = dst.x;
+    call.y = dst.y;
+    call.w = dst.w;
+    call.h = dst.h;
+    call.r = col.r;
+    call.g = col.g;
+    call.b = col.b;
+    call.a = col.a;
+    call.blendMode = blendMode;
+    return call;
+}
+}  // namespace
+
+void Painter::SetCallLog(std::vector<Call>* log) {
+    gCallLog = log;
+}
+
+void Painter::Log(Call call) const {
+    if (!gCallLog) return;
+    if (clip_) {
+        SDL_Rect r;
+        SDL_RenderGetClipRect(renderer_, &r);
+        call.clipped = true;
+        call.clipX = r.x;
+        call.clipY = r.y;
+        call.clipW = r.w;
+        call.clipH = r.h;
+    }
+    gCallLog->push_back(std::move(call));
+}
+
+void Painter::Replay(SDL_Renderer* renderer, const std::vector<Call>& calls) {
+    std::vector<SDL_Vertex> sv;
+    const Call* last = nullptr;
+    for (const Call& c : calls) {
+        const bool sameClip = last && last->clipped == c.clipped &&
+                              (!c.clipped || (last->clipX == c.clipX && last->clipY == c.clipY &&
+                                              last->clipW == c.clipW && last->clipH == c.clipH));
+        last = &c;
+        if (!sameClip && c.clipped) {
+            SDL_Rect r{c.clipX, c.clipY, c.clipW, c.clipH};
+            SDL_RenderSetClipRect(renderer, &r);
+        } else if (!sameClip) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+        }
+        const auto mode = static_cast<SDL_BlendMode>(c.blendMode);
+        SDL_FRect dst{c.x, c.y, c.w, c.h};
+        switch (c.kind) {
+            case Call::Kind::Fill:
+                SDL_SetRenderDrawBlendMode(renderer, mode);
+                SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(renderer, &dst);
+                break;
+            case Call::Kind::Copy: {
+                SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
+                SDL_SetTextureBlendMode(c.texture, mode);
+                SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(c.texture, c.a);
+                if (c.flip == SDL_FLIP_NONE)
+                    SDL_RenderCopyF(renderer, c.texture, &src, &dst);
+                else
+                    SDL_RenderCopyExF(renderer, c.texture, &src, &dst, 0, nullptr,
+                                      static_cast<SDL_RendererFlip>(c.flip));
+                break;
+            }
+            case Call::Kind::Geometry:
+                sv.resize(c.vertices.size());
+                for (size_t i = 0; i < sv.size(); ++i) {
+                    const Vertex& v = c.vertices[i];
+                    Rgba8 k = ToRgba8(v.color);
+                    sv[i] = {{v.position.x, v.position.y}, {k.r, k.g, k.b, k.a}, {v.uv.x, v.uv.y}};
+                }
+                if (c.texture)
+                    SDL_SetTextureBlendMode(c.texture, mode);
+                else
+                    SDL_SetRenderDrawBlendMode(renderer, mode);
+                SDL_RenderGeometry(renderer, c.texture, sv.data(), static_cast<int>(sv.size()),
+                                   c.indices.data(), static_cast<int>(c.indices.size()));
+                break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+bool Painter::OpaqueRectangle(const Vertex* v, int count, const int* indices, int indexCount) {
+    // An upright rectangle of one opaque colour (a bar), corners bottom-left, bottom-right,
+    // top-right, top-left, cut along the diagonal from the first corner: SDL's triangles
+    // fill exactly the pixels from the floor of each edge to the floor of the opposite one,
+    // so one fill of those pixels draws the same picture at a fraction of the cost.
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (count != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
+    if (v[0].position.y != v[1].position.y || v[2].position.y != v[3].position.y ||
+        v[0].position.x != v[3].position.x || v[1].position.x != v[2].position.x ||
+        v[1].position.x <= v[0].position.x || v[3].position.y <= v[0].position.y)
+        return false;
+    const Rgba8 c = ToRgba8(v[0].color);
+    if (c.a != 255) return false;
+    for (int i = 1; i < 4; ++i) {
+        const Rgba8 k = ToRgba8(v[i].color);
+        if (k.r != c.r || k.g != c.g || k.b != c.b || k.a != c.a) return false;
+    }
+    const float h = static_cast<float>(height_);
+    const int x0 = static_cast<int>(std::floor(v[0].position.x)),
+              x1 = static_cast<int>(std::floor(v[1].position.x));
+    const int y0 = static_cast<int>(std::floor(h - v[3].position.y)),
+              y1 = static_cast<int>(std::floor(h - v[0].position.y));
+    if (x1 > x0 && y1 > y0) {
+        Fill({static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+              static_cast<float>(y1 - y0)},
+             c, SDL_BLENDMODE_NONE);
+    } else {
+        ++drawCalls_;
+    }
+    return true;
+}
+
+void Painter::Fill(const SDL_FRect& dst, Rgba8 col, int blendMode) {
+    if (gCallLog) Log(RectCall(Call::Kind::Fill, dst, col, blendMode));
+    SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(blendMode));
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    ++drawCalls_;
 }
 
 void Painter::Triangles(Bitmap* bitmap, const Vertex* v, int count, const int* indices, int indexCount,
                         bool additive) {
     if (count <= 0) return;
+    float lo[2] = {v[0].position.x, v[0].position.y}, hi[2] = {lo[0], lo[1]};
+    for (int i = 1; i < count; ++i) {
+        lo[0] = std::min(lo[0], v[i].position.x);
+        lo[1] = std::min(lo[1], v[i].position.y);
+        hi[0] = std::max(hi[0], v[i].position.x);
+        hi[1] = std::max(hi[1], v[i].position.y);
+    }
+    const float top = static_cast<float>(height_) - hi[1];
+    if (!Visible(lo[0], top, hi[0] - lo[0], hi[1] - lo[1])) return;
+    if (!bitmap && !additive && OpaqueRectangle(v, count, indices, indexCount)) return;
     static thread_local std::vector<SDL_Vertex> sv;
     sv.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -48,6 +210,19 @@ void Painter::Triangles(Bitmap* bitmap, const Vertex* v, int count, const int* i
     }
     SDL_Texture* tex = bitmap ? bitmap->Texture(renderer_) : nullptr;
     SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (gCallLog) {
+        Call call;
+        call.kind = Call::Kind::Geometry;
+        call.texture = tex;
+        call.blendMode = mode;
+        for (const SDL_Vertex& x : sv)
+            call.vertices.push_back(
+                {{x.position.x, x.position.y},
+                 {x.tex_coord.x, x.tex_coord.y},
+                 {x.color.r / 255.0f, x.color.g / 255.0f, x.color.b / 255.0f, x.color.a / 255.0f}});
+        call.indices.assign(indices, indices + indexCount);
+        Log(std::move(call));
+    }
     if (tex)
         SDL_SetTextureBlendMode(tex, mode);
     else
@@ -62,12 +237,12 @@ bool Painter::Blit(Bitmap* bitmap, const Vec2 (&c)[4], Rect uv, Color tint, bool
     if (c[1].x <= c[0].x || c[3].y <= c[0].y) return false;
     Rgba8 col = ToRgba8(tint);
     SDL_FRect dst{c[0].x, static_cast<float>(height_) - c[3].y, c[1].x - c[0].x, c[3].y - c[0].y};
+    if (!Visible(dst.x, dst.y, dst.w, dst.h)) return true;
     SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (!bitmap) {
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-        SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-        SDL_RenderFillRectF(renderer_, &dst);
-        ++drawCalls_;
+        // An opaque colour covers what is under it: blending it would answer the colour itself.
+        if (!additive && col.a == 255) mode = SDL_BLENDMODE_NONE;
+        Fill(dst, col, mode);
         return true;
     }
     SDL_Texture* tex = bitmap->Texture(renderer_);
@@ -87,6 +262,16 @@ bool Painter::Blit(Bitmap* bitmap, const Vec2 (&c)[4], Rect uv, Color tint, bool
     SDL_Rect src{static_cast<int>(std::lround(uv.x * w)), static_cast<int>(std::lround(uv.y * h)),
                  static_cast<int>(std::lround(uv.width * w)), static_cast<int>(std::lround(uv.height * h))};
     if (src.w <= 0 || src.h <= 0) return true;
+    if (gCallLog) {
+        Call call = RectCall(Call::Kind::Copy, dst, col, mode);
+        call.texture = tex;
+        call.srcX = src.x;
+        call.srcY = src.y;
+        call.srcW = src.w;
+        call.srcH = src.h;
+        call.flip = flip;
+        Log(std::move(call));
+    }
     SDL_SetTextureBlendMode(tex, mode);
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);

@@ -2,15 +2,20 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/Colors.h"
 #include "engine/render/Rect.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_FRect;
 
 // Draws into the renderer's target in screen pixels (origin bottom-left, y up): textured
 // or plain quads and triangle lists with per-vertex colours, additive passes for colours
 // above 1, and one clip rectangle at a time. World and interface drawing both go through it.
+// What lies wholly outside the clip (or the screen) is dropped before SDL sees it.
 namespace engine::render {
 
 class Bitmap;
@@ -43,14 +48,45 @@ class Painter {
                    int indexCount, bool additive = false);
     uint64_t drawCalls() const { return drawCalls_; }
 
+    // One call made to SDL's renderer: a copy of a texture, a filled rectangle or a triangle
+    // list, with the state it was made in.
+    struct Call {
+        enum class Kind { Copy, Fill, Geometry } kind = Kind::Fill;
+        SDL_Texture* texture = nullptr;
+        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+        float x = 0, y = 0, w = 0, h = 0;  // target, SDL's pixels (y down)
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+        int blendMode = 0;  // SDL's blend mode
+        int flip = 0;
+        bool clipped = false;
+        int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+        std::vector<Vertex> vertices;  // geometry, already in SDL's pixels, colours clamped
+        std::vector<int> indices;
+    };
+    // While a log is set, every painter appends the calls it makes to SDL to it (the
+    // benchmark replays a frame's calls to time what SDL's own drawing costs).
+    static void SetCallLog(std::vector<Call>* log);
+    // Makes the logged calls again on `renderer`, in order.
+    static void Replay(SDL_Renderer* renderer, const std::vector<Call>& calls);
+
   private:
     // Upright rectangles go through the renderer's copy and fill, much faster than triangles
     // in the software renderer; answers false for other shapes.
     bool Blit(Bitmap* bitmap, const Vec2 (&corners)[4], Rect uv, Color tint, bool additive);
 
+    // Whether a target rectangle in SDL's pixels (y down) can touch the drawable area.
+    bool Visible(float x, float y, float w, float h) const;
+    // Fills an upright opaque rectangle given as two triangles; false for other shapes.
+    bool OpaqueRectangle(const Vertex* v, int count, const int* indices, int indexCount);
+    void Log(Call call) const;
+    // A filled rectangle in SDL's pixels (y down), with SDL's blend mode.
+    void Fill(const SDL_FRect& dst, Rgba8 colour, int blendMode);
+
     SDL_Renderer* renderer_;
     int width_, height_;
     std::optional<Rect> clip_;
+    int areaX0_ = 0, areaY0_ = 0, areaX1_ = 0, areaY1_ = 0;  // screen and clip, SDL's pixels
+    bool clipSet_ = false;
     uint64_t drawCalls_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ComponentAs.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SortingGroup.h"
@@ -23,6 +24,14 @@ namespace engine::render {
 namespace {
 Renderer* gCurrent = nullptr;
 const Color kNoCamera{0.094f, 0.102f, 0.125f, 1};
+
+// The sorting group a renderer sorts with: the nearest on its object or above it.
+SortingGroup* GroupOf(const GameObject& obj) {
+    for (const GameObject* o = &obj; o; o = o->parent())
+        for (size_t i = 0; i < o->componentCount(); ++i)
+            if (auto* g = ComponentAs<SortingGroup>(o->component(i))) return g;
+    return nullptr;
+}
 }  // namespace
 
 Renderer::Renderer(RendererOptions options) {
@@ -94,7 +103,7 @@ void Renderer::DrawFrame() {
     };
     std::vector<Keyed> list;
     for (WorldRenderer* r : WorldRenderer::All()) {
-        SortingGroup* g = r->gameObject().GetComponentInParent<SortingGroup>();
+        SortingGroup* g = GroupOf(r->gameObject());
         if (g && !g->isActiveAndEnabled()) g = nullptr;
         list.push_back({g ? g->sortingOrder() : r->sortingOrder(), g ? g->creationIndex() : 0,
                         r->sortingOrder(), -r->gameObject().position().z, r->creationIndex(), r});

@@ -37,6 +37,7 @@ class Renderer {
     int width() const { return width_; }
     int height() const { return height_; }
     bool offscreen() const { return surface_ != nullptr; }
+    SDL_Renderer* sdl() const { return renderer_; }
     uint64_t framesDrawn() const { return frames_; }
     // World renderers drawn in the last frame (after culling by the viewport test).
     size_t lastWorldCount() const { return lastWorld_; }

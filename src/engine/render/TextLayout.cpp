@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/Statics.h"
 #include "engine/render/Bitmap.h"
@@ -18,6 +24,92 @@ namespace {
 
 uint64_t gRasterisations = 0;
 const StartValues startValues{gRasterisations};
+
+// Laid-out and rasterised blocks by text and settings, the most recently used first. Labels
+// that show the same text the same way (the damage numbers of a wave repeat a few values)
+// share one bitmap: it is rasterised once and made a texture once. Bounded in entries and in
+// pixels; emptied when the font library goes, whose faces the blocks were made with.
+class BlockCache {
+  public:
+    const TextBlock* Find(std::string_view text, const TextSettings& settings) {
+        auto it = index_.find(Key{std::string(text), settings});
+        if (it == index_.end()) return nullptr;
+        entries_.splice(entries_.begin(), entries_, it->second);
+        return &it->second->second;
+    }
+
+    void Add(std::string_view text, const TextSettings& settings, const TextBlock& block) {
+        Key key{std::string(text), settings};
+        if (index_.count(key)) return;
+        const size_t bytes = BytesOf(block);
+        if (bytes > kMaxBytes / 8) return;  // a page of text is not worth keeping
+        entries_.emplace_front(key, block);
+        index_.emplace(std::move(key), entries_.begin());
+        bytes_ += bytes;
+        while (entries_.size() > kMaxEntries || bytes_ > kMaxBytes) {
+            bytes_ -= BytesOf(entries_.back().second);
+            index_.erase(entries_.back().first);
+            entries_.pop_back();
+        }
+    }
+
+    void Clear() {
+        index_.clear();
+        entries_.clear();
+        bytes_ = 0;
+    }
+
+  private:
+    static constexpr size_t kMaxEntries = 2048;
+    static constexpr size_t kMaxBytes = 16u << 20;
+
+    struct Key {
+        std::string text;
+        TextSettings settings;
+        bool operator==(const Key& o) const { return text == o.text && settings == o.settings; }
+    };
+    struct KeyHash {
+        static size_t Bits(float f) {
+            if (f == 0) return 0;  // 0 and -0 are the same setting
+            uint32_t u = 0;
+            std::memcpy(&u, &f, sizeof u);
+            return u;
+        }
+        size_t operator()(const Key& k) const {
+            const TextSettings& s = k.settings;
+            size_t h = std::hash<std::string>()(k.text);
+            auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+            mix(std::hash<const void*>()(s.font.get()));
+            mix(Bits(s.fontSize));
+            mix(Bits(s.color.r));
+            mix(Bits(s.color.g));
+            mix(Bits(s.color.b));
+            mix(static_cast<size_t>(s.bold) | static_cast<size_t>(s.italic) << 1 |
+                static_cast<size_t>(s.richText) << 2 | static_cast<size_t>(s.wrap) << 3 |
+                static_cast<size_t>(s.alignment) << 4);
+            if (s.wrap) mix(Bits(s.wrapWidth));  // the width counts only when lines wrap
+            mix(Bits(s.maxHeight));
+            mix(Bits(s.lineSpacing));
+            mix(Bits(s.pixelsPerUnit));
+            return h;
+        }
+    };
+    using Entries = std::list<std::pair<Key, TextBlock>>;
+
+    static size_t BytesOf(const TextBlock& b) {
+        return b.bitmap ? static_cast<size_t>(b.bitmap->width()) * static_cast<size_t>(b.bitmap->height()) * 4
+                        : 0;
+    }
+
+    Entries entries_;
+    std::unordered_map<Key, Entries::iterator, KeyHash> index_;
+    size_t bytes_ = 0;
+};
+
+BlockCache& Cache() {
+    static BlockCache cache;
+    return cache;
+}
 
 struct Item {
     char32_t cp;
@@ -200,6 +292,17 @@ Vec2 TextLayout::Measure(std::string_view text, const TextSettings& settings) {
 }
 
 TextBlock TextLayout::Render(std::string_view text, const TextSettings& settings) {
+    if (const TextBlock* known = Cache().Find(text, settings)) return *known;
+    TextBlock block = Rasterise(text, settings);
+    if (FontLibrary::Current()) Cache().Add(text, settings, block);
+    return block;
+}
+
+void TextLayout::ForgetBlocks() {
+    Cache().Clear();
+}
+
+TextBlock TextLayout::Rasterise(std::string_view text, const TextSettings& settings) {
     TextBlock block;
     Laid l = Layout(text, settings);
     float ppu = settings.pixelsPerUnit > 0 ? settings.pixelsPerUnit : 1;

@@ -69,10 +69,16 @@ class TextLayout {
   public:
     // The size the text takes (units): its widest line and the height of all lines.
     static Vec2 Measure(std::string_view text, const TextSettings& settings);
-    // Lays out and rasterises the text into one bitmap.
+    // Lays out and rasterises the text into one bitmap. The same text with the same settings
+    // answers the block made before (the bitmap shared) while it is among the recent ones.
     static TextBlock Render(std::string_view text, const TextSettings& settings);
     // How many times text was rasterised since start (cached labels add nothing).
     static uint64_t Rasterisations();
+    // Drops the recent blocks (the font library that made them goes).
+    static void ForgetBlocks();
+
+  private:
+    static TextBlock Rasterise(std::string_view text, const TextSettings& settings);
 };
 
 }  // namespace engine::render

@@ -63,7 +63,12 @@ bool SyncFolder(const std::string& folder, std::string* error) {
 
 bool Write(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
     std::filesystem::path target(path);
-    std::string temp = (target.parent_path() / ("." + target.filename().string() + ".tmp")).string();
+    return WriteVia((target.parent_path() / ("." + target.filename().string() + ".tmp")).string(), path,
+                    bytes, mode, error);
+}
+
+bool WriteVia(const std::string& temp, const std::string& path, std::string_view bytes, unsigned mode,
+              std::string* error) {
     int fd = CreateTemp(temp, mode ? mode : 0666);
     if (fd < 0) return Fail(error, "cannot create", temp, errno);
     // The umask may have taken bits off a secret's exact mode; set them exactly.

@@ -16,6 +16,10 @@ namespace engine::AtomicFile {
 // (O_EXCL, O_NOFOLLOW): a leftover one from an interrupted write, or a link placed there, is
 // removed first and never written through.
 bool Write(const std::string& path, std::string_view bytes, unsigned mode, std::string* error);
+// Write through a temporary file the caller names (in the same folder as `path`). Touches
+// nothing but the two paths, so it may run on any thread.
+bool WriteVia(const std::string& temp, const std::string& path, std::string_view bytes, unsigned mode,
+              std::string* error);
 
 // Renames `from` over `to` (replacing it if present) and syncs the folder of `to`.
 bool RenameOver(const std::string& from, const std::string& to, std::string* error);

@@ -31,6 +31,12 @@ Files::Files(std::string root) : root_(std::move(root)) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
 }
 
+Files::~Files() {
+    if (!writer_) return;
+    writer_->Flush();
+    for (const auto& f : writer_->TakeFailures()) LogError("data folder: a queued write failed: " + f.error);
+}
+
 bool Files::Resolve(std::string_view path, std::string& full, std::string* error) const {
     std::string why;
     if (path.empty())
@@ -60,6 +66,33 @@ bool Files::Resolve(std::string_view path, std::string& full, std::string* error
     return true;
 }
 
+bool Files::Reach(std::string_view path, std::string& full, std::string* error) const {
+    if (!Resolve(path, full, error)) return false;
+    if (writer_) writer_->WaitFor(full);
+    return true;
+}
+
+bool Files::QueueReplace(std::string_view temp, std::string_view path, std::string text, std::string* error,
+                         FileWriter::Encoding encode) {
+    std::string a, b;
+    if (!Resolve(temp, a, error) || !Resolve(path, b, error)) return false;
+    if (!writer_) writer_ = std::make_unique<FileWriter>();
+    writer_->Replace(std::move(a), std::move(b), std::move(text), 0600, std::move(encode));
+    return true;
+}
+
+void Files::Flush() {
+    if (writer_) writer_->Flush();
+}
+
+bool Files::WritesPending() const {
+    return writer_ && writer_->Busy();
+}
+
+std::vector<FileWriter::Failure> Files::TakeWriteFailures() {
+    return writer_ ? writer_->TakeFailures() : std::vector<FileWriter::Failure>{};
+}
+
 std::string Files::FullPath(std::string_view path) const {
     std::string full;
     return Resolve(path, full, nullptr) ? full : std::string();
@@ -67,7 +100,7 @@ std::string Files::FullPath(std::string_view path) const {
 
 std::optional<std::string> Files::ReadText(std::string_view path, std::string* error) const {
     std::string full;
-    if (!Resolve(path, full, error)) return std::nullopt;
+    if (!Reach(path, full, error)) return std::nullopt;
     int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         FailErrno(error, "cannot open", path, errno);
@@ -100,7 +133,7 @@ std::optional<std::string> Files::ReadText(std::string_view path, std::string* e
 
 bool Files::WriteText(std::string_view path, std::string_view text, std::string* error) {
     std::string full;
-    if (!Resolve(path, full, error)) return false;
+    if (!Reach(path, full, error)) return false;
     int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return FailErrno(error, "cannot create", path, errno);
     const char* p = text.data();
@@ -122,20 +155,20 @@ bool Files::WriteText(std::string_view path, std::string_view text, std::string*
 
 bool Files::ReplaceText(std::string_view path, std::string_view text, std::string* error) {
     std::string full;
-    if (!Resolve(path, full, error)) return false;
+    if (!Reach(path, full, error)) return false;
     return AtomicFile::Write(full, text, 0, error);
 }
 
 bool Files::Exists(std::string_view path) const {
     std::string full;
-    if (!Resolve(path, full, nullptr)) return false;
+    if (!Reach(path, full, nullptr)) return false;
     struct stat st {};
     return ::stat(full.c_str(), &st) == 0;
 }
 
 std::optional<uint64_t> Files::Size(std::string_view path, std::string* error) const {
     std::string full;
-    if (!Resolve(path, full, error)) return std::nullopt;
+    if (!Reach(path, full, error)) return std::nullopt;
     struct stat st {};
     if (::stat(full.c_str(), &st) != 0) {
         FailErrno(error, "cannot read the size of", path, errno);
@@ -150,14 +183,14 @@ std::optional<uint64_t> Files::Size(std::string_view path, std::string* error) c
 
 bool Files::Delete(std::string_view path, std::string* error) {
     std::string full;
-    if (!Resolve(path, full, error)) return false;
+    if (!Reach(path, full, error)) return false;
     if (::unlink(full.c_str()) != 0) return FailErrno(error, "cannot delete", path, errno);
     return true;
 }
 
 bool Files::Move(std::string_view from, std::string_view to, std::string* error) {
     std::string a, b;
-    if (!Resolve(from, a, error) || !Resolve(to, b, error)) return false;
+    if (!Reach(from, a, error) || !Reach(to, b, error)) return false;
     // renameat2 with RENAME_NOREPLACE would make the test and the rename one step, but not
     // every file system has it; the main thread is the only writer of the data folder.
     struct stat st {};
@@ -169,13 +202,13 @@ bool Files::Move(std::string_view from, std::string_view to, std::string* error)
 
 bool Files::Replace(std::string_view from, std::string_view to, std::string* error) {
     std::string a, b;
-    if (!Resolve(from, a, error) || !Resolve(to, b, error)) return false;
+    if (!Reach(from, a, error) || !Reach(to, b, error)) return false;
     return AtomicFile::RenameOver(a, b, error);
 }
 
 bool Files::CreateFolder(std::string_view path, std::string* error) {
     std::string full;
-    if (!Resolve(path, full, error)) return false;
+    if (!Reach(path, full, error)) return false;
     std::error_code ec;
     fs::create_directories(full, ec);
     if (ec) return Fail(error, "cannot make the folder '" + std::string(path) + "': " + ec.message());

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/storage/FileWriter.h"
 
 // Files in the application's private data folder (the game's --data-dir). Every path is
 // relative to that folder, with "/" between names ("downloaded/data.json"); a path that is
@@ -13,13 +17,18 @@
 //
 // Ordinary failures (a missing file, a full disk) are not logged here: each call answers
 // false and puts the reason, with the path, in `error`, and the caller decides what the
-// player sees. Main thread only; every call completes before it returns.
+// player sees. Main thread only; every call completes before it returns, except QueueReplace,
+// whose write a FileWriter thread does later. Every other call on a path first waits for the
+// queued replaces of that path, so it sees the files as if they had been written at once.
 namespace engine {
 
 class Files {
   public:
     // `root` is the data folder (made by the caller).
     explicit Files(std::string root);
+    // Writes what is still queued; a failure then can only be logged.
+    ~Files();
+    Files(Files&&) = default;
 
     const std::string& root() const { return root_; }
     // The full path of a relative one, or "" for a refused path.
@@ -32,6 +41,18 @@ class Files {
     bool WriteText(std::string_view path, std::string_view text, std::string* error = nullptr);
     // Replaces the file's whole content atomically: a crash leaves the old text or the new.
     bool ReplaceText(std::string_view path, std::string_view text, std::string* error = nullptr);
+
+    // ReplaceText through the temporary file `temp` (same folder), done later on the writer
+    // thread, which first puts the text through `encode` when one is given; false only for a
+    // refused path. The file's permission bits are 0600.
+    bool QueueReplace(std::string_view temp, std::string_view path, std::string text,
+                      std::string* error = nullptr, FileWriter::Encoding encode = {});
+    // Blocks until every queued replace is written.
+    void Flush();
+    // Whether a queued replace is still being written.
+    bool WritesPending() const;
+    // The queued replaces that failed since the last call (their paths full, with the reason).
+    std::vector<FileWriter::Failure> TakeWriteFailures();
 
     // Whether a file or folder exists at the path.
     bool Exists(std::string_view path) const;
@@ -49,8 +70,12 @@ class Files {
 
   private:
     bool Resolve(std::string_view path, std::string& full, std::string* error) const;
+    // Resolve, then waits for the queued replaces of the path.
+    bool Reach(std::string_view path, std::string& full, std::string* error) const;
 
     std::string root_;
+    // Made by the first QueueReplace.
+    std::unique_ptr<FileWriter> writer_;
 };
 
 }  // namespace engine

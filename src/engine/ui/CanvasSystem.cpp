@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/GameObject.h"
 #include "engine/Statics.h"
@@ -45,7 +47,13 @@ struct Affine {
     Affine Then(const GameObject& child) const {
         Vec3 p = child.localPosition(), s = child.localScale();
         float r = child.localRotation() * kDegToRad;
-        float c = std::cos(r), sn = std::sin(r);
+        // Most interface objects are not turned: no sine and cosine for them (the values are
+        // the same ones).
+        float c = 1, sn = 0;
+        if (r != 0) {
+            c = std::cos(r);
+            sn = std::sin(r);
+        }
         Vec2 lx{c * s.x, sn * s.x}, ly{-sn * s.y, c * s.y};
         Affine a;
         a.origin = Apply(p.xy());
@@ -75,6 +83,7 @@ struct WalkState {
     bool interactable = true;
     bool blocks = true;
     std::optional<render::Rect> clip;
+    render::Rect rect;  // the object's local rectangle
 };
 
 render::Rect ScreenBounds(const Affine& a, const render::Rect& r) {
@@ -88,16 +97,82 @@ render::Rect ScreenBounds(const Affine& a, const render::Rect& r) {
     return render::Rect::MinMax(lo, hi);
 }
 
+// What the walks need to know of a component, learnt once per class.
+enum Kind : uint8_t {
+    kRectTransform = 1,
+    kGroup = 2,
+    kMask = 4,
+    kSelectable = 8,
+    kGraphic = 16,
+    kOverlay = 32,
+};
+
+uint8_t KindOf(Component& c) {
+    static std::unordered_map<const std::type_info*, uint8_t> kinds;
+    auto [it, fresh] = kinds.try_emplace(&typeid(c), 0);
+    if (fresh)
+        it->second = (dynamic_cast<RectTransform*>(&c) ? kRectTransform : 0) |
+                     (dynamic_cast<CanvasGroup*>(&c) ? kGroup : 0) | (dynamic_cast<Mask*>(&c) ? kMask : 0) |
+                     (dynamic_cast<Selectable*>(&c) ? kSelectable : 0) |
+                     (dynamic_cast<Graphic*>(&c) ? kGraphic : 0) |
+                     (dynamic_cast<ICanvasOverlay*>(&c) ? kOverlay : 0);
+    return it->second;
+}
+
+// An object's components with their kinds, and the kinds of all of them together.
+struct Parts {
+    static constexpr size_t kMax = 16;
+    uint8_t kinds[kMax];
+    size_t count = 0;
+    uint8_t all = 0;
+    RectTransform* rectTransform = nullptr;
+
+    explicit Parts(const GameObject& obj) {
+        count = std::min(obj.componentCount(), kMax);
+        for (size_t i = 0; i < count; ++i) {
+            Component& c = obj.component(i);
+            kinds[i] = KindOf(c);
+            all |= kinds[i];
+            if ((kinds[i] & kRectTransform) && !rectTransform)
+                rectTransform = static_cast<RectTransform*>(&c);
+        }
+        // More components than the table holds (never seen in the game): the rest are looked at
+        // as they come.
+        for (size_t i = count; i < obj.componentCount(); ++i) {
+            all |= KindOf(obj.component(i));
+            if (!rectTransform) rectTransform = dynamic_cast<RectTransform*>(&obj.component(i));
+        }
+    }
+    uint8_t Of(const GameObject& obj, size_t i) const {
+        return i < count ? kinds[i] : KindOf(obj.component(i));
+    }
+};
+
+// The object's local rectangle from its parent's, as RectTransform::LocalRectOf answers it.
+render::Rect RectIn(const Parts& parts, const render::Rect& parentRect) {
+    const RectTransform* rt = parts.rectTransform;
+    if (!rt) return parentRect;
+    const Vec2 aMin = rt->anchorMin(), aMax = rt->anchorMax(), size = rt->sizeDelta(), pivot = rt->pivot();
+    float w = parentRect.width * (aMax.x - aMin.x) + size.x;
+    float h = parentRect.height * (aMax.y - aMin.y) + size.y;
+    return {-pivot.x * w, -pivot.y * h, w, h};
+}
+
 // The state below `obj` (groups and masks on it applied); `maskHides` tells whether the
 // object's own graphic is hidden by its mask.
-WalkState Enter(const GameObject& obj, const WalkState& parent, bool& maskHides, bool& hasMask) {
+WalkState Enter(const GameObject& obj, const Parts& parts, const WalkState& parent, bool& maskHides,
+                bool& hasMask) {
     WalkState s = parent;
     maskHides = false;
     hasMask = false;
+    if (!(parts.all & (kGroup | kMask))) return s;
     for (size_t i = 0; i < obj.componentCount(); ++i) {
+        const uint8_t kind = parts.Of(obj, i);
+        if (!(kind & (kGroup | kMask))) continue;
         Component& c = obj.component(i);
         if (!c.enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(&c)) {
+        if (kind & kGroup) {
+            auto* g = static_cast<CanvasGroup*>(&c);
             if (g->ignoreParentGroups()) {
                 s.alpha = g->alpha();
                 s.interactable = g->interactable();
@@ -107,9 +182,9 @@ WalkState Enter(const GameObject& obj, const WalkState& parent, bool& maskHides,
                 s.interactable = s.interactable && g->interactable();
                 s.blocks = s.blocks && g->blocksRaycasts();
             }
-        } else if (auto* m = dynamic_cast<Mask*>(&c)) {
+        } else {
             hasMask = true;
-            maskHides = !m->showMaskGraphic();
+            maskHides = !static_cast<Mask*>(&c)->showMaskGraphic();
         }
     }
     return s;
@@ -118,61 +193,75 @@ WalkState Enter(const GameObject& obj, const WalkState& parent, bool& maskHides,
 void DrawTree(GameObject& obj, const WalkState& parent, render::Painter& painter, double realTime,
               bool isRoot) {
     if (!obj.activeSelf() || obj.IsBeingDestroyed()) return;
+    const Parts parts(obj);
     WalkState here = parent;
-    if (!isRoot) here.xf = parent.xf.Then(obj);
-    render::Rect rect = RectTransform::LocalRectOf(obj);
-    bool maskHides, hasMask;
-    WalkState below = Enter(obj, here, maskHides, hasMask);
-    if (below.alpha <= 0) return;
-    painter.SetClip(here.clip);
-    DrawContext ctx{painter,
-                    below.alpha,
-                    rect,
-                    below.xf.origin,
-                    below.xf.ax,
-                    below.xf.ay,
-                    std::sqrt(below.xf.ay.x * below.xf.ay.x + below.xf.ay.y * below.xf.ay.y),
-                    realTime};
-    for (size_t i = 0; i < obj.componentCount(); ++i) {
-        Component& c = obj.component(i);
-        if (auto* sel = dynamic_cast<Selectable*>(&c))
-            sel->ApplyStateTint(below.interactable && sel->enabled());
+    if (!isRoot) {
+        here.xf = parent.xf.Then(obj);
+        here.rect = RectIn(parts, parent.rect);
     }
-    if (!maskHides)
-        for (size_t i = 0; i < obj.componentCount(); ++i) {
-            Component& c = obj.component(i);
-            if (!c.enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(&c)) g->Draw(ctx);
-        }
-    for (size_t i = 0; i < obj.componentCount(); ++i) {
-        Component& c = obj.component(i);
-        if (!c.enabled()) continue;
-        if (auto* o = dynamic_cast<ICanvasOverlay*>(&c)) o->DrawOverlay(ctx);
+    const render::Rect rect = here.rect;
+    bool maskHides, hasMask;
+    WalkState below = Enter(obj, parts, here, maskHides, hasMask);
+    if (below.alpha <= 0) return;
+    if (parts.all & (kSelectable | kGraphic | kOverlay)) {
+        painter.SetClip(here.clip);
+        DrawContext ctx{painter,
+                        below.alpha,
+                        rect,
+                        below.xf.origin,
+                        below.xf.ax,
+                        below.xf.ay,
+                        std::sqrt(below.xf.ay.x * below.xf.ay.x + below.xf.ay.y * below.xf.ay.y),
+                        realTime};
+        if (parts.all & kSelectable)
+            for (size_t i = 0; i < obj.componentCount(); ++i)
+                if (parts.Of(obj, i) & kSelectable) {
+                    auto* sel = static_cast<Selectable*>(&obj.component(i));
+                    sel->ApplyStateTint(below.interactable && sel->enabled());
+                }
+        if (!maskHides && (parts.all & kGraphic))
+            for (size_t i = 0; i < obj.componentCount(); ++i) {
+                if (!(parts.Of(obj, i) & kGraphic)) continue;
+                Component& c = obj.component(i);
+                if (c.enabled()) static_cast<Graphic*>(&c)->Draw(ctx);
+            }
+        if (parts.all & kOverlay)
+            for (size_t i = 0; i < obj.componentCount(); ++i) {
+                if (!(parts.Of(obj, i) & kOverlay)) continue;
+                Component& c = obj.component(i);
+                if (c.enabled()) dynamic_cast<ICanvasOverlay*>(&c)->DrawOverlay(ctx);
+            }
     }
     if (hasMask) {
         render::Rect b = ScreenBounds(below.xf, rect);
         below.clip = below.clip ? render::Rect::Intersect(*below.clip, b) : b;
     }
+    below.rect = rect;
     for (size_t i = 0; i < obj.childCount(); ++i) DrawTree(obj.child(i), below, painter, realTime, false);
 }
 
 void HitTree(GameObject& obj, const WalkState& parent, Vec2 point, std::vector<GameObject*>& hits,
              bool isRoot) {
     if (!obj.activeSelf() || obj.IsBeingDestroyed()) return;
+    const Parts parts(obj);
     WalkState here = parent;
-    if (!isRoot) here.xf = parent.xf.Then(obj);
-    render::Rect rect = RectTransform::LocalRectOf(obj);
+    if (!isRoot) {
+        here.xf = parent.xf.Then(obj);
+        here.rect = RectIn(parts, parent.rect);
+    }
+    const render::Rect rect = here.rect;
     bool maskHides, hasMask;
-    WalkState below = Enter(obj, here, maskHides, hasMask);
+    WalkState below = Enter(obj, parts, here, maskHides, hasMask);
     bool inClip = !here.clip || here.clip->Contains(point);
-    if (below.blocks && inClip) {
+    if (below.blocks && inClip && (parts.all & kGraphic)) {
         Vec2 local;
         bool inside = below.xf.Invert(point, local) && local.x >= rect.x && local.y >= rect.y &&
                       local.x <= rect.xMax() && local.y <= rect.yMax();
         if (inside)
             for (size_t i = 0; i < obj.componentCount(); ++i) {
-                auto* g = dynamic_cast<Graphic*>(&obj.component(i));
-                if (g && g->enabled() && g->raycastTarget()) {
+                if (!(parts.Of(obj, i) & kGraphic)) continue;
+                auto* g = static_cast<Graphic*>(&obj.component(i));
+                if (g->enabled() && g->raycastTarget()) {
                     hits.push_back(&obj);
                     break;
                 }
@@ -182,6 +271,7 @@ void HitTree(GameObject& obj, const WalkState& parent, Vec2 point, std::vector<G
         render::Rect b = ScreenBounds(below.xf, rect);
         below.clip = below.clip ? render::Rect::Intersect(*below.clip, b) : b;
     }
+    below.rect = rect;
     for (size_t i = 0; i < obj.childCount(); ++i) HitTree(obj.child(i), below, point, hits, false);
 }
 
@@ -274,6 +364,7 @@ void CanvasSystem::Draw(render::Painter& painter, double realTime) {
     for (Canvas* c : Canvas::Roots()) {
         WalkState s;
         s.xf = Affine::Of(c->gameObject());
+        s.rect = RectTransform::LocalRectOf(c->gameObject());
         DrawTree(c->gameObject(), s, painter, realTime, true);
     }
     painter.SetClip(std::nullopt);
@@ -284,6 +375,7 @@ std::vector<GameObject*> CanvasSystem::Raycast(Vec2 screen) {
     for (Canvas* c : Canvas::Roots()) {
         WalkState s;
         s.xf = Affine::Of(c->gameObject());
+        s.rect = RectTransform::LocalRectOf(c->gameObject());
         HitTree(c->gameObject(), s, screen, hits, true);
     }
     std::reverse(hits.begin(), hits.end());

@@ -185,6 +185,42 @@ TEST(TextDrawing, AnUnchangedLabelIsRasterisedOnce) {
     EXPECT_EQ(label->visibleText(), "Gold 121");
 }
 
+TEST(TextDrawing, LabelsShowingTheSameTextShareOneRasterisation) {
+    UiWorld w;
+    GameObject& canvas = w.Load(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "a", "components": [{"type": "RectTransform", "sizeDelta": [160, 60], "anchoredPosition": [0, 200]},
+            {"type": "Text", "text": "1287", "fontSize": 30}]},
+        {"name": "b", "components": [{"type": "RectTransform", "sizeDelta": [160, 60], "anchoredPosition": [0, -200]},
+            {"type": "Text", "text": "1287", "fontSize": 30}]},
+        {"name": "c", "components": [{"type": "RectTransform", "sizeDelta": [160, 60]},
+            {"type": "Text", "text": "1287", "fontSize": 31}]}]})");
+    auto text = [&](const char* name) {
+        return engine::Find(canvas, name)->GetComponent<engine::ui::Text>();
+    };
+    w.Frames(1);
+    uint64_t base = engine::render::TextLayout::Rasterisations();
+    auto shot = w.Shot();
+    // The two labels of one size share a bitmap; the third size is its own.
+    EXPECT_EQ(engine::render::TextLayout::Rasterisations(), base + 2);
+    ASSERT_TRUE(text("a")->lastBlock().bitmap);
+    EXPECT_EQ(text("a")->lastBlock().bitmap, text("b")->lastBlock().bitmap);
+    EXPECT_NE(text("a")->lastBlock().bitmap, text("c")->lastBlock().bitmap);
+    // Both show it: the same ink at their two places.
+    auto inkAt = [&](int y0) {
+        int ink = 0;
+        for (int y = y0 - 30; y < y0 + 30; ++y)
+            for (int x = 190; x < 350; ++x) ink += Lit(UiWorld::Pixel(shot.get(), x, y));
+        return ink;
+    };
+    EXPECT_GT(inkAt(480 + 200), 40);
+    EXPECT_EQ(inkAt(480 + 200), inkAt(480 - 200));
+    // A label that changes to a text shown elsewhere takes the known bitmap.
+    text("c")->SetFontSize(30);
+    w.presentation().renderer().DrawFrame();
+    EXPECT_EQ(engine::render::TextLayout::Rasterisations(), base + 2);
+    EXPECT_EQ(text("c")->lastBlock().bitmap, text("a")->lastBlock().bitmap);
+}
+
 TEST(TextDrawing, ColourTagsColourTheirRun) {
     UiWorld w;
     GameObject& canvas = w.Load(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [

@@ -1,0 +1,149 @@
+// The painter takes short cuts on the software renderer (shapes outside the clip are not
+// sent, opaque colours are not blended, an opaque bar is one fill instead of two
+// triangles); the pixels must be the ones SDL draws for the plain calls.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/Painter.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::render::Painter;
+
+constexpr int kW = 160, kH = 120;
+
+struct Target {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    Target() {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 20, 40, 60, 255);
+        SDL_RenderClear(renderer);
+    }
+    ~Target() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+};
+
+// A picture with every kind of alpha: opaque, clear and partly covered pixels.
+SDL_Surface* Picture() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint32_t a = static_cast<uint32_t>((x * 37 + y * 11) % 4 == 0 ? 0 : x < 8 ? 255 : 60 + x * 9);
+            px[y * 16 + x] =
+                a << 24 | static_cast<uint32_t>(x * 15) << 16 | static_cast<uint32_t>(y * 15) << 8 | 90u;
+        }
+    return s;
+}
+
+enum class Shape { Fill, Bar, Copy };
+
+struct Case {
+    const char* name;
+    Shape shape;
+    float x, y, w, h;  // painter pixels, y up
+    float alpha;
+    bool clip;  // the clip is x 40..120, y 30..90
+};
+
+class PainterMatchesSdl : public ::testing::TestWithParam<Case> {};
+
+TEST_P(PainterMatchesSdl, SamePixelsAsThePlainCall) {
+    const Case& c = GetParam();
+    Target painted, plain;
+    const Color colour{0.9f, 0.3f, 0.2f, c.alpha};
+    const SDL_Rect clipSdl{40, kH - 90, 80, 60};
+
+    SDL_Surface* picture = Picture();
+    engine::render::Bitmap bitmap(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
+    engine::render::Bitmap::RendererStarted(painted.renderer);
+    {
+        Painter p(painted.renderer, kW, kH);
+        if (c.clip) p.SetClip(engine::render::Rect{40, 30, 80, 60});
+        const Vec2 q[4] = {{c.x, c.y}, {c.x + c.w, c.y}, {c.x + c.w, c.y + c.h}, {c.x, c.y + c.h}};
+        if (c.shape == Shape::Bar) {
+            const engine::render::Vertex v[4] = {{q[0], {0, 1}, colour},
+                                                 {q[1], {1, 1}, colour},
+                                                 {q[2], {1, 0}, colour},
+                                                 {q[3], {0, 0}, colour}};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            p.Triangles(nullptr, v, 4, idx, 6);
+        } else {
+            p.Quad(c.shape == Shape::Copy ? &bitmap : nullptr, q, {0, 0, 1, 1}, colour);
+        }
+    }
+    SDL_RenderFlush(painted.renderer);
+    engine::render::Bitmap::RendererStopped();
+
+    // The plain calls: blended fill, two triangles, a copy.
+    if (c.clip) SDL_RenderSetClipRect(plain.renderer, &clipSdl);
+    const auto k = [](float f) { return static_cast<Uint8>(std::lround(f * 255)); };
+    const SDL_FRect dst{c.x, kH - (c.y + c.h), c.w, c.h};
+    if (c.shape == Shape::Fill) {
+        SDL_SetRenderDrawBlendMode(plain.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(plain.renderer, k(colour.r), k(colour.g), k(colour.b), k(colour.a));
+        SDL_RenderFillRectF(plain.renderer, &dst);
+    } else if (c.shape == Shape::Bar) {
+        const SDL_Color col{k(colour.r), k(colour.g), k(colour.b), k(colour.a)};
+        const float top = kH - (c.y + c.h), bottom = kH - c.y;
+        SDL_Vertex v[4] = {{{c.x, bottom}, col, {0, 1}},
+                           {{c.x + c.w, bottom}, col, {1, 1}},
+                           {{c.x + c.w, top}, col, {1, 0}},
+                           {{c.x, top}, col, {0, 0}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetRenderDrawBlendMode(plain.renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(plain.renderer, nullptr, v, 4, idx, 6);
+    } else {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(plain.renderer, picture);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, k(colour.r), k(colour.g), k(colour.b));
+        SDL_SetTextureAlphaMod(t, k(colour.a));
+        const SDL_Rect src{0, 0, 16, 16};
+        SDL_RenderCopyF(plain.renderer, t, &src, &dst);
+        SDL_RenderFlush(plain.renderer);
+        SDL_DestroyTexture(t);
+    }
+    SDL_RenderFlush(plain.renderer);
+    SDL_FreeSurface(picture);
+
+    int differ = 0, drawn = 0;
+    const auto* a = static_cast<const uint32_t*>(painted.surface->pixels);
+    const auto* b = static_cast<const uint32_t*>(plain.surface->pixels);
+    for (int i = 0; i < kW * kH; ++i) {
+        differ += a[i] != b[i];
+        drawn += b[i] != 0xFF14283Cu;
+    }
+    EXPECT_EQ(differ, 0) << "pixels that differ from SDL's (" << drawn << " drawn)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PainterMatchesSdl,
+    ::testing::Values(Case{"OpaqueFill", Shape::Fill, 10.3f, 20.6f, 50.5f, 30.2f, 1, false},
+                      Case{"TranslucentFill", Shape::Fill, 10.3f, 20.6f, 50.5f, 30.2f, 0.69f, false},
+                      Case{"OpaqueFillOverTheClip", Shape::Fill, 30.7f, 80.2f, 30.1f, 20.9f, 1, true},
+                      Case{"OpaqueBar", Shape::Bar, 12.4f, 33.7f, 64.6f, 10.3f, 1, false},
+                      Case{"OpaqueBarWholePixels", Shape::Bar, 12, 33, 64, 10, 1, false},
+                      Case{"OpaqueBarOverTheClip", Shape::Bar, 100.2f, 85.5f, 40.4f, 9.8f, 1, true},
+                      Case{"OpaqueBarOverTheScreenEdge", Shape::Bar, -20.6f, 112.3f, 40.2f, 12.1f, 1, false},
+                      Case{"TranslucentBar", Shape::Bar, 12.4f, 33.7f, 64.6f, 10.3f, 0.5f, false},
+                      Case{"ThinBarAtTheClipsRightEdge", Shape::Bar, 119.6f, 40.2f, 0.7f, 10, 1, true},
+                      Case{"FillJustRightOfTheClip", Shape::Fill, 120.3f, 40, 5, 5, 1, true},
+                      Case{"FillJustLeftOfTheScreen", Shape::Fill, -3.5f, 40, 2.6f, 5, 1, false},
+                      Case{"FillJustBelowTheScreen", Shape::Fill, 20, -1.6f, 10, 1.5f, 1, false},
+                      Case{"CopyInside", Shape::Copy, 20.2f, 20.7f, 16, 16, 1, false},
+                      Case{"CopyScaledOverTheClip", Shape::Copy, 110.4f, 80.6f, 30.3f, 20.2f, 0.8f, true},
+                      Case{"CopyJustAboveTheClip", Shape::Copy, 60, 90.4f, 16, 16, 1, true},
+                      Case{"CopyOverTheScreenCorner", Shape::Copy, 150.5f, -6.3f, 16, 16, 1, false},
+                      Case{"CopyOutsideTheScreen", Shape::Copy, 161.2f, 30, 16, 16, 1, false}),
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+}  // namespace
