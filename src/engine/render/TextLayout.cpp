@@ -110,6 +110,7 @@ BlockCache& Cache() {
     static BlockCache cache;
     return cache;
 }
+const OnReset clearCache{[] { Cache().Clear(); }};
 
 struct Item {
     char32_t cp;
