@@ -15,6 +15,7 @@
 #include "core/tool.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -40,6 +41,7 @@ void Wire(engine::GameObject* under, const char* path, std::function<void()> han
 // Binds the panel and wires its buttons; again after a scene reload has replaced it.
 Bound& Panel() {
     static Bound b;
+    static const engine::StartValues localStartValues{b};
     if (b.tr) return b;
     engine::GameObject* ui = engine::Runtime::Current() ? engine::GetActive("canvas/ui_new") : nullptr;
     engine::GameObject* panel = ui ? engine::Get(*ui, "dialog_login") : nullptr;

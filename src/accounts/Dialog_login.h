@@ -6,6 +6,7 @@
 
 #include "accounts/zavod.h"
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The sign-in dialog: the panel "dialog_login" under the interface root, on which the player
@@ -26,6 +27,7 @@ inline bool isCheckedPrivacy = false;
 // account; filled at its start, emptied at the start of the next move or when a move fails.
 inline tsl::ordered_map<std::string, int> resources_legacy;
 inline TextMap userInfo_legacy;
+inline const engine::StartValues startValues{from, isCheckedPrivacy, resources_legacy, userInfo_legacy};
 
 // The panel, bound (and its buttons wired) on first use; null without the scene layout.
 engine::GameObject* tr();

@@ -7,6 +7,7 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_account.h"
@@ -23,6 +24,7 @@ struct Panel {
     engine::Ref<engine::ui::Text> t_nickname, t_desc;
 };
 Panel panel;
+const engine::StartValues startValues{panel};
 
 engine::ui::Text* TextOf(engine::GameObject* o) {
     return o ? o->GetComponent<engine::ui::Text>() : nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The nickname window: shows the account's nickname and lets the player change it, at most
@@ -17,6 +18,7 @@ inline constexpr int kChangeLimit = 5;
 
 // True while a change is being committed; the close buttons are ignored meanwhile.
 inline bool isCommit = false;
+inline const engine::StartValues startValues{isCommit};
 
 // The panel "window/dialog_nickname" under the interface root and its parts (null without).
 engine::GameObject* tr();

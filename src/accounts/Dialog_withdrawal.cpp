@@ -24,6 +24,7 @@
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "playerdata/userData.h"
@@ -45,6 +46,7 @@ struct Bound {
 
 // Whether the current deletion has renamed the account (so a failure has a name to restore).
 bool isRenamed = false;
+const engine::StartValues startValues{isRenamed};
 
 engine::ui::Text* TextAt(engine::GameObject* under, const std::string& path) {
     engine::GameObject* o = under ? engine::Get(*under, path) : nullptr;
@@ -63,6 +65,7 @@ void WireAt(engine::GameObject* under, const char* path, std::function<void()> h
 // has replaced it.
 Bound& Panel() {
     static Bound b;
+    static const engine::StartValues localStartValues{b};
     if (b.tr) return b;
     if (keyboard_keys_total.empty()) {
         for (const char* k :

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The account-deletion window "dialog/dialog_withdrawal" under the interface root: a
@@ -25,6 +26,8 @@ inline std::vector<std::string> input_keys;
 // The last deletion's candidate for the moved-aside nickname and the nickname before it.
 inline std::string nickname_new;
 inline std::string nickname_origin;
+inline const engine::StartValues startValues{keyboard_keys_total, target_keys, input_keys, nickname_new,
+                                             nickname_origin};
 
 // At most this many taken candidates (or failed checks) in the free-name search; then the
 // deletion fails before any rename.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The four leaderboards the game shows, one per battle mode, and what keeps their device
@@ -19,6 +20,7 @@ inline constexpr int cooltime = 10800;
 inline bool isSyncing = false;
 // The board the leaderboard window shows.
 inline std::string selected_rank_type = "map_general";
+inline const engine::StartValues startValues{isSyncing, selected_rank_type};
 
 // The full refresh: the top lists, then the own records (each saved), then the stamp set to
 // the trusted now. Returns at once, doing nothing, while another refresh runs.

@@ -5,6 +5,7 @@
 #include <tsl/ordered_map.h>
 
 #include "accounts/zavod_rank.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The device cache of the player's own record on each leaderboard: board -> record (with
@@ -15,6 +16,7 @@ namespace qm::Rank_personal {
 inline constexpr const char* kStoreKey = "rank_data_personal";
 inline constexpr const char* kTag = "dic_string_dic_string_string";
 inline tsl::ordered_map<std::string, leaderboard_row> data;
+inline const engine::StartValues startValues{data};
 
 // As Rank_total::Load, for the own records.
 engine::Task<void> Load();

@@ -5,6 +5,7 @@
 #include <tsl/ordered_map.h>
 
 #include "accounts/zavod_rank.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The device cache of the leaderboards' top lists: board -> rank -> record, kept in the
@@ -17,6 +18,7 @@ inline constexpr const char* kTag = "dic_string_dic_int_dic_string_string";
 // Rows asked for per board.
 inline constexpr int maxCount = 20;
 inline tsl::ordered_map<std::string, leaderboard_top> data;
+inline const engine::StartValues startValues{data};
 
 // Brings the stored cache into memory; with nothing (or nothing readable) stored, fetches and
 // saves; with fewer than four boards stored, fetches, saves and sets the refresh stamp.

@@ -3,6 +3,7 @@
 #include "accounts/firebase_apple_signin.h"
 #include "accounts/firebase_google_signin.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 namespace services {
@@ -23,6 +24,7 @@ inline services::Auth* auth = nullptr;
 // The provider sign-in components, attached to "_system" once and never replaced.
 inline engine::Ref<firebase_google_signin> google_signin;
 inline engine::Ref<firebase_apple_signin> apple_signin;
+inline const engine::StartValues startValues{app, auth, google_signin, apple_signin};
 
 // Awaits InitializeFirebase; never fails: an error of the start-up is logged and start-up
 // goes on without the instances.

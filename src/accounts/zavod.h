@@ -8,6 +8,7 @@
 #include <tsl/ordered_map.h>
 
 #include "core/tool.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 #include "services/Answer.h"
 #include "services/Plugin.h"
@@ -40,6 +41,7 @@ inline TextMap userInfo;
 inline std::string loginType_current;
 inline bool isInitialized = false;  // true once Set_login has run
 inline bool isBan = false;          // set by a blocked sign-in, cleared by a guest sign-in
+inline const engine::StartValues startValues{plugin, userInfo, loginType_current, isInitialized, isBan};
 
 // Start-up step: takes the client instance and clears the login type; waits for nothing.
 engine::Task<void> Pre();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Value.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 namespace qm {
@@ -26,6 +27,7 @@ namespace qm::zavod_post {
 inline std::string tableCode_test = "POST_TEST";
 inline std::string tableCode_live = "POST_LIVE";
 inline std::string tableCode_partner = "POST_PARTNER";
+inline const engine::StartValues startValues{tableCode_test, tableCode_live, tableCode_partner};
 
 // The inbox table of this build: test while the build flag isLive is off, partner when the
 // application identifier contains "tessaly", live otherwise. Read at every request.

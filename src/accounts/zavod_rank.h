@@ -6,6 +6,7 @@
 #include <tsl/ordered_map.h>
 
 #include "accounts/zavod.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 namespace qm {
@@ -37,6 +38,7 @@ inline std::string postedOpenId;
 // Set while a top-list request is in flight: other top-list and own-record reads answer
 // empty at once instead of sending.
 inline bool isProcessTotal = false;
+inline const engine::StartValues startValues{postedScores, postedOpenId, isProcessTotal};
 
 // Posts `score` to board `key` unless it is 0 or less or not above the cached score of the
 // board; completes when the backend answered (or at once when skipped). An unknown key fails

@@ -16,6 +16,7 @@
 #include "economy/RandomSystem.h"
 #include "economy/Resource.h"
 #include "economy/Rewards.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "meta/Quest.h"
 #include "playerdata/userData.h"
@@ -42,6 +43,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_artifactDetail") : nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The detail "window/dialog_artifactDetail" of one owned artifact: name, icon and grade, its
@@ -14,6 +15,7 @@
 namespace qm::Dialog_artifactDetail {
 
 inline int artifact_id = -1;  // the artifact shown
+inline const engine::StartValues startValues{artifact_id};
 inline const std::vector<std::string> resource_names = {"stone_unique", "stone_spirit"};
 
 engine::GameObject* tr();

@@ -12,6 +12,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Log.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData.h"
@@ -36,6 +37,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_changePart") : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The placement dialog "window/dialog_deck": puts one given owned unit into the slot of the
@@ -9,6 +10,7 @@
 namespace qm::Dialog_deck {
 
 inline int selected_unitId = -1;
+inline const engine::StartValues startValues{selected_unitId};
 
 engine::GameObject* tr();
 void Show(int unit_id);

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 // The artifact deck picker "window/dialog_deck_artifact": for one slot of the current artifact
 // deck it shows the artifact in the slot with its stat and the buffs of its first four grades,
@@ -14,6 +15,7 @@ namespace qm::Dialog_deck_artifact {
 
 inline std::map<int, engine::Ref<engine::GameObject>> pool_items;  // artifact id -> row
 inline int selected_slot_id = 0;
+inline const engine::StartValues startValues{pool_items, selected_slot_id};
 
 engine::GameObject* tr();
 // Remembers the slot, fills the dialog and shows it.

@@ -9,6 +9,7 @@
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "lobby/Lobby_map.h"
 #include "lobby/Lobby_map_ui.h"
@@ -35,6 +36,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_deck_unit") : nullptr;

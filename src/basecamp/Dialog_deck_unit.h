@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 // The deck-slot picker "window/dialog_deck_unit": for one slot of the current unit deck it
 // shows the unit in the slot and lists, by grade, every owned unit not in the deck; a pick
@@ -13,6 +14,7 @@ namespace qm::Dialog_deck_unit {
 
 inline std::map<int, engine::Ref<engine::GameObject>> pool_items;  // unit id -> row
 inline int selected_slot_id = 0;
+inline const engine::StartValues startValues{pool_items, selected_slot_id};
 
 engine::GameObject* tr();
 void Show(int slot_id);

@@ -11,6 +11,7 @@
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -26,6 +27,7 @@ using Lobby_map_ui::Wire;
 
 engine::Ref<engine::GameObject>& Panel() {
     static engine::Ref<engine::GameObject> panel;
+    static const engine::StartValues localStartValues{panel};
     if (panel) return panel;
     engine::GameObject* root = v::trUI();
     panel = root ? engine::Get(*root, "window/dialog_dismantleItems") : nullptr;
@@ -41,6 +43,7 @@ engine::Ref<engine::GameObject>& Panel() {
 
 // The redraw of the opener of a kPending dismantle.
 std::function<void()> pendingRedraw;
+const engine::StartValues startValues{pendingRedraw};
 
 // The pending items of the kinds whose grade is ticked (category, unique id), kind by kind in
 // key order; nothing is supreme.

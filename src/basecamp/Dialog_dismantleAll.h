@@ -7,6 +7,7 @@
 #include <tsl/ordered_map.h>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The dismantle-all dialog "window/dialog_dismantleItems": every pending unit or artifact of
@@ -25,6 +26,7 @@ inline tsl::ordered_map<std::string, bool> checkedGrades = {{"common", false}, {
 inline std::string selected_itemType;
 // The kinds of pending items a dismantle of kPending takes, in this order.
 inline const std::vector<std::string> pending_kinds = {"unit", "lifetower", "artifact"};
+inline const engine::StartValues startValues{checkedGrades, selected_itemType};
 
 engine::GameObject* tr();
 void Show();

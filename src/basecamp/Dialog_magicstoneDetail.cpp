@@ -6,6 +6,7 @@
 #include "basecamp/GradeBuffList.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
@@ -29,6 +30,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_magicstoneDetail") : nullptr;

@@ -14,6 +14,7 @@
 #include "economy/Rewards.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutElement.h"
 #include "lobby/Lobby_map_ui.h"
@@ -44,6 +45,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_magicstones") : nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The magic-stone dialog "window/dialog_magicstones". In "equip" mode it edits the five stone
@@ -27,6 +28,9 @@ inline std::string sorting_mode = "grade";  // "grade" or "attribute"
 inline constexpr int price_merge = 5;       // stones of one attribute and grade per merge
 inline bool isChanged_playerStats = false;
 inline bool isChanged_myItems = false;
+inline const engine::StartValues startValues{
+    pool_items,   selected_unique_ids,   windowType,       selected_tower_slot_id,
+    sorting_mode, isChanged_playerStats, isChanged_myItems};
 
 engine::GameObject* tr();
 // Remembers the mode and tower slot (-1 for "merge"), shows the panel and fills it.

@@ -5,6 +5,7 @@
 #include "basecamp/GradeBuffList.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -27,6 +28,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_partDetail") : nullptr;

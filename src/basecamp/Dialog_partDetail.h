@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 
 // The read-only detail "window/dialog_partDetail" of one owned part: icon and grade, name,
 // main stat, level with its per-level gain, the grade buffs and a badge when a unit wears it.
@@ -10,6 +11,7 @@ namespace qm::Dialog_partDetail {
 
 inline int unique_id = -1;
 inline int part_id = -1;
+inline const engine::StartValues startValues{unique_id, part_id};
 
 engine::GameObject* tr();
 void Show(int _unique_id);

@@ -7,6 +7,7 @@
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData.h"
@@ -28,6 +29,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_parts") : nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The part picker "window/dialog_parts" for one slot of one owned unit: every owned part with
@@ -15,6 +16,8 @@ inline int selected_unit_id = -1;
 inline int selected_slot_id = 0;
 inline int selected_part_id = -1;  // the unique id chosen for the replacement dialog
 inline std::vector<engine::Ref<engine::GameObject>> pool_items;
+inline const engine::StartValues startValues{selected_unit_id, selected_slot_id, selected_part_id,
+                                             pool_items};
 
 engine::GameObject* tr();
 void Show(int _selected_unit_id, int _selected_slot_id);
@@ -50,6 +53,7 @@ class Dialog_parts_item : public engine::Component {
 namespace qm::Dialog_changePart {
 
 inline int unique_id_equipped = -1;
+inline const engine::StartValues startValues{unique_id_equipped};
 
 engine::GameObject* tr();
 void Show();

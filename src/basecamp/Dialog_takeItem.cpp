@@ -15,6 +15,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Log.h"
+#include "engine/Statics.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_inventory_items.h"
@@ -44,6 +45,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_takeItem") : nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 #include "playerdata/userData.h"
 
@@ -18,6 +19,7 @@ namespace qm::Dialog_takeItem {
 
 inline std::string selected_category;
 inline int selected_unique_id = -1;
+inline const engine::StartValues startValues{selected_category, selected_unique_id};
 
 engine::GameObject* tr();
 void Show(const std::string& category, int unique_id);

@@ -16,6 +16,7 @@
 #include "core/v_sprite.h"
 #include "economy/Resource.h"
 #include "engine/Log.h"
+#include "engine/Statics.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_map_ui.h"
@@ -42,6 +43,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/dialog_unitDetail") : nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 #include "playerdata/userData.h"
 
@@ -16,6 +17,7 @@ namespace qm::Dialog_unitDetail {
 
 inline int selected_unique_id = -1;       // the unit id shown
 inline std::string window_type = "unit";  // "unit" or "lifetower"
+inline const engine::StartValues startValues{selected_unique_id, window_type};
 inline const std::vector<std::string> resource_names = {"stone_unique", "stone_spirit"};
 
 engine::GameObject* tr();

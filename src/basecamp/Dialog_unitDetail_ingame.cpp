@@ -15,6 +15,7 @@
 #include "economy/ItemManager.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -33,6 +34,8 @@ constexpr int kPricePips = 10;
 engine::Ref<engine::GameObject> panel;
 engine::Ref<engine::GameObject> trResource, trInfo, trStats, trParts, trBtns, trSkill, trExp;
 bool shown = false;
+const engine::StartValues startValues{panel,  trResource, trInfo, trStats, trParts,
+                                      trBtns, trSkill,    trExp,  shown};
 
 engine::GameObject* At(const engine::Ref<engine::GameObject>& root, std::string_view path) {
     return root ? engine::Get(*root, path) : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 namespace engine {
 class GameObject;
@@ -14,6 +15,7 @@ class GameObject;
 namespace qm::Dialog_unitDetail_ingame {
 
 inline int selected_unit_id = -1;
+inline const engine::StartValues startValues{selected_unit_id};
 
 // Opens (or redraws) the panel for a unit of the battle deck and slows the game.
 void Show(int unit_id);

@@ -15,6 +15,7 @@
 #include "core/v.h"
 #include "economy/Rewards.h"
 #include "engine/Log.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
@@ -37,6 +38,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/base") : nullptr;
@@ -75,6 +77,7 @@ void Redraw(const std::string& name) {
 // A merge runs from its removals to its redraw; a second press in between would merge cards
 // whose parts are gone.
 bool merging = false;
+const engine::StartValues startValues{merging};
 
 engine::Task<void> MergeAll() {
     engine::GameObject* list = At(tr(), "layout/layout_part/viewport/content");

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 // The base-camp window "window/base": a tab bar (units, parts, artifacts; the totem tab is
 // refused), a title and the window-level buttons dismantle all, merge all and sorting, which
@@ -14,6 +15,7 @@
 namespace qm::Lobby_basecamp {
 
 inline std::string selected_tap_name = "unit";
+inline const engine::StartValues startValues{selected_tap_name};
 inline constexpr int fusion_source_count = 7;  // parts of one grade merged into one
 
 // The window (null when the layout lacks it) and a tab's panel by name.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 
 // The artifact tab of the base camp: the selected artifact deck as four slots with three deck
 // buttons, a card for every owned artifact (opens its detail) and one for every pending
@@ -12,6 +13,7 @@ inline constexpr int slot_count_inDeck = 4;
 inline constexpr int deck_count = 3;
 // Which lists show: 0 owned only, 1 pending only, anything else both.
 inline int sorting_id = 2;
+inline const engine::StartValues startValues{sorting_id};
 
 // The tab panel (null when the layout lacks it).
 engine::GameObject* tr();

@@ -6,6 +6,7 @@
 #include "basecamp/Lobby_basecamp_part_item.h"
 #include "core/keys.h"
 #include "core/tool.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
@@ -25,6 +26,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* tab = Lobby_basecamp::trTaps("part");
     if (!tab) return p;

@@ -9,6 +9,7 @@
 #include "core/v.h"
 #include "core/v_sprite.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Image.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData.h"
@@ -29,6 +30,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* tab = Lobby_basecamp::trTaps("totem");
     if (!tab) return p;

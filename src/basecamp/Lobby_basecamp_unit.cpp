@@ -13,6 +13,7 @@
 #include "core/v_sprite.h"
 #include "economy/ItemManager.h"
 #include "engine/Log.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
@@ -39,6 +40,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* tab = Lobby_basecamp::trTaps("unit");
     if (!tab) return p;

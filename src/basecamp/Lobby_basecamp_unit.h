@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 // The unit tab of the base camp: the selected unit deck as five slots with three deck
 // buttons, a card for every unit of the sheet (owned ones with grade, deck and part marks,
@@ -15,6 +16,7 @@ inline constexpr int slot_count_inDeck = 5;
 inline constexpr int deck_count = 3;
 // Which lists show: 0 owned only, 1 pending only, anything else both.
 inline int sorting_id = 2;
+inline const engine::StartValues startValues{sorting_id};
 
 // The tab panel (null when the layout lacks it).
 engine::GameObject* tr();

@@ -6,6 +6,7 @@
 #include "core/v.h"
 #include "economy/Resource.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData_decks.h"
@@ -30,6 +31,7 @@ void Wire(engine::GameObject* base, const char* path, void (*action)()) {
 // Found and wired on first use, and again when a scene rebuild replaced the window.
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* root = v::trUI_new();
     engine::GameObject* window = root ? engine::Get(*root, "window/lifestone") : nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The life-stone window "window/lifestone", one of the lobby's main windows: the "tower" tab
@@ -14,6 +15,7 @@
 namespace qm::Lobby_lifestone {
 
 inline std::string selected_tap_name = "tower";
+inline const engine::StartValues startValues{selected_tap_name};
 
 // The window and its two tab panels (null when the layout lacks them).
 engine::GameObject* tr();

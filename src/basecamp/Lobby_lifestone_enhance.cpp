@@ -7,6 +7,7 @@
 #include "core/tool.h"
 #include "economy/Resource.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "lobby/Lobby_map_ui.h"
 #include "playerdata/userData.h"
@@ -47,6 +48,7 @@ bool isMax(int id) {
 // wired to its purchase, every other numbered row hidden; the caption "desc" is left alone.
 engine::GameObject* Content() {
     static engine::Ref<engine::GameObject> content;
+    static const engine::StartValues localStartValues{content};
     if (content) return content.Get();
     engine::GameObject* tab = Lobby_lifestone::trLayout_enhance();
     content = At(tab, "scrollview/viewport/content");

@@ -12,6 +12,7 @@
 #include "core/v.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "lobby/Lobby_map_ui.h"
@@ -40,6 +41,7 @@ void Wire(engine::GameObject* base, const std::string& path, std::function<void(
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* tab = Lobby_lifestone::trLayout_tower();
     if (!tab) return p;

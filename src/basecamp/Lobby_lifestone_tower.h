@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 
 // The "tower" tab of the life-stone window: pages through the owned life towers (the one
 // shown is at once the one used in battle), draws the six attribute slots with their five
@@ -9,6 +10,7 @@ namespace qm::Lobby_lifestone_tower {
 
 // The life tower shown (its unit id); -1 until the window first opens.
 inline int focused_tower_id = -1;
+inline const engine::StartValues startValues{focused_tower_id};
 
 // The tab panel (null when the layout lacks it).
 engine::GameObject* tr();

@@ -13,6 +13,7 @@
 #include "economy/Rewards.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "lobby/Lobby_map_ui.h"
@@ -35,6 +36,7 @@ struct Panels {
 
 Panels& Get() {
     static Panels p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* tab = Lobby_lifestone_tower::tr();
     p.tr = At(tab, "magicstones");

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The list of owned magic stones in the life-stone window's tower tab, grouped by grade or by
@@ -21,6 +22,8 @@ inline std::vector<int> selected_unique_ids;                       // set aside 
 inline std::string sorting_mode = "grade";                         // "grade" or "attribute"
 inline constexpr int merge_source_count = 5;
 inline bool isChanged_myItems = false;
+inline const engine::StartValues startValues{pool_items, selected_unique_ids, sorting_mode,
+                                             isChanged_myItems};
 
 // The list panel "magicstones" and its group containers (null when the layout lacks them).
 engine::GameObject* tr();

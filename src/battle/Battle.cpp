@@ -31,6 +31,7 @@
 #include "engine/Layers.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -60,6 +61,7 @@ struct Hud {
 
 Hud& H() {
     static Hud h;
+    static const engine::StartValues localStartValues{h};
     return h;
 }
 

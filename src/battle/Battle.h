@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 namespace engine::ui {
@@ -77,5 +78,8 @@ int RecordSeconds();
 // and the seconds left in the wave's last 15 s ("" otherwise). Found by Begin.
 inline engine::Ref<engine::ui::Text> t_wave;
 inline engine::Ref<engine::ui::Text> t_waveLeftTime;
+inline const engine::StartValues startValues{
+    map_name,      stage_id, isPause,        isStartedWave, isFloating, exp,           exp_point,
+    exp_point_max, exp_max,  selected_speed, timer_battle,  t_wave,     t_waveLeftTime};
 
 }  // namespace qm::Battle

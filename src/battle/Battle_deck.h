@@ -6,6 +6,7 @@
 
 #include "battle/Battle_cancelArea_sensor.h"
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 
 // The battle's deck panel: the cards of the current deck, lifted onto the map to place
 // units, the facing of each slot and the cancel area that replaces the deck while a unit
@@ -16,6 +17,7 @@ namespace qm::Battle_deck {
 inline std::vector<int> unitIds_currentDeck;           // unit id of each slot, slot order
 inline std::vector<std::string> unitDirs_currentDeck;  // "up", "right", "down" or "left"
 inline bool isHoveringCancel = false;                  // the floating unit is over the cancel area
+inline const engine::StartValues startValues{unitIds_currentDeck, unitDirs_currentDeck, isHoveringCancel};
 inline constexpr float width_min = 664;                // a deck at most this wide keeps its size
 
 // The deck panel "bottom/deck" and the cancel area "bottom/cancelFloating" of the battle

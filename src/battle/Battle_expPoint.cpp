@@ -13,6 +13,7 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Image.h"
 
 namespace qm::Battle_expPoint {
@@ -25,6 +26,7 @@ constexpr int kTutorialTopic = 20;
 engine::Ref<engine::ui::Image> bar;
 engine::Ref<engine::GameObject> stones[kStones];
 bool bound = false;
+const engine::StartValues startValues{bar, stones, bound};
 
 // Finds the bar and the stones once (again after the display has been rebuilt) and hides
 // the stones.

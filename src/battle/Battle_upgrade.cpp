@@ -17,6 +17,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -35,6 +36,7 @@ constexpr int kUsagePips = 5;
 constexpr float kFxSeconds = 2.0f;
 
 engine::Ref<engine::GameObject> panel;
+const engine::StartValues startValues{panel};
 
 void Replace(std::string& text, std::string_view what, const std::string& with) {
     if (auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), with);

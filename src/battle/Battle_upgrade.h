@@ -5,6 +5,7 @@
 
 #include "battle/Unit_stat.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 namespace qm {
 class Unit;
@@ -22,6 +23,8 @@ inline bool isShow_info = false;
 inline std::string selected_tower_type;  // "unit", "lifetower" or ""
 inline engine::Ref<Unit> selected_unit;
 inline engine::Ref<Lifetower> selected_lifetower;
+inline const engine::StartValues startValues{isShow, isShow_info, selected_tower_type, selected_unit,
+                                             selected_lifetower};
 
 // Opens the panel for a placed unit (its cards drawn, descriptions hidden).
 void Show(Unit& unit);

@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -63,6 +64,7 @@ bool payingOwed = false;
 // it ends, so the owed payment waits for it and for a close (the close button's payout), and a
 // second press of the close button while one runs is ignored.
 bool settingUp = false;
+const engine::StartValues startValues{panel, tileTemplate, requestIds, payingOwed, settingUp};
 
 // Sets a flag for as long as it lives: cleared however the step that set it ends (also when
 // it is stopped).

@@ -5,6 +5,7 @@
 
 #include "core/Value.h"
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The window that ends a cleared or lost battle (and a one-stage sweep of the stage map): it
@@ -24,6 +25,7 @@ namespace qm::Dialog_result {
 // The rewards shown and granted on close, in the order they were added: resource records
 // {"item_type": "resource", "item_id", "amount"}. Emptied when the window opens.
 inline std::vector<Dict> rewards;
+inline const engine::StartValues startValues{rewards};
 
 // Opens the window for type "clear" or "defeat" with the whole game seconds of the battle,
 // and completes once the list is drawn and the waiting overlay is down.

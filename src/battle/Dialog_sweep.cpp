@@ -13,6 +13,7 @@
 #include "economy/Rewards.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -32,6 +33,7 @@ constexpr int kTextClose = 91;
 constexpr float kDimmedAlpha = 0.3f;
 
 engine::Ref<engine::GameObject> panel;
+const engine::StartValues startValues{panel};
 
 void Bind(engine::GameObject& from, const char* path, std::function<void()> action) {
     if (engine::GameObject* o = engine::Get(from, path))

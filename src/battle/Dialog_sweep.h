@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The sweep window of the stage map: the player picks how many sweeps of the selected,
@@ -19,6 +20,7 @@ inline constexpr int kCountMax = 10;
 // The number of sweeps chosen; kept between openings and lowered to what the death stones pay
 // for whenever the window opens or a sweep finishes.
 inline int selected_count = 1;
+inline const engine::StartValues startValues{selected_count};
 
 // Shows the window, then lowers the count to what the death stones pay for and redraws.
 void Show();

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/nav/NavMesh.h"
 
 // The battle map: the stage's map template under the battle world's "layout" (named "map"),
@@ -23,6 +24,8 @@ inline engine::Ref<engine::GameObject> objLifetower;
 inline engine::Ref<engine::GameObject> objLimit;
 inline std::vector<engine::Ref<engine::GameObject>> spawnPoints;
 inline engine::NavMeshDataInstance navMeshDataInstance;
+inline const engine::StartValues startValues{objMap, objLifetower, objLimit, spawnPoints,
+                                             navMeshDataInstance};
 
 // Builds the map of a type and id, the selected life tower on its base, puts the camera on
 // the tower and starts the minimap; a left-over map is destroyed first. At once.

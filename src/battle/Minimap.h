@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 namespace qm {
 class Enemy;
@@ -26,6 +27,8 @@ inline float mapWidth = 0;
 inline float mapHeight = 0;
 inline std::map<int, engine::Ref<engine::GameObject>> pools;  // enemy unique id -> dot
 inline bool isActive = false;
+inline const engine::StartValues startValues{tr,       imgScreen, pointBase, templateEnemy, templateTomb,
+                                             mapWidth, mapHeight, pools,     isActive};
 
 // Places the tower dot and one tomb dot per spawn point and starts the tracker. At once.
 void Init();

@@ -13,6 +13,7 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -29,6 +30,7 @@ engine::Ref<engine::GameObject> box;
 // Whether pos_target is a point of the battle map (the base steps) rather than one of the
 // interface. The origin it starts at is the map's.
 bool targetOnMap = true;
+const engine::StartValues startValues{panel, box, targetOnMap};
 
 void Bind(engine::GameObject& from, const char* path) {
     if (engine::GameObject* o = engine::Get(from, path))

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Statics.h"
 
 // The guided explanations: one topic at a time in a text box with a pointer, each started by
 // the game event it explains and run once per player (stored as complete when its last step
@@ -19,6 +20,7 @@ inline int selected_topic_id = -1;  // the topic last started
 // on the battle map for the base steps. The origin before the first step. Steps 30, 31, 40
 // and 41 glide the camera to it first (to the map point under it for an interface point).
 inline engine::Vec3 pos_target{0, 0, 0};
+inline const engine::StartValues startValues{isProgress, process_id, selected_topic_id, pos_target};
 
 // Asks for a topic: nothing happens while a deck card is lifted, while the in-battle unit
 // panel or the settings window is open in a battle, while a topic runs, or when the topic is

@@ -24,6 +24,7 @@ namespace {
 
 // The first placement's delayed start of the waves, until it fires or the battle ends.
 engine::Ref<Timeback> waveStart;
+const engine::StartValues startValues{waveStart};
 
 Unit* UnitOf(int uId) {
     auto it = data.find(uId);

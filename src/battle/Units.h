@@ -5,6 +5,7 @@
 
 #include "battle/Battle_touch_sensor.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 namespace qm {
 class Unit;
@@ -18,6 +19,7 @@ namespace qm::Units {
 
 inline std::map<int, engine::Ref<Unit>> data;  // runtime id -> unit
 inline std::vector<int> selected;              // selected runtime ids, in selection order
+inline const engine::StartValues startValues{data, selected};
 // The same two under their longer names.
 inline std::map<int, engine::Ref<Unit>>& units = data;
 inline std::vector<int>& selected_units = selected;

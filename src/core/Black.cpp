@@ -4,12 +4,14 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/anim/Animator.h"
 
 namespace qm::Black {
 namespace {
 engine::GameObject* Panel() {
     static engine::Ref<engine::GameObject> tr;
+    static const engine::StartValues localStartValues{tr};
     if (!tr)
         if (engine::GameObject* top = engine::GetActive("instanceUI_top")) tr = engine::Get(*top, "black");
     return tr.Get();

@@ -6,6 +6,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "meta/Setting.h"
@@ -28,6 +29,7 @@ engine::ui::Text* TextAt(engine::GameObject& root, const char* path) {
 // Binds and wires the panel once; again after a scene reload has replaced it.
 Bound& Panel() {
     static Bound b;
+    static const engine::StartValues localStartValues{b};
     if (b.tr) return b;
     engine::GameObject* ui = v::trUI();
     engine::GameObject* panel = ui ? engine::Get(*ui, "dialog_notice") : nullptr;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Statics.h"
+
 // The notice dialog for information and confirmations, on the panel "dialog_notice" under
 // the interface root: a title, a description (over 300 UTF-16 units it goes to a scroll
 // view), an OK button and, for confirmations, a cancel button. A confirmation's OK action
@@ -11,6 +13,7 @@ namespace qm::Dialog_notice {
 
 // The OK action of the confirmation on screen, or none.
 inline std::function<void()> onPress_ok;
+inline const engine::StartValues startValues{onPress_ok};
 
 // Information: title and description, aligned "left", "center" or "right" (anything else
 // keeps the current alignment); the OK button only when `isBtn`. The pending OK action stays.

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/format/LiteralJson.h"
@@ -86,6 +87,7 @@ Bound& Setup() {
         ReadTable(s);
         return s;
     }();
+    static const engine::StartValues localStartValues{b};
     Bind(b);
     return b;
 }

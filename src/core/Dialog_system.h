@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "engine/Statics.h"
+
 // The fatal system dialog: a message from the packaged system-message table, in the
 // device's language (English for a language the table lacks), whose only button closes the
 // application — after opening the notice page for maintenance and the store page for an
@@ -11,6 +13,7 @@ namespace qm::Dialog_system {
 
 inline int selected_id = -1;
 inline std::string type;
+inline const engine::StartValues startValues{selected_id, type};
 
 // Maintenance (entry 0), version update (1), internet required (2), save error (172), saved
 // data on this device that cannot be opened (173).

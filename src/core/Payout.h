@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/Statics.h"
+
 // The guard of every payout button against a second press. The waiting overlay cannot be it:
 // it is one flag that each resource change takes down when it ends, so it is off again while
 // a payout still has steps to go. A payout runs under its name ("AD_CHARGE_STONEDEATH",
@@ -14,6 +16,7 @@ namespace qm::Payout {
 
 // The payouts running now, by name.
 inline std::set<std::string, std::less<>> running;
+inline const engine::StartValues startValues{running};
 
 // Holds a payout's name for as long as it lives (also when the step that holds it is stopped).
 // An empty Running means the payout ran already and this press is to be ignored.

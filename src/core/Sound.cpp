@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -72,6 +73,7 @@ engine::GameObject* Host() {
 
 engine::AudioSource* Source() {
     static engine::Ref<engine::AudioSource> source;
+    static const engine::StartValues localStartValues{source};
     if (!source)
         if (engine::GameObject* host = Host())
             source = engine::Ref<engine::AudioSource>(host->GetComponent<engine::AudioSource>());
@@ -80,6 +82,7 @@ engine::AudioSource* Source() {
 
 Sound_pool* Pool() {
     static engine::Ref<Sound_pool> pool;
+    static const engine::StartValues localStartValues{pool};
     if (!pool) {
         engine::GameObject* host = Host();
         if (!host) return nullptr;

@@ -9,6 +9,7 @@
 
 #include "core/DateTime.h"
 #include "engine/Component.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ const std::vector<ClipFile>& ClipTable();
 
 inline std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips;
 inline std::string selectedBgmType = "normal";
+inline const engine::StartValues startValues{clips, selectedBgmType};
 
 // Loads the clip table once (duplicates and missing clips logged and left out).
 void Pre();

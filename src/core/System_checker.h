@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The checks of the remote switches (maintenance, kick-all, the notice button), used at
@@ -27,5 +28,6 @@ engine::Task<void> Check_upload_playdata();
 
 // Test seam: when set, each operation runs this instead of its body, given its own name.
 inline std::function<engine::Task<void>(std::string_view operation)> replaceBody;
+inline const engine::StartValues startValues{replaceBody};
 
 }  // namespace qm::System_checker

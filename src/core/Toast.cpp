@@ -7,6 +7,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
@@ -26,6 +27,7 @@ struct Bound {
 Bound bound;
 // Counts the toasts shown, so that the end of an old toast's look leaves a newer one alone.
 uint64_t shown = 0;
+const engine::StartValues startValues{bound, shown};
 
 // Binds the panel; again after a scene reload has replaced it.
 void Bind() {

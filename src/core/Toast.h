@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/Statics.h"
+
 // The one-line toast for refused or confirmed player actions, on the panel "toast" under
 // the interface root. "positive" tints it green, "negative" red, any other type keeps the
 // tint of the previous toast. A new toast replaces the one on screen; a toast goes away when
@@ -11,6 +13,7 @@ namespace qm::Toast {
 
 inline bool isShow = false;
 inline bool isInitialized = false;
+inline const engine::StartValues startValues{isShow, isInitialized};
 
 // Shows the text (in the language font) with the given style and plays the "toast" sound.
 void Show(const std::string& text, const std::string& type);

@@ -2,6 +2,7 @@
 
 #include "core/tool.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +18,7 @@ struct Bound {
 // Bound again after a scene reload has replaced the panel.
 Bound& Panel() {
     static Bound b;
+    static const engine::StartValues localStartValues{b};
     if (!b.tr) {
         engine::GameObject* ui = engine::GetActive("canvas/ui_new");
         engine::GameObject* panel = ui ? engine::Get(*ui, "waiting") : nullptr;

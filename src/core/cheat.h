@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 #include "engine/input/Key.h"
 
@@ -48,6 +49,8 @@ class cheat : public engine::Component {
     static inline bool isRankTest = false;
     // The on-screen log panel shows the debug ring while this is on.
     static inline bool isLog = false;
+    static inline const engine::StartValues startValues{tr,        t_inputStr, t_key,   inputStr,   isInput,
+                                                        cheatPass, commands,   isCheat, isRankTest, isLog};
 
     // Set-up on the first frame: wires the hidden buttons, resets the state, fills the help
     // and hides the test-button panel.

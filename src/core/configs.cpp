@@ -1,11 +1,13 @@
 #include "core/configs.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/assets/Assets.h"
 #include "engine/format/LiteralJson.h"
 #include "playerdata/compressor.h"
@@ -109,16 +111,21 @@ int config_reward::Get_amount_levelstone_byDismantleGradeId(int gradeId) {
 
 std::map<std::string, config_system::Flag>& config_system::data() {
     static std::map<std::string, Flag> d;
+    static const engine::StartValues localStartValues{d};
     return d;
 }
 
 const std::map<std::string, std::string>& config_system::urls() {
-    static const std::map<std::string, std::string> u = {
-        {"language", configs::URL_SHEET + "/" + std::to_string(version_sheet) + "_language.json"},
-        {"data", configs::URL_SHEET + "/" + std::to_string(version_sheet) + "_data.json"},
-        {"notice", configs::URL_SHEET + "/notice.json"},
-    };
-    return u;
+    // Empty again after a reset, so the addresses are fixed from the base of then.
+    static std::optional<std::map<std::string, std::string>> u;
+    static const engine::StartValues localStartValues{u};
+    if (!u)
+        u = std::map<std::string, std::string>{
+            {"language", configs::URL_SHEET + "/" + std::to_string(version_sheet) + "_language.json"},
+            {"data", configs::URL_SHEET + "/" + std::to_string(version_sheet) + "_data.json"},
+            {"notice", configs::URL_SHEET + "/notice.json"},
+        };
+    return *u;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Statics.h"
+
 // Compiled-in tuning values of the game. A few `configs` fields (switches, page addresses,
 // version limits) are overwritten by the remote configuration; the build flags come from
 // the packaged file "configs_sys"; the page addresses, support address, sheet address and
@@ -52,6 +54,39 @@ inline int COOL_TIME_SHOP_ID_64 = 43200;
 inline int STAGE_CLEAR_REWARD_GEM = 200;
 inline int cool_charge_deathstone = 600;
 inline int price_deathstone_byGem = 10;
+inline const engine::StartValues startValues{URL_SHEET,
+                                             TIMEOUT_SHEET_SIZE,
+                                             TIMEOUT_SHEET_DOWNLOAD,
+                                             VERSION_COUPON,
+                                             VERSION_MIN,
+                                             URL_DISCORD,
+                                             URL_EMAIL,
+                                             URL_GOOGLE,
+                                             URL_NOTICE,
+                                             URL_PRIVACY,
+                                             URL_APPLE,
+                                             GOOGLE_WEB_CLIENT_ID,
+                                             GOOGLE_WEB_CLIENT_ID_PARTNER,
+                                             URL_FIREBASE_SERVER,
+                                             URL_FIREBASE_SERVER_PARTNER,
+                                             URL_TESSALY,
+                                             TESSALY_CLIENT_KEY,
+                                             IS_BREAKTIME,
+                                             IS_KICK_USERS_ALL,
+                                             IS_NOTICE,
+                                             COLLECTION_REWARD,
+                                             GEM_REFERRAL_REWARD,
+                                             INFINITE_FAIL_REWARD_COUNT_LIMIT_DAILY,
+                                             COOL_TIME_SAVE,
+                                             limitWatchAd_daily,
+                                             adStamp_max,
+                                             rewardGem_adStamp,
+                                             COOL_TIME_SHOP_ID_61,
+                                             COOL_TIME_SHOP_ID_62,
+                                             COOL_TIME_SHOP_ID_64,
+                                             STAGE_CLEAR_REWARD_GEM,
+                                             cool_charge_deathstone,
+                                             price_deathstone_byGem};
 
 // The languages the settings window offers (a new list on every call).
 std::vector<std::string> languages_supported();
@@ -190,4 +225,7 @@ inline std::string zavod_remote_table_code_url = "url";
 inline std::string zavod_remote_table_code_cooltime = "cooltime";
 inline std::string zavod_remote_table_code_resource = "resource";
 inline std::string zavod_rank_table_stage = "rank_stage";
+inline const engine::StartValues startValues{zavod_remote_table_code_sys, zavod_remote_table_code_url,
+                                             zavod_remote_table_code_cooltime,
+                                             zavod_remote_table_code_resource, zavod_rank_table_stage};
 }  // namespace qm::ids

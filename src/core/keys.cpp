@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/Statics.h"
+
 namespace qm::keys {
 
 const std::vector<std::pair<std::string, std::string>>& STRS_LANGUAGE() {
@@ -22,6 +24,7 @@ const std::string& STRS_OF(std::string_view languageCode) {
 namespace {
 std::function<std::string()>& Source() {
     static std::function<std::string()> source;
+    static const engine::StartValues localStartValues{source};
     return source;
 }
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Image.h"
 #include "lobby/Title.h"
@@ -35,6 +36,7 @@ namespace {
 
 // The step of the start-up chain that runs now; an exception names it in the error code.
 std::string currentStep;
+const engine::StartValues startValues{currentStep};
 
 void Step(std::string name) {
     currentStep = std::move(name);

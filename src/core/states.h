@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The game's global state flags, read by every subsystem, and the start-up chain that runs
@@ -29,6 +30,27 @@ inline std::vector<std::string> openedWindows;
 using d = std::function<void()>;
 inline d OnInit, OnIngameInit, OnPlay, OnEnd, OnUpdate, OnContinue, OnPause, OnFixedUpdate, OnLoad_ingame,
     OnSave, OnRemoveIngameData, OnReset_system, OnReset_ingame, OnClearToast, OnHideWindowsAll;
+inline const engine::StartValues startValues{stateScene,
+                                             isPlay,
+                                             isPause,
+                                             isIngamePlay,
+                                             time,
+                                             openedWindows,
+                                             OnInit,
+                                             OnIngameInit,
+                                             OnPlay,
+                                             OnEnd,
+                                             OnUpdate,
+                                             OnContinue,
+                                             OnPause,
+                                             OnFixedUpdate,
+                                             OnLoad_ingame,
+                                             OnSave,
+                                             OnRemoveIngameData,
+                                             OnReset_system,
+                                             OnReset_ingame,
+                                             OnClearToast,
+                                             OnHideWindowsAll};
 
 inline bool isWindowOpened() {
     return !openedWindows.empty();

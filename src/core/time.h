@@ -5,6 +5,7 @@
 
 #include "core/DateTime.h"
 #include "engine/Component.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The trusted clock: the Date header of a web server's answer, advanced by the real time
@@ -20,6 +21,7 @@ class time : public engine::Component {
     // The address read for the time (a setting); empty means no web source, only the
     // device-clock fallback.
     static inline std::string url;
+    static inline const engine::StartValues startValues{url};
 
     // Awaitable: the trusted current UTC time, and its date part.
     engine::Task<DateTime> getNow();

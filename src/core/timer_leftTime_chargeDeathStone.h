@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/StampCountdown.h"
+#include "engine/Statics.h"
 
 // The advert countdown on the death-stone recharge dialog's advert button (label: its child
 // "t"): the cool-down "AD_CHARGE_STONEDEATH" of 1800 s. Once it is over the dialog redraws
@@ -15,6 +16,7 @@ class timer_leftTime_chargeDeathStone : public StampCountdown {
     static constexpr int kCooltimeAd = 1800;
     // The dialog's redraw of its advert button, started, not awaited; set by the dialog.
     static inline std::function<void()> SetUI_btnAd;
+    static inline const engine::StartValues startValues{SetUI_btnAd};
 
     void Start() override;
     int cooltime() const { return kCooltimeAd; }

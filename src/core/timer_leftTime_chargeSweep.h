@@ -4,6 +4,7 @@
 
 #include "core/StampCountdown.h"
 #include "core/configs.h"
+#include "engine/Statics.h"
 
 // The advert countdown on the sweep recharge dialog's advert button (label: its child "t"):
 // the cool-down "AD_CHARGE_SWEEP" of config_cooltime::charge_sweep, the one the dialog
@@ -14,6 +15,7 @@ class timer_leftTime_chargeSweep : public StampCountdown {
   public:
     // The dialog's redraw of its buttons, started, not awaited; set by the dialog.
     static inline std::function<void()> SetUI_btns;
+    static inline const engine::StartValues startValues{SetUI_btns};
 
     void Start() override;
     int cooltime() const { return config_cooltime::charge_sweep; }

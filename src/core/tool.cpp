@@ -12,12 +12,14 @@
 #include "core/configs.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Statics.h"
 
 namespace qm::tool {
 namespace {
 
 std::deque<std::string>& Ring() {
     static std::deque<std::string> ring;
+    static const engine::StartValues localStartValues{ring};
     return ring;
 }
 

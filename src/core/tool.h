@@ -10,6 +10,7 @@
 #include "core/Value.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 namespace engine::ui {
@@ -136,6 +137,7 @@ engine::Vec2 Pos_screenToViewport(engine::Vec3 screen);
 engine::Vec2 Pos_viewportToWorld(engine::Vec3 viewport);
 // Whether a collider of an object named "…block…" lies on the way, or at the point.
 inline engine::Vec2 blockedWayStartPos;
+inline const engine::StartValues startValues{blockedWayStartPos};
 bool isBlockedWay(engine::Vec2 start, engine::Vec2 end);
 bool isInBlock(engine::Vec2 point);
 

@@ -9,6 +9,7 @@
 #include "core/tool.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -29,6 +30,7 @@ struct Registry {
 
 Registry& Reg() {
     static Registry r;
+    static const engine::StartValues localStartValues{r};
     return r;
 }
 

@@ -1,7 +1,10 @@
 #include "core/v_sprite.h"
 
+#include <optional>
+
 #include "core/tool.h"
 #include "engine/Log.h"
+#include "engine/Statics.h"
 #include "engine/render/SpriteCatalogue.h"
 #include "sheets/json_artifact.h"
 #include "sheets/json_part.h"
@@ -17,23 +20,25 @@ SpritePtr Load(std::string_view name) {
     return engine::render::Sprites::Get(name);
 }
 
+// Built from the sheets on first use; again after a reset, for the sheets and sprites of then.
 Sprites& Table() {
-    static Sprites table = [] {
-        Sprites s;
-        s["trans"] = Load("ui/transparent");
-        for (const auto& [id, row] : json_artifact::data)
-            s["icon_artifact_" + std::to_string(id)] = Load("new/icon/artifact/" + std::to_string(id));
-        for (const auto& [id, row] : json_totem::data)
-            s["icon_totem_" + std::to_string(id)] = Load("new/icon/totem/" + std::to_string(id));
-        for (const auto& [id, row] : json_part::data)
-            s["icon_part_" + std::to_string(id)] = Load("new/icon/part/" + std::to_string(id));
-        return s;
-    }();
-    return table;
+    static std::optional<Sprites> table;
+    static const engine::StartValues localStartValues{table};
+    if (table) return *table;
+    Sprites& s = table.emplace();
+    s["trans"] = Load("ui/transparent");
+    for (const auto& [id, row] : json_artifact::data)
+        s["icon_artifact_" + std::to_string(id)] = Load("new/icon/artifact/" + std::to_string(id));
+    for (const auto& [id, row] : json_totem::data)
+        s["icon_totem_" + std::to_string(id)] = Load("new/icon/totem/" + std::to_string(id));
+    for (const auto& [id, row] : json_part::data)
+        s["icon_part_" + std::to_string(id)] = Load("new/icon/part/" + std::to_string(id));
+    return s;
 }
 
 std::map<std::string, Sprites, std::less<>>& Icons() {
     static std::map<std::string, Sprites, std::less<>> icons;
+    static const engine::StartValues localStartValues{icons};
     return icons;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "meta/Setting.h"
@@ -36,6 +37,7 @@ constexpr int kDailyShown = 5;
 constexpr int kResourceIdGem = 1;
 
 engine::Ref<engine::GameObject> panel;
+const engine::StartValues startValues{panel};
 
 void WireClose(engine::GameObject& from, const char* path) {
     if (engine::GameObject* o = engine::Get(from, path))

@@ -10,6 +10,7 @@
 #include "economy/ads.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "sheets/json.h"
@@ -30,6 +31,7 @@ constexpr int kDescMinutes = 10;
 constexpr int kDescCount = 1;
 
 engine::Ref<engine::GameObject> panel;
+const engine::StartValues startValues{panel};
 
 void Press_ad() {
     Charge("ad");

@@ -11,6 +11,7 @@
 #include "economy/ads.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "sheets/json.h"
@@ -28,6 +29,7 @@ constexpr int kDailyAd = 1;
 constexpr int kDailyGem = 2;
 
 engine::Ref<engine::GameObject> panel;
+const engine::StartValues startValues{panel};
 
 engine::Task<void> Charge(std::string type);
 

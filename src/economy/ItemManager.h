@@ -6,6 +6,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
 #include "playerdata/userData.h"
 
 namespace qm {
@@ -23,6 +24,7 @@ using BonusSums = tsl::ordered_map<std::string, tsl::ordered_map<std::string, fl
 namespace qm::ItemManager {
 
 inline std::map<int, userData::ItemStats> unit_base_stats;  // unit id -> assembled stats
+inline const engine::StartValues startValues{unit_base_stats};
 
 // The increase types in the order they are applied.
 inline const std::vector<std::string> calculate_types = {"rate", "amount"};

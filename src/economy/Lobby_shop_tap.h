@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The shop's tab state for the whole run: the focused tab and today's offered units, one per
@@ -18,6 +19,8 @@ inline int selected_unit_rare = -1;    // grade 1, shop id 51
 inline int selected_unit_unique = -1;  // grade 2, shop id 52
 inline int selected_unit_epic = -1;    // grade 3, shop id 53
 inline int selected_unit_legend = -1;  // grade 4, shop id 54
+inline const engine::StartValues startValues{focusedTap, selected_unit_rare, selected_unit_unique,
+                                             selected_unit_epic, selected_unit_legend};
 // The offer variable of a grade: 1 rare, 2 unique, 3 epic, anything else legend.
 int& selected_unit(int grade);
 

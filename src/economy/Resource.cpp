@@ -12,6 +12,7 @@
 #include "economy/zavod_resource.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_shop.h"
@@ -29,6 +30,7 @@ struct Strip {
 // Bound on first use, and again after a scene reload has replaced the strip.
 Strip& Bound() {
     static Strip s;
+    static const engine::StartValues localStartValues{s};
     if (s.tr) return s;
     engine::GameObject* ui = v::trUI_new();
     engine::GameObject* tr = ui ? engine::Get(*ui, "window/hud/resource") : nullptr;

@@ -6,6 +6,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The one way the game reads, adds to and takes from the player's countable resources. The
@@ -28,6 +29,7 @@ inline constexpr const char* kStampDeathstone = "LASTTIME_STONEDEATH_CHARGED_TIM
 
 // Set while a death-stone regeneration run (and its 2000 ms hold) is active.
 inline bool isCharging_deathstone = false;
+inline const engine::StartValues startValues{isCharging_deathstone};
 
 // How much of a change was taken: every entry, some of them, or none.
 enum class Taken { All, Some, None };

@@ -20,6 +20,7 @@
 #include "economy/zavod_resource.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "lobby/Lobby_inventory.h"
 #include "lobby/Lobby_inventory_boxes.h"
@@ -41,6 +42,7 @@ struct Panel {
 // Bound on first use, and again after a scene reload has replaced the panel.
 Panel& Bound() {
     static Panel p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* ui = v::trUI_new();
     engine::GameObject* tr = ui ? engine::Get(*ui, "window/dialog_reward") : nullptr;

@@ -9,6 +9,7 @@
 #include "economy/Resource.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // Every payout of the game but the result dialog's goes through here. Reward codes (short
@@ -30,6 +31,7 @@ namespace qm::Rewards {
 inline std::deque<Dict> que_forUI;
 // The tiles the window has made since it was last closed.
 inline std::vector<engine::Ref<engine::GameObject>> pool_items;
+inline const engine::StartValues startValues{que_forUI, pool_items};
 
 // One record per recognised code, in the codes' order; random draws happen per code, so two
 // equal codes give two independent rewards. An unrecognised code gives nothing (a "unit"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The reward router: every reward button of the game ends in Show_rewarded with its reward
@@ -13,6 +14,7 @@ namespace qm::ads {
 
 // True while an advertisement plays; cleared by Pre and set by nothing in this build.
 inline bool isPlaying_ad = false;
+inline const engine::StartValues startValues{isPlaying_ad};
 
 // Start-up step after sign-in, just before the scene is prepared: writes the debug line
 // "ADS PRE" and clears isPlaying_ad. Adds no advertisement component.

@@ -11,6 +11,7 @@
 #include <tsl/ordered_map.h>
 
 #include "core/Value.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The player's countable resources as currency balances on the backend: the fixed table of
@@ -80,6 +81,7 @@ inline constexpr std::array<CurrencyPair, 47> kCurrencyCodes = {{
 
 // The balance cache: currency code (also codes outside the table) to balance.
 inline std::map<std::string, int32_t, std::less<>> cache_resource;
+inline const engine::StartValues startValues{cache_resource};
 
 // The code of a resource key, "" outside the table (exact, case-sensitive).
 std::string code(std::string_view resource_key);

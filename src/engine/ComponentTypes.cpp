@@ -2,10 +2,13 @@
 
 #include <map>
 
+#include "engine/Statics.h"
+
 namespace engine::ComponentTypes {
 namespace {
 std::map<std::string, Builder, std::less<>>& Table() {
     static std::map<std::string, Builder, std::less<>> table;
+    static const StartValues startValues{table};
     return table;
 }
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/Statics.h"
+
 namespace engine::Layers {
 namespace {
 std::array<std::string, kCount>& Table() {
@@ -22,6 +24,7 @@ std::array<std::string, kCount>& Table() {
         a[15] = "block";
         return a;
     }();
+    static const StartValues startValues{t};
     return t;
 }
 }  // namespace

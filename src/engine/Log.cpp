@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/Statics.h"
+
 namespace engine {
 namespace {
 
@@ -22,6 +24,17 @@ LogState& State() {
     static LogState state;
     return state;
 }
+
+// The kept lines, the count, the frame stamp, echo and listeners start again as at start-up.
+const OnReset reset{[] {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.lines.clear();
+    s.written = 0;
+    s.echo = true;
+    s.frame = 0;
+    s.listeners.clear();
+}};
 
 }  // namespace
 

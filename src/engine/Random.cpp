@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include "engine/Statics.h"
+
 namespace engine {
 namespace {
 uint64_t SplitMix(uint64_t& x) {
@@ -72,6 +74,7 @@ bool Random::Chance(double probability) {
 
 Random& Random::Game() {
     static Random game(1);
+    static const StartValues startValues{game};
     return game;
 }
 

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/Log.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -610,6 +611,10 @@ Registry& Reg() {
     static Registry r;
     return r;
 }
+const OnReset reset{[] {
+    Reg().prototypes.clear();
+    Reg().loader = nullptr;
+}};
 }  // namespace
 
 void Register(std::string path, std::unique_ptr<GameObject> prototype) {

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/Statics.h"
+
 namespace engine {
 
 double SteadyClock::Now() {
@@ -15,6 +17,7 @@ double SteadyClock::Now() {
 namespace detail {
 FrameClocks& Clocks() {
     static FrameClocks clocks;
+    static const StartValues startValues{clocks};
     return clocks;
 }
 }  // namespace detail

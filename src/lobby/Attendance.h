@@ -3,6 +3,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/Statics.h"
 #include "lobby/PlainWindow.h"
 
 namespace qm {
@@ -10,6 +11,7 @@ namespace qm {
 // The attendance window "window/attendance": a plain lobby panel, hidden on its first use;
 // the lobby menu "attendance" opens it.
 inline PlainWindow Attendance("window/attendance");
+inline const engine::StartValues startValues_Attendance{Attendance};
 
 }  // namespace qm
 
@@ -19,5 +21,6 @@ namespace qm::Attendance_v {
 
 inline std::chrono::system_clock::time_point dayFirstplay{};
 inline std::vector<bool> isAttendances;
+inline const engine::StartValues startValues{dayFirstplay, isAttendances};
 
 }  // namespace qm::Attendance_v

@@ -8,6 +8,7 @@
 #include "core/v.h"
 #include "economy/Lobby_shop_tap.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json.h"
@@ -19,6 +20,7 @@ namespace {
 
 engine::Ref<engine::GameObject> panel;
 Action onBuy;
+const engine::StartValues startValues{panel, onBuy};
 
 engine::GameObject* SetUp() {
     if (panel) return panel.Get();

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The purchase confirmation "window/dialog_buy_shopItem": the product's name, the cost with
@@ -16,6 +17,7 @@ using Action = std::function<engine::Task<void>(int, int)>;
 // -1 while the dialog is closed.
 inline int selected_shopId = -1;
 inline int selected_count = 0;
+inline const engine::StartValues startValues{selected_shopId, selected_count};
 
 engine::GameObject* tr();
 // Shows the dialog for `product_count` items of a card at `cost`; `au` runs on buy.

@@ -8,6 +8,7 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,7 @@ namespace qm::Dialog_enemyDetail {
 namespace {
 
 engine::Ref<engine::GameObject> panel;
+const engine::StartValues startValues{panel};
 
 engine::GameObject* SetUp() {
     if (panel) return panel.Get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 
 // The enemy detail dialog "window/dialog_enemyDetail": an enemy's icon, name, description,
 // how it travels, its toughness, speed and resistance. It opens from the enemy icons of the
@@ -10,6 +11,7 @@ namespace qm::Dialog_enemyDetail {
 
 // The enemy shown last.
 inline int enemy_id = -1;
+inline const engine::StartValues startValues{enemy_id};
 
 // The dialog panel (null when the layout lacks it).
 engine::GameObject* tr();

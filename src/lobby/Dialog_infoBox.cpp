@@ -9,6 +9,7 @@
 #include "core/v.h"
 #include "economy/Resource.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_inventory_boxes.h"
 #include "lobby/Lobby_map_ui.h"
 #include "lobby/Shop_ui.h"
@@ -26,6 +27,7 @@ namespace {
 using Lobby_map_ui::Replace;
 
 engine::Ref<engine::GameObject> panel;
+const engine::StartValues startValues{panel};
 
 engine::GameObject* SetUp() {
     if (panel) return panel.Get();

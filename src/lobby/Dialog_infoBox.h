@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The box information dialog "window/dialog_boxInfo": what a box resource holds before it
@@ -16,6 +17,7 @@ namespace qm::Dialog_infoBox {
 // The origin of the last opening and the shown box's resource id.
 inline std::string from;
 inline int selected_item_id = -1;
+inline const engine::StartValues startValues{from, selected_item_id};
 
 engine::GameObject* tr();
 // Shows the dialog for a box key ("box_unit", ...) and draws it; returns at its first wait.

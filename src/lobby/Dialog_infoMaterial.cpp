@@ -4,6 +4,7 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map_ui.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json_resource.h"
@@ -14,6 +15,7 @@ namespace {
 using Lobby_map_ui::Replace;
 
 engine::Ref<engine::GameObject> panel;
+const engine::StartValues startValues{panel};
 
 engine::GameObject* SetUp() {
     if (panel) return panel.Get();

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_map.h"
 #include "meta/Quest.h"
@@ -35,6 +36,7 @@ engine::Ref<engine::GameObject> window;
 engine::Ref<engine::GameObject> hud;
 tsl::ordered_map<std::string, engine::Ref<engine::GameObject>> windows;
 tsl::ordered_map<std::string, engine::Ref<engine::GameObject>> buttons;
+const engine::StartValues startValues{window, hud, windows, buttons};
 
 // Runs on the first use, and again once a scene rebuild has replaced the panels.
 void SetUp() {

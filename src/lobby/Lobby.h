@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The lobby shell: the lobby display (HUD) with its bottom menu buttons, the set of lobby
@@ -24,6 +25,7 @@ inline const std::vector<std::string> menu_names = {"base", "map", "lifestone", 
 // Busy flags of the two roll-over checks: set for the duration of one check.
 inline bool isChecking_dailyItems = false;
 inline bool isChecking_weeklyItems = false;
+inline const engine::StartValues startValues{isChecking_dailyItems, isChecking_weeklyItems};
 
 // "window" and "window/hud" under the interface root; null when missing.
 engine::GameObject* trWindow();

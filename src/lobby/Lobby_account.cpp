@@ -6,6 +6,7 @@
 #include "economy/Resource.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "playerdata/userData.h"
@@ -17,6 +18,7 @@ namespace {
 engine::Ref<engine::ui::Text> nickname;
 engine::Ref<engine::ui::Text> level;
 engine::Ref<engine::ui::Image> bar;
+const engine::StartValues startValues{nickname, level, bar};
 
 template <class T>
 T* ComponentAt(const engine::GameObject* from, const char* path) {

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "lobby/Dialog_infoBox.h"
 #include "lobby/Dialog_infoMaterial.h"
 #include "lobby/Lobby_inventory_boxes.h"
@@ -34,6 +35,7 @@ struct Panel {
     bool bound = false;
 };
 Panel panel;
+const engine::StartValues startValues{panel};
 
 Panel& SetUp() {
     if (panel.bound && panel.tr) return panel;

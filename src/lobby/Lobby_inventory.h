@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The inventory: the lobby window "window/inventory" with the tabs "box" (box cards and
@@ -14,6 +15,7 @@
 namespace qm::Lobby_inventory {
 
 inline std::string selected_tap_name = "box";
+inline const engine::StartValues startValues{selected_tap_name};
 
 engine::GameObject* tr();
 // A tab's panel and button by key ("box", "item", "material"); null for another key.

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/render/SpriteCatalogue.h"
 #include "lobby/Dialog_infoBox.h"
 #include "lobby/Lobby_inventory_boxes_item.h"
@@ -67,6 +68,7 @@ engine::GameObject* Layout() {
 
 engine::GameObject* trLayout() {
     static engine::Ref<engine::GameObject> layout;
+    static const engine::StartValues localStartValues{layout};
     if (!layout) layout = Layout();
     return layout.Get();
 }

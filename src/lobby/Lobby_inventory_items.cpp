@@ -10,6 +10,7 @@
 #include "core/v.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_inventory_items_item.h"
 #include "lobby/Shop_ui.h"
 #include "playerdata/userData_items.h"
@@ -24,6 +25,7 @@ struct Tab {
     bool bound = false;
 };
 Tab tab;
+const engine::StartValues startValues{tab};
 
 // The child of the list that is the card template (the one that is not a group).
 constexpr const char* kTemplate = "item";

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The inventory's pending-items tab: one card per unit, life tower or artifact won and not
@@ -16,6 +17,7 @@ namespace qm::Lobby_inventory_items {
 
 // "category" or "grade".
 inline std::string sorting_type = "category";
+inline const engine::StartValues startValues{sorting_type};
 
 // The tab panel "window/inventory/layout/layout_item" and its list "scrollview/viewport/content".
 engine::GameObject* trLayout();

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_inventory.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json_resource.h"
@@ -22,6 +23,7 @@ namespace qm::Lobby_inventory_materials {
 namespace {
 
 engine::Ref<engine::GameObject> wiredPanel;
+const engine::StartValues startValues{wiredPanel};
 
 // The material panel, its buttons wired the first time it is found.
 engine::GameObject* Panel() {

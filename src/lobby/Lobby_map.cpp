@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -57,6 +58,9 @@ engine::Ref<engine::GameObject> enemyTemplate;
 engine::Ref<engine::GameObject> dotTemplate;
 tsl::ordered_map<std::string, engine::Ref<engine::GameObject>> tapButtons;
 tsl::ordered_map<std::string, engine::Ref<engine::GameObject>> layouts;
+const engine::StartValues startValues{window,        deck,          btnRank, preparingGeneral,
+                                      preparingTiny, preparingBoss, desc,    enemyTemplate,
+                                      dotTemplate,   tapButtons,    layouts};
 
 bool IsStageMap(std::string_view type) {
     return type == "general" || type == "tiny" || type == "boss";

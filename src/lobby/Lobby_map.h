@@ -6,6 +6,7 @@
 
 #include "economy/Resource.h"
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 namespace engine::ui {
@@ -29,6 +30,7 @@ inline std::string selected_tap_name = "tiny";
 // The map type in play: the tab name on "general", "tiny" and "boss", the selected special
 // page's type on "special". It keeps its value while a battle runs.
 inline std::string selected_map_type = "tiny";
+inline const engine::StartValues startValues{selected_tap_name, selected_map_type};
 // The death-stone cap and the base count of sweep tickets (the counter shows twice it).
 inline constexpr int stone_death_max = Resource::kStoneDeathMax;
 inline constexpr int sweep_max = Resource::kSweepMax;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 namespace engine::ui {
@@ -24,6 +25,7 @@ inline const std::vector<std::string> map_types = {"infinite", "challenge_chip",
                                                    "challenge_tower", "challenge_artifact"};
 // The selected page; kept while the map is hidden and across tab changes.
 inline int selected_map_id = 0;
+inline const engine::StartValues startValues{selected_map_id};
 
 // What a challenge page is made of.
 struct Challenge {

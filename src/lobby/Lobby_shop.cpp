@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "lobby/Lobby_map.h"
 #include "lobby/Lobby_map_ui.h"
 #include "lobby/Lobby_shop_item.h"
@@ -33,6 +34,7 @@ struct Panel {
     bool bound = false;
 };
 Panel panel;
+const engine::StartValues startValues{panel};
 
 Panel& SetUp() {
     // A scene rebuild replaces the window; the set-up then runs again.

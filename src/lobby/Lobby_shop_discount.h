@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // A timed shop discount: a fixed rate, the price after it and a one-day discount period kept
@@ -10,6 +11,7 @@
 namespace qm::Lobby_shop_discount {
 
 inline float discount_amount = 0.3f;
+inline const engine::StartValues startValues{discount_amount};
 // The period's length in seconds.
 inline constexpr int kPeriodSec = 86400;
 

@@ -9,6 +9,7 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,7 @@ namespace {
 engine::Ref<engine::GameObject> panel;
 engine::Ref<engine::ui::Text> t_ver;
 engine::Ref<engine::ui::Text> t_noty;
+const engine::StartValues startValues{panel, t_ver, t_noty};
 
 template <class T>
 T* ComponentAt(engine::GameObject& from, const char* path) {

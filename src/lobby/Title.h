@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 
 // The title screen: the version label, a notice line, the logo in the interface language and
 // the start button. It lies over everything from start-up until the player presses start with
@@ -18,6 +19,7 @@ inline bool isInitialized = false;
 // Set when the title came back for a change of interface language; a start press then
 // restarts the lobby. Never cleared.
 inline bool isRestart = false;
+inline const engine::StartValues startValues{isShow, isInitialized, isRestart};
 
 // The panel "title" under the interface root (null before the first Show found it).
 engine::GameObject* tr();

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 // The collection book: a lobby window that lists, per item category (tab), the items the
 // player has collected, each with a one-time reward. No category lists an entry yet, so the
@@ -30,6 +31,7 @@ inline std::vector<engine::Ref<engine::GameObject>> poolItems;
 inline std::map<std::string, engine::Ref<engine::GameObject>> trTaps;
 // The current tab; kept while the application runs.
 inline std::string focusedTapName = "soldier";
+inline const engine::StartValues startValues{tr, trContent, trItem, poolItems, trTaps, focusedTapName};
 
 // Start-up step, once: finds the panel and its list content.
 void Pre();

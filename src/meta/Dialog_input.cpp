@@ -12,6 +12,7 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Text.h"
 #include "meta/Setting_parts.h"
 #include "sheets/json.h"
@@ -25,6 +26,7 @@ constexpr size_t kCouponMin = 5, kCouponMax = 10;
 engine::Ref<engine::GameObject> window;
 engine::Ref<engine::GameObject> inputbox;
 engine::Ref<engine::GameObject> waiting;
+const engine::StartValues startValues{window, inputbox, waiting};
 
 void SetUp() {
     if (window) return;

@@ -6,6 +6,7 @@
 
 #include "core/Value.h"
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The small text-entry dialog "window/dialog_input" under the interface root, which the game
@@ -23,6 +24,7 @@ inline std::function<void(std::vector<Dict>)> callback_coupon;
 inline bool isCommiting = false;
 // True while the dialog is open.
 inline bool isShow = false;
+inline const engine::StartValues startValues{type, callback_coupon, isCommiting, isShow};
 
 // The window; null when the layout lacks it.
 engine::GameObject* tr();

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -27,6 +28,7 @@ namespace {
 engine::Ref<engine::GameObject> window;
 engine::Ref<engine::GameObject> content;
 engine::Ref<engine::GameObject> rowTemplate;
+const engine::StartValues startValues{window, content, rowTemplate};
 
 bool Has(const std::vector<int>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();

@@ -7,6 +7,7 @@
 
 #include "core/Value.h"
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The notices: short announcements that come with the notice sheet. The newest pops up once
@@ -34,6 +35,7 @@ inline std::vector<int> deleted_ids;
 // the screen (tests watch it); otherwise they reach the screen through the shared notice
 // popup with the title, the text, the alignment "left" and its OK button.
 inline std::function<void(const std::string& title, const std::string& text)> showPopup;
+inline const engine::StartValues startValues{URL_SURVEY, checked_ids, deleted_ids, showPopup};
 
 // The window "window/notice" under the interface root, and its list content.
 engine::GameObject* tr();

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "meta/Postbox_item.h"
@@ -38,6 +39,7 @@ constexpr int kTextExpiry = 7002;
 constexpr const char* kUnpaidPrefix = "postbox_unpaid_";
 // Mails whose grant is running now, so no second payment of one mail starts meanwhile.
 std::set<std::string> paying;
+const engine::StartValues startValues{window, layout, content, rowTemplate, paying};
 
 void Bind(engine::GameObject& from, const char* path) {
     if (engine::GameObject* o = engine::Get(from, path))

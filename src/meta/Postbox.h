@@ -5,6 +5,7 @@
 
 #include "core/Value.h"
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 namespace qm {
@@ -26,6 +27,7 @@ inline bool isNew = false;
 inline std::vector<Dict> rewards;
 // The item key of the mail being claimed.
 inline std::string target_itemKey;
+inline const engine::StartValues startValues{isShow, isNew, rewards, target_itemKey};
 
 // The window "window/dialog_post" under the interface root, its "layout", and the list
 // parent "scrollview/viewport/content" under the layout.

@@ -11,6 +11,7 @@
 #include "economy/Rewards.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "meta/Quest_tap.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
@@ -24,6 +25,7 @@ constexpr const char* kBadgePath = "window/hud/top/btn_quest/new";
 
 // Quests whose single claim is waiting for its grant.
 std::set<int> claiming;
+const engine::StartValues startValues{claiming};
 
 // Keeps a quest marked as being claimed for the life of one claim step.
 struct ClaimMark {

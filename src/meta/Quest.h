@@ -5,6 +5,7 @@
 
 #include "core/Value.h"
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // Quests: the hooks through which game code reports the events that quests count (one hook
@@ -21,6 +22,7 @@ namespace qm::Quest {
 // At least one quest of any type is finished and not yet claimed (the badge
 // "window/hud/top/btn_quest/new" under the interface root shows exactly this).
 inline bool isNew = false;
+inline const engine::StartValues startValues{isNew};
 
 // The progress step of one quest: +1 when the quest is open and its stage target matches
 // (a target_value below 0 means "no stage"; a quest target of -1 means "any stage"). False

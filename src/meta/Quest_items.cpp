@@ -4,6 +4,7 @@
 
 #include "core/v.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "meta/Quest.h"
 #include "meta/Quest_item.h"
 #include "sheets/json_quest.h"
@@ -12,6 +13,7 @@ namespace qm::Quest_items {
 namespace {
 
 engine::Ref<engine::GameObject> itemTemplate;
+const engine::StartValues startValues{itemTemplate};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 namespace qm {
 class Quest_item;
@@ -19,6 +20,7 @@ namespace qm::Quest_items {
 
 // Quest id -> row of the rows now listed, in the order they were made.
 inline tsl::ordered_map<int, engine::Ref<Quest_item>> pool_questItems;
+inline const engine::StartValues startValues{pool_questItems};
 
 // Takes the row template out of the list, once (later calls do nothing).
 void Init();

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The mission bar of the quest window's daily and weekly tabs: a bar filled by the period's
@@ -18,6 +19,8 @@ inline engine::Ref<engine::GameObject> trProgress;
 inline engine::Ref<engine::GameObject> trBtn_missionAd_0;
 inline engine::Ref<engine::GameObject> trBtn_missionAd_1;
 inline engine::Ref<engine::GameObject> trBtn_missionAd_2;
+inline const engine::StartValues startValues{trProgress, trBtn_missionAd_0, trBtn_missionAd_1,
+                                             trBtn_missionAd_2};
 
 // Finds the bar and the chests and binds each chest's "ad" button, once.
 void Init();

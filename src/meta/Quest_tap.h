@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Statics.h"
 
 // The quest window's four tabs (daily, weekly, repeat, special) under its tab bar, and which
 // one is current. Drawing a tab sets the highlights, labels, the description, the time-left
@@ -17,6 +18,7 @@ namespace qm::Quest_tap {
 inline std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> trTaps;
 // The current tab; "daily" at start.
 inline std::string focusedTap = "daily";
+inline const engine::StartValues startValues{trTaps, focusedTap};
 
 // Registers the four tab buttons and binds them to Press_tap, once (later calls do nothing).
 void Init();

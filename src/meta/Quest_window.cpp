@@ -8,6 +8,7 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby.h"
@@ -35,6 +36,7 @@ void Bind(engine::GameObject& from, const char* path, void (*action)()) {
 // Bound on first use, and again after a scene reload has replaced the panel.
 Panel& Bound() {
     static Panel p;
+    static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
     engine::GameObject* ui = v::trUI_new();
     engine::GameObject* panel = ui ? engine::Get(*ui, "window/dialog_quest") : nullptr;

@@ -11,6 +11,7 @@
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,7 @@ constexpr std::string_view kInfinite = "map_infinite";
 
 engine::Ref<engine::GameObject> window;
 engine::Ref<engine::GameObject> content;
+const engine::StartValues startValues{window, content};
 
 // The running ticker on the service host; one that Hide is destroying counts as none, so a
 // window closed and opened again in one frame gets a new one.

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/device/ScreenSleep.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/render/Screen.h"
@@ -42,6 +43,7 @@ namespace {
 engine::Ref<engine::GameObject> panel;
 engine::Ref<engine::GameObject> content;
 engine::Ref<Setting_ui> drawing;
+const engine::StartValues startValues{panel, content, drawing};
 
 void Bind(engine::GameObject* under, const char* path, void (*handler)()) {
     Setting_parts::Bind(under, path, handler);

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/ui/Image.h"
 #include "meta/Setting.h"
@@ -28,6 +29,7 @@ using Setting_parts::SetActive;
 using Setting_parts::SetText;
 
 engine::Ref<engine::GameObject> block;
+const engine::StartValues startValues{block};
 
 void SetUp() {
     if (block) return;

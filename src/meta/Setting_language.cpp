@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "lobby/Title.h"
 #include "meta/Setting.h"
 #include "meta/Setting_parts.h"
@@ -21,6 +22,7 @@ namespace qm::Setting_language {
 namespace {
 
 engine::Ref<engine::GameObject> block;
+const engine::StartValues startValues{block};
 
 bool Offered(const std::string& code) {
     const std::vector<std::string> offered = configs::languages_supported();

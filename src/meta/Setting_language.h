@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 
 // The language block of the settings window: one button per language code, named "btn_"
 // and the code, each with a child "selector" that marks the current language. A choice asks
@@ -24,6 +25,7 @@ std::string Culture(std::string_view code);
 
 // The code chosen and waiting for confirmation; "" after the set-up.
 inline std::string toLanguage;
+inline const engine::StartValues startValues{toLanguage};
 
 // The block, content "language" of the settings window (null when the layout lacks it).
 engine::GameObject* trLanguage();

@@ -5,6 +5,8 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
+
 // The screen record of the desktop settings: the largest screen seen ("setting_maxWidth",
 // "setting_maxHeight", written once when first missing) and the chosen resolution preset
 // ("resType" in "setting_strings"), from which a windowed screen takes its size. Loaded by
@@ -15,6 +17,7 @@ inline float maxWidth = 0;
 inline float maxHeight = 0;
 inline tsl::ordered_map<std::string, std::string> strings;  // "resType"
 inline std::map<std::string, bool> bools;                   // "isDemoClear"
+inline const engine::StartValues startValues{maxWidth, maxHeight, strings, bools};
 
 // The chosen preset, strings["resType"] ("" before the record is loaded).
 std::string resType();

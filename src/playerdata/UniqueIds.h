@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "engine/Statics.h"
+
 // The two id allocators of the game. Item unique ids key the owned parts and magic stones and
 // every pending item; they are unique across all of these and the reserve list of ids handed
 // out but not stored yet (Lobby_inventory_boxes::uIds_temp). Battle-object ids name the live
@@ -19,6 +21,7 @@ inline constexpr int id_max = 3000;
 inline std::vector<int> ids;
 // Ids whose release waits for the next get_newId.
 inline std::vector<int> ids_del;
+inline const engine::StartValues startValues{ids, ids_del};
 
 // The lowest id not used by an owned part or magic stone, a pending unit, life tower,
 // artifact, part or magic stone, or the reserve list; the id joins the reserve list. Nothing

@@ -7,6 +7,7 @@
 
 #include "core/DateTime.h"
 #include "core/Value.h"
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The player's data in memory for the life of the process, and the one entry point through
@@ -61,6 +62,11 @@ inline tsl::ordered_map<std::string, tsl::ordered_map<int, int>> data_collection
 inline tsl::ordered_map<std::string, Dict> data_acquiredItems;
 // Memory only: legacy balances read from the device at load, by resource key.
 inline IntRecord data_resources;
+inline const engine::StartValues startValues{
+    data_sys,           data_log,      data_player_stats, completed_tutorial_topics,
+    data_enhance,       data_decks,    data_myItems,      data_myItems_temp,
+    data_timeStamps,    data_quest,    info_account,      data_collection,
+    data_acquiredItems, data_resources};
 
 // The eight save groups with a local cache file and an upload queue entry, in this order.
 inline const std::vector<std::string> saveKeys = {
@@ -85,6 +91,7 @@ inline LoadState loadState = LoadState::Idle;
 // key-value store, the protected store, group files, uploads), so that no device record or
 // log is written back after it was cleared.
 inline bool isAccountDeleted = false;
+inline const engine::StartValues startValues_load{loadState, isAccountDeleted};
 
 // Whether the account's groups may be written and uploaded now: no load runs or failed, and
 // the account was not deleted.

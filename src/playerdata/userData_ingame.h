@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 
 // The start-up load chain of the player data, and the three battle-input switches kept in
@@ -40,6 +41,7 @@ struct Damage {
 };
 // The damaged groups of the last load, in load order.
 inline std::vector<Damage> damaged;
+inline const engine::StartValues startValues{damaged};
 
 // The whole chain, in its fixed order; completes when every group is loaded (and the player
 // has acknowledged any damage) or the chain stopped. userData::loadState tells which.

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Statics.h"
 #include "playerdata/userData_myItems.h"
 #include "playerdata/userData_myItems_magicstone.h"
 #include "playerdata/userData_myItems_temp.h"
@@ -35,6 +36,7 @@ ItemStats& Owned(const std::string& category, int id) {
 // The answer for a record that is not there: empty, and reaching no store.
 ItemStats& Missing() {
     static ItemStats scratch;
+    static const engine::StartValues localStartValues{scratch};
     scratch.clear();
     return scratch;
 }

@@ -2,12 +2,15 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
+
 // The read states of the news list: news id -> state. Nothing writes a state yet, so the map
 // stays as its static set-up makes it, empty; its key-value form is "data_news" (tag
 // "dic_int_int").
 namespace qm::userData_news {
 
 inline tsl::ordered_map<int, int> data;
+inline const engine::StartValues startValues{data};
 
 // Replaces the map with a new empty one.
 void Init();

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/Statics.h"
 #include "engine/Task.h"
 #include "playerdata/Read.h"
 
@@ -35,6 +36,7 @@ inline std::map<std::string, Queues> queues;
 inline bool isUploading = false;
 // True while a group's file write is being built and queued.
 inline bool isLocalSaving = false;
+inline const engine::StartValues startValues{queues, isUploading, isLocalSaving};
 
 // Real seconds an upload pass waits after its last upload before it hands failed groups back.
 inline constexpr double kPassPause = 5.0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -11,6 +12,7 @@
 namespace qm::json_artifact_set {
 
 inline SheetRows<sheet_row> data;
+inline const engine::StartValues startValues{data};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id is logged and skipped.
 bool Load(SheetArray& rows);

@@ -5,6 +5,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -17,6 +18,7 @@ namespace qm::json_enhance {
 inline SheetRows<sheet_text_row> data;
 // Research key -> the id of the first loaded row with that key.
 inline tsl::ordered_map<std::string, int> ids_byKey;
+inline const engine::StartValues startValues{data, ids_byKey};
 
 // Loads the rows whose "use" is non-empty (id: the whole number of "id", 0 when absent); a
 // repeated id or a row without "key" is a sheet error.

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -12,6 +13,7 @@
 namespace qm::json_language {
 
 inline SheetRows<sheet_text_row> data;
+inline const engine::StartValues startValues{data};
 
 // The thirteen language columns of the sheets with their stored keys, in the sheets' order
 // (shared by the notice and news tables).

@@ -6,6 +6,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -25,6 +26,8 @@ inline tsl::ordered_map<int, std::vector<int>> ids_byGachaLevelId;
 inline int gacha_level_id_max = 0;
 // "attribute" -> stone ids in load order.
 inline tsl::ordered_map<std::string, std::vector<int>> ids_byAttributeTypes;
+inline const engine::StartValues startValues{data, ids_byGachaLevelId, gacha_level_id_max,
+                                             ids_byAttributeTypes};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id is logged and skipped; a
 // loaded row without an "attribute" cell is a sheet error.

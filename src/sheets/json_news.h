@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Statics.h"
 #include "sheets/sheet_row.h"
 
 // The news table: no sheet fills it, so it stays empty for the whole run and the news list
@@ -10,6 +11,7 @@
 namespace qm::json_news {
 
 inline SheetRows<sheet_text_row> data;
+inline const engine::StartValues startValues{data};
 
 // The number of news rows (always 0).
 inline int count() {

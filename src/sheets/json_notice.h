@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Value.h"
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -17,6 +18,7 @@ inline SheetRows<sheet_text_row> data;
 inline std::vector<int> ids;
 // The largest loaded notice id; 0 before loading and when no id is positive.
 inline int last_id = 0;
+inline const engine::StartValues startValues{data, ids, last_id};
 
 // Loads the rows whose "id" is non-empty; a repeated id is logged and is a sheet error.
 bool Load(SheetArray& rows);

@@ -5,6 +5,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -20,6 +21,7 @@ inline SheetRows<sheet_row> data;
 inline tsl::ordered_map<int, std::vector<int>> ids_byWeight;
 // The largest tier indexed; 0 before loading.
 inline int weight_max = 0;
+inline const engine::StartValues startValues{data, ids_byWeight, weight_max};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id is logged and skipped.
 bool Load(SheetArray& rows);

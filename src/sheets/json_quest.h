@@ -5,6 +5,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -35,6 +36,23 @@ inline std::vector<int> ids_clearStage;          // "clear_stage"
 inline std::vector<int> ids_openbox_unit;        // "openbox_unit"
 inline std::vector<int> ids_openbox_magicstone;  // "openbox_magicstone"
 inline std::vector<int> ids_openbox_part;        // "openbox_part"
+inline const engine::StartValues startValues{data,
+                                             data_name,
+                                             data_desc,
+                                             ids_kill,
+                                             ids_nickname,
+                                             ids_run,
+                                             ids_towerUpgrade_level,
+                                             ids_towerUpgrade_grade,
+                                             ids_clearGeneral,
+                                             ids_clearTiny,
+                                             ids_clearBoss,
+                                             ids_adwatch,
+                                             ids_purchase,
+                                             ids_clearStage,
+                                             ids_openbox_unit,
+                                             ids_openbox_magicstone,
+                                             ids_openbox_part};
 
 // The fourteen progress types with their lists, in the order they are matched.
 struct ProgressList {

@@ -6,6 +6,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -28,6 +29,8 @@ inline std::vector<int> item_ids;
 inline std::vector<int> resource_ids;
 // The ids whose "key" contains "powder", in load order.
 inline std::vector<int> powder_ids;
+inline const engine::StartValues startValues{data,     ids_byKey,    material_ids, box_ids,
+                                             item_ids, resource_ids, powder_ids};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id is logged and skipped; a
 // row without a "key" cell or with the key of an earlier row is a sheet error.

@@ -6,6 +6,7 @@
 #include <tsl/ordered_map.h>
 
 #include "core/DateTime.h"
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -20,6 +21,7 @@ inline SheetRows<sheet_text_row> data;
 // Created empty; nothing fills them.
 inline tsl::ordered_map<int, std::string> data_name;
 inline tsl::ordered_map<int, std::string> data_desc;
+inline const engine::StartValues startValues{data, data_name, data_desc};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id or a missing one of the
 // nine cells is a sheet error.

@@ -4,6 +4,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -14,6 +15,7 @@
 namespace qm::json_stat {
 
 inline tsl::ordered_map<std::string, sheet_text_row> data;
+inline const engine::StartValues startValues{data};
 
 // Loads the rows whose "use" is non-empty; such a row without an "id" cell, or a repeated id,
 // is a sheet error.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Value.h"
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -24,6 +25,7 @@ inline SheetRows<sheet_row> data;
 inline std::vector<int> ids_unit;
 // Ids of the loaded rows whose type is "lifetower", in load order.
 inline std::vector<int> ids_lifetower;
+inline const engine::StartValues startValues{data, ids_unit, ids_lifetower};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id is logged and skipped.
 bool Load(SheetArray& rows);

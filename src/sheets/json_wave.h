@@ -6,6 +6,7 @@
 
 #include <tsl/ordered_map.h>
 
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -20,6 +21,7 @@
 namespace qm::json_wave {
 
 inline tsl::ordered_map<std::string, SheetRows<sheet_row>> data;
+inline const engine::StartValues startValues{data};
 
 // Loads the rows of one array under `mapType`: rows whose "id" is non-empty; a stage id
 // repeated within the map type is logged and skipped.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Statics.h"
 #include "sheets/SheetTable.h"
 #include "sheets/sheet_row.h"
 
@@ -15,6 +16,7 @@
 namespace qm::json_zombie {
 
 inline SheetRows<sheet_row> data;
+inline const engine::StartValues startValues{data};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id is a sheet error.
 bool Load(SheetArray& rows);

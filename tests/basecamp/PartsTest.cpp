@@ -89,9 +89,9 @@ TEST_F(Parts, ThePickerOpensTheReplacementTakesOutOrRefuses) {
     EXPECT_FALSE(Shown("window/dialog_changePart"));
     EXPECT_FALSE(Shown("window/dialog_parts"));
 
+    Toast::Hide();  // the refusal's toast, so that a new one would show
     Dialog_parts::Show(0, 0);
     PressRow(free);  // the part of this very slot comes out, without a toast
-    Toast::Hide();
     EXPECT_EQ(SlotValue(0, 0), -1);
     EXPECT_FALSE(Toast::isShow);
 }

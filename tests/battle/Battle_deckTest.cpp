@@ -6,7 +6,6 @@
 #include "PlacementWorld.h"
 #include "battle/Battle_cancelArea_sensor.h"
 #include "battle/Battle_deck_item.h"
-#include "battle/Battle_expPoint.h"
 #include "battle/Unit_overlap_checker.h"
 #include "core/Toast.h"
 #include "core/cheat.h"
@@ -252,17 +251,7 @@ TEST_F(PlacementWorld, APaidReleaseTurnsTheCopyIntoAPlacedUnitThatBlocksItsCell)
 }
 
 // Whether this build's experience points pay (the payment module may still be a stand-in).
-bool PaymentWorks() {
-    int before = Battle::exp_point;
-    Battle::exp_point = 1;
-    bool paid = false;
-    Battle_expPoint::Decrease_expPoint(1, [&](bool ok) { paid = ok; });
-    Battle::exp_point = before;
-    return paid;
-}
-
 TEST_F(PlacementWorld, AReleaseOnAFreeCellPaysExactlyThePrice) {
-    if (!PaymentWorks()) GTEST_SKIP() << "the experience-point payment is not built in this tree";
     Battle::exp_point = 2;  // exactly the price of unit 0
     LiftTo(0, {0, 20});
     Up(Holding({0, 20}));

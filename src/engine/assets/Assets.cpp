@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "engine/Log.h"
+#include "engine/Statics.h"
 
 namespace engine::assets {
 namespace {
 std::filesystem::path& RootStorage() {
     static std::filesystem::path root = QM_ASSETS_DIR;
+    static const StartValues startValues{root};
     return root;
 }
 

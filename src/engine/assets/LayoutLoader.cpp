@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
+#include "engine/Statics.h"
 #include "engine/assets/Assets.h"
 
 namespace engine::assets {
@@ -27,6 +28,7 @@ struct BuildContext {
 
 std::vector<BuildContext*>& Contexts() {
     static std::vector<BuildContext*> stack;
+    static const StartValues startValues{stack};
     return stack;
 }
 

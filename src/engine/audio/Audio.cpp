@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
+#include "engine/Statics.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/SdlMixerDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
@@ -14,6 +15,7 @@ std::unique_ptr<AudioDevice>& Current() {
     static std::unique_ptr<AudioDevice> device;
     return device;
 }
+const OnReset reset{[] { Shutdown(); }};
 }  // namespace
 
 AudioDevice& Device() {

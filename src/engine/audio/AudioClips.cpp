@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClips.h"
 
+#include "engine/Statics.h"
 #include "engine/assets/Assets.h"
 
 #include <map>
@@ -19,6 +20,7 @@ struct Cache {
 
 Cache& State() {
     static Cache cache;
+    static const StartValues startValues{cache};
     return cache;
 }
 

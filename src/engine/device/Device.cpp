@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Statics.h"
 #include "engine/format/Sha256.h"
 
 #ifndef QM_APP_VERSION
@@ -115,6 +116,7 @@ const T& Once(std::optional<T>& slot, F read) {
 
 std::optional<std::string> gModel, gOs, gDeviceId;
 std::optional<int> gMemory, gGraphicsMemory;
+const StartValues startValues{gOverrides, gModel, gOs, gDeviceId, gMemory, gGraphicsMemory};
 
 }  // namespace
 

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include "engine/Statics.h"
+
 namespace engine::ScreenSleep {
 namespace {
 
 int timeout_ = kSystemSetting;
+const StartValues startValues{timeout_};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/Statics.h"
 #include "engine/net/Url.h"
 
 extern char** environ;
@@ -17,6 +18,8 @@ namespace {
 bool gDesktop = false;
 std::vector<std::string> gOpened;
 std::vector<pid_t> gChildren;
+// Openers still running stay listed, so that they are still collected.
+const StartValues startValues{gDesktop, gOpened};
 
 // Collects openers that have finished, so none lingers as a zombie.
 void Reap() {

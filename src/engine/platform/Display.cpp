@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Statics.h"
 
 namespace engine::Display {
 namespace {
@@ -19,6 +20,7 @@ struct State {
 
 State& S() {
     static State s;
+    static const StartValues localStartValues{s};
     return s;
 }
 

@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 
+#include "engine/Statics.h"
+
 namespace engine::render {
 namespace {
 uint64_t gGeneration = 0;
 SDL_Renderer* gLive = nullptr;
 uint64_t gTexturesMade = 0;
+// The generation only grows: a bitmap must never take a texture of an earlier renderer for
+// one of the live renderer.
+const StartValues startValues{gTexturesMade};
 }  // namespace
 
 Bitmap::Bitmap(SDL_Surface* surface) {

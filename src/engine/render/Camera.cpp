@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/render/Screen.h"
 
 namespace engine::render {
 namespace {
 std::vector<Ref<Camera>>& Registry() {
     static std::vector<Ref<Camera>> v;
+    static const StartValues startValues{v};
     return v;
 }
 }  // namespace

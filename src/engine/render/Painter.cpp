@@ -6,12 +6,14 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Statics.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Colors.h"
 
 namespace engine::render {
 namespace {
 std::vector<Painter::Call>* gCallLog = nullptr;
+const StartValues startValues{gCallLog};
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, int width, int height)

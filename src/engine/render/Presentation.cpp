@@ -1,6 +1,7 @@
 #include "engine/render/Presentation.h"
 
 #include "engine/Runtime.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/assets/Assets.h"
@@ -17,6 +18,7 @@ namespace engine::render {
 
 void Presentation::RegisterComponentTypes() {
     static bool done = false;
+    static const StartValues startValues{done};
     if (done) return;
     done = true;
     ui::RegisterUiTypes();

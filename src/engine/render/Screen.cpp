@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include "engine/Statics.h"
+
 namespace engine::render {
 namespace {
 struct State {
@@ -8,6 +10,7 @@ struct State {
 };
 State& S() {
     static State s;
+    static const StartValues startValues{s};
     return s;
 }
 }  // namespace

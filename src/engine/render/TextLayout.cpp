@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/Statics.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Colors.h"
 #include "engine/render/FontLibrary.h"
@@ -22,6 +23,7 @@ namespace engine::render {
 namespace {
 
 uint64_t gRasterisations = 0;
+const StartValues startValues{gRasterisations};
 
 // Laid-out and rasterised blocks by text and settings, the most recently used first. Labels
 // that show the same text the same way (the damage numbers of a wave repeat a few values)
@@ -108,6 +110,7 @@ BlockCache& Cache() {
     static BlockCache cache;
     return cache;
 }
+const OnReset clearCache{[] { Cache().Clear(); }};
 
 struct Item {
     char32_t cp;

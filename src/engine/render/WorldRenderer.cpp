@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/Statics.h"
+
 namespace engine::render {
 namespace {
 std::vector<Ref<WorldRenderer>>& Registry() {
     static std::vector<Ref<WorldRenderer>> v;
+    static const StartValues startValues{v};
     return v;
 }
 }  // namespace

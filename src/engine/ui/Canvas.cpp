@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +12,7 @@ namespace engine::ui {
 namespace {
 std::vector<Ref<Canvas>>& Registry() {
     static std::vector<Ref<Canvas>> list;
+    static const StartValues startValues{list};
     return list;
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/Canvas.h"
@@ -31,6 +32,7 @@ std::vector<Ref<ContentSizeFitter>>& Fitters() {
     return v;
 }
 uint64_t gLastLayoutFrame = UINT64_MAX;
+const StartValues startValues{Groups(), Fitters(), gLastLayoutFrame};
 
 template <class T>
 void Remove(std::vector<Ref<T>>& v, T& item) {

@@ -131,18 +131,6 @@ struct World {
         return obj;
     }
 
-    // Whether Enemy::TakeDamage lowers hit points in this build (the enemy module may still
-    // be a stand-in in a behaviour-only tree).
-    bool EnemiesTakeDamage() {
-        engine::GameObject& probe = enemies->CreateChild("probe");
-        auto& e = probe.AddComponent<qm::Enemy>();
-        e.hp = e.hp_max = 1000;
-        e.TakeDamage(1, "normal", "bow");
-        const bool real = e.hp < 1000;
-        probe.Detach();
-        return real;
-    }
-
     // Runs frames of 1/60 s of real (and, at speed 1, game) time.
     void Frames(int n) { runtime.RunFrames(n); }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }

@@ -54,11 +54,8 @@ TEST(ArrowTower, ShootsTheNearestWithTheHeadTurnedToIt) {
     ASSERT_EQ(behave_a::BulletCount(w), 1u);
     EXPECT_NEAR(w.bullets->Children().front()->rotation(), 180, 1e-3);
     // About 20 units to the hit-box point (3 above the enemy) at 60/s, hitting within 10.
-    const bool damage = w.EnemiesTakeDamage();
     w.Seconds(0.25);
-    if (damage) {
-        EXPECT_FLOAT_EQ(Taken(nearest), 12);
-    }
+    EXPECT_FLOAT_EQ(Taken(nearest), 12);
     EXPECT_EQ(behave_a::BulletCount(w), 0u);
 }
 
@@ -99,7 +96,6 @@ TEST(HotHeart, BurstFallsOffWithDistanceAndSparesFlyers) {
         {0, false, 1}, {15, false, 0.55f}, {30, false, 0.1f}, {30.1f, false, 0}, {10, true, 0}};
     for (bool critical : {false, true}) {
         World world;
-        if (!world.EnemiesTakeDamage()) GTEST_SKIP() << "Enemy::TakeDamage is a stand-in in this tree";
         engine::GameObject& obj = world.MakeLifetower(101, {-100, 0},
                                                       Stats({{"range", 200},
                                                              {"atk", 10},
@@ -155,7 +151,6 @@ TEST(BoomerangSoldier, ThrowsAtTheFarthestAndHitsEveryHitBoxItEnters) {
     EXPECT_FALSE(soldier->enemy);
     // Each half lasts 1 / (0.015 × 100) s; the three hit boxes on the way are each entered
     // once, and each entry leaves a hit effect (that lasts 1 s).
-    const bool damage = w.EnemiesTakeDamage();
     size_t effects = 0, live = 0;
     for (int frame = 0; frame < 87; ++frame) {
         w.Frames(1);
@@ -165,9 +160,7 @@ TEST(BoomerangSoldier, ThrowsAtTheFarthestAndHitsEveryHitBoxItEnters) {
     }
     EXPECT_EQ(behave_a::BulletCount(w), 0u);
     EXPECT_EQ(effects, 3u);
-    if (damage) {
-        for (qm::Enemy* e : {&target, &above, &below}) EXPECT_FLOAT_EQ(Taken(*e), 15);
-    }
+    for (qm::Enemy* e : {&target, &above, &below}) EXPECT_FLOAT_EQ(Taken(*e), 15);
 }
 
 TEST(Cannon, ShellsLandAfterTheSameTimeWithinRange) {
@@ -197,7 +190,6 @@ TEST(Cannon, ShellsLandAfterTheSameTimeWithinRange) {
 TEST(Cannon, SplashFallsOffToTheRimAndCriticalsDoubleTheFullDamage) {
     for (bool critical : {false, true}) {
         World world;
-        if (!world.EnemiesTakeDamage()) GTEST_SKIP() << "Enemy::TakeDamage is a stand-in in this tree";
         engine::GameObject& obj = world.MakeUnit(7, {-200, 0},
                                                  Stats({{"range", 50},
                                                         {"atk", 10},
@@ -299,7 +291,6 @@ TEST(BalloonBomb, BurstsNearAnyEnemyWhileItsTowerHasATarget) {
 
 TEST(StandardHit, DealsAtkOrDoubleOnACriticalAndSparesUntargetableEnemies) {
     World w;
-    if (!w.EnemiesTakeDamage()) GTEST_SKIP() << "Enemy::TakeDamage is a stand-in in this tree";
     struct Case {
         float critical_rate;
         bool fly;
@@ -324,7 +315,6 @@ TEST(BalloonBomb, DoubleChanceAndCriticalEachDoubleTheFallOffDamage) {
     const Case cases[] = {{0, 0, 1}, {1, 0, 2}, {0, 1, 2}, {1, 1, 4}};
     for (const Case& c : cases) {
         World world;
-        if (!world.EnemiesTakeDamage()) GTEST_SKIP() << "Enemy::TakeDamage is a stand-in in this tree";
         engine::GameObject& obj = world.MakeUnit(11, {-200, 0},
                                                  Stats({{"range", 50},
                                                         {"atk", 10},

@@ -5,12 +5,14 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Statics.h"
 
 // A component that writes every hook it receives into a shared journal.
 namespace qmtest {
 
 inline std::vector<std::string>& Journal() {
     static std::vector<std::string> j;
+    static const engine::StartValues localStartValues{j};
     return j;
 }
 
