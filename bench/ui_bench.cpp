@@ -6,13 +6,15 @@
 //   numbers and the battle's interface, drawn by the game's renderer after each logic frame
 //   (which is not timed). Beside it, from the same frames, the yardstick: the same calls to
 //   SDL's renderer (every texture copy, fill and triangle list the frame made, with its
-//   state) replayed bare, which is what SDL's own drawing of the frame costs.
+//   state) replayed bare, which is what SDL's own drawing of the frame costs. Both are given
+//   in wall time and in the thread's CPU time (the figure to read when the cores are shared).
 //
 //   taskset -c 12 build/default/bench/ui_bench
 //   build/default/bench/ui_bench --hardest-wave-shot=FILE.png
 //     (one frame of it as a picture, and SDL's share of that frame by kind of call)
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +129,14 @@ Battle& TheBattle() {
     return *gBattle;
 }
 
+// The CPU time this thread has used, in microseconds: on a machine whose cores are shared,
+// what a draw costs without the time other processes held the core.
+double ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 void Report(benchmark::State& state, uint64_t rasters, uint64_t textures, size_t world) {
     state.counters["rasters/frame"] =
         benchmark::Counter(static_cast<double>(engine::render::TextLayout::Rasterisations() - rasters),
@@ -176,15 +186,17 @@ void BM_DrawHardestWave(benchmark::State& state) {
     engine::render::Renderer& r = *engine::render::Renderer::Current();
     uint64_t rasters = engine::render::TextLayout::Rasterisations();
     uint64_t textures = engine::render::Bitmap::TexturesMade();
-    std::vector<double> draw, bare;
+    std::vector<double> draw, bare, drawCpu, bareCpu;
     std::vector<engine::render::Painter::Call> calls;
     double callCount = 0;
     for (auto _ : state) {
         b.wave.Frame();
+        const double c0 = ThreadCpuMicros();
         auto t0 = bench::Clock::now();
         r.DrawFrame();
         SDL_RenderFlush(r.sdl());
         auto t1 = bench::Clock::now();
+        const double c1 = ThreadCpuMicros();
         state.SetIterationTime(bench::Micros(t0, t1) * 1e-6);
         state.PauseTiming();
         calls.clear();
@@ -192,13 +204,17 @@ void BM_DrawHardestWave(benchmark::State& state) {
         r.DrawFrame();
         engine::render::Painter::SetCallLog(nullptr);
         SDL_RenderFlush(r.sdl());
+        const double c2 = ThreadCpuMicros();
         auto t2 = bench::Clock::now();
         engine::render::Painter::Replay(r.sdl(), calls);
         SDL_RenderFlush(r.sdl());
         auto t3 = bench::Clock::now();
+        const double c3 = ThreadCpuMicros();
         state.ResumeTiming();
         draw.push_back(bench::Micros(t0, t1));
         bare.push_back(bench::Micros(t2, t3));
+        drawCpu.push_back(c1 - c0);
+        bareCpu.push_back(c3 - c2);
         callCount += static_cast<double>(calls.size());
     }
     Report(state, rasters, textures, r.lastWorldCount());
@@ -207,6 +223,9 @@ void BM_DrawHardestWave(benchmark::State& state) {
     state.counters["draw p99 ms"] = d.p99 / 1000;
     state.counters["SDL bare p50 ms"] = y.median / 1000;
     state.counters["draw/bare"] = d.median / y.median;
+    const bench::Stats dc = bench::Summarise(drawCpu), yc = bench::Summarise(bareCpu);
+    state.counters["draw cpu p50 ms"] = dc.median / 1000;
+    state.counters["SDL bare cpu p50 ms"] = yc.median / 1000;
     state.counters["SDL calls"] = callCount / static_cast<double>(draw.size());
     state.counters["enemies"] = b.wave.enemies();
     state.counters["towers"] = b.wave.towers();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -12,14 +14,37 @@
 // frame, and a failing dynamic_cast compares type names, which costs far more.
 namespace engine::render {
 
+// What a question about a component's class answers, learnt once per class: a small table
+// by the address of the class's type record, in front of a map of every class seen (a
+// class whose record is duplicated across shared libraries is only learnt twice).
+template <class V>
+class ClassMemo {
+  public:
+    template <class Learn>
+    V Get(const Component& c, Learn&& learn) {
+        const std::type_info* type = &typeid(c);
+        Slot& slot = slots_[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+        if (slot.type == type) return slot.value;
+        auto [it, fresh] = all_.try_emplace(type, V{});
+        if (fresh) it->second = learn();
+        slot = {type, it->second};
+        return slot.value;
+    }
+
+  private:
+    struct Slot {
+        const std::type_info* type = nullptr;
+        V value{};
+    };
+    static constexpr std::size_t kSlots = 64;
+    Slot slots_[kSlots];
+    std::unordered_map<const std::type_info*, V> all_;
+};
+
 template <class T>
 T* ComponentAs(Component& c) {
-    // Keyed by the type record's address; a class whose record is duplicated (across shared
-    // libraries) is only learnt twice.
-    static std::unordered_map<const std::type_info*, bool> isA;
-    auto [it, fresh] = isA.try_emplace(&typeid(c), false);
-    if (fresh) it->second = dynamic_cast<T*>(&c) != nullptr;
-    if (!it->second) return nullptr;
+    static ClassMemo<bool> isA;
+    if (!isA.Get(c, [&] { return dynamic_cast<T*>(&c) != nullptr; })) return nullptr;
     if constexpr (std::is_base_of_v<Component, T>)
         return static_cast<T*>(&c);
     else

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/Statics.h"
@@ -14,10 +15,17 @@ namespace engine::render {
 namespace {
 std::vector<Painter::Call>* gCallLog = nullptr;
 const StartValues startValues{gCallLog};
+// Stretched copies past the target's edge of at least this many pixels are stretched only
+// where they are seen (256 x 256).
+constexpr int64_t kStretchKeptFrom = 65536;
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height), areaX1_(width), areaY1_(height) {}
+    : renderer_(renderer), width_(width), height_(height), areaX1_(width), areaY1_(height) {
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                std::strcmp(info.name, "software") == 0;
+}
 
 void Painter::Clear(Color color) {
     Rgba8 c = ToRgba8(color);
@@ -264,6 +272,7 @@ bool Painter::Blit(Bitmap* bitmap, const Vec2 (&c)[4], Rect uv, Color tint, bool
     SDL_Rect src{static_cast<int>(std::lround(uv.x * w)), static_cast<int>(std::lround(uv.y * h)),
                  static_cast<int>(std::lround(uv.width * w)), static_cast<int>(std::lround(uv.height * h))};
     if (src.w <= 0 || src.h <= 0) return true;
+    if (flip == SDL_FLIP_NONE && software_ && StretchedCopy(*bitmap, tex, src, dst, col, mode)) return true;
     if (gCallLog) {
         Call call = RectCall(Call::Kind::Copy, dst, col, mode);
         call.texture = tex;
@@ -281,6 +290,50 @@ bool Painter::Blit(Bitmap* bitmap, const Vec2 (&c)[4], Rect uv, Color tint, bool
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     else
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    ++drawCalls_;
+    return true;
+}
+
+bool Painter::StretchedCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                            Rgba8 col, int blendMode) {
+    // SDL's software renderer stretches a copy that reaches past the target's edge into a
+    // picture of the whole stretched size and copies that: a map background several screens
+    // large is stretched whole every frame. The same nearest-pixel stretch of only the part
+    // on the target, copied one to one, sets the same pixels. SDL takes the corner and the
+    // size of the target rectangle truncated to whole pixels.
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF || (src.w == w && src.h == h)) return false;
+    if (x >= 0 && y >= 0 && x + w <= width_ && y + h <= height_) return false;  // stretched onto the target
+    SDL_ScaleMode scaleMode;
+    Uint32 format = 0;
+    if (SDL_GetTextureScaleMode(tex, &scaleMode) != 0 || scaleMode != SDL_ScaleModeNearest ||
+        SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr) != 0 || !bitmap.surface() ||
+        format != bitmap.surface()->format->format)
+        return false;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (x1 <= x0 || y1 <= y0) return true;  // nothing of it on the target
+    // A sprite that crosses the edge costs SDL little, and its part changes as it moves:
+    // only a stretch well beyond the part seen is worth a picture kept for it.
+    const int64_t stretched = int64_t{w} * h, seen = int64_t{x1 - x0} * (y1 - y0);
+    if (stretched < kStretchKeptFrom || stretched < 2 * seen) return false;
+    SDL_Texture* part = bitmap.StretchedPart(renderer_, src, w, h, {x0 - x, y0 - y, x1 - x0, y1 - y0});
+    if (!part) return false;
+    const SDL_Rect whole{0, 0, x1 - x0, y1 - y0};
+    const SDL_FRect at{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                       static_cast<float>(y1 - y0)};
+    if (gCallLog) {
+        Call call = RectCall(Call::Kind::Copy, at, col, blendMode);
+        call.texture = part;
+        call.srcW = whole.w;
+        call.srcH = whole.h;
+        Log(std::move(call));
+    }
+    SDL_SetTextureBlendMode(part, static_cast<SDL_BlendMode>(blendMode));
+    SDL_SetTextureColorMod(part, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(part, col.a);
+    SDL_RenderCopyF(renderer_, part, &whole, &at);
     ++drawCalls_;
     return true;
 }

@@ -11,6 +11,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_FRect;
+struct SDL_Rect;
 
 // Draws into the renderer's target in screen pixels (origin bottom-left, y up): textured
 // or plain quads and triangle lists with per-vertex colours, additive passes for colours
@@ -74,6 +75,10 @@ class Painter {
     // in the software renderer; answers false for other shapes.
     bool Blit(Bitmap* bitmap, const Vec2 (&corners)[4], Rect uv, Color tint, bool additive);
 
+    // A stretched copy that reaches past the target's edge, on the software renderer, as the
+    // copy of the part of it on the target; false when SDL is to make the call itself.
+    bool StretchedCopy(Bitmap& bitmap, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                       Rgba8 colour, int blendMode);
     // Whether a target rectangle in SDL's pixels (y down) can touch the drawable area.
     bool Visible(float x, float y, float w, float h) const;
     // Fills an upright opaque rectangle given as two triangles; false for other shapes.
@@ -87,6 +92,7 @@ class Painter {
     std::optional<Rect> clip_;
     int areaX0_ = 0, areaY0_ = 0, areaX1_ = 0, areaY1_ = 0;  // screen and clip, SDL's pixels
     bool clipSet_ = false;
+    bool software_ = false;  // SDL's software renderer draws the target
     uint64_t drawCalls_ = 0;
 };
 

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "engine/GameObject.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
+#include "engine/render/ComponentAs.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -108,15 +107,14 @@ enum Kind : uint8_t {
 };
 
 uint8_t KindOf(Component& c) {
-    static std::unordered_map<const std::type_info*, uint8_t> kinds;
-    auto [it, fresh] = kinds.try_emplace(&typeid(c), 0);
-    if (fresh)
-        it->second = (dynamic_cast<RectTransform*>(&c) ? kRectTransform : 0) |
-                     (dynamic_cast<CanvasGroup*>(&c) ? kGroup : 0) | (dynamic_cast<Mask*>(&c) ? kMask : 0) |
-                     (dynamic_cast<Selectable*>(&c) ? kSelectable : 0) |
-                     (dynamic_cast<Graphic*>(&c) ? kGraphic : 0) |
-                     (dynamic_cast<ICanvasOverlay*>(&c) ? kOverlay : 0);
-    return it->second;
+    static render::ClassMemo<uint8_t> kinds;
+    return kinds.Get(c, [&] {
+        return static_cast<uint8_t>(
+            (dynamic_cast<RectTransform*>(&c) ? kRectTransform : 0) |
+            (dynamic_cast<CanvasGroup*>(&c) ? kGroup : 0) | (dynamic_cast<Mask*>(&c) ? kMask : 0) |
+            (dynamic_cast<Selectable*>(&c) ? kSelectable : 0) | (dynamic_cast<Graphic*>(&c) ? kGraphic : 0) |
+            (dynamic_cast<ICanvasOverlay*>(&c) ? kOverlay : 0));
+    });
 }
 
 // An object's components with their kinds, and the kinds of all of them together.

@@ -1,6 +1,7 @@
 // The painter takes short cuts on the software renderer (shapes outside the clip are not
 // sent, opaque colours are not blended, an opaque bar is one fill instead of two
-// triangles); the pixels must be the ones SDL draws for the plain calls.
+// triangles, a stretched copy past the screen's edge is stretched only where it is seen);
+// the pixels must be the ones SDL draws for the plain calls.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -127,23 +128,71 @@ TEST_P(PainterMatchesSdl, SamePixelsAsThePlainCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, PainterMatchesSdl,
-    ::testing::Values(Case{"OpaqueFill", Shape::Fill, 10.3f, 20.6f, 50.5f, 30.2f, 1, false},
-                      Case{"TranslucentFill", Shape::Fill, 10.3f, 20.6f, 50.5f, 30.2f, 0.69f, false},
-                      Case{"OpaqueFillOverTheClip", Shape::Fill, 30.7f, 80.2f, 30.1f, 20.9f, 1, true},
-                      Case{"OpaqueBar", Shape::Bar, 12.4f, 33.7f, 64.6f, 10.3f, 1, false},
-                      Case{"OpaqueBarWholePixels", Shape::Bar, 12, 33, 64, 10, 1, false},
-                      Case{"OpaqueBarOverTheClip", Shape::Bar, 100.2f, 85.5f, 40.4f, 9.8f, 1, true},
-                      Case{"OpaqueBarOverTheScreenEdge", Shape::Bar, -20.6f, 112.3f, 40.2f, 12.1f, 1, false},
-                      Case{"TranslucentBar", Shape::Bar, 12.4f, 33.7f, 64.6f, 10.3f, 0.5f, false},
-                      Case{"ThinBarAtTheClipsRightEdge", Shape::Bar, 119.6f, 40.2f, 0.7f, 10, 1, true},
-                      Case{"FillJustRightOfTheClip", Shape::Fill, 120.3f, 40, 5, 5, 1, true},
-                      Case{"FillJustLeftOfTheScreen", Shape::Fill, -3.5f, 40, 2.6f, 5, 1, false},
-                      Case{"FillJustBelowTheScreen", Shape::Fill, 20, -1.6f, 10, 1.5f, 1, false},
-                      Case{"CopyInside", Shape::Copy, 20.2f, 20.7f, 16, 16, 1, false},
-                      Case{"CopyScaledOverTheClip", Shape::Copy, 110.4f, 80.6f, 30.3f, 20.2f, 0.8f, true},
-                      Case{"CopyJustAboveTheClip", Shape::Copy, 60, 90.4f, 16, 16, 1, true},
-                      Case{"CopyOverTheScreenCorner", Shape::Copy, 150.5f, -6.3f, 16, 16, 1, false},
-                      Case{"CopyOutsideTheScreen", Shape::Copy, 161.2f, 30, 16, 16, 1, false}),
+    ::testing::Values(
+        Case{"OpaqueFill", Shape::Fill, 10.3f, 20.6f, 50.5f, 30.2f, 1, false},
+        Case{"TranslucentFill", Shape::Fill, 10.3f, 20.6f, 50.5f, 30.2f, 0.69f, false},
+        Case{"OpaqueFillOverTheClip", Shape::Fill, 30.7f, 80.2f, 30.1f, 20.9f, 1, true},
+        Case{"OpaqueBar", Shape::Bar, 12.4f, 33.7f, 64.6f, 10.3f, 1, false},
+        Case{"OpaqueBarWholePixels", Shape::Bar, 12, 33, 64, 10, 1, false},
+        Case{"OpaqueBarOverTheClip", Shape::Bar, 100.2f, 85.5f, 40.4f, 9.8f, 1, true},
+        Case{"OpaqueBarOverTheScreenEdge", Shape::Bar, -20.6f, 112.3f, 40.2f, 12.1f, 1, false},
+        Case{"TranslucentBar", Shape::Bar, 12.4f, 33.7f, 64.6f, 10.3f, 0.5f, false},
+        Case{"ThinBarAtTheClipsRightEdge", Shape::Bar, 119.6f, 40.2f, 0.7f, 10, 1, true},
+        Case{"FillJustRightOfTheClip", Shape::Fill, 120.3f, 40, 5, 5, 1, true},
+        Case{"FillJustLeftOfTheScreen", Shape::Fill, -3.5f, 40, 2.6f, 5, 1, false},
+        Case{"FillJustBelowTheScreen", Shape::Fill, 20, -1.6f, 10, 1.5f, 1, false},
+        Case{"CopyInside", Shape::Copy, 20.2f, 20.7f, 16, 16, 1, false},
+        Case{"CopyScaledOverTheClip", Shape::Copy, 110.4f, 80.6f, 30.3f, 20.2f, 0.8f, true},
+        Case{"CopyJustAboveTheClip", Shape::Copy, 60, 90.4f, 16, 16, 1, true},
+        Case{"CopyOverTheScreenCorner", Shape::Copy, 150.5f, -6.3f, 16, 16, 1, false},
+        Case{"CopyOutsideTheScreen", Shape::Copy, 161.2f, 30, 16, 16, 1, false},
+        Case{"CopyStretchedPastEveryEdge", Shape::Copy, -37.3f, -20.6f, 450.7f, 370.2f, 0.8f, false},
+        Case{"CopyStretchedPastTheEdgeInTheClip", Shape::Copy, 100.4f, 70.5f, 290.3f, 275.8f, 1, true},
+        Case{"CopyShrunkOverTheScreenEdge", Shape::Copy, -5.5f, 50, 10.7f, 9.3f, 1, false},
+        Case{"CopyStretchedWhollyOverTheScreen", Shape::Copy, 3.9f, -900.2f, 40.6f, 2000.4f, 1, false}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+
+int PixelsThatDiffer(const SDL_Surface* a, const SDL_Surface* b) {
+    int differ = 0;
+    for (int i = 0; i < kW * kH; ++i)
+        differ += static_cast<const uint32_t*>(a->pixels)[i] != static_cast<const uint32_t*>(b->pixels)[i];
+    return differ;
+}
+
+// The stretched parts are kept from frame to frame: a copy that moves or changes its size
+// is stretched again, one that stays or comes back is not.
+TEST(PainterStretchedCopy, FollowsTheCopyFromFrameToFrame) {
+    Target painted, plain;
+    SDL_Surface* picture = Picture();
+    engine::render::Bitmap bitmap(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_Texture* plainTexture = SDL_CreateTextureFromSurface(plain.renderer, picture);
+    SDL_SetTextureBlendMode(plainTexture, SDL_BLENDMODE_BLEND);
+    engine::render::Bitmap::RendererStarted(painted.renderer);
+    struct Frame {
+        float x, y, w, h;
+    };
+    for (const Frame& f : {Frame{-37.3f, -20.6f, 450.7f, 370.2f}, Frame{-37.3f, -20.6f, 450.7f, 370.2f},
+                           Frame{-12.8f, -40.1f, 450.7f, 370.2f}, Frame{-37.3f, -20.6f, 450.7f, 370.2f},
+                           Frame{-60.5f, -5.2f, 500.2f, 340.9f}}) {
+        for (Target* t : {&painted, &plain}) {
+            SDL_SetRenderDrawColor(t->renderer, 20, 40, 60, 255);
+            SDL_RenderClear(t->renderer);
+        }
+        {
+            Painter p(painted.renderer, kW, kH);
+            const Vec2 q[4] = {{f.x, f.y}, {f.x + f.w, f.y}, {f.x + f.w, f.y + f.h}, {f.x, f.y + f.h}};
+            p.Quad(&bitmap, q, {0, 0, 1, 1}, {1, 1, 1, 1});
+        }
+        const SDL_Rect src{0, 0, 16, 16};
+        const SDL_FRect dst{f.x, kH - (f.y + f.h), f.w, f.h};
+        SDL_RenderCopyF(plain.renderer, plainTexture, &src, &dst);
+        SDL_RenderFlush(painted.renderer);
+        SDL_RenderFlush(plain.renderer);
+        EXPECT_EQ(PixelsThatDiffer(painted.surface, plain.surface), 0) << "at " << f.x << ", " << f.y;
+    }
+    engine::render::Bitmap::RendererStopped();
+    SDL_DestroyTexture(plainTexture);
+    SDL_FreeSurface(picture);
+}
 
 }  // namespace
