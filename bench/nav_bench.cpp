@@ -283,21 +283,30 @@ void RepathSpreadAfterPlacement(benchmark::State& state) {
     engine::NavMeshPath path;
     size_t next = scene.agents.size();
     long placements = 0;
-    std::vector<double> frames;
+    std::vector<double> frames, carving, others;
     for (auto _ : state) {
         const auto t0 = bench::Clock::now();
-        if (next >= scene.agents.size()) {
+        const bool placing = next >= scene.agents.size();
+        if (placing) {
             scene.obstacle->SetEnabled(!scene.obstacle->enabled());
             next = 0;
             ++placements;
         }
         for (int n = 0; n < qm::Enemies::kRepathsPerFrame && next < scene.agents.size(); ++n, ++next)
             scene.Repath(*scene.agents[next], path);
-        frames.push_back(bench::Micros(t0, bench::Clock::now()) / 1000);
+        const double ms = bench::Micros(t0, bench::Clock::now()) / 1000;
+        frames.push_back(ms);
+        (placing ? carving : others).push_back(ms);
     }
     const bench::Stats st = bench::Summarise(frames);
     state.counters["worst_frame_ms"] = *std::max_element(frames.begin(), frames.end());
     state.counters["p99_frame_ms"] = st.p99;
+    // The placement's own frame (carving and the first plans) apart from the frames after it,
+    // so that one frame the scheduler took the core from shows as an outlier of its group.
+    state.counters["placing_median_ms"] = bench::Summarise(carving).median;
+    state.counters["placing_worst_ms"] = *std::max_element(carving.begin(), carving.end());
+    state.counters["others_median_ms"] = bench::Summarise(others).median;
+    state.counters["others_p99_ms"] = bench::Summarise(others).p99;
     state.counters["frames_each"] =
         static_cast<double>(state.iterations()) / static_cast<double>(std::max(1L, placements));
 }
@@ -355,6 +364,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                 "ms)\n",
                 qm::Enemies::kRepathsPerFrame, counters_[spread + "frames_each"],
                 counters_[spread + "worst_frame_ms"], counters_[spread + "p99_frame_ms"]);
+            std::printf(
+                "    the placement's own frame: median %.2f ms, worst %.2f ms; the frames after it: median "
+                "%.2f ms, p99 %.2f ms\n",
+                counters_[spread + "placing_median_ms"], counters_[spread + "placing_worst_ms"],
+                counters_[spread + "others_median_ms"], counters_[spread + "others_p99_ms"]);
         }
     }
 

@@ -32,7 +32,7 @@ class Unit;
 // defeat when it comes within 5 of the base, and death with its rewards and death spawns.
 // TakeDamage is the only way to hurt it. Its skills are a member; its buffs, bars and shots
 // are components of their own on the same object.
-class Enemy : public engine::Component {
+class Enemy final : public engine::Component {
   public:
     // Sets a freshly added component up: stats, body, agent and its path to the base, bars
     // and skills. Called right after the template was instantiated.

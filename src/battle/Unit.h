@@ -20,7 +20,7 @@ class Unit_stat;
 // can send across the map. It holds its registry entry, its stat and bar components, its
 // behaviour, its navigation obstacles and its selection marker and range display. Added by
 // the placement to the former floating copy, which it moves under "layout/ally".
-class Unit : public engine::Component {
+class Unit final : public engine::Component {
   public:
     // Sets the unit up once, right after the component is added: registration (the first
     // of a battle starts the battle clock and, 2 s of real time later, the waves), bars,

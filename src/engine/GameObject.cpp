@@ -40,9 +40,14 @@ void GameObject::SetActive(bool active) {
         core->Deactivate(*this);
 }
 
+void GameObject::CloseHoles() const {
+    std::erase(children_, nullptr);
+    holes_ = 0;
+}
+
 std::vector<GameObject*> GameObject::Children() const {
     std::vector<GameObject*> out;
-    out.reserve(children_.size());
+    out.reserve(Kids().size());
     for (const auto& c : children_) out.push_back(c.get());
     return out;
 }
@@ -51,6 +56,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     assert(child && !child->parent_ && !child->inScene_);
     GameObject& c = *child;
     c.parent_ = this;
+    Kids();
     children_.push_back(std::move(child));
     if (inScene_) {
         auto* core = detail::SceneCore::Current();
@@ -71,6 +77,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
         if (activeInHierarchy_) core->Deactivate(*this);
         core->OnLeftScene(*this);
     }
+    parent_->Kids();
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
     assert(it != siblings.end());
@@ -109,6 +116,7 @@ void GameObject::SetParent(GameObject& newParent, bool keepWorld) {
 
     std::unique_ptr<GameObject> self;
     if (parent_) {
+        parent_->Kids();
         auto& siblings = parent_->children_;
         auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
         self = std::move(*it);
@@ -118,6 +126,7 @@ void GameObject::SetParent(GameObject& newParent, bool keepWorld) {
         return;
     }
     parent_ = &newParent;
+    newParent.Kids();
     newParent.children_.push_back(std::move(self));
 
     if (keepWorld) {
@@ -133,7 +142,7 @@ void GameObject::SetParent(GameObject& newParent, bool keepWorld) {
 
 int GameObject::SiblingIndex() const {
     if (!parent_) return 0;
-    auto& s = parent_->children_;
+    auto& s = parent_->Kids();
     for (size_t i = 0; i < s.size(); ++i)
         if (s[i].get() == this) return static_cast<int>(i);
     return 0;
@@ -141,6 +150,7 @@ int GameObject::SiblingIndex() const {
 
 void GameObject::SetSiblingIndex(int index) {
     if (!parent_) return;
+    parent_->Kids();
     auto& s = parent_->children_;
     int from = SiblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
@@ -151,7 +161,7 @@ void GameObject::SetSiblingIndex(int index) {
 }
 
 void GameObject::SetAsLastSibling() {
-    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->childCount()) - 1);
 }
 
 std::string GameObject::Path() const {

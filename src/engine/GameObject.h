@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,8 @@ class GameObject : public Object {
 
     // --- tree ---
     GameObject* parent() const { return parent_; }
-    size_t childCount() const { return children_.size(); }
-    GameObject& child(size_t i) const { return *children_[i]; }
+    size_t childCount() const { return Kids().size(); }
+    GameObject& child(size_t i) const { return *Kids()[i]; }
     // A snapshot of the children, safe to hold while the tree changes during the call.
     std::vector<GameObject*> Children() const;
     // Adds a detached object as the last child and answers it.
@@ -110,6 +111,14 @@ class GameObject : public Object {
                                std::unique_ptr<Component> (*cloner)(const Component&), uint16_t hooks);
     template <class F>
     void WalkImpl(F& visit, bool includeInactive);
+    template <class T>
+    static T* As(Component* c);
+    // The children, with the slots of destroyed ones closed first.
+    const std::vector<std::unique_ptr<GameObject>>& Kids() const {
+        if (holes_) CloseHoles();
+        return children_;
+    }
+    void CloseHoles() const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -119,7 +128,11 @@ class GameObject : public Object {
     bool inScene_ = false;
     bool destroying_ = false;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    // A destroyed child leaves an empty slot behind (see SceneCore::DestroyNow), closed the
+    // next time the children are looked at: the end of a frame that destroys many siblings
+    // shifts the rest once instead of once per object.
+    mutable std::vector<std::unique_ptr<GameObject>> children_;
+    mutable size_t holes_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{};
     float localRotation_ = 0;
@@ -141,10 +154,20 @@ T& GameObject::AddComponent(Args&&... args) {
                                            Component::DeclaredHooks<T>()));
 }
 
+// A final class has no subclasses, so a component is one exactly when its type is that
+// class: the cheap type test answers it, without a cast walking the class tree.
+template <class T>
+T* GameObject::As(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -152,7 +175,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = As<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -160,7 +183,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && inScene_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
-    for (const auto& c : children_) {
+    for (const auto& c : Kids()) {
         if (!includeInactive && !c->activeSelf_) continue;
         if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
     }

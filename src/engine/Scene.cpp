@@ -371,12 +371,13 @@ void SceneCore::DestroyNow(GameObject& obj) {
     }
     if (!self) return;
     if (obj.inScene_) OnLeftScene(obj);
-    if (obj.parent_) {
-        auto& siblings = obj.parent_->children_;
-        for (auto it = siblings.begin(); it != siblings.end(); ++it)
-            if (it->get() == &obj) {
-                auto doomed = std::move(*it);
-                siblings.erase(it);
+    if (GameObject* parent = obj.parent_) {
+        // The slot is left empty and closed when the parent's children are next looked at,
+        // so that the siblings destroyed at the end of one frame shift the rest only once.
+        for (auto& slot : parent->children_)
+            if (slot.get() == &obj) {
+                auto doomed = std::move(slot);
+                ++parent->holes_;
                 doomed->parent_ = nullptr;
                 doomed.reset();
                 break;
@@ -435,7 +436,7 @@ std::unique_ptr<GameObject> SceneCore::CloneTree(const GameObject& o, CloneMap& 
         map.components_[c.get()] = copy.get();
         n->components_.push_back(std::move(copy));
     }
-    for (const auto& child : o.children_) {
+    for (const auto& child : o.Kids()) {
         auto cc = CloneTree(*child, map, failed);
         cc->parent_ = n.get();
         n->children_.push_back(std::move(cc));

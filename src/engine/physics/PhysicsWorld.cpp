@@ -170,10 +170,10 @@ uint16_t HookBit(bool trigger, int kind) {
     return bits[trigger ? 1 : 0][kind];
 }
 
-bool ObjectHears(const GameObject& o, uint16_t hook) {
-    for (size_t i = 0; i < o.componentCount(); ++i)
-        if (o.component(i).hooks() & hook) return true;
-    return false;
+uint16_t ObjectHooks(const GameObject& o) {
+    uint16_t hooks = 0;
+    for (size_t i = 0; i < o.componentCount(); ++i) hooks |= o.component(i).hooks();
+    return hooks;
 }
 
 template <class T>
@@ -864,11 +864,17 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
     }
 }
 
-bool PhysicsWorld::Hears(const ColliderRec& rec, uint16_t hook) {
-    const GameObject& own = rec.collider->gameObject();
-    if (ObjectHears(own, hook)) return true;
-    Rigidbody2D* body = AttachedRigidbody(*rec.collider);
-    return body && &body->gameObject() != &own && ObjectHears(body->gameObject(), hook);
+bool PhysicsWorld::Hears(ColliderRec& rec, uint16_t hook) {
+    // Asked for every continuing pair while the step's events are gathered, when no game code
+    // runs, so a side's hooks are worked out once a step rather than once a pair.
+    if (rec.hooksStep != stepIndex_) {
+        const GameObject& own = rec.collider->gameObject();
+        rec.sideHooks = ObjectHooks(own);
+        Rigidbody2D* body = AttachedRigidbody(*rec.collider);
+        if (body && &body->gameObject() != &own) rec.sideHooks |= ObjectHooks(body->gameObject());
+        rec.hooksStep = stepIndex_;
+    }
+    return (rec.sideHooks & hook) != 0;
 }
 
 void PhysicsWorld::SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind,

@@ -136,6 +136,9 @@ struct ColliderRec {
     Affine2 shapeAt;
     enum class Sweep { Out, New, Sorted, Wide } sweep = Sweep::Out;
     size_t sweepIndex = 0;
+    // The hooks its side declares (PhysicsWorld::Hears), as worked out in step hooksStep.
+    uint16_t sideHooks = 0;
+    uint64_t hooksStep = 0;
 };
 
 struct PairKey {
@@ -244,7 +247,7 @@ class PhysicsWorld {
     void Unlink(PairRec& pair);
     void Deliver(std::vector<Event>& events);
     // Whether a component of the collider's side (its object, then its body's) declares the hook.
-    bool Hears(const ColliderRec& rec, uint16_t hook);
+    bool Hears(ColliderRec& rec, uint16_t hook);
     void SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind, bool trigger,
                   const std::vector<ContactPoint2D>* contacts, float normalSign);
 

@@ -23,7 +23,7 @@
 // An object below a canvas without a RectTransform counts as having its parent's rectangle.
 namespace engine::ui {
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
   public:
     RectTransform() = default;
     // A copy keeps the anchored position (so an instantiated row lands where its template

@@ -123,6 +123,42 @@ TEST(Lifecycle, HandlesReadNullOnlyAfterTheFrameEnds) {
     EXPECT_EQ(FindPath("doomed"), nullptr);
 }
 
+// Writes the names of its object's siblings, in order, when it is destroyed.
+class SiblingsAtDestroy : public Component {
+  public:
+    void OnDestroy() override {
+        std::string names;
+        const GameObject& parent = *gameObject().parent();
+        for (size_t i = 0; i < parent.childCount(); ++i) names += parent.child(i).name();
+        Journal().push_back(names);
+    }
+};
+
+TEST(Lifecycle, SiblingsDestroyedInOneFrameLeaveTheRestInOrder) {
+    Runtime rt;
+    Take();
+    auto& parent = CreateObject("parent");
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) parent.CreateChild(name);
+    Ref<GameObject> b(parent.child(1));
+    parent.child(3).AddComponent<SiblingsAtDestroy>();
+    for (size_t i : {1, 3, 4}) Destroy(parent.child(i));
+    rt.Frame();
+    // The hook of d ran after b was gone and before d and e were.
+    EXPECT_EQ(Take(), Steps{"acdef"});
+    EXPECT_FALSE(b);
+    ASSERT_EQ(parent.childCount(), 3u);
+    EXPECT_EQ(parent.child(2).name(), "f");
+    EXPECT_EQ(parent.child(2).SiblingIndex(), 2);
+    auto& g = parent.CreateChild("g");
+    EXPECT_EQ(g.SiblingIndex(), 3);
+    EXPECT_EQ(FindPath("parent/g"), &g);
+    Destroy(parent.child(0));
+    rt.Frame();
+    std::string names;
+    for (GameObject* c : parent.Children()) names += c->name();
+    EXPECT_EQ(names, "cfg");
+}
+
 TEST(Lifecycle, DelayedDestroyWaitsGameTime) {
     Runtime rt;
     Ref<GameObject> obj(CreateObject("later"));
