@@ -44,11 +44,12 @@ VoiceId SilentAudioDevice::Play(std::shared_ptr<const AudioClip> clip, const Pla
     p.time = Time::realtimeSinceStartup();
     p.frame = Time::frameCount();
     plays_.push_back(std::move(p));
-    if (plays_.size() >= 2 * kKept) Trim();
+    if (plays_.size() >= trimAt_) Trim();
     return lastId_;
 }
 
-// Drops the voices that have ended, except the latest kKept; runs once every kKept plays at most.
+// Drops the voices that have ended, except the latest kKept. The next trim waits for kKept more
+// plays, so even with many voices still sounding it runs once every kKept plays at most.
 void SilentAudioDevice::Trim() {
     const double now = Time::realtimeSinceStartup();
     const size_t keepFrom = plays_.size() - kKept;
@@ -59,6 +60,7 @@ void SilentAudioDevice::Trim() {
             ++out;
         }
     plays_.resize(out);
+    trimAt_ = plays_.size() + kKept;
 }
 
 void SilentAudioDevice::Stop(VoiceId voice) {

@@ -53,6 +53,7 @@ class SilentAudioDevice : public AudioDevice {
     void Trim();
 
     std::vector<AudioPlay> plays_;  // ordered by id
+    size_t trimAt_ = 2 * kKept;     // the record's size that starts the next trim
     VoiceId lastId_ = 0;
 };
 
