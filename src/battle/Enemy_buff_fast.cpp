@@ -5,13 +5,7 @@
 namespace qm {
 
 void Enemy_buff_fast::Init(float buff_amount_, float duration_) {
-    buff_amount = buff_amount_;
-    Begin(duration_);
-    if (Enemy* e = enemy()) e->Set_speed();
-}
-
-void Enemy_buff_fast::Stop() {
-    Finish();
+    Begin_speed(buff_amount_, duration_);
 }
 
 void Enemy_buff_fast::OnEnd() {

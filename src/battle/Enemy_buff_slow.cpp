@@ -9,14 +9,8 @@ namespace qm {
 
 void Enemy_buff_slow::Init(float buff_amount_, float duration_) {
     tool::tshow("SLOW AMOUNT : " + tool::StrF2(buff_amount_) + " DURATION : " + tool::StrF2(duration_));
-    buff_amount = buff_amount_;
-    Begin(duration_);
-    if (Enemy* e = enemy()) e->Set_speed();
+    Begin_speed(buff_amount_, duration_);
     if (Enemy_progress_hp* b = bar()) b->Show_buffSlow(true);
-}
-
-void Enemy_buff_slow::Stop() {
-    Finish();
 }
 
 void Enemy_buff_slow::OnEnd() {

@@ -2,6 +2,7 @@
 
 #include "battle/Enemy.h"
 #include "battle/Enemy_progress_hp.h"
+#include "battle/Progress_bar.h"
 #include "core/v.h"
 #include "engine/Scene.h"
 #include "engine/ui/Image.h"
@@ -20,23 +21,14 @@ void Enemy_progress_coolAtk::Init(Enemy& enemy_) {
     if (!obj) return;
     obj->SetLocalScale(v::one);
     objCoolAtk = obj;
-    if (engine::GameObject* bar = engine::Get(*obj, "bar")) {
-        imgCoolAtk_bar = bar->GetComponent<engine::ui::Image>();
-        if (imgCoolAtk_bar) imgCoolAtk_bar->SetFillAmount(0);
-    }
+    imgCoolAtk_bar = Progress_bar::Fill_of(*obj);
+    if (imgCoolAtk_bar) imgCoolAtk_bar->SetFillAmount(0);
     obj->SetActive(userData::is_progressBar());
     SetUI_bar(0);
 }
 
 void Enemy_progress_coolAtk::SetUI_bar(float amount) {
-    if (!objCoolAtk) return;
-    if (amount >= 1) {
-        objCoolAtk->SetActive(false);
-        return;
-    }
-    if (!userData::is_progressBar()) return;
-    objCoolAtk->SetActive(true);
-    if (imgCoolAtk_bar) imgCoolAtk_bar->SetFillAmount(amount);
+    Progress_bar::Show(objCoolAtk.Get(), imgCoolAtk_bar.Get(), amount);
 }
 
 void Enemy_progress_coolAtk::Update() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/Enemy.h"
+#include "battle/Progress_bar.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
@@ -37,9 +38,7 @@ void Enemy_progress_hp::Init(Enemy& enemy_) {
     obj->SetLocalScale(v::one);
     objHp = obj;
     tr_progress = engine::Get(*obj, "effect/progress");
-    if (tr_progress)
-        if (engine::GameObject* bar = engine::Get(*tr_progress, "bar"))
-            imgHp_bar = bar->GetComponent<engine::ui::Image>();
+    if (tr_progress) imgHp_bar = Progress_bar::Fill_of(*tr_progress);
     for (const char* icon : {"effect/slow", "effect/stun", "effect/cloaking", "effect/resist_cloaking"})
         if (engine::GameObject* o = engine::Get(*obj, icon)) o->SetActive(false);
     if (tr_progress) tr_progress->SetActive(userData::is_progressBar());
@@ -47,14 +46,7 @@ void Enemy_progress_hp::Init(Enemy& enemy_) {
 }
 
 void Enemy_progress_hp::SetUI_bar(float amount) {
-    if (!tr_progress) return;
-    if (amount >= 1) {
-        tr_progress->SetActive(false);
-        return;
-    }
-    if (!userData::is_progressBar()) return;
-    tr_progress->SetActive(true);
-    if (imgHp_bar) imgHp_bar->SetFillAmount(amount);
+    Progress_bar::Show(tr_progress.Get(), imgHp_bar.Get(), amount);
 }
 
 void Enemy_progress_hp::Show_icon(std::string_view name, bool b) {

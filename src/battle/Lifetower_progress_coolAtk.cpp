@@ -1,6 +1,7 @@
 #include "battle/Lifetower_progress_coolAtk.h"
 
 #include "battle/Lifetower.h"
+#include "battle/Progress_bar.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
@@ -28,22 +29,14 @@ void Lifetower_progress_coolAtk::Init(Lifetower& owner) {
     if (!bar) return;
     bar->SetLocalScale({1, 1, 1});
     objCoolAtk = bar;
-    if (engine::GameObject* img = engine::Get(*bar, "bar"))
-        imgCoolAtk_bar = img->GetComponent<engine::ui::Image>();
+    imgCoolAtk_bar = Progress_bar::Fill_of(*bar);
     if (imgCoolAtk_bar) imgCoolAtk_bar->SetFillAmount(0);
     bar->SetActive(userData::is_progressBar());
     SetUI_bar(0);
 }
 
 void Lifetower_progress_coolAtk::SetUI_bar(float amount) {
-    if (!objCoolAtk) return;
-    if (amount >= 1) {
-        objCoolAtk->SetActive(false);
-        return;
-    }
-    if (!userData::is_progressBar()) return;
-    objCoolAtk->SetActive(true);
-    if (imgCoolAtk_bar) imgCoolAtk_bar->SetFillAmount(amount);
+    Progress_bar::Show(objCoolAtk.Get(), imgCoolAtk_bar.Get(), amount);
 }
 
 void Lifetower_progress_coolAtk::LateUpdate() {

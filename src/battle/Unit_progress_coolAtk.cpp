@@ -1,5 +1,6 @@
 #include "battle/Unit_progress_coolAtk.h"
 
+#include "battle/Progress_bar.h"
 #include "battle/Unit.h"
 #include "battle/Unit_progress_bar.h"
 #include "engine/Scene.h"
@@ -13,23 +14,14 @@ void Unit_progress_coolAtk::Init(Unit& owner) {
     engine::GameObject* bar = Unit_progress_bar::Make("new/fx/progress_coolAtk");
     objCoolAtk = bar;
     if (!bar) return;
-    engine::GameObject* fill = engine::Get(*bar, "bar");
-    imgCoolAtk_bar = fill ? fill->GetComponent<engine::ui::Image>() : nullptr;
+    imgCoolAtk_bar = Progress_bar::Fill_of(*bar);
     if (auto* img = imgCoolAtk_bar.Get()) img->SetFillAmount(0);
     bar->SetActive(userData::is_progressBar());
     SetUI_bar(0);
 }
 
 void Unit_progress_coolAtk::SetUI_bar(float amount) {
-    engine::GameObject* bar = objCoolAtk.Get();
-    if (!bar) return;
-    if (amount >= 1) {
-        bar->SetActive(false);
-        return;
-    }
-    if (!userData::is_progressBar()) return;
-    bar->SetActive(true);
-    if (auto* img = imgCoolAtk_bar.Get()) img->SetFillAmount(amount);
+    Progress_bar::Show(objCoolAtk.Get(), imgCoolAtk_bar.Get(), amount);
 }
 
 void Unit_progress_coolAtk::LateUpdate() {

@@ -1,5 +1,6 @@
 #include "battle/Unit_progress_hp.h"
 
+#include "battle/Progress_bar.h"
 #include "battle/Unit.h"
 #include "battle/Unit_progress_bar.h"
 #include "engine/Scene.h"
@@ -14,8 +15,7 @@ void Unit_progress_hp::Init(Unit& owner) {
     objHp = bar;
     if (!bar) return;
     tr_progress = engine::Get(*bar, "effect/progress");
-    engine::GameObject* fill = tr_progress ? engine::Get(*tr_progress, "bar") : nullptr;
-    imgHp_bar = fill ? fill->GetComponent<engine::ui::Image>() : nullptr;
+    imgHp_bar = tr_progress ? Progress_bar::Fill_of(*tr_progress) : nullptr;
     if (auto* img = imgHp_bar.Get()) img->SetFillAmount(1);
     for (const char* icon : {"effect/slow", "effect/stun", "effect/cloaking", "effect/resist_cloaking"})
         if (engine::GameObject* o = engine::Find(*bar, icon)) o->SetActive(false);
@@ -24,15 +24,7 @@ void Unit_progress_hp::Init(Unit& owner) {
 }
 
 void Unit_progress_hp::SetUI_bar(float amount) {
-    engine::GameObject* progress = tr_progress.Get();
-    if (!progress) return;
-    if (amount >= 1) {
-        progress->SetActive(false);
-        return;
-    }
-    if (!userData::is_progressBar()) return;
-    progress->SetActive(true);
-    if (auto* img = imgHp_bar.Get()) img->SetFillAmount(amount);
+    Progress_bar::Show(tr_progress.Get(), imgHp_bar.Get(), amount);
 }
 
 void Unit_progress_hp::LateUpdate() {

@@ -16,11 +16,11 @@
 
 // The steps every unit and life-tower behaviour is built from: the cooldown and search
 // timers, the fly rule, the circle search, the shot step, the standard hit, the homing
-// flight and the stat fall-backs. The behaviour classes share no base class; they keep their
-// own fields (`enemy`, `cool_attack_timer`, `isReadyShoot`, `cool_search`,
-// `cool_search_timer`, `isReadySearch`, `anim`, and the owner `unit` or `lifetower`) and hand
-// them to these functions, so each kind states only what it adds. Every timer and movement
-// here runs on the frame's game time.
+// flight and the stat fall-backs. The steps work on a behaviour's fields by name (`enemy`,
+// `cool_attack_timer`, `isReadyShoot`, `cool_search`, `cool_search_timer`, `isReadySearch`,
+// `anim`, and the owner `unit` or `lifetower`), whether a kind declares them itself or takes
+// them from its family's base (Homing_shooter, Arc_shooter, Area_striker), so each kind states
+// only what it adds. Every timer and movement here runs on the frame's game time.
 namespace qm::Behaviour_steps {
 
 // --- owner and stats ---

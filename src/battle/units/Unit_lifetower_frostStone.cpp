@@ -12,92 +12,11 @@ namespace qm {
 
 namespace steps = Behaviour_steps;
 
-void Unit_lifetower_frostStone::Start() {
-    isActive = true;
-    lifetower = gameObject().GetComponent<Lifetower>();
-    trShoot = engine::Find(gameObject(), "sprite/body/crystal/pos_shoot");
-    anim = steps::Find_animator(gameObject());
-}
-
-void Unit_lifetower_frostStone::Update() {
-    steps::Shape_A_homing(*this, nullptr);
-}
-
-void Unit_lifetower_frostStone::OnDestroy() {
-    enemy.Reset();
-    lifetower.Reset();
-    trShoot.Reset();
-    anim.Reset();
-}
-
-void Unit_lifetower_frostStone::Search_target() {
-    steps::Search_when_ready(*this, gameObject().position());
-}
-
-bool Unit_lifetower_frostStone::IsTargetInRange() const {
-    return steps::IsInRange(gameObject().position(), enemy, range());
-}
-
-void Unit_lifetower_frostStone::Shoot() {
-    steps::Shot_step(*this, true);
-}
-
-void Unit_lifetower_frostStone::Make_bullet() {
-    if (!enemy) return;
-    const engine::Vec3 from = trShoot ? trShoot->position() : gameObject().position();
-    const engine::Vec2 dir = enemy->gameObject().position().xy() - gameObject().position().xy();
-    engine::GameObject* obj =
-        steps::Spawn_projectile("new/bullet/102", from, steps::Angle_of(dir), v::default_size * 0.85f);
-    if (!obj) return;
-    gameObject().AddComponent<Unit_lifetower_frostStone_bullet>().Init(*obj);
-    Sound::Playsfx("shoot_dagger");
-}
-
 void Unit_lifetower_frostStone::Hit() {
     Enemy* target = enemy.Get();
     if (!target || !steps::isTargetable(*target, steps::Owner_id(lifetower))) return;
     steps::Stun(*target, 1);
     steps::Standard_hit(target, steps::Owner_id(lifetower), atk(), steps::Critical_rate(lifetower), "bow");
-}
-
-float Unit_lifetower_frostStone::cool_atk() const {
-    return steps::Stat(lifetower, &Lifetower_stat::cool_atk, 1000);
-}
-float Unit_lifetower_frostStone::range() const {
-    return steps::Stat(lifetower, &Lifetower_stat::range, 0);
-}
-float Unit_lifetower_frostStone::atk() const {
-    return steps::Stat(lifetower, &Lifetower_stat::atk, 0);
-}
-float Unit_lifetower_frostStone::bullet_speed() const {
-    return steps::Stat(lifetower, &Lifetower_stat::bullet_speed, 50);
-}
-
-void Unit_lifetower_frostStone_bullet::Init(engine::GameObject& obj) {
-    bullet = obj;
-    tower = gameObject().GetComponent<Unit_lifetower_frostStone>();
-}
-
-void Unit_lifetower_frostStone_bullet::Update() {
-    if (IsBeingDestroyed()) return;
-    if (!bullet || !tower || !tower->enemy) return SelfDestroy();
-    const engine::Vec3 aim = steps::Hitbox_point(*tower->enemy);
-    if (steps::Homing_step(*bullet, aim, 1, tower->bullet_speed(), false) == steps::Flight::Arrived) Hit();
-}
-
-void Unit_lifetower_frostStone_bullet::Hit() {
-    if (tower) tower->Hit();
-    SelfDestroy();
-}
-
-void Unit_lifetower_frostStone_bullet::SelfDestroy() {
-    steps::Self_destroy(*this, bullet);
-}
-
-void Unit_lifetower_frostStone_bullet::OnDestroy() {
-    if (bullet) engine::Destroy(*bullet);
-    bullet.Reset();
-    tower.Reset();
 }
 
 }  // namespace qm

@@ -1,67 +1,22 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/anim/Animator.h"
+#include "battle/units/Homing_shooter.h"
 
 namespace qm {
 
-class Enemy;
-class Lifetower;
-
 // The frost-stone life tower (102): its homing bolts stun the target for 1 s, then deal the
 // standard "bow" hit.
-class Unit_lifetower_frostStone : public engine::Component {
+class Unit_lifetower_frostStone : public Homing_shooter<Unit_lifetower_frostStone, Lifetower_owner> {
   public:
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
+    static constexpr Homing_traits kHoming = Lifetower_bolt("new/bullet/102", "shoot_dagger");
 
-    // The circle search around the tower; sets `enemy`.
-    void Search_target();
-    // The target lies within `range` of the tower (2D, inclusive).
-    bool IsTargetInRange() const;
-    // The shot step.
-    void Shoot();
-    // Creates and launches one bolt at the current target.
-    void Make_bullet();
     // Stuns the current target for 1 s, then the standard "bow" hit.
     void Hit();
-
-    float cool_atk() const;
-    float range() const;
-    float atk() const;
-    float bullet_speed() const;
-
-    bool isActive = false;
-    engine::Ref<Enemy> enemy;
-    float cool_attack_timer = 0;
-    bool isReadyShoot = false;
-    float cool_search = 0.5f;
-    float cool_search_timer = 0;
-    bool isReadySearch = false;
-    engine::Ref<Lifetower> lifetower;
-    engine::Ref<engine::GameObject> trShoot;
-    engine::Ref<engine::anim::Animator> anim;
 };
 
 // One bolt in flight, on the life tower's object: it chases the tower's current target's
 // hit-box point without turning and hits within 1 unit; it vanishes when the tower or its
 // target is gone.
-class Unit_lifetower_frostStone_bullet : public engine::Component {
-  public:
-    // Takes the bolt object (already placed under "layout/bullet") and links the tower.
-    void Init(engine::GameObject& obj);
-    void Update() override;
-    // The tower's hit, then the bolt ends.
-    void Hit();
-    // Destroys the bolt object and this component.
-    void SelfDestroy();
-    void OnDestroy() override;
-
-    engine::Ref<Unit_lifetower_frostStone> tower;
-    engine::Ref<engine::GameObject> bullet;
-};
+using Unit_lifetower_frostStone_bullet = Homing_bullet<Unit_lifetower_frostStone>;
 
 }  // namespace qm

@@ -15,55 +15,6 @@ namespace qm {
 
 namespace steps = Behaviour_steps;
 
-void Unit_tower_balloonbomb::Start() {
-    isActive = true;
-    unit = gameObject().GetComponent<Unit>();
-    trShoot = engine::Find(gameObject(), "sprite/pos_shoot");
-    trCenter = engine::Find(gameObject(), "pos_center");
-    anim = steps::Find_animator(gameObject());
-}
-
-void Unit_tower_balloonbomb::Update() {
-    if (!isActive || Battle::isPause) return;
-    steps::Cooldown_step(*this);
-    if (isReadyShoot) Attack();
-}
-
-void Unit_tower_balloonbomb::OnDestroy() {
-    enemy.Reset();
-    unit.Reset();
-    trShoot.Reset();
-    trCenter.Reset();
-    anim.Reset();
-}
-
-engine::Vec3 Unit_tower_balloonbomb::Centre() const {
-    return trCenter ? trCenter->position() : gameObject().position();
-}
-
-void Unit_tower_balloonbomb::Attack() {
-    Search_target();
-    if (!enemy) return;
-    if (IsTargetInRange()) {
-        Shoot();
-        steps::Reset_cooldown(*this);
-    } else {
-        enemy = nullptr;
-    }
-}
-
-void Unit_tower_balloonbomb::Search_target() {
-    steps::Circle_search(Centre(), range(), steps::Owner_id(unit), enemy);
-}
-
-bool Unit_tower_balloonbomb::IsTargetInRange() const {
-    return steps::IsInRange(Centre(), enemy, range());
-}
-
-void Unit_tower_balloonbomb::Shoot() {
-    steps::Shot_step(*this, false);
-}
-
 void Unit_tower_balloonbomb::Make_bullet() {
     if (!enemy) return;
     const engine::Vec3 muzzle = trShoot ? trShoot->position() : gameObject().position();
@@ -102,34 +53,11 @@ void Unit_tower_balloonbomb::Hit_splash(float x, float y) {
     }
 }
 
-float Unit_tower_balloonbomb::cool_atk() const {
-    return steps::Stat(unit, &Unit_stat::cool_atk, 1000);
-}
-float Unit_tower_balloonbomb::range() const {
-    return steps::Stat(unit, &Unit_stat::range, 0);
-}
-float Unit_tower_balloonbomb::atk() const {
-    return steps::Stat(unit, &Unit_stat::atk, 0);
-}
-float Unit_tower_balloonbomb::splash_radius() const {
-    return steps::Stat(unit, &Unit_stat::splash_radius, 0);
-}
-float Unit_tower_balloonbomb::bullet_speed() const {
-    return steps::Stat(unit, &Unit_stat::bullet_speed, 75);
-}
 float Unit_tower_balloonbomb::atk_double_chance() const {
     return steps::Stat(unit, &Unit_stat::atk_double_chance, 0);
 }
 float Unit_tower_balloonbomb::critical_rate() const {
     return steps::Stat(unit, &Unit_stat::critical_rate, 0);
-}
-
-void Unit_tower_balloonbomb_bullet::Init(engine::GameObject& obj, engine::Vec2 target) {
-    bullet = obj;
-    tower = gameObject().GetComponent<Unit_tower_balloonbomb>();
-    start = obj.position().xy();
-    end = target;
-    speed = tower ? steps::Launch_speed(start, end, tower->range(), tower->bullet_speed()) : 0;
 }
 
 void Unit_tower_balloonbomb_bullet::Update() {
@@ -160,16 +88,6 @@ void Unit_tower_balloonbomb_bullet::Hit() {
     if (tower) tower->Hit_splash(here.x, here.y);
     steps::Explosion(here);
     SelfDestroy();
-}
-
-void Unit_tower_balloonbomb_bullet::SelfDestroy() {
-    steps::Self_destroy(*this, bullet);
-}
-
-void Unit_tower_balloonbomb_bullet::OnDestroy() {
-    if (bullet) engine::Destroy(*bullet);
-    bullet.Reset();
-    tower.Reset();
 }
 
 }  // namespace qm

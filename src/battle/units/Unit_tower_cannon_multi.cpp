@@ -16,32 +16,6 @@ namespace qm {
 
 namespace steps = Behaviour_steps;
 
-void Unit_tower_cannon_multi::Start() {
-    isActive = true;
-    unit = gameObject().GetComponent<Unit>();
-    trShoot = engine::Find(gameObject(), "sprite/pos_shoot");
-    trCenter = engine::Find(gameObject(), "pos_center");
-    anim = steps::Find_animator(gameObject());
-}
-
-void Unit_tower_cannon_multi::Update() {
-    if (!isActive || Battle::isPause) return;
-    steps::Cooldown_step(*this);
-    if (isReadyShoot) Attack();
-}
-
-void Unit_tower_cannon_multi::OnDestroy() {
-    enemies.clear();
-    unit.Reset();
-    trShoot.Reset();
-    trCenter.Reset();
-    anim.Reset();
-}
-
-engine::Vec3 Unit_tower_cannon_multi::Centre() const {
-    return trCenter ? trCenter->position() : gameObject().position();
-}
-
 void Unit_tower_cannon_multi::Attack() {
     Search_target();
     const float count = bullet_count();
@@ -109,55 +83,17 @@ void Unit_tower_cannon_multi::Hit_splash(float x, float y) {
     }
 }
 
-float Unit_tower_cannon_multi::cool_atk() const {
-    return steps::Stat(unit, &Unit_stat::cool_atk, 1000);
-}
-float Unit_tower_cannon_multi::range() const {
-    return steps::Stat(unit, &Unit_stat::range, 0);
-}
-float Unit_tower_cannon_multi::atk() const {
-    return steps::Stat(unit, &Unit_stat::atk, 0);
-}
-float Unit_tower_cannon_multi::splash_radius() const {
-    return steps::Stat(unit, &Unit_stat::splash_radius, 0);
-}
-float Unit_tower_cannon_multi::bullet_speed() const {
-    return steps::Stat(unit, &Unit_stat::bullet_speed, 0);
-}
 float Unit_tower_cannon_multi::bullet_count() const {
     return steps::Stat(unit, &Unit_stat::bullet_count, 1);
 }
 
 void Unit_tower_cannon_multi_bullet::Init(engine::GameObject& obj, Enemy& target) {
-    bullet = obj;
     enemy = target;
-    tower = gameObject().GetComponent<Unit_tower_cannon_multi>();
-    start = obj.position().xy();
-    end = target.gameObject().position().xy();
-    speed = tower ? steps::Launch_speed(start, end, tower->range(), tower->bullet_speed()) : 0;
-}
-
-void Unit_tower_cannon_multi_bullet::Update() {
-    if (IsBeingDestroyed()) return;
-    if (!bullet || !tower) return SelfDestroy();
-    if (enemy && engine::Vec2::Distance(bullet->position().xy(), end) <= 1) return Hit();
-    if (steps::Arc_step(*bullet, start, end, speed, height, timeElapsed) == steps::Flight::Arrived) Hit();
-}
-
-void Unit_tower_cannon_multi_bullet::Hit() {
-    if (tower) tower->Hit_splash(end.x, end.y);
-    steps::Explosion({end, 0});
-    SelfDestroy();
-}
-
-void Unit_tower_cannon_multi_bullet::SelfDestroy() {
-    steps::Self_destroy(*this, bullet);
+    Arc_shell::Init(obj, target.gameObject().position().xy());
 }
 
 void Unit_tower_cannon_multi_bullet::OnDestroy() {
-    if (bullet) engine::Destroy(*bullet);
-    bullet.Reset();
-    tower.Reset();
+    Arc_shell::OnDestroy();
     enemy.Reset();
 }
 

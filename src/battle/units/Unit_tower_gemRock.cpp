@@ -15,31 +15,6 @@
 
 namespace qm {
 
-void Unit_tower_gemRock::Start() {
-    isActive = true;
-    unit = gameObject().GetComponent<Unit>();
-    anim = Behaviour_steps::Find_animator(gameObject());
-    if (auto* mark = gameObject().GetComponentInChildren<Identifier_trShoot>(true))
-        trShoot = mark->gameObject();
-}
-
-void Unit_tower_gemRock::Update() {
-    if (!isActive || Battle::isPause) return;
-    // The producers' own cooldown: the production comes in the frame that finds the timer full.
-    if (cool_attack_timer < cool_atk()) {
-        cool_attack_timer += Behaviour_steps::Game_dt();
-        Behaviour_steps::Set_bar(gameObject(), cool_attack_timer / cool_atk());
-    } else {
-        Make_gem();
-    }
-}
-
-void Unit_tower_gemRock::OnDestroy() {
-    unit.Reset();
-    anim.Reset();
-    trShoot.Reset();
-}
-
 void Unit_tower_gemRock::Make_gem() {
     Behaviour_steps::Play_shoot(anim, true);
     Make_bullet(engine::Ref<Unit_tower_gemRock>(*this), produce_gem()).Detach();
@@ -66,9 +41,6 @@ engine::Task<void> Unit_tower_gemRock::Make_bullet(engine::Ref<Unit_tower_gemRoc
     engine::Destroy(*popup, 2.0);
 }
 
-float Unit_tower_gemRock::cool_atk() const {
-    return unit && unit->stat ? unit->stat->cool_atk() : 1000;
-}
 int Unit_tower_gemRock::produce_gem() const {
     return unit && unit->stat ? unit->stat->produce_gem() : 0;
 }

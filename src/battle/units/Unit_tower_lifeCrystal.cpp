@@ -11,31 +11,6 @@
 
 namespace qm {
 
-void Unit_tower_lifeCrystal::Start() {
-    isActive = true;
-    unit = gameObject().GetComponent<Unit>();
-    anim = Behaviour_steps::Find_animator(gameObject());
-    if (auto* mark = gameObject().GetComponentInChildren<Identifier_trShoot>(true))
-        trShoot = mark->gameObject();
-}
-
-void Unit_tower_lifeCrystal::Update() {
-    if (!isActive || Battle::isPause) return;
-    // The producers' own cooldown: the production comes in the frame that finds the timer full.
-    if (cool_attack_timer < cool_atk()) {
-        cool_attack_timer += Behaviour_steps::Game_dt();
-        Behaviour_steps::Set_bar(gameObject(), cool_attack_timer / cool_atk());
-    } else {
-        Make_exp();
-    }
-}
-
-void Unit_tower_lifeCrystal::OnDestroy() {
-    unit.Reset();
-    anim.Reset();
-    trShoot.Reset();
-}
-
 void Unit_tower_lifeCrystal::Make_exp() {
     Behaviour_steps::Play_shoot(anim, true);
     Make_bullet();
@@ -49,9 +24,6 @@ void Unit_tower_lifeCrystal::Make_bullet() {
     Sound::Playsfx("shoot_get_exp");
 }
 
-float Unit_tower_lifeCrystal::cool_atk() const {
-    return unit && unit->stat ? unit->stat->cool_atk() : 1000;
-}
 float Unit_tower_lifeCrystal::produce_life() const {
     return unit && unit->stat ? unit->stat->produce_life() : 0;
 }

@@ -14,37 +14,13 @@
 
 namespace qm {
 
-void Unit_tower_portal::Start() {
-    isActive = true;
-    unit = gameObject().GetComponent<Unit>();
-    anim = Behaviour_steps::Find_animator(gameObject());
-}
-
-void Unit_tower_portal::Update() {
-    if (!isActive || Battle::isPause) return;
-    Behaviour_steps::Cooldown_step(*this);
-    Attack();
-}
-
-void Unit_tower_portal::OnDestroy() {
-    unit.Reset();
-    anim.Reset();
-}
-
-void Unit_tower_portal::Attack() {
-    if (!isReadyShoot) return;
-    std::vector<Enemy*> list =
-        Behaviour_area::Enemies_in(gameObject(), "col_hit", Behaviour_steps::Owner_id(unit),
-                                   [](const Enemy& e) { return !e.enemy_skill.is_resistance_portal; });
-    if (list.empty()) return;
-    Shoot(list);
-    cool_attack_timer = 0;
-    isReadyShoot = false;
+bool Unit_tower_portal::Takes(const Enemy& enemy) {
+    return !enemy.enemy_skill.is_resistance_portal;
 }
 
 void Unit_tower_portal::Shoot(const std::vector<Enemy*>& enemies) {
     Behaviour_steps::Play_shoot(anim, false);
-    Sound::Playsfx("shoot_portal");
+    Sound::Playsfx(kShootSfx);
     std::vector<engine::Ref<Enemy>> targets(enemies.begin(), enemies.end());
     int limit = bullet_count();
     int calls = 0;
@@ -70,9 +46,6 @@ void Unit_tower_portal::Hit(Enemy& enemy) {
     enemy.NewPath();
 }
 
-float Unit_tower_portal::cool_atk() const {
-    return unit && unit->stat ? unit->stat->cool_atk() : 1000;
-}
 int Unit_tower_portal::bullet_count() const {
     return unit && unit->stat ? unit->stat->bullet_count() : 1;
 }

@@ -10,40 +10,6 @@
 
 namespace qm {
 
-void Unit_tower_punch::Start() {
-    isActive = true;
-    unit = gameObject().GetComponent<Unit>();
-    anim = Behaviour_steps::Find_animator(gameObject());
-}
-
-void Unit_tower_punch::Update() {
-    if (!isActive || Battle::isPause) return;
-    Behaviour_steps::Cooldown_step(*this);
-    Attack();
-}
-
-void Unit_tower_punch::OnDestroy() {
-    unit.Reset();
-    anim.Reset();
-}
-
-void Unit_tower_punch::Attack() {
-    if (!isReadyShoot) return;
-    std::vector<Enemy*> list =
-        Behaviour_area::Enemies_in(gameObject(), "col_hit", Behaviour_steps::Owner_id(unit));
-    if (list.empty()) return;
-    Shoot(list);
-    cool_attack_timer = 0;
-    isReadyShoot = false;
-}
-
-void Unit_tower_punch::Shoot(const std::vector<Enemy*>& enemies) {
-    Behaviour_steps::Play_shoot(anim, false);
-    std::vector<engine::Ref<Enemy>> targets(enemies.begin(), enemies.end());
-    for (const auto& e : targets)
-        if (e) Hit(*e);
-}
-
 void Unit_tower_punch::Hit(Enemy& enemy) {
     int unitId = Behaviour_steps::Owner_id(unit);
     if (enemy.IsBeingDestroyed() || !Behaviour_steps::isTargetable(enemy, unitId)) return;
@@ -54,9 +20,6 @@ void Unit_tower_punch::Hit(Enemy& enemy) {
     Behaviour_steps::Make_fx("new/fx/fx_hit", enemy.gameObject().position(), v::default_size, 1.0);
 }
 
-float Unit_tower_punch::cool_atk() const {
-    return unit && unit->stat ? unit->stat->cool_atk() : 1000;
-}
 float Unit_tower_punch::atk() const {
     return unit && unit->stat ? unit->stat->atk() : 0;
 }
