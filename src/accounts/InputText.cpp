@@ -12,10 +12,7 @@
 namespace qm {
 
 void InputText::Start() {
-    input_ = gameObject().GetComponent<engine::ui::InputField>();
-    if (!input_) return;
-    input_->SetCharacterLimit(kCharacterLimit);
-    placeholder_ = dynamic_cast<engine::ui::Text*>(input_->placeholder());
+    if (!Bind_field(kCharacterLimit)) return;
     if (placeholder_) placeholder_->SetText(zavod::nickname());
     engine::GameObject* parent = gameObject().parent();
     if (engine::GameObject* grand = parent ? parent->parent() : nullptr) {
@@ -23,10 +20,8 @@ void InputText::Start() {
         blockButton_ = engine::Get(*grand, "btn_block");
     }
     if (leftSec_) leftSec_->SetActive(false);
+    Hint_follows_typing();
     engine::Ref<InputText> self(this);
-    input_->onValueChanged().AddListener([self](std::string str) {
-        if (self && self->placeholder_) self->placeholder_->SetText(str);
-    });
     input_->onEndEdit().AddListener([self](std::string str) {
         if (self) self->EndEdit(str);
     });

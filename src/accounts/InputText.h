@@ -1,13 +1,9 @@
 #pragma once
 
+#include "accounts/Input_field.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
-
-namespace engine::ui {
-class InputField;
-class Text;
-}  // namespace engine::ui
 
 // An older nickname field a scene may carry: up to 12 characters, the current nickname as its
 // hint, and a rename straight on the backend at the end of an edit (no change count, no quest
@@ -15,11 +11,9 @@ class Text;
 // "desc/t_leftsec", both shown while the field is blocked.
 namespace qm {
 
-class InputText : public engine::Component {
+class InputText : public Input_field {
   public:
     static constexpr int kCharacterLimit = 12;
-
-    bool isBlock = false;
 
     // Shows the block button and the label exactly when `b` is true.
     void SetBlock(bool b);
@@ -33,8 +27,6 @@ class InputText : public engine::Component {
   private:
     void PutBack();
 
-    engine::Ref<engine::ui::InputField> input_;
-    engine::Ref<engine::ui::Text> placeholder_;
     engine::Ref<engine::GameObject> blockButton_;
     engine::Ref<engine::GameObject> leftSec_;
 };

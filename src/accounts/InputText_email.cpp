@@ -20,16 +20,11 @@ bool InputText_email::IsAddress(const std::string& str) {
 }
 
 void InputText_email::Pre() {
-    input_ = gameObject().GetComponent<engine::ui::InputField>();
-    if (!input_) return;
-    input_->SetCharacterLimit(kCharacterLimit);
-    placeholder_ = dynamic_cast<engine::ui::Text*>(input_->placeholder());
+    if (!Bind_field(kCharacterLimit)) return;
     input_->onValueChanged().RemoveAllListeners();
     input_->onEndEdit().RemoveAllListeners();
+    Hint_follows_typing();
     engine::Ref<InputText_email> self(this);
-    input_->onValueChanged().AddListener([self](std::string str) {
-        if (self && self->placeholder_) self->placeholder_->SetText(str);
-    });
     input_->onEndEdit().AddListener([self](std::string str) {
         if (self) self->EndEdit(str);
     });
@@ -37,14 +32,7 @@ void InputText_email::Pre() {
 }
 
 void InputText_email::Init() {
-    if (placeholder_) placeholder_->SetText(json::strUI(7001));
-    if (input_) input_->SetTextWithoutNotify("");
-    strInput = "";
-}
-
-void InputText_email::SetBlock(bool b) {
-    isBlock = b;
-    if (input_) input_->SetInteractable(!b);
+    Clear(7001);
 }
 
 void InputText_email::EndEdit(const std::string& str) {

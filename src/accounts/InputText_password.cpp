@@ -7,9 +7,7 @@
 namespace qm {
 
 void InputText_password::Pre() {
-    input_ = gameObject().GetComponent<engine::ui::InputField>();
-    if (!input_) return;
-    input_->SetCharacterLimit(kCharacterLimit);
+    if (!Bind_field(kCharacterLimit)) return;
     input_->onEndEdit().RemoveAllListeners();
     engine::Ref<InputText_password> self(this);
     input_->onEndEdit().AddListener([self](std::string str) {
@@ -19,17 +17,7 @@ void InputText_password::Pre() {
 }
 
 void InputText_password::Init() {
-    if (input_) {
-        if (auto* hint = dynamic_cast<engine::ui::Text*>(input_->placeholder()))
-            hint->SetText(json::strUI(7000));
-        input_->SetTextWithoutNotify("");
-    }
-    strInput = "";
-}
-
-void InputText_password::SetBlock(bool b) {
-    isBlock = b;
-    if (input_) input_->SetInteractable(!b);
+    Clear(7000);
 }
 
 }  // namespace qm

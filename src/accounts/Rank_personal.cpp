@@ -17,11 +17,7 @@ using Cache = tsl::ordered_map<std::string, leaderboard_row>;
 
 Value ToValue(const Cache& cache) {
     Dict boards;
-    for (const auto& [board, row] : cache) {
-        Dict record;
-        for (const auto& [k, v] : row) record[k] = Value(v);
-        boards[board] = Value(std::move(record));
-    }
+    for (const auto& [board, row] : cache) boards[board] = Rank::RowToValue(row);
     return Value(std::move(boards));
 }
 
@@ -29,12 +25,9 @@ std::optional<Cache> FromValue(const Value& stored) {
     if (!stored.is(Value::Kind::Record)) return std::nullopt;
     Cache cache;
     for (const auto& [board, record] : stored.AsDict()) {
-        if (!record.is(Value::Kind::Record)) return std::nullopt;
-        leaderboard_row& row = cache[board];
-        for (const auto& [k, v] : record.AsDict()) {
-            if (!v.is(Value::Kind::String)) return std::nullopt;
-            row[k] = v.AsString();
-        }
+        std::optional<leaderboard_row> row = Rank::RowFromValue(record);
+        if (!row) return std::nullopt;
+        cache[board] = std::move(*row);
     }
     return cache;
 }
@@ -66,11 +59,8 @@ engine::Task<void> Sync_data() {
 }
 
 engine::Task<void> GetDatasAll_fromZavod() {
-    data.clear();
-    for (const std::string& board : Rank::rank_names) {
-        auto read = GetData_fromZavod(board);
-        co_await std::move(read);
-    }
+    auto fetch = Rank::FetchBoards(data, GetData_fromZavod);
+    co_await std::move(fetch);
 }
 
 engine::Task<void> GetData_fromZavod(std::string type) {

@@ -18,11 +18,7 @@ Value ToValue(const Cache& cache) {
     Dict boards;
     for (const auto& [board, top] : cache) {
         IntDict ranks;
-        for (const auto& [rank, row] : top) {
-            Dict record;
-            for (const auto& [k, v] : row) record[k] = Value(v);
-            ranks[rank] = Value(std::move(record));
-        }
+        for (const auto& [rank, row] : top) ranks[rank] = Rank::RowToValue(row);
         boards[board] = Value(std::move(ranks));
     }
     return Value(std::move(boards));
@@ -36,12 +32,9 @@ std::optional<Cache> FromValue(const Value& stored) {
         if (!ranks.is(Value::Kind::IdMap)) return std::nullopt;
         leaderboard_top& top = cache[board];
         for (const auto& [rank, record] : ranks.AsIntDict()) {
-            if (!record.is(Value::Kind::Record)) return std::nullopt;
-            leaderboard_row& row = top[rank];
-            for (const auto& [k, v] : record.AsDict()) {
-                if (!v.is(Value::Kind::String)) return std::nullopt;
-                row[k] = v.AsString();
-            }
+            std::optional<leaderboard_row> row = Rank::RowFromValue(record);
+            if (!row) return std::nullopt;
+            top[rank] = std::move(*row);
         }
     }
     return cache;
@@ -65,11 +58,8 @@ engine::Task<void> Sync_data() {
 }
 
 engine::Task<void> GetDatasAll_fromZavod() {
-    data.clear();
-    for (const std::string& board : Rank::rank_names) {
-        auto read = GetData_fromZavod(board);
-        co_await std::move(read);
-    }
+    auto fetch = Rank::FetchBoards(data, GetData_fromZavod);
+    co_await std::move(fetch);
 }
 
 engine::Task<void> GetData_fromZavod(std::string type) {

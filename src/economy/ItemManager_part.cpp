@@ -35,6 +35,11 @@ bool is_equipped(int part_unique_id) {
     return userData::Is_equipped_part(part_unique_id);
 }
 
+namespace {
+const ItemManager_bonus::GearSheet kSheet{json_part::increase_type, json_part::stat_type,
+                                          json_part::upgrade_id_level, json_part::upgrade_id_grade};
+}  // namespace
+
 BonusSums upgrade_values(int unit_id) {
     BonusSums sums;
     for (int uid : get_equipped_part_ids(unit_id)) {
@@ -43,29 +48,7 @@ BonusSums upgrade_values(int unit_id) {
         if (!isTarget(uid, unit_id)) continue;
         const userData::ItemStats rec = userData::part_stats(uid);
         const int pid = userData::Get_partId(uid);
-        float& own = sums[json_part::increase_type(pid)][json_part::stat_type(pid)];
-        auto amount = rec.find("stat_amount");
-        const float statAmount = amount != rec.end() ? tool::getFloatFromObject(amount->second) : 0.0f;
-        if (amount != rec.end()) own += statAmount;
-        auto level = rec.find("level_id");
-        const int levelId =
-            level != rec.end() && level->second.is(Value::Kind::Int) ? level->second.AsInt() : 0;
-        if (levelId > 0) {
-            const int row = json_part::upgrade_id_level(pid);
-            ItemManager_bonus::TouchRow(sums, row);
-            const std::string type = json_unit_upgrade::increase_type(row);
-            const float rowAmount = json_unit_upgrade::upgrade_amount(row);
-            // A rate level bonus grows the part's own amount; an amount one adds to its key.
-            float& ownAgain = sums[json_part::increase_type(pid)][json_part::stat_type(pid)];
-            if (type == "rate")
-                ownAgain += rowAmount * statAmount * static_cast<float>(levelId);
-            else if (type == "amount")
-                sums["amount"][json_unit_upgrade::upgrade_key(row)] +=
-                    rowAmount * static_cast<float>(levelId);
-        }
-        const int grade = ItemManager_bonus::RequiredInt(rec, "grade_id");
-        for (int g = 1; g <= 4 && grade >= g; ++g)
-            ItemManager_bonus::AddRow(sums, json_part::upgrade_id_grade(pid, g), 1.0f);
+        ItemManager_bonus::AddGear(sums, rec, pid, kSheet);
     }
     return sums;
 }

@@ -4,6 +4,7 @@
 
 #include "core/tool.h"
 #include "engine/Log.h"
+#include "sheets/json.h"
 
 namespace qm::sheet {
 namespace {
@@ -189,6 +190,26 @@ void Report(bool hasRows, std::string_view complete, std::string_view empty) {
     tool::tshow(hasRows ? complete : empty);
 }
 
+void Report(const LoadReport& report, bool hasRows, size_t loaded) {
+    using Form = LoadReport::Form;
+    std::string_view name = report.name;
+    switch (report.form) {
+        case Form::Complete:
+        case Form::Counted:
+            if (!hasRows)
+                tool::tshow(fmt::format("<color=orange>:: error. json {}</color>", name));
+            else if (report.form == Form::Complete)
+                tool::tshow(fmt::format("! json {} complete", name));
+            else
+                tool::tshow(fmt::format("json {} complete : {}ea", name, loaded));
+            return;
+        case Form::LoadComplete:
+            tool::tshow(hasRows ? fmt::format("@ JSON {} LOAD COMPLETE", name)
+                                : fmt::format("!:: ERROR. JSON {} LOAD FAIL</color>", name));
+            return;
+    }
+}
+
 namespace {
 template <class Row>
 const Row* FindIn(const SheetRows<Row>& rows, int id, std::string_view table) {
@@ -285,6 +306,19 @@ std::vector<std::string> TextList(std::string_view text) {
         if (cut == std::string_view::npos) return out;
         text.remove_prefix(cut + 1);
     }
+}
+
+std::string Label(const sheet_row* row, std::string_view key, std::string_view table) {
+    return row ? json::strUI(Int(row, key, table)) : "";
+}
+std::string Label(const sheet_text_row* row, std::string_view key) {
+    return row ? json::strUI(tool::ToInt(TextOrEmpty(row, key))) : "";
+}
+float SheetFloatOf(std::string_view text) {
+    return tool::getSheetValueToFloat(text);
+}
+std::string IncreaseType(std::string_view text) {
+    return text.find('%') != std::string_view::npos ? "rate" : "amount";
 }
 
 std::string GradeKey(int grade) {

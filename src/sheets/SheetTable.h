@@ -1,10 +1,14 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -141,6 +145,113 @@ inline constexpr auto kNoIndex = [](int, const auto&, const SheetRow&) {};
 
 // "grade_" + n, the column of a grade's pair cell.
 std::string GradeKey(int grade);
+
+// The pair cells "grade_0".."grade_6" as text columns stored under their own names.
+inline constexpr Column kGradeColumns[] = {
+    {"grade_0", "grade_0", Read::Text}, {"grade_1", "grade_1", Read::Text},
+    {"grade_2", "grade_2", Read::Text}, {"grade_3", "grade_3", Read::Text},
+    {"grade_4", "grade_4", Read::Text}, {"grade_5", "grade_5", Read::Text},
+    {"grade_6", "grade_6", Read::Text},
+};
+// The grade columns from "grade_" + First to "grade_" + Last.
+template <int First, int Last>
+inline constexpr auto GradeColumns = [] {
+    static_assert(0 <= First && First <= Last && Last <= 6);
+    std::array<Column, Last - First + 1> out{};
+    for (int g = First; g <= Last; ++g) out[g - First] = kGradeColumns[g];
+    return out;
+}();
+
+template <class T>
+inline constexpr size_t kColumnCount = std::tuple_size_v<T>;
+template <size_t N>
+inline constexpr size_t kColumnCount<Column[N]> = N;
+
+// One column list of the given lists in their order (the order of a record's keys).
+template <class... Lists>
+constexpr auto Join(const Lists&... lists) {
+    std::array<Column, (kColumnCount<Lists> + ...)> out{};
+    size_t at = 0;
+    ((std::ranges::copy(lists, out.begin() + at), at += kColumnCount<Lists>), ...);
+    return out;
+}
+
+// How a table's load is written to the debug log, by the table's name in the line.
+struct LoadReport {
+    enum class Form {
+        Complete,      // "! json NAME complete", or "<color=orange>:: error. json NAME</color>"
+        Counted,       // "json NAME complete : Nea" with the rows loaded, or the same error line
+        LoadComplete,  // "@ JSON NAME LOAD COMPLETE", or "!:: ERROR. JSON NAME LOAD FAIL</color>"
+    };
+    Form form;
+    std::string_view name;
+};
+// Writes the report line of a load: its complete line when the table holds rows, else its
+// error line.
+void Report(const LoadReport& report, bool hasRows, size_t loaded);
+
+// Loads an array by LoadRows and, unless a sheet error stopped it, writes the report; false
+// when a sheet error stopped it (then nothing is reported).
+template <class RowT, class Admit = std::remove_const_t<decltype(kAdmitAll)>,
+          class Index = std::remove_const_t<decltype(kNoIndex)>>
+bool LoadTable(SheetArray& rows, SheetRows<RowT>& data, std::span<const Column> columnList,
+               const LoadRule& rule, const LoadReport& report, const Admit& admit = kAdmitAll,
+               const Index& index = kNoIndex) {
+    LoadResult r = LoadRows(rows, data, columnList, rule, admit, index);
+    if (!r.ok) return false;
+    Report(report, !data.empty(), r.loaded);
+    return true;
+}
+
+// The text of the text id under `key` ("" for a null row, whose miss is already logged).
+std::string Label(const sheet_row* row, std::string_view key, std::string_view table);
+std::string Label(const sheet_text_row* row, std::string_view key);
+// A text cell as a sheet float: -1 when empty, 0.15 for the text 15%.
+float SheetFloatOf(std::string_view text);
+// "rate" when the text holds "%", else "amount".
+std::string IncreaseType(std::string_view text);
+
+// One table's rows with its name, for the table's accessors by row id: every lookup logs a
+// missing row with the table's name and answers like the readers above.
+template <class RowT>
+class Table {
+  public:
+    constexpr Table(const SheetRows<RowT>& rows, std::string_view name) : rows_(&rows), name_(name) {}
+
+    const RowT* Row(int id) const { return Find(*rows_, id, name_); }
+    std::string_view name() const { return name_; }
+
+    std::string Text(int id, std::string_view key) const { return TextOrEmpty(Row(id), key); }
+    std::string Label(int id, std::string_view key) const {
+        if constexpr (std::is_same_v<RowT, sheet_row>)
+            return sheet::Label(Row(id), key, name_);
+        else
+            return sheet::Label(Row(id), key);
+    }
+    float SheetFloat(int id, std::string_view key) const { return SheetFloatOf(Text(id, key)); }
+    std::string IncreaseType(int id, std::string_view key) const {
+        return sheet::IncreaseType(Text(id, key));
+    }
+
+    // Typed rows only: the stored values and pair cells.
+    int Int(int id, std::string_view key) const { return sheet::Int(Row(id), key, name_); }
+    float Float(int id, std::string_view key) const { return sheet::Float(Row(id), key, name_); }
+    int PairId(int id, std::string_view key) const { return sheet::PairId(Row(id), key, name_, id); }
+    // The kind of a pair cell; "" with an error line when it cannot be read.
+    std::string PairKind(int id, std::string_view key) const {
+        auto pair = Pair(Row(id), key, name_, id);
+        return pair ? pair->first : "";
+    }
+    // The second piece of a pair cell as text; "" with an error line when it cannot be read.
+    std::string PairValue(int id, std::string_view key) const {
+        auto pair = Pair(Row(id), key, name_, id);
+        return pair ? pair->second : "";
+    }
+
+  private:
+    const SheetRows<RowT>* rows_;
+    std::string_view name_;
+};
 
 template <class RowT, class Admit, class Index>
 LoadResult LoadRows(SheetArray& rows, SheetRows<RowT>& data, std::span<const Column> columnList,

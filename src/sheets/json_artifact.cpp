@@ -9,56 +9,42 @@ namespace {
 
 constexpr std::string_view kTable = "json_artifact";
 using sheet::Read;
-constexpr sheet::Column kColumns[] = {
-    {"stat_type", "stat_type", Read::Text},
-    {"stat_amount", "stat_amount", Read::Text},
-    {"stat_target", "stat_target", Read::Text},
-    {"set_code", "set_code", Read::SheetInt},
-    {"level_id_max", "level_id_max", Read::SheetInt},
-    {"upgrade_level", "upgrade_level", Read::Text},
-    {"grade_1", "grade_1", Read::Text},
-    {"grade_2", "grade_2", Read::Text},
-    {"grade_3", "grade_3", Read::Text},
-    {"grade_4", "grade_4", Read::Text},
-    {"grade_5", "grade_5", Read::Text},
-    {"grade_6", "grade_6", Read::Text},
-    {"label_name_id", "name_id", Read::WholeNumber},
+constexpr sheet::Column kOwn[] = {
+    {"stat_type", "stat_type", Read::Text},           {"stat_amount", "stat_amount", Read::Text},
+    {"stat_target", "stat_target", Read::Text},       {"set_code", "set_code", Read::SheetInt},
+    {"level_id_max", "level_id_max", Read::SheetInt}, {"upgrade_level", "upgrade_level", Read::Text},
 };
-
-const sheet_row* Row(int id) {
-    return sheet::Find(data, id, kTable);
-}
+constexpr sheet::Column kAfterGrades[] = {{"label_name_id", "name_id", Read::WholeNumber}};
+constexpr auto kColumns = sheet::Join(kOwn, sheet::GradeColumns<1, 6>, kAfterGrades);
+constexpr sheet::Table<sheet_row> kRows{data, kTable};
 
 }  // namespace
 
 bool Load(SheetArray& rows) {
     sheet::LoadRule rule{.duplicatedLine = sheet::kDuplicated};
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, sheet::kAdmitAll, sheet::kNoIndex);
-    sheet::Report(!data.empty(), "! json artifact complete", "<color=orange>:: error. json artifact</color>");
-    return r.ok;
+    return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::Complete, "artifact"});
 }
 
 std::string name(int id) {
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, "name_id", kTable)) : "";
+    return kRows.Label(id, "name_id");
 }
 std::string stat_type(int id) {
-    return sheet::TextOrEmpty(Row(id), "stat_type");
+    return kRows.Text(id, "stat_type");
 }
 float stat_amount(int id) {
-    return tool::getSheetValueToFloat(sheet::TextOrEmpty(Row(id), "stat_amount"));
+    return kRows.SheetFloat(id, "stat_amount");
 }
 std::string increase_type(int id) {
-    return sheet::TextOrEmpty(Row(id), "stat_amount").find('%') != std::string::npos ? "rate" : "amount";
+    return kRows.IncreaseType(id, "stat_amount");
 }
 std::string targets(int id) {
-    return sheet::TextOrEmpty(Row(id), "stat_target");
+    return kRows.Text(id, "stat_target");
 }
 int setcode(int id) {
-    return sheet::Int(Row(id), "set_code", kTable);
+    return kRows.Int(id, "set_code");
 }
 int upgrade_id_level(int id) {
-    return sheet::PairId(Row(id), "upgrade_level", kTable, id);
+    return kRows.PairId(id, "upgrade_level");
 }
 std::string level_reward_type(int id) {
     return json_unit_upgrade::upgrade_key(upgrade_id_level(id));
@@ -67,18 +53,16 @@ float level_reward_amount(int id) {
     return json_unit_upgrade::upgrade_amount(upgrade_id_level(id));
 }
 int upgrade_id_grade(int id, int gradeId) {
-    return sheet::PairId(Row(id), sheet::GradeKey(gradeId), kTable, id);
+    return kRows.PairId(id, sheet::GradeKey(gradeId));
 }
 std::string buff_type(int id, int gradeId) {
-    auto pair = sheet::Pair(Row(id), sheet::GradeKey(gradeId), kTable, id);
-    return pair ? pair->first : "";
+    return kRows.PairKind(id, sheet::GradeKey(gradeId));
 }
 std::string buff_amount(int id, int gradeId) {
-    auto pair = sheet::Pair(Row(id), sheet::GradeKey(gradeId), kTable, id);
-    return pair ? pair->second : "";
+    return kRows.PairValue(id, sheet::GradeKey(gradeId));
 }
 int levelId_max(int id) {
-    return sheet::Int(Row(id), "level_id_max", kTable);
+    return kRows.Int(id, "level_id_max");
 }
 void New() {
     data.clear();

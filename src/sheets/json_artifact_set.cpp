@@ -13,29 +13,23 @@ constexpr sheet::Column kColumns[] = {
     {"label_name_id", "name_id", Read::WholeNumber},
 };
 
-const sheet_row* Row(int id) {
-    return sheet::Find(data, id, kTable);
-}
+constexpr sheet::Table<sheet_row> kRows{data, kTable};
 
 }  // namespace
 
 bool Load(SheetArray& rows) {
     sheet::LoadRule rule{.duplicatedLine = sheet::kDuplicated};
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, sheet::kAdmitAll, sheet::kNoIndex);
-    sheet::Report(!data.empty(), "! json artifact set complete",
-                  "<color=orange>:: error. json artifact set</color>");
-    return r.ok;
+    return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::Complete, "artifact set"});
 }
 
 std::string name(int id) {
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, "name_id", kTable)) : "";
+    return kRows.Label(id, "name_id");
 }
 std::string stat_type(int id) {
-    return sheet::TextOrEmpty(Row(id), "stat_type");
+    return kRows.Text(id, "stat_type");
 }
 float stat_amount(int id) {
-    return sheet::Float(Row(id), "stat_amount", kTable);
+    return kRows.Float(id, "stat_amount");
 }
 void New() {
     data.clear();

@@ -16,12 +16,7 @@ constexpr sheet::Column kColumns[] = {
     {"label_desc_id", "desc_id"},
 };
 
-const sheet_text_row* Row(int id) {
-    return sheet::Find(data, id, kTable);
-}
-std::string T(int id, std::string_view key) {
-    return sheet::TextOrEmpty(Row(id), key);
-}
+constexpr sheet::Table<sheet_text_row> kRows{data, kTable};
 
 }  // namespace
 
@@ -43,22 +38,20 @@ bool Load(SheetArray& rows) {
 }
 
 std::string key(int id) {
-    return T(id, "key");
+    return kRows.Text(id, "key");
 }
 std::string name(int id) {
-    const sheet_text_row* row = Row(id);
-    return row ? json::strUI(tool::ToInt(sheet::TextOrEmpty(row, "name_id"))) : "";
+    return kRows.Label(id, "name_id");
 }
 std::string desc(int id) {
-    const sheet_text_row* row = Row(id);
-    return row ? json::strUI(tool::ToInt(sheet::TextOrEmpty(row, "desc_id"))) : "";
+    return kRows.Label(id, "desc_id");
 }
 int level_limit(int id) {
-    std::string t = T(id, "level_limit");
+    std::string t = kRows.Text(id, "level_limit");
     return t.empty() ? 0 : tool::ToInt(t);
 }
 int max(int id) {
-    std::string t = T(id, "max");
+    std::string t = kRows.Text(id, "max");
     return t.empty() ? 9999 : tool::ToInt(t);
 }
 int id_byKey(std::string_view key) {
@@ -66,11 +59,11 @@ int id_byKey(std::string_view key) {
     return it == ids_byKey.end() ? 0 : it->second;
 }
 float amount(std::string_view key) {
-    std::string t = T(id_byKey(key), "amount");
+    std::string t = kRows.Text(id_byKey(key), "amount");
     return t.empty() ? -1.0f : tool::getSheetValueToFloat(t);
 }
 int max(std::string_view key) {
-    std::string t = T(id_byKey(key), "max");
+    std::string t = kRows.Text(id_byKey(key), "max");
     return t.empty() ? -1 : tool::ToInt(t);
 }
 

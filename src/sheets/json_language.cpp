@@ -44,10 +44,7 @@ std::span<const sheet::Column> languageColumns() {
 
 bool Load(SheetArray& rows) {
     sheet::LoadRule rule{.idColumn = "key", .needsUse = false, .stopOnRepeat = true, .duplicatedLine = ""};
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kLanguages, rule, sheet::kAdmitAll, sheet::kNoIndex);
-    if (!r.ok) return false;
-    sheet::Report(!data.empty(), "! json STRS complete", "<color=orange>:: error. json STRS</color>");
-    return true;
+    return sheet::LoadTable(rows, data, kLanguages, rule, {sheet::LoadReport::Form::Complete, "STRS"});
 }
 
 std::string strUI(int id) {

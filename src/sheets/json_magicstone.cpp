@@ -11,25 +11,15 @@ namespace {
 
 constexpr std::string_view kTable = "json_magicstone";
 using sheet::Read;
-constexpr sheet::Column kColumns[] = {
-    {"gacha_level", "gacha_level", Read::SheetInt},
-    {"stat_target", "stat_target", Read::Text},
-    {"attribute", "attribute", Read::Text},
-    {"attribute_name_id", "attribute_name_id", Read::Text},
-    {"stat_type", "stat_type", Read::Text},
-    {"stat_amount", "stat_amount", Read::Text},
+constexpr sheet::Column kOwn[] = {
+    {"gacha_level", "gacha_level", Read::SheetInt}, {"stat_target", "stat_target", Read::Text},
+    {"attribute", "attribute", Read::Text},         {"attribute_name_id", "attribute_name_id", Read::Text},
+    {"stat_type", "stat_type", Read::Text},         {"stat_amount", "stat_amount", Read::Text},
     {"label_name_id", "name_id", Read::SheetInt},
-    {"grade_1", "grade_1", Read::Text},
-    {"grade_2", "grade_2", Read::Text},
-    {"grade_3", "grade_3", Read::Text},
-    {"grade_4", "grade_4", Read::Text},
-    {"grade_5", "grade_5", Read::Text},
-    {"grade_6", "grade_6", Read::Text},
 };
+constexpr auto kColumns = sheet::Join(kOwn, sheet::GradeColumns<1, 6>);
 
-const sheet_row* Row(int id) {
-    return sheet::Find(data, id, kTable);
-}
+constexpr sheet::Table<sheet_row> kRows{data, kTable};
 
 }  // namespace
 
@@ -47,35 +37,31 @@ bool Load(SheetArray& rows) {
         if (level > gacha_level_id_max) gacha_level_id_max = level;
         ids_byAttributeTypes[sheet::TextOrEmpty(&record, "attribute")].push_back(id);
     };
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, admit, index);
-    if (!r.ok) return false;
-    sheet::Report(!data.empty(), fmt::format("json MAGIC STONE complete : {}ea", r.loaded),
-                  "<color=orange>:: error. json MAGIC STONE</color>");
-    return true;
+    return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::Counted, "MAGIC STONE"},
+                            admit, index);
 }
 
 std::string name(int id) {
     tool::tshow("----------------------- magic stone id : " + std::to_string(id));
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, "name_id", kTable)) : "";
+    return kRows.Label(id, "name_id");
 }
 std::string stat_type(int id) {
-    return sheet::TextOrEmpty(Row(id), "stat_type");
+    return kRows.Text(id, "stat_type");
 }
 float stat_amount(int id) {
-    return tool::getSheetValueToFloat(sheet::TextOrEmpty(Row(id), "stat_amount"));
+    return kRows.SheetFloat(id, "stat_amount");
 }
 std::string increase_type(int id) {
-    return sheet::TextOrEmpty(Row(id), "stat_amount").find('%') != std::string::npos ? "rate" : "amount";
+    return kRows.IncreaseType(id, "stat_amount");
 }
 std::string targets(int id) {
-    return sheet::TextOrEmpty(Row(id), "stat_target");
+    return kRows.Text(id, "stat_target");
 }
 std::string attribute(int id) {
-    return sheet::TextOrEmpty(Row(id), "attribute");
+    return kRows.Text(id, "attribute");
 }
 std::string attribute_name(int id) {
-    const sheet_row* row = Row(id);
+    const sheet_row* row = kRows.Row(id);
     return row ? json::strUI(tool::ToInt(sheet::TextOrEmpty(row, "attribute_name_id"))) : "";
 }
 std::vector<int> getIds_byAttributeType(std::string_view attributeType) {
@@ -87,13 +73,13 @@ std::vector<int> getIds_byAttributeType(std::string_view attributeType) {
     return it->second;
 }
 int gacha_level(int id) {
-    return sheet::Int(Row(id), "gacha_level", kTable);
+    return kRows.Int(id, "gacha_level");
 }
 int upgrade_id_grade(int id, int gradeId) {
-    return sheet::PairId(Row(id), sheet::GradeKey(gradeId), kTable, id);
+    return kRows.PairId(id, sheet::GradeKey(gradeId));
 }
 std::string skill_type(int id, int gradeId) {
-    std::string cell = sheet::TextOrEmpty(Row(id), sheet::GradeKey(gradeId));
+    std::string cell = kRows.Text(id, sheet::GradeKey(gradeId));
     if (cell.find("upgrade") != std::string::npos) return "upgrade";
     if (cell.find("skill") != std::string::npos) return "skill";
     return "stat";

@@ -56,10 +56,8 @@ bool Load(SheetArray& rows) {
         }
         ids.push_back(id);
     };
-    sheet::LoadResult r = sheet::LoadRows(rows, data, NoticeColumns(), rule, sheet::kAdmitAll, index);
-    if (!r.ok) return false;
-    sheet::Report(!data.empty(), "! json notice complete", "<color=orange>:: error. json notice</color>");
-    return true;
+    return sheet::LoadTable(rows, data, NoticeColumns(), rule, {sheet::LoadReport::Form::Complete, "notice"},
+                            sheet::kAdmitAll, index);
 }
 
 std::optional<Dict> GetItem(int id) {

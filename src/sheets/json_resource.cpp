@@ -24,9 +24,7 @@ constexpr sheet::Column kColumns[] = {
     {"label_desc_id", "desc_id", Read::WholeNumber},
 };
 
-const sheet_row* Row(int id) {
-    return sheet::Find(data, id, kTable);
-}
+constexpr sheet::Table<sheet_row> kRows{data, kTable};
 
 std::vector<std::string> Keys(const std::vector<int>& ids) {
     std::vector<std::string> keys;
@@ -67,20 +65,18 @@ bool Load(SheetArray& rows) {
         if (key.find("powder") != std::string::npos) powder_ids.push_back(id);
         ids_byKey.emplace(key, id);
     };
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, admit, index);
-    if (!r.ok) return false;
-    sheet::Report(!data.empty(), "! json resource complete", "<color=orange>:: error. json resource</color>");
+    if (!sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::Complete, "resource"}, admit,
+                          index))
+        return false;
     tool::tshow(fmt::format("BOX IDS COUNT : {} | {}", box_ids.size(), Join(box_ids)));
     return true;
 }
 
 std::string name(int id) {
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, "name_id", kTable)) : "";
+    return kRows.Label(id, "name_id");
 }
 std::string desc(int id) {
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, "desc_id", kTable)) : "";
+    return kRows.Label(id, "desc_id");
 }
 int id(std::string_view key) {
     auto it = ids_byKey.find(std::string(key));
@@ -91,25 +87,25 @@ int id(std::string_view key) {
     return it->second;
 }
 std::string key(int id) {
-    return sheet::TextOrEmpty(Row(id), "key");
+    return kRows.Text(id, "key");
 }
 std::string type(int id) {
-    return sheet::TextOrEmpty(Row(id), "type");
+    return kRows.Text(id, "type");
 }
 std::string reward_type(int id) {
-    return sheet::TextOrEmpty(Row(id), "reward_type");
+    return kRows.Text(id, "reward_type");
 }
 bool isAbleToFusion(int id) {
     return !fusion_result(id).empty();
 }
 std::string fusion_result(int id) {
-    return sheet::TextOrEmpty(Row(id), "fusion_result");
+    return kRows.Text(id, "fusion_result");
 }
 int fusion_price(int id) {
-    return sheet::Int(Row(id), "fusion_price", kTable);
+    return kRows.Int(id, "fusion_price");
 }
 int result_amount(int id) {
-    return sheet::Int(Row(id), "result_amount", kTable);
+    return kRows.Int(id, "result_amount");
 }
 std::vector<std::string> resource_keys_all() {
     std::vector<std::string> keys;

@@ -32,12 +32,7 @@ constexpr sheet::Column kColumns[] = {
     {kStripped[8], kStripped[8], sheet::Read::TextWithoutSpaces},
 };
 
-const sheet_text_row* Row(int id) {
-    return sheet::Find(data, id, kTable);
-}
-std::string T(int id, std::string_view key) {
-    return sheet::TextOrEmpty(Row(id), key);
-}
+constexpr sheet::Table<sheet_text_row> kRows{data, kTable};
 
 }  // namespace
 
@@ -53,48 +48,43 @@ bool Load(SheetArray& rows) {
             }
         return true;
     };
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, admit, sheet::kNoIndex);
-    if (!r.ok) return false;
-    sheet::Report(!data.empty(), "! json SHOP complete", "<color=orange>:: error. json SHOP</color>");
-    return true;
+    return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::Complete, "SHOP"}, admit);
 }
 
 std::string name(int id) {
-    const sheet_text_row* row = Row(id);
-    return row ? json::strUI(tool::ToInt(sheet::TextOrEmpty(row, "name_id"))) : "";
+    return kRows.Label(id, "name_id");
 }
 std::string desc(int id) {
-    const sheet_text_row* row = Row(id);
-    return row ? json::strUI(tool::ToInt(sheet::TextOrEmpty(row, "desc_id"))) : "";
+    return kRows.Label(id, "desc_id");
 }
 std::string category(int id) {
-    return T(id, "category");
+    return kRows.Text(id, "category");
 }
 std::string price_type(int id) {
-    return T(id, "price_type");
+    return kRows.Text(id, "price_type");
 }
 std::string price_amount(int id) {
-    return T(id, "price_amount");
+    return kRows.Text(id, "price_amount");
 }
 std::string price_amount_discount(int id) {
-    return T(id, "price_amount_discount");
+    return kRows.Text(id, "price_amount_discount");
 }
 int cooltime(int id) {
-    std::string t = T(id, "cooltime");
+    std::string t = kRows.Text(id, "cooltime");
     return t.empty() ? 86400 : tool::ToInt(t);
 }
 int limit_count(int id) {
-    std::string t = T(id, "limit_count");
+    std::string t = kRows.Text(id, "limit_count");
     return t.empty() ? 0 : tool::ToInt(t);
 }
 bool isLimit_count(int id) {
-    return !T(id, "limit_count").empty();
+    return !kRows.Text(id, "limit_count").empty();
 }
 bool isLimit_day(int id) {
-    return !T(id, "limit_day").empty();
+    return !kRows.Text(id, "limit_day").empty();
 }
 DateTime limit_day(int id) {
-    std::string day = T(id, "limit_day");
+    std::string day = kRows.Text(id, "limit_day");
     try {
         if (day.size() != 8) throw std::invalid_argument("not eight digits");
         return tool::StrTimeToDateTime(day + "000000");
@@ -106,7 +96,7 @@ DateTime limit_day(int id) {
 std::vector<std::string> rewards(int id) {
     std::vector<std::string> out;
     for (std::string_view key : {"reward", "reward_1", "reward_2"}) {
-        std::string code = T(id, key);
+        std::string code = kRows.Text(id, key);
         if (!code.empty()) out.push_back(std::move(code));
     }
     return out;

@@ -8,41 +8,32 @@ namespace {
 
 constexpr std::string_view kTable = "json_totem";
 using sheet::Read;
-constexpr sheet::Column kColumns[] = {
+constexpr sheet::Column kOwn[] = {
     {"stat", "stat", Read::Text},
     {"levelid_max", "level_id_max", Read::SheetInt},
-    {"grade_1", "grade_1", Read::Text},
-    {"grade_2", "grade_2", Read::Text},
-    {"grade_3", "grade_3", Read::Text},
-    {"grade_4", "grade_4", Read::Text},
-    {"grade_5", "grade_5", Read::Text},
-    {"grade_6", "grade_6", Read::Text},
+};
+constexpr sheet::Column kAfterGrades[] = {
     {"label_name_id", "name_id", Read::WholeNumber},
 };
+constexpr auto kColumns = sheet::Join(kOwn, sheet::GradeColumns<1, 6>, kAfterGrades);
 
-const sheet_row* Row(int id) {
-    return sheet::Find(data, id, kTable);
-}
+constexpr sheet::Table<sheet_row> kRows{data, kTable};
 
 }  // namespace
 
 bool Load(SheetArray& rows) {
     sheet::LoadRule rule{.duplicatedLine = sheet::kDuplicated};
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, sheet::kAdmitAll, sheet::kNoIndex);
-    sheet::Report(!data.empty(), "! json TOTEM complete", "<color=orange>:: error. json TOTEM</color>");
-    return r.ok;
+    return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::Complete, "TOTEM"});
 }
 
 std::string name(int id) {
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, "name_id", kTable)) : "";
+    return kRows.Label(id, "name_id");
 }
 std::string stat_type(int id) {
-    auto pair = sheet::Pair(Row(id), "stat", kTable, id);
-    return pair ? pair->first : "";
+    return kRows.PairKind(id, "stat");
 }
 float stat_amount(int id) {
-    auto pair = sheet::Pair(Row(id), "stat", kTable, id);
+    auto pair = sheet::Pair(kRows.Row(id), "stat", kTable, id);
     return pair ? tool::ToFloat(pair->second) : 0.0f;
 }
 std::string level_reward_type(int id) {
@@ -52,15 +43,13 @@ float level_reward_amount(int id) {
     return stat_amount(id);
 }
 std::string buff_type(int id, int n) {
-    auto pair = sheet::Pair(Row(id), sheet::GradeKey(n), kTable, id);
-    return pair ? pair->first : "";
+    return kRows.PairKind(id, sheet::GradeKey(n));
 }
 std::string buff_amount(int id, int n) {
-    auto pair = sheet::Pair(Row(id), sheet::GradeKey(n), kTable, id);
-    return pair ? pair->second : "";
+    return kRows.PairValue(id, sheet::GradeKey(n));
 }
 int levelId_max(int id) {
-    return sheet::Int(Row(id), "level_id_max", kTable);
+    return kRows.Int(id, "level_id_max");
 }
 void New() {
     data.clear();

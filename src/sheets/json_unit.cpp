@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view kTable = "json_unit";
 using sheet::Read;
-constexpr sheet::Column kColumns[] = {
+constexpr sheet::Column kOwn[] = {
     {"hp", "hp", Read::SheetFloat},
     {"atk", "atk", Read::SheetFloat},
     {"atk_cool", "cool_atk", Read::SheetFloat},
@@ -34,13 +34,8 @@ constexpr sheet::Column kColumns[] = {
     {"level_id_max", "level_id_max", Read::SheetInt},
     {"price_spawn", "price_spawn", Read::SheetInt},
     {"place_width", "place_width", Read::SheetInt},
-    {"grade_0", "grade_0", Read::Text},
-    {"grade_1", "grade_1", Read::Text},
-    {"grade_2", "grade_2", Read::Text},
-    {"grade_3", "grade_3", Read::Text},
-    {"grade_4", "grade_4", Read::Text},
-    {"grade_5", "grade_5", Read::Text},
-    {"grade_6", "grade_6", Read::Text},
+};
+constexpr sheet::Column kAfterGrades[] = {
     {"upgrade_0", "upgrade_0", Read::Text},
     {"upgrade_1", "upgrade_1", Read::Text},
     {"upgrade_2", "upgrade_2", Read::Text},
@@ -55,19 +50,9 @@ constexpr sheet::Column kColumns[] = {
     {"label_name_id", "name_id", Read::WholeNumber},
     {"label_desc_id", "desc_id", Read::WholeNumber},
 };
+constexpr auto kColumns = sheet::Join(kOwn, sheet::GradeColumns<0, 6>, kAfterGrades);
 
-const sheet_row* Row(int id) {
-    return sheet::Find(data, id, kTable);
-}
-float F(int id, std::string_view key) {
-    return sheet::Float(Row(id), key, kTable);
-}
-int I(int id, std::string_view key) {
-    return sheet::Int(Row(id), key, kTable);
-}
-std::string T(int id, std::string_view key) {
-    return sheet::TextOrEmpty(Row(id), key);
-}
+constexpr sheet::Table<sheet_row> kRows{data, kTable};
 
 }  // namespace
 
@@ -77,85 +62,82 @@ bool Load(SheetArray& rows) {
         const std::string* type = sheet::Text(&record, "type");
         (type && *type == "lifetower" ? ids_lifetower : ids_unit).push_back(id);
     };
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, sheet::kAdmitAll, index);
-    sheet::Report(!data.empty(), "@ JSON UNIT LOAD COMPLETE", "!:: ERROR. JSON UNIT LOAD FAIL</color>");
-    return r.ok;
+    return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::LoadComplete, "UNIT"},
+                            sheet::kAdmitAll, index);
 }
 
 std::string name(int id) {
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, "name_id", kTable)) : "";
+    return kRows.Label(id, "name_id");
 }
 std::string desc(int id) {
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, "desc_id", kTable)) : "";
+    return kRows.Label(id, "desc_id");
 }
 std::string type(int id) {
-    return T(id, "type");
+    return kRows.Text(id, "type");
 }
 float hp(int id) {
-    return F(id, "hp");
+    return kRows.Float(id, "hp");
 }
 float atk(int id) {
-    return F(id, "atk");
+    return kRows.Float(id, "atk");
 }
 float cool_atk(int id) {
-    return F(id, "cool_atk");
+    return kRows.Float(id, "cool_atk");
 }
 float range(int id) {
-    return F(id, "range");
+    return kRows.Float(id, "range");
 }
 float move_speed(int id) {
-    return F(id, "move_speed");
+    return kRows.Float(id, "move_speed");
 }
 float critical_rate(int id) {
-    return F(id, "critical_rate");
+    return kRows.Float(id, "critical_rate");
 }
 float splash_radius(int id) {
-    return F(id, "splash_radius");
+    return kRows.Float(id, "splash_radius");
 }
 float bullet_speed(int id) {
-    return F(id, "bullet_speed");
+    return kRows.Float(id, "bullet_speed");
 }
 float produce_life(int id) {
-    return F(id, "produce_life");
+    return kRows.Float(id, "produce_life");
 }
 float produce_gem(int id) {
-    return F(id, "produce_gem");
+    return kRows.Float(id, "produce_gem");
 }
 float bounce_chance(int id) {
-    return F(id, "bounce_chance");
+    return kRows.Float(id, "bounce_chance");
 }
 float enemy_slow_amount(int id) {
-    return F(id, "enemy_slow");
+    return kRows.Float(id, "enemy_slow");
 }
 float stun(int id) {
-    return std::max(0.0f, F(id, "stun"));
+    return std::max(0.0f, kRows.Float(id, "stun"));
 }
 int price_spawn(int id) {
-    return I(id, "price_spawn");
+    return kRows.Int(id, "price_spawn");
 }
 int place_width(int id) {
-    return I(id, "place_width");
+    return kRows.Int(id, "place_width");
 }
 int part_slot_count(int id) {
-    return I(id, "part_slot");
+    return kRows.Int(id, "part_slot");
 }
 int levelId_max(int id) {
-    int v = I(id, "level_id_max");
+    int v = kRows.Int(id, "level_id_max");
     return v == -1 ? 0 : v;
 }
 int dirWay(int id) {
-    return I(id, "dir");
+    return kRows.Int(id, "dir");
 }
 bool Has_direction(int id) {
     return dirWay(id) > 0;
 }
 std::string range_type(int id) {
-    return T(id, "range_type");
+    return kRows.Text(id, "range_type");
 }
 std::string target_type(int id) {
-    return T(id, "target_type");
+    return kRows.Text(id, "target_type");
 }
 bool isTarget_fly(int id) {
     std::string t = target_type(id);
@@ -168,11 +150,11 @@ int upgrade_id_grade(int id, int gradeId) {
             fmt::format("json_unit.upgrade_id_grade: grade id {} outside 0..6 (unit {})", gradeId, id));
         return -1;
     }
-    return sheet::PairId(Row(id), sheet::GradeKey(gradeId), kTable, id);
+    return kRows.PairId(id, sheet::GradeKey(gradeId));
 }
 
 int upgrade_id_level(int id) {
-    return sheet::PairId(Row(id), "upgrade_level", kTable, id);
+    return kRows.PairId(id, "upgrade_level");
 }
 
 std::string level_reward_type(int id) {
@@ -185,7 +167,7 @@ float level_reward_amount(int id) {
 
 std::vector<Dict> getIngame_upgradeCards(int id) {
     std::vector<Dict> cards;
-    const sheet_row* row = Row(id);
+    const sheet_row* row = kRows.Row(id);
     for (int slot = 0; slot < 3; ++slot) {
         std::string key = "upgrade_" + std::to_string(slot);
         std::string cell = sheet::TextOrEmpty(row, key);

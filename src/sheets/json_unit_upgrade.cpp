@@ -15,39 +15,33 @@ constexpr sheet::Column kColumns[] = {
     {"label_desc_id", "desc_id", Read::WholeNumber},
 };
 
-const sheet_row* Row(int id) {
-    return sheet::Find(data, id, kTable);
-}
+constexpr sheet::Table<sheet_row> kRows{data, kTable};
 
 }  // namespace
 
 bool Load(SheetArray& rows) {
     sheet::LoadRule rule{.duplicatedLine = "! ERROR. DUPLICATED UNIT ID : "};
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, sheet::kAdmitAll, sheet::kNoIndex);
-    sheet::Report(!data.empty(), "@ JSON UPGRADE LOAD COMPLETE", "!:: ERROR. JSON UPGRADE LOAD FAIL</color>");
-    return r.ok;
+    return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::LoadComplete, "UPGRADE"});
 }
 
 std::string upgrade_key(int id) {
-    return sheet::TextOrEmpty(Row(id), "buff_key");
+    return kRows.Text(id, "buff_key");
 }
 
 float upgrade_amount(int id) {
-    return tool::getSheetValueToFloat(sheet::TextOrEmpty(Row(id), "buff_amount"));
+    return kRows.SheetFloat(id, "buff_amount");
 }
 
 std::string increase_type(int id) {
-    return sheet::TextOrEmpty(Row(id), "buff_amount").find('%') != std::string::npos ? "rate" : "amount";
+    return kRows.IncreaseType(id, "buff_amount");
 }
 
 std::string name(int id) {
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, "name_id", kTable)) : "";
+    return kRows.Label(id, "name_id");
 }
 
 std::string desc(int id) {
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, "desc_id", kTable)) : "";
+    return kRows.Label(id, "desc_id");
 }
 
 void Clear() {

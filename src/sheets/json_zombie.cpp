@@ -25,16 +25,7 @@ constexpr sheet::Column kColumns[] = {
     {"skill", "skill", Read::Text},
 };
 
-const sheet_row* Row(int id) {
-    return sheet::Find(data, id, kTable);
-}
-float F(int id, std::string_view key) {
-    return sheet::Float(Row(id), key, kTable);
-}
-std::string Label(int id, std::string_view key) {
-    const sheet_row* row = Row(id);
-    return row ? json::strUI(sheet::Int(row, key, kTable)) : "";
-}
+constexpr sheet::Table<sheet_row> kRows{data, kTable};
 
 }  // namespace
 
@@ -45,47 +36,45 @@ bool Load(SheetArray& rows) {
         Value& speed = record["move_speed"];
         speed = Value(speed.AsFloat() * 0.1f);
     };
-    sheet::LoadResult r = sheet::LoadRows(rows, data, kColumns, rule, sheet::kAdmitAll, index);
-    if (!r.ok) return false;
-    sheet::Report(!data.empty(), "@ JSON ENEMY LOAD COMPLETE", "!:: ERROR. JSON ENEMY LOAD FAIL</color>");
-    return true;
+    return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::LoadComplete, "ENEMY"},
+                            sheet::kAdmitAll, index);
 }
 
 float range(int id) {
-    return F(id, "range");
+    return kRows.Float(id, "range");
 }
 float move_speed(int id) {
-    return F(id, "move_speed");
+    return kRows.Float(id, "move_speed");
 }
 float atk_weight(int id) {
-    return F(id, "atk_weight");
+    return kRows.Float(id, "atk_weight");
 }
 float hp_weight(int id) {
-    return F(id, "hp_weight");
+    return kRows.Float(id, "hp_weight");
 }
 float cool_attack(int id) {
-    return F(id, "cool_attack");
+    return kRows.Float(id, "cool_attack");
 }
 bool is_boss(int id) {
-    return !sheet::TextOrEmpty(Row(id), "boss").empty();
+    return !kRows.Text(id, "boss").empty();
 }
 std::string name(int id) {
-    return Label(id, "name_id");
+    return kRows.Label(id, "name_id");
 }
 std::string desc(int id) {
-    return Label(id, "desc_id");
+    return kRows.Label(id, "desc_id");
 }
 std::string desc_move_speed(int id) {
-    return Label(id, "desc_speed_id");
+    return kRows.Label(id, "desc_speed_id");
 }
 std::string desc_hp(int id) {
-    return Label(id, "desc_hp_id");
+    return kRows.Label(id, "desc_hp_id");
 }
 std::string desc_resistance(int id) {
-    return sheet::TextOrEmpty(Row(id), "desc_resistance");
+    return kRows.Text(id, "desc_resistance");
 }
 std::vector<std::string> skills(int id) {
-    const sheet_row* row = Row(id);
+    const sheet_row* row = kRows.Row(id);
     if (!row) return {};
     const std::string* cell = sheet::Text(row, "skill");
     if (!cell) {
