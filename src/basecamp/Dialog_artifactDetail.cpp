@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "basecamp/Dialog_deck_artifact.h"
+#include "basecamp/Gear_payment.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/Lobby_basecamp_artifact.h"
 #include "core/Payout.h"
@@ -69,11 +70,6 @@ int Grade() {
 
 int Level() {
     return userData::HasArtifact(artifact_id) ? userData::Get_levelId("artifact", artifact_id) : 0;
-}
-
-void Refuse(int nameText) {
-    Toast::Show(Replace(json::strUI(265), "{name}", json::strUI(nameText)), "negative");
-    Waiting::Hide();
 }
 
 engine::Task<void> SetUI_btnLevelup() {
@@ -223,16 +219,7 @@ engine::Task<void> Press_levelup() {
     Waiting::Show_trans();
     const int id = artifact_id;
     const int price = price_levelup();
-    const std::optional<int> balance = co_await Resource::getValue("stone_spirit");
-    if (!balance || *balance < price) {
-        Refuse(307);
-        co_return;
-    }
-    // The level rises only when the backend took the stones.
-    if (!(co_await Resource::Decrease("stone_spirit", price)).all()) {
-        Waiting::Hide();
-        co_return;
-    }
+    if (!co_await Gear_payment::Pay("stone_spirit", price, 307)) co_return;
     if (!userData::HasArtifact(id)) {
         Waiting::Hide();
         co_return;
@@ -252,19 +239,10 @@ engine::Task<void> Press_gradeup() {
     const int grade = Grade();
     const int price = price_gradeup();
     if (grade < 3) {
-        Refuse(308);
+        Gear_payment::Refuse(308);
         co_return;
     }
-    const std::optional<int> balance = co_await Resource::getValue("stone_unique");
-    if (!balance || *balance < price) {
-        Refuse(308);
-        co_return;
-    }
-    // The grade rises only when the backend took the stones.
-    if (!(co_await Resource::Decrease("stone_unique", price)).all()) {
-        Waiting::Hide();
-        co_return;
-    }
+    if (!co_await Gear_payment::Pay("stone_unique", price, 308)) co_return;
     if (!userData::HasArtifact(id)) {
         Waiting::Hide();
         co_return;

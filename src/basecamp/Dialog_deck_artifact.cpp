@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "basecamp/Gear_cards.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/GradeHeaders.h"
 #include "basecamp/Lobby_basecamp_artifact.h"
@@ -34,29 +35,14 @@ using Lobby_map_ui::Wire;
 // The picker names the buffs of the first four grades only.
 constexpr int kLastListedGrade = 4;
 
-struct Panels {
-    engine::Ref<engine::GameObject> tr, content, rowTemplate;
-};
-
-Panels& Get() {
-    static Panels p;
+Gear_cards::Picker& Get() {
+    static Gear_cards::Picker p;
     static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_deck_artifact") : nullptr;
-    if (!window) return p;
-    p.tr = window;
+    p = Gear_cards::Bind_picker("window/dialog_deck_artifact", Press_close);
+    if (!p.tr) return p;
     pool_items.clear();
-    p.content = At(window, "layout/items/viewport/content");
-    Wire(window, "btn_close", Press_close);
-    Wire(window, "layout/btns/btn_close", Press_close);
-    Wire(window, "layout/item_equipped/slot", Press_unequip);
-    // The row template leaves the list, so that clearing the list keeps it.
-    p.rowTemplate = At(p.content.Get(), "item");
-    if (p.rowTemplate) {
-        p.rowTemplate->SetActive(false);
-        p.rowTemplate->SetParent(*root);
-    }
+    Wire(p.tr.Get(), "layout/item_equipped/slot", Press_unequip);
     return p;
 }
 
@@ -92,32 +78,8 @@ void SetUI_equipSlot() {
 }
 
 void SetUI_items() {
-    Panels& p = Get();
-    for (engine::GameObject* child : p.content->Children()) child->SetActive(false);
-    const std::vector<int>& deck = userData::artifactIds_currentDeck();
-    const auto& grades = keys_class::grades();
-    if (p.rowTemplate)
-        for (int id : userData::Get_artifactIdsAll_inMyItems()) {
-            if (std::find(deck.begin(), deck.end(), id) != deck.end()) continue;
-            const int grade = userData::Get_gradeId("artifact", id);
-            if (grade < 0 || grade >= static_cast<int>(grades.size())) continue;
-            engine::GameObject* group = engine::Find(*p.content, grades[static_cast<size_t>(grade)]);
-            if (!group) continue;
-            group->SetActive(true);
-            engine::GameObject& row = engine::Instantiate(*p.rowTemplate, group);
-            row.SetLocalScale({1, 1, 1});
-            row.SetActive(true);
-            pool_items[id] = &row;
-            row.SetName(tool::StrN(id));
-            if (auto* b = row.GetComponent<engine::ui::Button>())
-                b->onClick().AddListener([id] { Press_artifact(id); });
-            SetSprite(&row, "icon", "new/icon/artifact/" + std::to_string(id));
-            SetImageColor(&row, "grade", tool::GetGradeColor(grade));
-        }
-    if (engine::GameObject* empty = At(p.tr.Get(), "layout/items/t_empty")) {
-        empty->SetActive(pool_items.empty());
-        if (auto* t = empty->GetComponent<engine::ui::Text>()) tool::SetLabel(*t, json::strUI(283));
-    }
+    Gear_cards::Fill_rows(Get(), pool_items, "artifact", userData::Get_artifactIdsAll_inMyItems(),
+                          userData::artifactIds_currentDeck(), "new/icon/artifact/", Press_artifact);
 }
 
 // After a slot changed: the picker, the tab when it shows, then the queued save.
@@ -166,14 +128,9 @@ void Show(int slot_id) {
 }
 
 void SetUI() {
-    Panels& p = Get();
+    Gear_cards::Picker& p = Get();
     if (!p.content) return;
-    for (auto* button : p.content->GetComponentsInChildren<engine::ui::Button>(false))
-        button->onClick().RemoveAllListeners();
-    for (auto& [id, row] : pool_items)
-        if (row) engine::Destroy(*row);
-    pool_items.clear();
-    GradeHeaders::SetUI(*p.content);
+    Gear_cards::Clear_rows(p, pool_items, false);
     SetUI_equipSlot();
     SetText(p.tr.Get(), "layout/desc/t_desc", Replace(json::strUI(266), "{name}", json::strUI(4020)));
     SetUI_items();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basecamp/Gear_cards.h"
 #include "basecamp/GradeHeaders.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/keys.h"
@@ -30,28 +31,12 @@ using Lobby_map_ui::SetSprite;
 using Lobby_map_ui::SetText;
 using Lobby_map_ui::Wire;
 
-struct Panels {
-    engine::Ref<engine::GameObject> tr, content, rowTemplate;
-};
-
-Panels& Get() {
-    static Panels p;
+Gear_cards::Picker& Get() {
+    static Gear_cards::Picker p;
     static const engine::StartValues localStartValues{p};
     if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_deck_unit") : nullptr;
-    if (!window) return p;
-    p.tr = window;
-    pool_items.clear();
-    p.content = At(window, "layout/items/viewport/content");
-    Wire(window, "btn_close", Press_close);
-    Wire(window, "layout/btns/btn_close", Press_close);
-    // The row template leaves the list, so that clearing the list keeps it.
-    p.rowTemplate = At(p.content.Get(), "item");
-    if (p.rowTemplate) {
-        p.rowTemplate->SetActive(false);
-        p.rowTemplate->SetParent(*root);
-    }
+    p = Gear_cards::Bind_picker("window/dialog_deck_unit", Press_close);
+    if (p.tr) pool_items.clear();
     return p;
 }
 
@@ -70,14 +55,9 @@ void Show(int slot_id) {
 }
 
 void SetUI() {
-    Panels& p = Get();
+    Gear_cards::Picker& p = Get();
     if (!p.content) return;
-    for (auto* button : p.content->GetComponentsInChildren<engine::ui::Button>(true))
-        button->onClick().RemoveAllListeners();
-    for (auto& [unitId, row] : pool_items)
-        if (row) engine::Destroy(*row);
-    pool_items.clear();
-    GradeHeaders::SetUI(*p.content);
+    Gear_cards::Clear_rows(p, pool_items, true);
 
     engine::GameObject* slot = At(p.tr.Get(), "layout/item_equipped/slot");
     const int current = userData::Get_unitId_currentDeck(selected_slot_id);
@@ -93,32 +73,8 @@ void SetUI() {
     }
     SetText(p.tr.Get(), "layout/desc/t_desc", Replace(json::strUI(266), "{name}", json::strUI(7021)));
 
-    for (engine::GameObject* child : p.content->Children()) child->SetActive(false);
-    const std::vector<int>& deck = userData::unitIds_currentDeck();
-    if (p.rowTemplate)
-        for (int unitId : userData::Get_towerIdsAll_inMyItems()) {
-            if (std::find(deck.begin(), deck.end(), unitId) != deck.end()) continue;
-            const int grade = userData::Get_gradeId("unit", unitId);
-            if (grade < 0 || grade >= static_cast<int>(keys_class::grades().size())) continue;
-            engine::GameObject* group =
-                engine::Find(*p.content, keys_class::grades()[static_cast<size_t>(grade)]);
-            if (!group) continue;
-            group->SetActive(true);
-            engine::GameObject& row = engine::Instantiate(*p.rowTemplate, group);
-            row.SetLocalScale({1, 1, 1});
-            row.SetActive(true);
-            pool_items[unitId] = &row;
-            row.SetName(tool::StrN(unitId));
-            if (auto* b = row.GetComponent<engine::ui::Button>())
-                b->onClick().AddListener([unitId] { Press_tower(unitId); });
-            SetSprite(&row, "icon", "new/icon/unit/" + std::to_string(unitId));
-            SetImageColor(&row, "grade", tool::GetGradeColor(grade));
-        }
-    engine::GameObject* empty = At(p.tr.Get(), "layout/items/t_empty");
-    if (empty) {
-        empty->SetActive(pool_items.empty());
-        if (auto* t = empty->GetComponent<engine::ui::Text>()) tool::SetLabel(*t, json::strUI(283));
-    }
+    Gear_cards::Fill_rows(p, pool_items, "unit", userData::Get_towerIdsAll_inMyItems(),
+                          userData::unitIds_currentDeck(), "new/icon/unit/", Press_tower);
 }
 
 void Press_close() {

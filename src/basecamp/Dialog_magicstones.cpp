@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "basecamp/Gear_cards.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/GradeHeaders.h"
 #include "basecamp/Lobby_lifestone_tower.h"
@@ -214,15 +215,7 @@ void Equip(int unique_id) {
 }
 
 void Select(int unique_id) {
-    tool::tshow("PRESS MAGICSTONE : " + std::to_string(unique_id));
-    auto it = std::find(selected_unique_ids.begin(), selected_unique_ids.end(), unique_id);
-    const bool select = it == selected_unique_ids.end();
-    if (select)
-        selected_unique_ids.push_back(unique_id);
-    else
-        selected_unique_ids.erase(it);
-    if (auto row = pool_items.find(unique_id); row != pool_items.end() && row->second)
-        SetShown(row->second.Get(), "lock", select);
+    Gear_cards::Toggle_select(selected_unique_ids, pool_items, unique_id);
 }
 
 }  // namespace
@@ -355,23 +348,7 @@ void Press_sorting() {
 
 engine::Task<void> Press_mergeAll() {
     const int lastGrade = static_cast<int>(keys_class::grades().size()) - 1;
-    // attribute -> grade -> free stones not set aside, each level in order of first appearance.
-    std::vector<std::pair<std::string, std::vector<std::pair<int, std::vector<int>>>>> groups;
-    for (int uniqueId : userData::getMagicstoneUniqueIds_inMyItems()) {
-        const int grade = userData::Get_gradeId("magicstone", uniqueId);
-        const int stoneId = userData::GetMagicstoneId_byUniqueId(uniqueId);
-        if (grade < 0 || grade >= lastGrade || stoneId < 0) continue;
-        if (userData::IsEquippedMagicstoneUniqueId(uniqueId)) continue;
-        if (std::find(selected_unique_ids.begin(), selected_unique_ids.end(), uniqueId) !=
-            selected_unique_ids.end())
-            continue;
-        const std::string attribute = json_magicstone::attribute(stoneId);
-        auto a = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == attribute; });
-        if (a == groups.end()) a = groups.insert(groups.end(), {attribute, {}});
-        auto g = std::find_if(a->second.begin(), a->second.end(), [&](auto& e) { return e.first == grade; });
-        if (g == a->second.end()) g = a->second.insert(a->second.end(), {grade, {}});
-        g->second.push_back(uniqueId);
-    }
+    const Gear_cards::Merge_groups groups = Gear_cards::Magicstone_merge_groups(selected_unique_ids);
     std::vector<Dict> rewards;
     for (auto& [attribute, grades] : groups)
         for (auto& [grade, ids] : grades) {

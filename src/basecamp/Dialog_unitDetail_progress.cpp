@@ -4,6 +4,7 @@
 #include <string>
 
 #include "basecamp/Dialog_unitDetail.h"
+#include "basecamp/Gear_payment.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/Toast.h"
@@ -35,11 +36,6 @@ int GradeOfRecord() {
     userData::ItemStats* stats = Record();
     auto it = stats ? stats->find("grade_id") : userData::ItemStats::iterator{};
     return stats && it != stats->end() ? it->second.AsInt() : -1;
-}
-
-void Refuse(int nameText) {
-    Toast::Show(Replace(json::strUI(265), "{name}", json::strUI(nameText)), "negative");
-    Waiting::Hide();
 }
 
 // After a level or grade changed: every screen that shows the unit, then the save.
@@ -110,16 +106,7 @@ engine::Task<void> Press_levelup() {
     const int unitId = selected_unique_id;
     const std::string type = window_type;
     const int price = price_levelup();
-    const std::optional<int> balance = co_await Resource::getValue("stone_spirit");
-    if (!balance || *balance < price) {
-        Refuse(307);
-        co_return;
-    }
-    // The level rises only when the backend took the stones.
-    if (!(co_await Resource::Decrease("stone_spirit", price)).all()) {
-        Waiting::Hide();
-        co_return;
-    }
+    if (!co_await Gear_payment::Pay("stone_spirit", price, 307)) co_return;
     const int level = userData::Get_levelId(type, unitId) + 1;
     userData::Set_levelId(type, unitId, level);
     auto redraw = RedrawAndSave();
@@ -136,19 +123,10 @@ engine::Task<void> Press_gradeup() {
     const int grade = GradeOfRecord();
     const int price = price_gradeup();
     if (grade < 3) {
-        Refuse(308);
+        Gear_payment::Refuse(308);
         co_return;
     }
-    const std::optional<int> balance = co_await Resource::getValue("stone_unique");
-    if (!balance || *balance < price) {
-        Refuse(308);
-        co_return;
-    }
-    // The grade rises only when the backend took the stones.
-    if (!(co_await Resource::Decrease("stone_unique", price)).all()) {
-        Waiting::Hide();
-        co_return;
-    }
+    if (!co_await Gear_payment::Pay("stone_unique", price, 308)) co_return;
     userData::Set_gradeId(type, unitId, grade + 1);
     auto redraw = RedrawAndSave();
     co_await std::move(redraw);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "basecamp/Dialog_deck_artifact.h"
+#include "basecamp/Gear_cards.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_basecamp_artifact_item.h"
 #include "basecamp/Lobby_basecamp_artifact_temp_item.h"
@@ -45,40 +46,16 @@ Panels& Get() {
     p.own = At(tab, "viewport/content/items_own");
     p.temp = At(tab, "viewport/content/items_temp");
     p.empty = At(tab, "t_empty");
-    // The card template leaves the lists, so that rebuilding them keeps it.
-    p.cardTemplate = At(tab, "viewport/content/item");
-    if (p.cardTemplate) {
-        p.cardTemplate->SetParent(*tab, false);
-        p.cardTemplate->SetActive(false);
-    }
-    for (int d = 0; d < deck_count; ++d)
-        Wire(p.deck.Get(), "btns/btn_deck_" + std::to_string(d), [d] { Press_deck(d); });
-    for (int s = 0; s < slot_count_inDeck; ++s) Wire(p.deck.Get(), std::to_string(s), [s] { Press_slot(s); });
+    p.cardTemplate = Gear_cards::Detach_template(At(tab, "viewport/content/item"), *tab);
+    Gear_cards::Wire_deckBtns(p.deck.Get(), deck_count, Press_deck);
+    Gear_cards::Wire_deckSlots(p.deck.Get(), slot_count_inDeck, Press_slot);
     return p;
 }
 
-bool HasDeck() {
-    auto it = userData::data_decks.find("artifact");
-    return it != userData::data_decks.end() && it->second.contains(userData::selected_deckId("artifact"));
-}
-
-void Clear(engine::GameObject* list) {
-    if (!list) return;
-    for (engine::GameObject* card : list->Children()) {
-        // Hidden at once so that the rebuilt list is the only one seen; gone at the frame's end.
-        card->SetActive(false);
-        engine::Destroy(*card);
-    }
-}
-
 engine::GameObject* MakeItem(engine::GameObject* parent, int unique_id) {
-    Panels& p = Get();
-    if (!p.cardTemplate || !parent) return nullptr;
-    engine::GameObject& card = engine::Instantiate(*p.cardTemplate, parent);
-    card.SetLocalScale({1, 1, 1});
-    card.SetName(tool::StrN(unique_id));
-    card.SetActive(true);
-    return &card;
+    engine::GameObject* card = Gear_cards::Make_card(Get().cardTemplate.Get(), parent, unique_id);
+    if (card) card->SetActive(true);
+    return card;
 }
 
 }  // namespace
@@ -97,71 +74,33 @@ void SetUI() {
     if (!p.tr) return;
     SetUI_deck();
     SetUI_deckBtns();
-    engine::GameObject* window = Lobby_basecamp::tr();
-    SetShown(window, "layout/btns/btn_mergeAll", false);
-    SetShown(window, "layout/btns/btn_dismantleAll", true);
-    SetText(window, "layout/btns/btn_dismantleAll/t", json::strUI(261));
-    SetText(p.tr.Get(), "viewport/content/tap_own/t", Replace(json::strUI(292), "{name}", json::strUI(4020)));
-    SetText(p.tr.Get(), "viewport/content/tap_temp/t",
-            Replace(json::strUI(291), "{name}", json::strUI(4020)));
-    SetText(p.tr.Get(), "desc/t", json::strUI(293));
     const bool nothing = userData::Get_artifactIdsAll_inMyItems().empty() &&
                          userData::Get_uniqueIds_inMyItemsTemp("artifact").empty();
-    if (p.empty) {
-        p.empty->SetActive(nothing);
-        if (auto* t = p.empty->GetComponent<engine::ui::Text>()) tool::SetLabel(*t, json::strUI(283));
-    }
-    for (const char* path : {"viewport/content/tap_own", "viewport/content/items_own",
-                             "viewport/content/tap_temp", "viewport/content/items_temp"})
-        SetShown(p.tr.Get(), path, false);
-    if (sorting_id == 0) {
-        SetUI_items_own();
-    } else if (sorting_id == 1) {
-        SetUI_items_temp();
-    } else {
-        SetUI_items_own();
-        SetUI_items_temp();
-    }
+    Gear_cards::SetUI_tab(p.tr.Get(), p.empty.Get(), 4020, nothing, sorting_id, SetUI_items_own,
+                          SetUI_items_temp);
 }
 
 void SetUI_deck() {
     Panels& p = Get();
-    if (!p.deck || !HasDeck()) return;
+    if (!p.deck || !Gear_cards::HasDeck("artifact")) return;
     const std::vector<int>& deck = userData::artifactIds_currentDeck();
-    for (int i = 0; i < 4; ++i) {
-        engine::GameObject* slot = At(p.deck.Get(), std::to_string(i));
-        if (!slot) continue;
-        if (i >= slot_count_inDeck) {
-            slot->SetActive(false);
-            continue;
-        }
-        const int id = i < static_cast<int>(deck.size()) ? deck[static_cast<size_t>(i)] : -1;
-        auto* icon = Lobby_map_ui::ImageAt(slot, "icon");
-        if (id == -1) {
-            if (icon) icon->SetSprite(v::getSprite_trans());
-            SetImageColor(slot, "grade", v::color_darkGray);
-        } else {
-            if (icon) icon->SetSprite(v::sprites("icon_artifact_" + std::to_string(id)));
-            SetImageColor(slot, "grade", tool::GetGradeColor(userData::Get_gradeId("artifact", id)));
-        }
-    }
+    Gear_cards::SetUI_deckSlots(
+        p.deck.Get(), "artifact", 4, slot_count_inDeck,
+        [&deck](int i) { return i < static_cast<int>(deck.size()) ? deck[static_cast<size_t>(i)] : -1; },
+        [](engine::GameObject& slot, int id) {
+            if (auto* icon = Lobby_map_ui::ImageAt(&slot, "icon"))
+                icon->SetSprite(v::sprites("icon_artifact_" + std::to_string(id)));
+        });
 }
 
 void SetUI_deckBtns() {
-    engine::GameObject* deck = Get().deck.Get();
-    const int selected = userData::selected_deckId("artifact");
-    for (int d = 0; d < deck_count; ++d) {
-        const std::string button = "btns/btn_deck_" + std::to_string(d);
-        SetShown(deck, button + "/dis", d == selected);
-        SetShown(deck, button + "/selector", d == selected);
-    }
+    Gear_cards::SetUI_deckBtns(Get().deck.Get(), "artifact", deck_count);
 }
 
 void SetUI_items_own() {
     Panels& p = Get();
-    SetShown(p.tr.Get(), "viewport/content/tap_own", true);
-    SetShown(p.tr.Get(), "viewport/content/items_own", true);
-    Clear(p.own.Get());
+    Gear_cards::Show_list(p.tr.Get(), "own");
+    Gear_cards::Clear_cards(p.own.Get());
     for (int id : userData::Get_artifactIdsAll_inMyItems())
         if (engine::GameObject* card = MakeItem(p.own.Get(), id))
             card->AddComponent<Lobby_basecamp_artifact_item>().Init(id);
@@ -169,9 +108,8 @@ void SetUI_items_own() {
 
 void SetUI_items_temp() {
     Panels& p = Get();
-    SetShown(p.tr.Get(), "viewport/content/tap_temp", true);
-    SetShown(p.tr.Get(), "viewport/content/items_temp", true);
-    Clear(p.temp.Get());
+    Gear_cards::Show_list(p.tr.Get(), "temp");
+    Gear_cards::Clear_cards(p.temp.Get());
     for (int uniqueId : userData::Get_uniqueIds_inMyItemsTemp("artifact"))
         if (engine::GameObject* card = MakeItem(p.temp.Get(), uniqueId))
             card->AddComponent<Lobby_basecamp_artifact_temp_item>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "basecamp/Gear_cards.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_basecamp_part_item.h"
 #include "core/keys.h"
@@ -34,12 +35,7 @@ Panels& Get() {
     p.content = At(tab, "viewport/content");
     p.empty = At(tab, "t_empty");
     if (p.empty) p.empty->SetActive(true);
-    // The card template leaves the list, so that clearing the list keeps it.
-    p.cardTemplate = At(p.content.Get(), "item");
-    if (p.cardTemplate) {
-        p.cardTemplate->SetParent(*tab, false);
-        p.cardTemplate->SetActive(false);
-    }
+    p.cardTemplate = Gear_cards::Detach_template(At(p.content.Get(), "item"), *tab);
     return p;
 }
 
@@ -81,10 +77,7 @@ void SetUI_item_part() {
     for (auto* card : p.content->GetComponentsInChildren<Lobby_basecamp_part_item>(true))
         engine::Destroy(card->gameObject());
     for (engine::GameObject* group : p.content->Children()) group->SetActive(false);
-    if (p.empty) {
-        p.empty->SetActive(true);
-        if (auto* t = p.empty->GetComponent<engine::ui::Text>()) tool::SetLabel(*t, json::strUI(283));
-    }
+    Gear_cards::SetUI_empty(p.empty.Get(), true);
     engine::GameObject* window = Lobby_basecamp::tr();
     SetShown(window, "layout/btns/btn_mergeAll", true);
     SetText(window, "layout/btns/btn_mergeAll/t", json::strUI(7039));
@@ -99,9 +92,7 @@ void SetUI_item_part() {
             engine::Find(*p.content, keys_class::grades()[static_cast<size_t>(grade)]);
         if (!group) continue;
         group->SetActive(true);
-        engine::GameObject& card = engine::Instantiate(*p.cardTemplate, group);
-        card.SetLocalScale({1, 1, 1});
-        card.SetName(tool::StrN(uniqueId));
+        engine::GameObject& card = *Gear_cards::Make_card(p.cardTemplate.Get(), group, uniqueId);
         card.AddComponent<Lobby_basecamp_part_item>();
         card.SetActive(true);
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "basecamp/Gear_cards.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_basecamp_totem_item.h"
 #include "core/tool.h"
@@ -39,19 +40,9 @@ Panels& Get() {
     p.empty = At(tab, "t_empty");
     if (p.empty) p.empty->SetActive(true);
     p.deck = At(tab, "deck");
-    p.cardTemplate = At(p.content.Get(), "item");
-    if (p.cardTemplate) {
-        p.cardTemplate->SetParent(*tab, false);
-        p.cardTemplate->SetActive(false);
-    }
-    for (int d = 0; d < deck_count; ++d)
-        Wire(p.deck.Get(), "btns/btn_deck_" + std::to_string(d), [d] { Press_deck(d); });
+    p.cardTemplate = Gear_cards::Detach_template(At(p.content.Get(), "item"), *tab);
+    Gear_cards::Wire_deckBtns(p.deck.Get(), deck_count, Press_deck);
     return p;
-}
-
-bool HasDeck() {
-    auto it = userData::data_decks.find("totem");
-    return it != userData::data_decks.end() && it->second.contains(userData::selected_deckId("totem"));
 }
 
 }  // namespace
@@ -63,20 +54,14 @@ engine::GameObject* tr() {
 void SetUI() {
     Panels& p = Get();
     if (!p.tr) return;
-    if (p.content)
-        for (engine::GameObject* card : p.content->Children()) {
-            card->SetActive(false);
-            engine::Destroy(*card);
-        }
+    Gear_cards::Clear_cards(p.content.Get());
     SetUI_deck();
     SetUI_deckBtns();
     const std::vector<int> owned = userData::Get_myTotemIdsAll();
     if (owned.empty() || !p.cardTemplate || !p.content) return;
     if (p.empty) p.empty->SetActive(false);
     for (int id : owned) {
-        engine::GameObject& card = engine::Instantiate(*p.cardTemplate, p.content.Get());
-        card.SetLocalScale({1, 1, 1});
-        card.SetName(tool::StrN(id));
+        engine::GameObject& card = *Gear_cards::Make_card(p.cardTemplate.Get(), p.content.Get(), id);
         card.SetActive(true);
         card.AddComponent<Lobby_basecamp_totem_item>();
     }
@@ -84,34 +69,16 @@ void SetUI() {
 
 void SetUI_deck() {
     Panels& p = Get();
-    if (!p.deck || !HasDeck()) return;
-    for (int i = 0; i < 5; ++i) {
-        engine::GameObject* slot = At(p.deck.Get(), std::to_string(i));
-        if (!slot) continue;
-        if (i >= slot_count_inDeck) {
-            slot->SetActive(false);
-            continue;
-        }
-        const int id = userData::Get_totemId_currentDeck(i);
-        auto* icon = Lobby_map_ui::ImageAt(slot, "icon");
-        if (id < 0) {
-            if (icon) icon->SetSprite(v::sprites("trans"));
-            SetImageColor(slot, "grade", v::color_darkGray);
-        } else {
-            if (icon) icon->SetSprite(v::sprites("icon_totem_" + std::to_string(id)));
-            SetImageColor(slot, "grade", tool::GetGradeColor(userData::Get_gradeId("totem", id)));
-        }
-    }
+    if (!p.deck || !Gear_cards::HasDeck("totem")) return;
+    Gear_cards::SetUI_deckSlots(p.deck.Get(), "totem", 5, slot_count_inDeck,
+                                userData::Get_totemId_currentDeck, [](engine::GameObject& slot, int id) {
+                                    if (auto* icon = Lobby_map_ui::ImageAt(&slot, "icon"))
+                                        icon->SetSprite(v::sprites("icon_totem_" + std::to_string(id)));
+                                });
 }
 
 void SetUI_deckBtns() {
-    engine::GameObject* deck = Get().deck.Get();
-    const int selected = userData::selected_deckId("totem");
-    for (int d = 0; d < deck_count; ++d) {
-        const std::string button = "btns/btn_deck_" + std::to_string(d);
-        SetShown(deck, button + "/dis", d == selected);
-        SetShown(deck, button + "/selector", d == selected);
-    }
+    Gear_cards::SetUI_deckBtns(Get().deck.Get(), "totem", deck_count);
 }
 
 void Press_deck(int deckId) {

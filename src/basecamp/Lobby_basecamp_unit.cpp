@@ -4,6 +4,7 @@
 
 #include "basecamp/Dialog_deck_unit.h"
 #include "basecamp/Dialog_unitDetail.h"
+#include "basecamp/Gear_cards.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_basecamp_unit_item.h"
 #include "basecamp/Lobby_basecamp_unit_temp_item.h"
@@ -55,34 +56,20 @@ Panels& Get() {
         if (engine::GameObject* detail = engine::Find(*root, "window/dialog_unitDetail"))
             detail->SetActive(false);
     p.empty = At(tab, "t_empty");
-    // The card template leaves the lists, so that rebuilding them keeps it.
-    p.cardTemplate = At(tab, "viewport/content/item");
-    if (p.cardTemplate) {
-        p.cardTemplate->SetParent(*tab, false);
-        p.cardTemplate->SetActive(false);
-    }
-    for (int d = 0; d < deck_count; ++d)
-        Wire(p.deck.Get(), "btns/btn_deck_" + std::to_string(d), [d] { Press_deck(d); });
-    for (int s = 0; s < slot_count_inDeck; ++s)
-        Wire(p.deck.Get(), std::to_string(s), [s] { Press_deckSlot(s); });
+    p.cardTemplate = Gear_cards::Detach_template(At(tab, "viewport/content/item"), *tab);
+    Gear_cards::Wire_deckBtns(p.deck.Get(), deck_count, Press_deck);
+    Gear_cards::Wire_deckSlots(p.deck.Get(), slot_count_inDeck, Press_deckSlot);
     // The unit list: one card per unit row of the sheet, made once and repainted afterwards.
     if (p.cardTemplate && p.own)
         for (int id : json_unit::ids_unit) {
             if (json_unit::type(id) == "lifetower") continue;
-            engine::GameObject& card = engine::Instantiate(*p.cardTemplate, p.own.Get());
-            card.SetLocalScale({1, 1, 1});
+            engine::GameObject& card = *Gear_cards::Make_card(p.cardTemplate.Get(), p.own.Get(), id);
             card.SetActive(true);
-            card.SetName(tool::StrN(id));
             auto& item = card.AddComponent<Lobby_basecamp_unit_item>();
             item.Init(id);
             p.items_unit.emplace_back(&item);
         }
     return p;
-}
-
-bool HasDeck() {
-    auto it = userData::data_decks.find("unit");
-    return it != userData::data_decks.end() && it->second.contains(userData::selected_deckId("unit"));
 }
 
 }  // namespace
@@ -106,69 +93,31 @@ void SetUI() {
     ItemManager::Set_Stats();
     SetUI_deck();
     SetUI_deckBtns();
-    engine::GameObject* window = Lobby_basecamp::tr();
-    SetShown(window, "layout/btns/btn_mergeAll", false);
-    SetShown(window, "layout/btns/btn_dismantleAll", true);
-    SetText(window, "layout/btns/btn_dismantleAll/t", json::strUI(261));
-    SetText(p.tr.Get(), "viewport/content/tap_own/t", Replace(json::strUI(292), "{name}", json::strUI(7021)));
-    SetText(p.tr.Get(), "viewport/content/tap_temp/t",
-            Replace(json::strUI(291), "{name}", json::strUI(7021)));
-    SetText(p.tr.Get(), "desc/t", json::strUI(293));
     const bool nothing = userData::Get_towerIdsAll_inMyItems().empty() &&
                          userData::Get_uniqueIds_inMyItemsTemp("unit").empty();
-    if (p.empty) {
-        p.empty->SetActive(nothing);
-        if (auto* t = p.empty->GetComponent<engine::ui::Text>()) tool::SetLabel(*t, json::strUI(283));
-    }
-    for (const char* path : {"viewport/content/tap_own", "viewport/content/items_own",
-                             "viewport/content/tap_temp", "viewport/content/items_temp"})
-        SetShown(p.tr.Get(), path, false);
-    if (sorting_id == 0) {
-        SetUI_items_own();
-    } else if (sorting_id == 1) {
-        SetUI_items_temp();
-    } else {
-        SetUI_items_own();
-        SetUI_items_temp();
-    }
+    Gear_cards::SetUI_tab(p.tr.Get(), p.empty.Get(), 7021, nothing, sorting_id, SetUI_items_own,
+                          SetUI_items_temp);
 }
 
 void SetUI_deck() {
     Panels& p = Get();
-    if (!p.deck || !HasDeck()) return;
+    if (!p.deck || !Gear_cards::HasDeck("unit")) return;
     const std::vector<int>& deck = userData::unitIds_currentDeck();
-    for (int i = 0; i < 5; ++i) {
-        engine::GameObject* slot = At(p.deck.Get(), std::to_string(i));
-        if (!slot) continue;
-        if (i >= slot_count_inDeck) {
-            slot->SetActive(false);
-            continue;
-        }
-        const int unitId = i < static_cast<int>(deck.size()) ? deck[static_cast<size_t>(i)] : -1;
-        if (unitId < 0) {
-            if (auto* image = Lobby_map_ui::ImageAt(slot, "icon")) image->SetSprite(v::getSprite_trans());
-            SetImageColor(slot, "grade", v::color_darkGray);
-        } else {
-            SetSprite(slot, "icon", "new/icon/unit/" + std::to_string(unitId));
-            SetImageColor(slot, "grade", tool::GetGradeColor(userData::Get_gradeId("unit", unitId)));
-        }
-    }
+    Gear_cards::SetUI_deckSlots(
+        p.deck.Get(), "unit", 5, slot_count_inDeck,
+        [&deck](int i) { return i < static_cast<int>(deck.size()) ? deck[static_cast<size_t>(i)] : -1; },
+        [](engine::GameObject& slot, int id) {
+            SetSprite(&slot, "icon", "new/icon/unit/" + std::to_string(id));
+        });
 }
 
 void SetUI_deckBtns() {
-    engine::GameObject* deck = Get().deck.Get();
-    const int selected = userData::selected_deckId("unit");
-    for (int d = 0; d < deck_count; ++d) {
-        const std::string button = "btns/btn_deck_" + std::to_string(d);
-        SetShown(deck, button + "/dis", d == selected);
-        SetShown(deck, button + "/selector", d == selected);
-    }
+    Gear_cards::SetUI_deckBtns(Get().deck.Get(), "unit", deck_count);
 }
 
 void SetUI_items_own() {
     Panels& p = Get();
-    SetShown(p.tr.Get(), "viewport/content/tap_own", true);
-    SetShown(p.tr.Get(), "viewport/content/items_own", true);
+    Gear_cards::Show_list(p.tr.Get(), "own");
     for (auto& item : p.items_unit)
         if (item) {
             item->gameObject().SetActive(true);
@@ -178,16 +127,13 @@ void SetUI_items_own() {
 
 void SetUI_items_temp() {
     Panels& p = Get();
-    SetShown(p.tr.Get(), "viewport/content/tap_temp", true);
-    SetShown(p.tr.Get(), "viewport/content/items_temp", true);
+    Gear_cards::Show_list(p.tr.Get(), "temp");
     for (auto& card : p.items_temp)
         if (card) engine::Destroy(*card);
     p.items_temp.clear();
     if (!p.cardTemplate || !p.temp) return;
     for (int uniqueId : userData::Get_uniqueIds_inMyItemsTemp("unit")) {
-        engine::GameObject& card = engine::Instantiate(*p.cardTemplate, p.temp.Get());
-        card.SetLocalScale({1, 1, 1});
-        card.SetName(tool::StrN(uniqueId));
+        engine::GameObject& card = *Gear_cards::Make_card(p.cardTemplate.Get(), p.temp.Get(), uniqueId);
         card.AddComponent<Lobby_basecamp_unit_temp_item>();
         p.items_temp.emplace_back(&card);
         card.SetActive(true);

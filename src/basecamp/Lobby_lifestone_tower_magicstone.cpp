@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "basecamp/Dialog_magicstoneDetail.h"
+#include "basecamp/Gear_cards.h"
 #include "basecamp/Lobby_lifestone_tower.h"
 #include "core/Toast.h"
 #include "core/keys.h"
@@ -186,15 +187,7 @@ void Press_sorting() {
 }
 
 void Set_select(int unique_id) {
-    tool::tshow("PRESS MAGICSTONE : " + std::to_string(unique_id));
-    auto it = std::find(selected_unique_ids.begin(), selected_unique_ids.end(), unique_id);
-    const bool select = it == selected_unique_ids.end();
-    if (select)
-        selected_unique_ids.push_back(unique_id);
-    else
-        selected_unique_ids.erase(it);
-    if (auto card = pool_items.find(unique_id); card != pool_items.end() && card->second)
-        SetShown(card->second.Get(), "lock", select);
+    Gear_cards::Toggle_select(selected_unique_ids, pool_items, unique_id);
 }
 
 void Press_deselectAll() {
@@ -220,23 +213,7 @@ bool Process_merge(const std::vector<int>& unique_ids, int target_grade_id) {
 }
 
 engine::Task<void> Press_mergeAll() {
-    // attribute -> grade -> candidates, each level in the order of first appearance.
-    std::vector<std::pair<std::string, std::vector<std::pair<int, std::vector<int>>>>> groups;
-    for (int uniqueId : userData::getMagicstoneUniqueIds_inMyItems()) {
-        const int grade = Grade(uniqueId);
-        const int stoneId = StoneId(uniqueId);
-        if (grade < 0 || grade >= LastGrade() || stoneId < 0) continue;
-        if (userData::IsEquippedMagicstoneUniqueId(uniqueId)) continue;
-        if (std::find(selected_unique_ids.begin(), selected_unique_ids.end(), uniqueId) !=
-            selected_unique_ids.end())
-            continue;
-        const std::string attribute = json_magicstone::attribute(stoneId);
-        auto a = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == attribute; });
-        if (a == groups.end()) a = groups.insert(groups.end(), {attribute, {}});
-        auto g = std::find_if(a->second.begin(), a->second.end(), [&](auto& e) { return e.first == grade; });
-        if (g == a->second.end()) g = a->second.insert(a->second.end(), {grade, {}});
-        g->second.push_back(uniqueId);
-    }
+    const Gear_cards::Merge_groups groups = Gear_cards::Magicstone_merge_groups(selected_unique_ids);
     const std::string shortage = Replace(json::strUI(265), "{name}", json::strUI(24));
     if (groups.empty()) {
         Toast::Show(shortage, "negative");

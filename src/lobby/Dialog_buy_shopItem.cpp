@@ -9,6 +9,7 @@
 #include "economy/Lobby_shop_tap.h"
 #include "engine/Ref.h"
 #include "engine/Statics.h"
+#include "lobby/Info_popup.h"
 #include "lobby/Lobby_map_ui.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json.h"
@@ -23,15 +24,9 @@ Action onBuy;
 const engine::StartValues startValues{panel, onBuy};
 
 engine::GameObject* SetUp() {
-    if (panel) return panel.Get();
-    engine::GameObject* root = v::trUI();
-    panel = root ? engine::Get(*root, "window/dialog_buy_shopItem") : nullptr;
-    if (!panel) return nullptr;
-    Shop_ui::OnClick(engine::Get(*panel, "layout/btns/btn_buy"), Press_buy);
-    Shop_ui::OnClick(engine::Get(*panel, "layout/btns/btn_close"), Press_close);
-    Shop_ui::OnClick(engine::Get(*panel, "btn_close"), Press_close);
-    tool::HideLayout(*panel);
-    return panel.Get();
+    return Info_popup::Bind(
+        panel, v::trUI, "window/dialog_buy_shopItem", Press_close,
+        [](engine::GameObject& p) { Shop_ui::OnClick(engine::Get(p, "layout/btns/btn_buy"), Press_buy); });
 }
 
 }  // namespace
@@ -46,8 +41,7 @@ void Show(int id, int product_count, int cost, Action au) {
     selected_shopId = id;
     selected_count = product_count;
     if (!p) return;
-    p->SetAsLastSibling();
-    tool::ShowLayout(*p);
+    Info_popup::Raise(*p);
     Shop_ui::SetSprite(engine::Get(*p, "layout/btns/btn_buy/cost/icon"),
                        "ui/icon_" + json_shop::price_type(id));
     Lobby_map_ui::SetText(p, "layout/btns/btn_buy/cost/t_value", tool::StrN(cost));

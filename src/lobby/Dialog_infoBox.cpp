@@ -10,6 +10,7 @@
 #include "economy/Resource.h"
 #include "engine/Ref.h"
 #include "engine/Statics.h"
+#include "lobby/Info_popup.h"
 #include "lobby/Lobby_inventory_boxes.h"
 #include "lobby/Lobby_map_ui.h"
 #include "lobby/Shop_ui.h"
@@ -30,15 +31,9 @@ engine::Ref<engine::GameObject> panel;
 const engine::StartValues startValues{panel};
 
 engine::GameObject* SetUp() {
-    if (panel) return panel.Get();
-    engine::GameObject* root = v::trUI_new();
-    panel = root ? engine::Get(*root, "window/dialog_boxInfo") : nullptr;
-    if (!panel) return nullptr;
-    Shop_ui::OnClick(engine::Get(*panel, "layout/btns/btn_close"), Press_close);
-    Shop_ui::OnClick(engine::Get(*panel, "btn_close"), Press_close);
-    Shop_ui::OnClick(engine::Get(*panel, "layout/btns/btn_open"), Press_open);
-    tool::HideLayout(*panel);
-    return panel.Get();
+    return Info_popup::Bind(
+        panel, v::trUI_new, "window/dialog_boxInfo", Press_close,
+        [](engine::GameObject& p) { Shop_ui::OnClick(engine::Get(p, "layout/btns/btn_open"), Press_open); });
 }
 
 bool Has(const std::string& text, const char* part) {
@@ -89,8 +84,7 @@ engine::GameObject* tr() {
 engine::Task<void> Show(std::string box_key, std::string _from) {
     engine::GameObject* p = SetUp();
     if (!p) co_return;
-    p->SetAsLastSibling();
-    tool::ShowLayout(*p);
+    Info_popup::Raise(*p);
     from = std::move(_from);
     selected_item_id = json_resource::id(box_key);
     engine::Task<void> ui = SetUI(std::move(box_key));

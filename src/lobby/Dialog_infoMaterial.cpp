@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
+#include "lobby/Info_popup.h"
 #include "lobby/Lobby_map_ui.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json_resource.h"
@@ -18,14 +19,7 @@ engine::Ref<engine::GameObject> panel;
 const engine::StartValues startValues{panel};
 
 engine::GameObject* SetUp() {
-    if (panel) return panel.Get();
-    engine::GameObject* root = v::trUI_new();
-    panel = root ? engine::Get(*root, "window/dialog_materialInfo") : nullptr;
-    if (!panel) return nullptr;
-    Shop_ui::OnClick(engine::Get(*panel, "layout/btns/btn_close"), Press_close);
-    Shop_ui::OnClick(engine::Get(*panel, "btn_close"), Press_close);
-    tool::HideLayout(*panel);
-    return panel.Get();
+    return Info_popup::Bind(panel, v::trUI_new, "window/dialog_materialInfo", Press_close);
 }
 
 }  // namespace
@@ -37,8 +31,7 @@ engine::GameObject* tr() {
 void Show(const std::string& key) {
     engine::GameObject* p = SetUp();
     if (!p) return;
-    p->SetAsLastSibling();
-    tool::ShowLayout(*p);
+    Info_popup::Raise(*p);
     SetUI(key);
 }
 

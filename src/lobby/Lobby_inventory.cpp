@@ -16,6 +16,7 @@
 #include "engine/Statics.h"
 #include "lobby/Dialog_infoBox.h"
 #include "lobby/Dialog_infoMaterial.h"
+#include "lobby/Info_popup.h"
 #include "lobby/Lobby_inventory_boxes.h"
 #include "lobby/Lobby_inventory_items.h"
 #include "lobby/Lobby_inventory_materials.h"
@@ -38,13 +39,9 @@ Panel panel;
 const engine::StartValues startValues{panel};
 
 Panel& SetUp() {
-    if (panel.bound && panel.tr) return panel;
-    panel = Panel{};
-    panel.bound = true;
-    engine::GameObject* root = v::trUI_new();
-    panel.tr = root ? engine::Get(*root, "window/inventory") : nullptr;
-    if (!panel.tr) return panel;
-    engine::GameObject& tr = *panel.tr;
+    engine::GameObject* window = Info_popup::Rebind(panel, "window/inventory");
+    if (!window) return panel;
+    engine::GameObject& tr = *window;
     for (const char* key : kTabs) {
         const std::string k = key;
         panel.taps[k] = engine::Get(tr, "layout/layout_" + k);
@@ -60,7 +57,7 @@ Panel& SetUp() {
         std::vector<engine::GameObject*> children = content->Children();
         if (!children.empty()) {
             engine::GameObject* card = children.front();
-            card->SetParent(*root, false);
+            card->SetParent(*v::trUI_new(), false);
             card->SetActive(false);
             panel.boxTemplate = card;
         } else {

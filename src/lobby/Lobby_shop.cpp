@@ -13,6 +13,7 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
+#include "lobby/Info_popup.h"
 #include "lobby/Lobby_map.h"
 #include "lobby/Lobby_map_ui.h"
 #include "lobby/Lobby_shop_item.h"
@@ -38,13 +39,9 @@ const engine::StartValues startValues{panel};
 
 Panel& SetUp() {
     // A scene rebuild replaces the window; the set-up then runs again.
-    if (panel.bound && panel.tr) return panel;
-    panel = Panel{};
-    panel.bound = true;
-    engine::GameObject* root = v::trUI_new();
-    panel.tr = root ? engine::Get(*root, "window/shop") : nullptr;
-    if (!panel.tr) return panel;
-    engine::GameObject& tr = *panel.tr;
+    engine::GameObject* window = Info_popup::Rebind(panel, "window/shop");
+    if (!window) return panel;
+    engine::GameObject& tr = *window;
     panel.tapBtns = engine::Get(tr, "layout/tap");
     for (const std::string& name : tapNames) {
         panel.taps[name] = engine::Get(tr, "layout/layout_" + name);

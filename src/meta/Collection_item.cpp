@@ -29,17 +29,13 @@ void Collection_item::Init(int id, const std::string& category) {
     item_id = id;
     item_type = category;
     engine::GameObject& row = gameObject();
-    if (engine::GameObject* o = engine::Get(row, "icon")) imgIcon = o->GetComponent<engine::ui::Image>();
-    if (engine::GameObject* o = engine::Get(row, "t_name")) t_name = o->GetComponent<engine::ui::Text>();
+    imgIcon = Part<engine::ui::Image>(row, "icon");
+    t_name = Part<engine::ui::Text>(row, "t_name");
     objRewardBtn = engine::Get(row, "btn_reward");
     objLock = engine::Get(row, "dis");
-    if (objRewardBtn)
-        if (auto* button = objRewardBtn->GetComponent<engine::ui::Button>()) {
-            button->onClick().RemoveAllListeners();
-            button->onClick().AddListener([self = engine::Ref<Collection_item>(this)] {
-                if (self) self->Press_reward();
-            });
-        }
+    Wire(objRewardBtn.Get(), [self = engine::Ref<Collection_item>(this)] {
+        if (self) self->Press_reward();
+    });
     const std::string& reward = configs::COLLECTION_REWARD;
     const size_t cut = reward.find('_');
     reward_type = reward.substr(0, cut);

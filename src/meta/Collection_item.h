@@ -5,23 +5,18 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
-
-namespace engine::ui {
-class Image;
-class Text;
-}  // namespace engine::ui
+#include "meta/List_item.h"
 
 // One entry row of the collection book: the item's icon, a lock while the item is not
 // collected and, once it is collected, a button that pays the entry reward
 // (configs::COLLECTION_REWARD, "type_amount") once.
 namespace qm {
 
-class Collection_item : public engine::Component {
+class Collection_item : public List_item {
   public:
     int item_id = 0;
     std::string item_type;  // the tab's category
     engine::Ref<engine::ui::Image> imgIcon;
-    engine::Ref<engine::ui::Text> t_name;
     engine::Ref<engine::GameObject> objRewardBtn;
     engine::Ref<engine::GameObject> objLock;
     std::string reward_type;

@@ -13,20 +13,6 @@
 namespace qm {
 namespace {
 
-template <class T>
-T* Part(engine::GameObject& row, const char* path) {
-    engine::GameObject* o = engine::Get(row, path);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-void Wire(const engine::Ref<engine::GameObject>& part, std::function<void()> action) {
-    if (!part) return;
-    if (auto* button = part->GetComponent<engine::ui::Button>()) {
-        button->onClick().RemoveAllListeners();
-        button->onClick().AddListener(std::move(action));
-    }
-}
-
 void SetActive(const engine::Ref<engine::GameObject>& o, bool active) {
     if (o) o->SetActive(active);
 }
@@ -44,8 +30,8 @@ void News_item::Init() {
     trRemove = engine::Get(row, "remove");
     t_reward = Part<engine::ui::Text>(row, "reward/t");
     img_rewardType = Part<engine::ui::Image>(row, "reward/icon");
-    Wire(trReward, [] { Sound::Playsfx("click"); });
-    Wire(trRemove, [] {});
+    Wire(trReward.Get(), [] { Sound::Playsfx("click"); });
+    Wire(trRemove.Get(), [] {});
 
     const bool hasNews = json_news::data.contains(id);
     if (t_desc) tool::SetLabel(*t_desc, hasNews ? json_news::desc(id) : "");

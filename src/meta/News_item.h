@@ -4,11 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-
-namespace engine::ui {
-class Image;
-class Text;
-}  // namespace engine::ui
+#include "meta/List_item.h"
 
 // One row of the news list, named by its news id. It shows the news text and, by the news
 // state of its id (userData_news): 2 a reward with its icon and amount, 1 a remove mark,
@@ -16,11 +12,10 @@ class Text;
 // without a state shows neither reward nor remove mark.
 namespace qm {
 
-class News_item : public engine::Component {
+class News_item : public List_item {
   public:
     int id = 0;
     engine::Ref<engine::ui::Image> img_icon;
-    engine::Ref<engine::ui::Text> t_name;
     engine::Ref<engine::ui::Text> t_desc;
     engine::Ref<engine::GameObject> trReward;
     engine::Ref<engine::GameObject> trName;

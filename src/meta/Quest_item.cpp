@@ -46,12 +46,6 @@ int NameTextId(int quest_id) {
     }
 }
 
-template <class T>
-engine::Ref<T> Part(engine::GameObject& row, const char* path) {
-    engine::GameObject* o = engine::Get(row, path);
-    return engine::Ref<T>(o ? o->GetComponent<T>() : nullptr);
-}
-
 bool IsRun(int quest_id) {
     const auto& run = json_quest::ids_run;
     return std::find(run.begin(), run.end(), quest_id) != run.end();

@@ -5,18 +5,14 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
-
-namespace engine::ui {
-class Image;
-class Text;
-}  // namespace engine::ui
+#include "meta/List_item.h"
 
 // One row of the quest window: the quest's icon, its name with the placeholders filled, the
 // reward, the progress as a label and a bar, and either the reward button (finished), the
 // done mark (claimed) or neither. The row list makes one per listed quest.
 namespace qm {
 
-class Quest_item : public engine::Component {
+class Quest_item : public List_item {
   public:
     // Puts the row under the list content at scale 1, finds its parts, binds the reward
     // button to Press_reward and draws it.
@@ -40,7 +36,6 @@ class Quest_item : public engine::Component {
     engine::Ref<engine::ui::Image> img_icon;
     engine::Ref<engine::GameObject> obj_btnReward;
     engine::Ref<engine::GameObject> obj_completed;
-    engine::Ref<engine::ui::Text> t_name;
     engine::Ref<engine::ui::Text> t_progress;
     engine::Ref<engine::ui::Text> t_reward;
     engine::Ref<engine::ui::Image> img_bar;

@@ -1,0 +1,32 @@
+#include "basecamp/Gear_payment.h"
+
+#include <optional>
+
+#include "core/Toast.h"
+#include "core/Waiting.h"
+#include "economy/Resource.h"
+#include "lobby/Lobby_map_ui.h"
+#include "sheets/json.h"
+
+namespace qm::Gear_payment {
+
+void Refuse(int nameText) {
+    Toast::Show(Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(nameText)), "negative");
+    Waiting::Hide();
+}
+
+engine::Task<bool> Pay(std::string key, int price, int nameText) {
+    const std::optional<int> balance = co_await Resource::getValue(key);
+    if (!balance || *balance < price) {
+        Refuse(nameText);
+        co_return false;
+    }
+    // The rise happens only when the backend took the currency.
+    if (!(co_await Resource::Decrease(key, price)).all()) {
+        Waiting::Hide();
+        co_return false;
+    }
+    co_return true;
+}
+
+}  // namespace qm::Gear_payment
