@@ -8,7 +8,7 @@
 #include "core/Value.h"
 #include "core/tool.h"
 #include "engine/Task.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 
 // The load step both leaderboard caches share: the stored copy when it can be read (an
 // unreadable one counts as absent), a fresh sync when there is none, and a sync with a new

@@ -7,11 +7,11 @@
 #include "basecamp/Lobby_basecamp_totem_item.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/ui/Image.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
@@ -19,10 +19,7 @@
 namespace qm::Lobby_basecamp_totem {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, content, empty, deck, cardTemplate;
@@ -93,7 +90,7 @@ void SetUI_deck() {
             continue;
         }
         const int id = userData::Get_totemId_currentDeck(i);
-        auto* icon = Lobby_map_ui::ImageAt(slot, "icon");
+        auto* icon = ui_path::ImageAt(slot, "icon");
         if (id < 0) {
             if (icon) icon->SetSprite(v::sprites("trans"));
             SetImageColor(slot, "grade", v::color_darkGray);
