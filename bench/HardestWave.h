@@ -17,7 +17,7 @@
 #include "battle/Units.h"
 #include "core/v.h"
 #include "economy/ItemManager.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "engine/Scene.h"
 #include "engine/nav/NavMesh.h"
 #include "lobby/Lobby_map.h"

@@ -13,7 +13,7 @@
 #include "battle/Enemies.h"
 #include "battle/Units.h"
 #include "core/tool.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"

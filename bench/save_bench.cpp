@@ -28,7 +28,7 @@
 #include "engine/format/JsonWriter.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Storage.h"
-#include "playerdata/ValueJson.h"
+#include "core/ValueJson.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"

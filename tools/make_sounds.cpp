@@ -6,7 +6,7 @@
 //
 //   build/default/tools/make_sounds [folder]
 
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,6 +8,7 @@
 
 #include "accounts/Dialog_login_parts.h"
 #include "accounts/zavod_account_guest.h"
+#include "accounts/zavod_session.h"
 #include "accounts/zavod_nickname.h"
 #include "core/Waiting.h"
 #include "core/configs.h"

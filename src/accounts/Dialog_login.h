@@ -4,7 +4,7 @@
 
 #include <tsl/ordered_map.h>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "engine/GameObject.h"
 #include "engine/Statics.h"
 #include "engine/Task.h"

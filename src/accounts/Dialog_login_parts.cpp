@@ -3,8 +3,9 @@
 
 #include <utility>
 
+#include "accounts/Hooks.h"
 #include "accounts/firebase.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_duplicateChecker.h"
 
 #include "core/Dialog_notice.h"
@@ -13,11 +14,7 @@
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "economy/Resource.h"
 #include "engine/Runtime.h"
-#include "lobby/Lobby.h"
-#include "lobby/Lobby_account.h"
-#include "meta/Setting_account.h"
 #include "playerdata/userData_transfer.h"
 
 namespace qm::Dialog_login::parts {
@@ -47,18 +44,15 @@ engine::Task<void> Init_apple_signin(firebase_auth::Trigger trigger) {
 }
 
 void Prepare() {
-    states::Prepare();
+    accounts_hooks::prepare();
 }
 
 engine::Task<void> Refresh_lobby() {
-    engine::Task<void> block = Setting_account::RefreshUI_account();
-    co_await std::move(block);
-    Lobby_account::SetUI();
-    Lobby::Press_menu("map");
+    co_await accounts_hooks::refreshLobby();
 }
 
 engine::Task<void> SetUI_resources() {
-    return Resource::SetUI_all();
+    return accounts_hooks::setUI_resources();
 }
 
 void Attach_duplicateChecker() {

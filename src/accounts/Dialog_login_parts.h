@@ -4,7 +4,7 @@
 #include <string>
 
 #include "accounts/firebase_auth.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "engine/Task.h"
 
 // What the sign-in dialog's two halves share, and its calls into the screens and services

@@ -11,10 +11,11 @@
 #include "accounts/zavod_account.h"
 #include "accounts/zavod_account_guest.h"
 #include "accounts/zavod_nickname.h"
+#include "accounts/zavod_session.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/tool.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 

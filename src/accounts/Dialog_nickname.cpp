@@ -1,7 +1,8 @@
 #include "accounts/Dialog_nickname.h"
 
+#include "accounts/Hooks.h"
 #include "accounts/Inputbox.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_nickname.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -10,8 +11,6 @@
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "lobby/Lobby_account.h"
-#include "meta/Quest.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 
@@ -134,9 +133,9 @@ engine::Task<void> Commit(std::string new_nickname) {
     // Only a name the backend took uses up one of the changes (the session then bears it).
     const bool renamed = zavod::nickname() == new_nickname;
     if (renamed) userData::count_nicknameChanged(userData::count_nicknameChanged() + 1);
-    Lobby_account::SetUI();
+    accounts_hooks::refreshLobbyAccount();
     SetUI();
-    if (renamed) Quest::Check_nickname();
+    if (renamed) accounts_hooks::nicknameChanged();
     SetActive(Bound().trWaiting, false);
     SetActive(Bound().trBlock, true);
     isCommit = false;

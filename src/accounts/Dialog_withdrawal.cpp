@@ -9,7 +9,7 @@
 
 #include "accounts/firebase_apple_signin_withdrawal.h"
 #include "accounts/firebase_google_signin.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_account.h"
 #include "accounts/zavod_nickname.h"
 #include "core/Dialog_notice.h"

@@ -1,7 +1,7 @@
 #include "accounts/InputText.h"
 
 #include "accounts/Inputbox.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_nickname.h"
 #include "core/Toast.h"
 #include "engine/Scene.h"

@@ -5,7 +5,7 @@
 
 #include "accounts/Rank_personal.h"
 #include "accounts/Rank_total.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_rank.h"
 #include "core/DateTime.h"
 #include "core/states.h"

@@ -7,7 +7,7 @@
 #include "accounts/Rank_cache.h"
 #include "core/Value.h"
 #include "core/tool.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 
 namespace qm::Rank_total {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/configs.h"
 #include "core/keys.h"
 #include "core/tool.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "engine/Task.h"
 
 // The backend account requests of a signed-in (or signing-in) device: the linked sign-in of a

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "engine/Task.h"
 
 // The backend guest sign-in of this device. Stateless; follows zavod::Call.

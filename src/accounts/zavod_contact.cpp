@@ -1,6 +1,6 @@
 #include "accounts/zavod_contact.h"
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/tool.h"
 
 namespace qm::zavod_contact {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/tool.h"
 
 namespace qm::zavod_coupon {

@@ -1,6 +1,6 @@
 #include "accounts/zavod_duplicateChecker.h"
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/tool.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "engine/Statics.h"
 
 // The game log at the backend: one entry per finished battle ("clear_" or "fail_" + the map

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "accounts/Rank.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_rank.h"
 #include "core/tool.h"
 

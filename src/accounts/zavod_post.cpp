@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/configs.h"
 #include "core/tool.h"
 #include "engine/device/Device.h"

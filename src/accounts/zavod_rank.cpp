@@ -8,7 +8,7 @@
 
 #include "playerdata/userData_playerStats.h"
 #include "accounts/zavod_rank_table.h"
-#include "core/cheat.h"
+#include "core/cheat_flags.h"
 #include "core/tool.h"
 
 namespace qm::zavod_rank {
@@ -207,7 +207,7 @@ engine::Task<void> Post_openbox() {
 }
 
 engine::Task<leaderboard_top> GetRank_total(leaderboard_key type, int maxCount) {
-    const auto& table = cheat::isRankTest ? zavod_rank_table::codes(zavod_rank_table::Flavour::Test)
+    const auto& table = cheat_flags::isRankTest ? zavod_rank_table::codes(zavod_rank_table::Flavour::Test)
                                           : zavod_rank_table::codes();
     const std::string tableCode = TableCode(type, table);
     if (isProcessTotal) co_return leaderboard_top{};

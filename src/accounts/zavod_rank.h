@@ -5,7 +5,7 @@
 
 #include <tsl/ordered_map.h>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "engine/Statics.h"
 #include "engine/Task.h"
 

@@ -10,7 +10,8 @@
 #include "accounts/InputText_email.h"
 #include "accounts/InputText_password.h"
 #include "core/GameTypes.h"
-#include "core/Splash.h"
+#include "game/Boot.h"
+#include "game/Splash.h"
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -93,6 +94,7 @@ Game::Game(GameConfig config) : config_(std::move(config)) {
     engine::AudioSource::RegisterType();
     engine::RegisterNavigationTypes();
     engine::Physics2D::RegisterComponentTypes();
+    qm::Boot::Install_hooks();
     RegisterGameTypes(config_.startup);
     if (config_.headless) engine::DeviceClock::Set(config_.deviceClockStartMs);
     http_ = std::make_unique<engine::HttpClient>(*runtime_);

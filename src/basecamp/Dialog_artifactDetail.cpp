@@ -18,7 +18,7 @@
 #include "economy/Resource.h"
 #include "economy/Rewards.h"
 #include "engine/Statics.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "meta/Quest.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
@@ -30,13 +30,7 @@
 namespace qm::Dialog_artifactDetail {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, skill, btns, resource, info, equipBadge;

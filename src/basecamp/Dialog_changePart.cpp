@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -23,13 +23,7 @@
 namespace qm::Dialog_changePart {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, equipped, fresh, skill, btnReplace;

@@ -9,7 +9,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Statics.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
@@ -17,10 +17,7 @@
 namespace qm::Dialog_deck {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetSprite;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, deck;

@@ -11,10 +11,10 @@
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
@@ -25,12 +25,7 @@
 namespace qm::Dialog_deck_artifact {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetSprite;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 // The picker names the buffs of the first four grades only.
 constexpr int kLastListedGrade = 4;
@@ -57,7 +52,7 @@ void SetUI_equipSlot() {
         SetText(slot, "t_name", "EMPTY SLOT");
         SetText(slot, "t_desc", "");
         SetImageColor(slot, "thum/grade", v::color_deepDarkGray);
-        if (auto* icon = Lobby_map_ui::ImageAt(slot, "thum/icon")) icon->SetSprite(v::getSprite_trans());
+        if (auto* icon = ui_path::ImageAt(slot, "thum/icon")) icon->SetSprite(v::getSprite_trans());
         return;
     }
     const int grade = userData::Get_gradeId("artifact", current);

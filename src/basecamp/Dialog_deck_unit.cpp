@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basecamp/Gear_cards.h"
+#include "basecamp/Hooks.h"
 #include "basecamp/GradeHeaders.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/keys.h"
@@ -12,8 +13,7 @@
 #include "core/v.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_map.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
@@ -23,13 +23,7 @@
 namespace qm::Dialog_deck_unit {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 Gear_cards::Picker& Get() {
     static Gear_cards::Picker p;
@@ -94,12 +88,12 @@ void Press_tower(int tower_id) {
     userData::Set_unitId_currentDeck(selected_slot_id, tower_id);
     SetUI();
     tool::tshow(std::string("--------------------- map isShow : ") +
-                (Lobby_map::isShow() ? "True" : "False"));
+                (basecamp_hooks::mapShown() ? "True" : "False"));
     if (Lobby_basecamp_unit::isShow()) {
         Lobby_basecamp_unit::SetUI_deck();
         Lobby_basecamp_unit::SetUI_items_own();
     }
-    if (Lobby_map::isShow()) Lobby_map::SetUI_deck();
+    if (basecamp_hooks::mapShown()) basecamp_hooks::refreshMapDeck();
     userData::Save_deck().Detach();
 }
 

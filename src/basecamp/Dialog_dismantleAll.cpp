@@ -12,18 +12,14 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Statics.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
 
 namespace qm::Dialog_dismantleAll {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 engine::Ref<engine::GameObject>& Panel() {
     static engine::Ref<engine::GameObject> panel;

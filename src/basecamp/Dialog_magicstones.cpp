@@ -18,7 +18,7 @@
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutElement.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -28,13 +28,7 @@
 namespace qm::Dialog_magicstones {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 // The headers of the element groups; the grade groups carry the grade names.
 const std::pair<const char*, int> kElementHeaderTexts[] = {

@@ -9,7 +9,7 @@
 #include "core/v.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -18,10 +18,7 @@
 namespace qm::Dialog_parts {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, content, rowTemplate, empty;
@@ -147,12 +144,12 @@ void Dialog_parts_item::Init(int uniqueId) {
 
 void Dialog_parts_item::SetUI() {
     engine::GameObject* row = &gameObject();
-    Lobby_map_ui::SetSprite(row, "icon", "new/icon/part/" + std::to_string(part_id));
-    Lobby_map_ui::SetImageColor(row, "grade", tool::GetGradeColor(userData::Get_gradeId("part", unique_id)));
+    ui_path::SetSprite(row, "icon", "new/icon/part/" + std::to_string(part_id));
+    ui_path::SetImageColor(row, "grade", tool::GetGradeColor(userData::Get_gradeId("part", unique_id)));
     const bool equipped = userData::Is_equipped_part(unique_id);
     const bool here = equipped && isThisSlot(SlotOf(unique_id));
-    Lobby_map_ui::SetShown(row, "icon/equip", here);
-    Lobby_map_ui::SetShown(row, "icon/equip_other", equipped && !here);
+    ui_path::SetShown(row, "icon/equip", here);
+    ui_path::SetShown(row, "icon/equip_other", equipped && !here);
 }
 
 void Dialog_parts_item::Press() {
@@ -161,7 +158,7 @@ void Dialog_parts_item::Press() {
     } else if (isThisSlot(SlotOf(unique_id))) {
         Dialog_parts::Set_unequip().Detach();
     } else {
-        Toast::Show(Lobby_map_ui::Replace(json::strUI(466), "{name}", json_part::name(part_id)), "negative");
+        Toast::Show(ui_path::Replace(json::strUI(466), "{name}", json_part::name(part_id)), "negative");
     }
 }
 

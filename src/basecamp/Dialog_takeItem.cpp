@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "basecamp/Hooks.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/Lobby_basecamp_artifact.h"
 #include "basecamp/Lobby_basecamp_unit.h"
-#include "battle/Tutorial.h"
 #include "core/Dialog_notice.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
@@ -18,8 +18,7 @@
 #include "engine/Statics.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Text.h"
-#include "lobby/Lobby_inventory_items.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
 #include "sheets/json_artifact.h"
@@ -31,13 +30,7 @@
 namespace qm::Dialog_takeItem {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, owned, acquired, btnDismantle, btnReplace, btnGet;
@@ -149,12 +142,7 @@ std::string F1(float v) {
 
 // Removes the pending item's card from the inventory's pending list when that list shows.
 void DropInventoryCard(int uniqueId) {
-    if (!Lobby_inventory_items::isShow()) return;
-    auto& cards = Lobby_inventory_items::pool_items();
-    if (auto it = cards.find(uniqueId); it != cards.end()) {
-        if (it->second) engine::Destroy(*it->second);
-        cards.erase(it);
-    }
+    basecamp_hooks::dropInventoryCard(uniqueId);
 }
 
 void GradeBuff(engine::GameObject* acquired, const std::string& category, int id, int g) {
@@ -205,7 +193,7 @@ void NewItem() {
     if (p.btnGet) p.btnGet->SetActive(!owned);
     if (p.btnReplace) p.btnReplace->SetActive(owned);
     if (p.btnDismantle) p.btnDismantle->SetActive(true);
-    if (owned) Tutorial::Show(60);
+    if (owned) basecamp_hooks::showTutorial(60);
 }
 
 void SetUI() {

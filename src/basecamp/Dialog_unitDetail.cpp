@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "basecamp/Hooks.h"
 #include "basecamp/Dialog_deck.h"
 #include "basecamp/Dialog_parts.h"
 #include "basecamp/GradeBuffList.h"
-#include "battle/Tutorial.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "economy/Resource.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Text.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -29,13 +29,7 @@
 namespace qm::Dialog_unitDetail {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, resource, info, stats, part, btns, skill, exp, equipBadge;
@@ -143,7 +137,7 @@ void SetUI() {
     SetUI_installPrice();
     SetUI_resource().Detach();
     SetUI_equipBadge();
-    if (!userData::Get_myPartIdsAll().empty()) Tutorial::Show(50);
+    if (!userData::Get_myPartIdsAll().empty()) basecamp_hooks::showTutorial(50);
 }
 
 void SetUI_name() {
@@ -257,7 +251,7 @@ void SetUI_part() {
         }
         SetShown(slot, "icon", true);
         const int partId = userData::Get_partId(u);
-        if (auto* icon = Lobby_map_ui::ImageAt(slot, "icon"))
+        if (auto* icon = ui_path::ImageAt(slot, "icon"))
             icon->SetSprite(partId >= 0 ? v::sprites("icon_part_" + std::to_string(partId))
                                         : v::getSprite_trans());
         const std::string type =

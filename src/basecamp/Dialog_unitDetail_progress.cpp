@@ -3,6 +3,7 @@
 // grade is worth is added when the battle stats are assembled.
 #include <string>
 
+#include "basecamp/Hooks.h"
 #include "basecamp/Dialog_unitDetail.h"
 #include "basecamp/Gear_payment.h"
 #include "basecamp/Lobby_basecamp.h"
@@ -12,8 +13,7 @@
 #include "core/configs.h"
 #include "core/tool.h"
 #include "economy/Resource.h"
-#include "lobby/Lobby_map.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "meta/Quest.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
@@ -22,10 +22,7 @@
 namespace qm::Dialog_unitDetail {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetText;
+using namespace ui_path;
 
 userData::ItemStats* Record() {
     return window_type == "lifetower" ? userData::lifetower_stats(selected_unique_id)
@@ -41,7 +38,7 @@ int GradeOfRecord() {
 // After a level or grade changed: every screen that shows the unit, then the save.
 engine::Task<void> RedrawAndSave() {
     SetUI();
-    Lobby_map::SetUI();
+    basecamp_hooks::refreshMap();
     // The unit tab is redrawn when the base camp shows; setting it up now would close this panel.
     if (Lobby_basecamp::isShow()) Lobby_basecamp_unit::SetUI();
     auto save = userData::Save_myItems();

@@ -7,12 +7,12 @@
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
@@ -21,7 +21,7 @@
 
 namespace qm::Gear_cards {
 
-using namespace Lobby_map_ui;
+using namespace ui_path;
 
 engine::GameObject* Detach_template(engine::GameObject* cardTemplate, engine::GameObject& holder) {
     if (!cardTemplate) return nullptr;
@@ -87,7 +87,7 @@ void SetUI_deckSlots(engine::GameObject* deck, const std::string& kind, int show
         }
         const int id = idAt(i);
         if (id < 0) {
-            if (auto* icon = Lobby_map_ui::ImageAt(slot, "icon")) icon->SetSprite(v::getSprite_trans());
+            if (auto* icon = ui_path::ImageAt(slot, "icon")) icon->SetSprite(v::getSprite_trans());
             SetImageColor(slot, "grade", v::color_darkGray);
         } else {
             drawIcon(*slot, id);

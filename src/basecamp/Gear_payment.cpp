@@ -5,13 +5,13 @@
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "economy/Resource.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "sheets/json.h"
 
 namespace qm::Gear_payment {
 
 void Refuse(int nameText) {
-    Toast::Show(Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(nameText)), "negative");
+    Toast::Show(ui_path::Replace(json::strUI(265), "{name}", json::strUI(nameText)), "negative");
     Waiting::Hide();
 }
 

@@ -6,7 +6,7 @@
 #include "core/tool.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Text.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "sheets/json.h"
 #include "sheets/json_unit_upgrade.h"
 
@@ -23,8 +23,8 @@ void Add(Counts& counts, int row, int delta) {
 void Draw(engine::GameObject* panel, int grade, const Counts& counts, bool redWhenNotPositive) {
     if (!panel) return;
     panel->SetActive(!counts.empty());
-    Lobby_map_ui::SetText(panel, "t_amount", "");
-    Lobby_map_ui::SetText(
+    ui_path::SetText(panel, "t_amount", "");
+    ui_path::SetText(
         panel, "t_name",
         tool::SetColor_byGrade(grade, tool::GetGradeName(grade)) + tool::Set_gray(" / ") + json::strUI(464));
     std::string lines;
@@ -33,12 +33,12 @@ void Draw(engine::GameObject* panel, int grade, const Counts& counts, bool redWh
         const std::string amount =
             json_unit_upgrade::increase_type(row) == "amount" ? tool::StrF0(a) : tool::StrF1(a * 100);
         if (!lines.empty()) lines += "\n";
-        lines += Lobby_map_ui::Replace(
+        lines += ui_path::Replace(
             json_unit_upgrade::name(row), "##",
             redWhenNotPositive && a <= 0 ? tool::Set_red(amount) : tool::Set_yellow(amount));
     }
-    Lobby_map_ui::SetText(panel, "t_amount", lines);
-    if (engine::GameObject* name = Lobby_map_ui::At(panel, "t_name"))
+    ui_path::SetText(panel, "t_amount", lines);
+    if (engine::GameObject* name = ui_path::At(panel, "t_name"))
         if (auto* t = name->GetComponent<engine::ui::Text>())
             t->SetAlignment(counts.size() < 2 ? engine::render::TextAnchor::MiddleLeft
                                               : engine::render::TextAnchor::UpperLeft);

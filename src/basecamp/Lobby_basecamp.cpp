@@ -16,7 +16,7 @@
 #include "economy/Rewards.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -24,10 +24,7 @@
 namespace qm::Lobby_basecamp {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 const char* const kTabs[] = {"unit", "part", "artifact", "totem"};
 
@@ -105,7 +102,7 @@ engine::Task<void> MergeAll() {
             }
         }
     if (rewards.empty()) {
-        Toast::Show(Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(7055)), "negative");
+        Toast::Show(ui_path::Replace(json::strUI(265), "{name}", json::strUI(7055)), "negative");
         co_return;
     }
     auto grant = Rewards::Get(std::move(rewards));

@@ -10,11 +10,11 @@
 #include "basecamp/Lobby_basecamp_artifact_temp_item.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/ui/Image.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
@@ -23,12 +23,7 @@
 namespace qm::Lobby_basecamp_artifact {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, deck, own, temp, empty, cardTemplate;
@@ -88,7 +83,7 @@ void SetUI_deck() {
         p.deck.Get(), "artifact", 4, slot_count_inDeck,
         [&deck](int i) { return i < static_cast<int>(deck.size()) ? deck[static_cast<size_t>(i)] : -1; },
         [](engine::GameObject& slot, int id) {
-            if (auto* icon = Lobby_map_ui::ImageAt(&slot, "icon"))
+            if (auto* icon = ui_path::ImageAt(&slot, "icon"))
                 icon->SetSprite(v::sprites("icon_artifact_" + std::to_string(id)));
         });
 }

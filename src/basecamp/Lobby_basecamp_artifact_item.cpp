@@ -5,15 +5,13 @@
 #include "basecamp/Dialog_artifactDetail.h"
 #include "core/tool.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
 
 namespace qm {
 
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
+using namespace ui_path;
 
 void Lobby_basecamp_artifact_item::Init(int item_id) {
     id = item_id;

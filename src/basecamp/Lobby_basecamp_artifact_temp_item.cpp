@@ -5,14 +5,12 @@
 #include "basecamp/Dialog_takeItem.h"
 #include "core/tool.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData_items.h"
 
 namespace qm {
 
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
+using namespace ui_path;
 
 void Lobby_basecamp_artifact_temp_item::Awake() {
     unique_id = tool::ToInt(gameObject().name());

@@ -8,7 +8,7 @@
 #include "core/keys.h"
 #include "core/tool.h"
 #include "engine/Statics.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -16,10 +16,7 @@
 namespace qm::Lobby_basecamp_part {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetText;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, content, empty, cardTemplate;

@@ -5,17 +5,15 @@
 #include "basecamp/Dialog_partDetail.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData_items.h"
 
 namespace qm {
 
-using Lobby_map_ui::ImageAt;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
+using namespace ui_path;
 
 void Lobby_basecamp_part_item::Awake() {
     unique_id = tool::ToInt(gameObject().name());

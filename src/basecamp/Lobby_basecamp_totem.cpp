@@ -8,11 +8,11 @@
 #include "basecamp/Lobby_basecamp_totem_item.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/ui/Image.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
@@ -20,10 +20,7 @@
 namespace qm::Lobby_basecamp_totem {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, content, empty, deck, cardTemplate;
@@ -72,7 +69,7 @@ void SetUI_deck() {
     if (!p.deck || !Gear_cards::HasDeck("totem")) return;
     Gear_cards::SetUI_deckSlots(p.deck.Get(), "totem", 5, slot_count_inDeck,
                                 userData::Get_totemId_currentDeck, [](engine::GameObject& slot, int id) {
-                                    if (auto* icon = Lobby_map_ui::ImageAt(&slot, "icon"))
+                                    if (auto* icon = ui_path::ImageAt(&slot, "icon"))
                                         icon->SetSprite(v::sprites("icon_totem_" + std::to_string(id)));
                                 });
 }

@@ -11,11 +11,11 @@
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "economy/ItemManager.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
@@ -25,13 +25,7 @@
 namespace qm::Lobby_basecamp_unit {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
-using Lobby_map_ui::SetText;
-using Lobby_map_ui::Wire;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, deck, own, temp, empty, cardTemplate;

@@ -7,16 +7,14 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json_unit.h"
 
 namespace qm {
 
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
+using namespace ui_path;
 
 void Lobby_basecamp_unit_item::Init(int id) {
     tower_id = id;

@@ -2,18 +2,16 @@
 
 #include <string>
 
+#include "basecamp/Hooks.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_inventory_items.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData_items.h"
 
 namespace qm {
 
-using Lobby_map_ui::SetImageColor;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetSprite;
+using namespace ui_path;
 
 void Lobby_basecamp_unit_temp_item::Awake() {
     unique_id = tool::ToInt(gameObject().name());
@@ -30,7 +28,7 @@ void Lobby_basecamp_unit_temp_item::Awake() {
 }
 
 void Lobby_basecamp_unit_temp_item::Press() {
-    Lobby_inventory_items::Press_item("unit", unique_id);
+    basecamp_hooks::pressInventoryItem("unit", unique_id);
 }
 
 void Lobby_basecamp_unit_temp_item::OnDestroy() {

@@ -8,16 +8,14 @@
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData_decks.h"
 #include "sheets/json.h"
 
 namespace qm::Lobby_lifestone {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetText;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, enhance, tower;

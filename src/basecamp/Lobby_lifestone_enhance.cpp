@@ -9,7 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
@@ -18,10 +18,7 @@
 namespace qm::Lobby_lifestone_enhance {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetText;
+using namespace ui_path;
 
 bool HasRow(int id) {
     return json_enhance::data.contains(id);

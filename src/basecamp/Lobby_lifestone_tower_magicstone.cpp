@@ -17,7 +17,7 @@
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
@@ -26,10 +26,7 @@
 namespace qm::Lobby_lifestone_tower_magicstone {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetText;
+using namespace ui_path;
 
 struct Panels {
     engine::Ref<engine::GameObject> tr, content, cardTemplate;

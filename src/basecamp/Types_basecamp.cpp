@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "basecamp/Types_basecamp.h"
 
 namespace qm::GameTypes {
 

@@ -6,7 +6,7 @@
 
 #include "accounts/anal.h"
 #include "accounts/zavod_rank.h"
-#include "basecamp/Dialog_unitDetail_ingame.h"
+#include "battle/Dialog_unitDetail_ingame.h"
 #include "battle/Battle_deck.h"
 #include "battle/Battle_expPoint.h"
 #include "battle/Battle_hud.h"
@@ -18,10 +18,10 @@
 #include "battle/Tutorial.h"
 #include "battle/Units.h"
 #include "core/Dialog_notice.h"
-#include "core/Ingame.h"
-#include "core/ScreenScroll.h"
-#include "core/ScreenZoom.h"
-#include "core/Sound.h"
+#include "core/Timespeed.h"
+#include "battle/ScreenScroll.h"
+#include "battle/ScreenZoom.h"
+#include "playerdata/Sound.h"
 #include "core/TimerBattle.h"
 #include "core/states.h"
 #include "core/tool.h"
@@ -318,11 +318,11 @@ void Set_speed(int speed) {
     SetUp();
     selected_speed = speed;
     if (speed == 3)
-        Ingame::Set_3x();
+        Timespeed::Set_3x();
     else if (speed == 2)
-        Ingame::Set_2x();
+        Timespeed::Set_2x();
     else if (speed == 1)
-        Ingame::Set_1x();
+        Timespeed::Set_1x();
     engine::GameObject* icon = At("top/btns_timespeed/btn_speed/icon");
     if (auto* image = icon ? icon->GetComponent<engine::ui::Image>() : nullptr)
         image->SetSprite("new/icon/ui/icon_speed_x" + std::to_string(speed));
@@ -501,7 +501,7 @@ engine::Task<void> End(std::string type) {
     Battle_deck::End();
     if (engine::GameObject* p = H().panel.Get()) tool::HideLayout(*p);
     states::isIngamePlay = false;
-    Ingame::Set_1x();
+    Timespeed::Set_1x();
     EnableBackground(true);
     if (engine::GameObject* ingame = v::trIngame())
         for (const char* layer : {"layout/ally", "layout/bullet", "layout/fx", "layout/enemy"})

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "basecamp/Dialog_unitDetail_ingame.h"
+#include "battle/Dialog_unitDetail_ingame.h"
 #include "battle/Battle.h"
 #include "battle/Battle_deck.h"
 #include "battle/Battle_deck_item_grabbed.h"
 #include "battle/Map.h"
-#include "core/Ingame.h"
-#include "core/cheat.h"
+#include "core/Timespeed.h"
+#include "core/cheat_flags.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
@@ -105,7 +105,7 @@ void Battle_deck_item::Update() {
 
 void Battle_deck_item::Floating(engine::Vec3 p) {
     int price = price_ext_point();
-    if (Battle::exp_point < price && !cheat::isCheat) return;
+    if (Battle::exp_point < price && !cheat_flags::isCheat) return;
     engine::GameObject* ingame = v::trIngame();
     engine::GameObject* layer = ingame ? engine::Get(*ingame, "layout/grabbedItem") : nullptr;
     if (!layer) return;
@@ -121,7 +121,7 @@ void Battle_deck_item::Floating(engine::Vec3 p) {
     obj->SetName("grabbedItem");
     obj->AddComponent<Battle_deck_item_grabbed>().Init(item_id);
     Battle::Show_msg(false);
-    Ingame::Set_slow();
+    Timespeed::Set_slow();
     Map::Show_limit(true);
     Battle_deck::Show_cancelArea();
 }

@@ -10,8 +10,8 @@
 #include "battle/Map.h"
 #include "battle/Unit.h"
 #include "battle/Unit_overlap_checker.h"
-#include "core/Ingame.h"
-#include "core/Sound.h"
+#include "core/Timespeed.h"
+#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "economy/ItemManager.h"
@@ -142,7 +142,7 @@ void Battle_deck_item_grabbed::Place() {
         Battle_expPoint::Decrease_expPoint(json_unit::price_spawn(item_id),
                                            [this](bool paid) { Placed(paid); });
     }
-    Ingame::Set_restore();
+    Timespeed::Set_restore();
     Map::Show_limit(false);
     Battle_deck::Hide_cancelArea();
     Battle::isFloating = false;

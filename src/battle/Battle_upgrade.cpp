@@ -11,8 +11,8 @@
 #include "battle/Unit.h"
 #include "battle/Units.h"
 #include "core/Dialog_notice.h"
-#include "core/Ingame.h"
-#include "core/Sound.h"
+#include "core/Timespeed.h"
+#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -300,7 +300,7 @@ void Hide_info() {
 }
 
 void Press_remove() {
-    Ingame::Set_slow();
+    Timespeed::Set_slow();
     std::string message = json::strUI(285);
     Replace(message, "{name}", json::strUI(7021));
     Dialog_notice::Show_back(json::strUI(4619), message, OnRemoveUnit, json::strUI(4619), json::strUI(66));
@@ -309,7 +309,7 @@ void Press_remove() {
 void OnRemoveUnit() {
     if (IsUnit() && !UnitGone()) selected_unit->Die();
     Battle::Show_deck();
-    Ingame::Set_restore();
+    Timespeed::Set_restore();
 }
 
 void Press_cancel() {

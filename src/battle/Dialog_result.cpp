@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "accounts/anal.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_log.h"
 #include "accounts/zavod_rank.h"
 #include "core/Payout.h"
@@ -28,7 +28,7 @@
 #include "lobby/Lobby_map.h"
 #include "meta/Quest.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"

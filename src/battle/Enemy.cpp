@@ -16,7 +16,7 @@
 #include "battle/Map.h"
 #include "battle/Tutorial.h"
 #include "battle/Unit.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/SpriteRed.h"
 #include "core/tool.h"
 #include "core/v.h"

@@ -1,7 +1,7 @@
 #include "battle/Enemy_generator_fixed.h"
 
 #include "battle/Enemies.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "playerdata/UniqueIds.h"
 #include "sheets/json_zombie.h"
 

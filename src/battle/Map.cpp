@@ -2,7 +2,7 @@
 
 #include "battle/Lifetower.h"
 #include "battle/Minimap.h"
-#include "core/ScreenScroll.h"
+#include "battle/ScreenScroll.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Random.h"

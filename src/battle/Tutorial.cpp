@@ -3,11 +3,11 @@
 #include <string>
 
 #include "basecamp/Dialog_unitDetail.h"
-#include "basecamp/Dialog_unitDetail_ingame.h"
+#include "battle/Dialog_unitDetail_ingame.h"
 #include "battle/Battle.h"
 #include "battle/Map.h"
-#include "core/Ingame.h"
-#include "core/ScreenScroll.h"
+#include "core/Timespeed.h"
+#include "battle/ScreenScroll.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -167,7 +167,7 @@ void SetUI_label() {
 void Set_dialog() {
     engine::GameObject* p = tr();
     if (!p) return;
-    if (states::isIngamePlay) Ingame::Set_slow();
+    if (states::isIngamePlay) Timespeed::Set_slow();
     tool::ShowLayout(*p);
     // The point in interface coordinates where the step aims, and where the box goes.
     engine::Vec3 onScreen = DefaultPoint();
@@ -228,7 +228,7 @@ void Press_next() {
 
 void Hide() {
     engine::GameObject* b = trBox_bottom();
-    if (states::isIngamePlay && b && b->activeSelf()) Ingame::Set_restore();
+    if (states::isIngamePlay && b && b->activeSelf()) Timespeed::Set_restore();
     if (engine::GameObject* p = tr()) tool::HideLayout(*p);
     if (b) b->SetActive(false);
     isProgress = false;

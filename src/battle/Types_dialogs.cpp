@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "battle/Types_battle.h"
 
 namespace qm::GameTypes {
 

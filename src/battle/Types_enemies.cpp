@@ -4,7 +4,7 @@
 #include "battle/Enemy_buff_fast.h"
 #include "battle/Enemy_buff_slow.h"
 #include "battle/Enemy_buff_stun.h"
-#include "core/GameTypes.h"
+#include "battle/Types_battle.h"
 
 namespace qm::GameTypes {
 

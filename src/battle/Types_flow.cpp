@@ -1,5 +1,6 @@
+#include "battle/Fx_miss.h"
+#include "battle/Types_battle.h"
 #include "core/CameraWork.h"
-#include "core/GameTypes.h"
 #include "core/Grab_mouse.h"
 #include "core/Grab_touch.h"
 #include "core/TouchSensor1.h"
@@ -7,8 +8,10 @@
 
 namespace qm::GameTypes {
 
-// The screen components a scene may carry (the battle adds its own by code).
+// The screen components a scene may carry (the battle adds its own by code), and the miss
+// effect that hit templates name.
 void RegisterBattle() {
+    RegisterPlain<Fx_miss>("Fx_miss");
     RegisterPlain<CameraWork>("CameraWork");
     RegisterPlain<Grab_mouse>("Grab_mouse");
     RegisterPlain<Grab_touch>("Grab_touch");

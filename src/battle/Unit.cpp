@@ -12,7 +12,7 @@
 #include "battle/Unit_stat.h"
 #include "battle/Units.h"
 #include "battle/units/UnitBehaviours.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Random.h"

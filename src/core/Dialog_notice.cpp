@@ -1,7 +1,7 @@
 #include "core/Dialog_notice.h"
 
-#include "battle/Battle.h"
-#include "core/Ingame.h"
+#include "core/Hooks.h"
+#include "core/Timespeed.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -9,7 +9,6 @@
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "meta/Setting.h"
 
 namespace qm::Dialog_notice {
 namespace {
@@ -65,12 +64,12 @@ void SetActive(engine::Ref<engine::GameObject>& obj, bool on) {
 // The battle's waves have started and the settings window, which holds its own slow speed,
 // is closed. Before the first placement the battle keeps the speed it had.
 bool WavesRunWithoutSettings() {
-    return Battle::isStartedWave && !Setting::isShow();
+    return core_hooks::waveRunsUnpaused();
 }
 
 void Set_restore() {
     tool::tshow("Dialog notice closed. Restore speed.");
-    Ingame::Set_restore();
+    Timespeed::Set_restore();
 }
 
 // A confirmation: the title, the short text, the OK action, then the panel with OK and,

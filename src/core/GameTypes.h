@@ -8,7 +8,8 @@
 #include "engine/GameObject.h"
 
 // The game's components that layout and template files may name, registered once per run
-// by the game's boot. Each group registers its own.
+// by the game's boot (game/Boot.h, GameTypes::RegisterAll). Each group registers its own and
+// declares its function in its own layer.
 namespace qm::GameTypes {
 
 // Registers a component that a file may name and that takes no properties.
@@ -20,18 +21,6 @@ void RegisterPlain(const char* name) {
     });
 }
 
-void RegisterCore();        // small reusable behaviours and screen components
-void RegisterBattle();      // battle flow, map, HUD
-void RegisterDialogs();     // result, sweep, tutorial
-void RegisterPlacement();   // deck, placement, placed units
-void RegisterTower();       // stats, experience, upgrades, life tower
-void RegisterEnemies();     // waves, enemies, buffs, bullets
-void RegisterBehavioursA(); // unit behaviours
-void RegisterBehavioursB(); // unit behaviours
-void RegisterShop();        // shop and inventory
-void RegisterBasecamp();    // base camp
-
-// All of the above, in that order.
-void RegisterAll();
+void RegisterCore();  // small reusable behaviours and screen components
 
 }  // namespace qm::GameTypes

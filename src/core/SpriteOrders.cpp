@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/Unit.h"
+#include "core/Hooks.h"
 #include "core/states.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -15,8 +15,7 @@ int SpriteOrders::OrderOf(float y) {
 
 void SpriteOrders::Start() {
     engine::GameObject* parent = gameObject().parent();
-    const Unit* unit = parent ? parent->GetComponent<Unit>() : nullptr;
-    isFixed = unit && unit->item_id != 26;
+    isFixed = parent && core_hooks::fixedSpriteOrder(*parent);
     sortingGroup = gameObject().GetComponentInChildren<engine::render::SortingGroup>(true);
     orderValue = 0;
     engine::GameObject* center = parent ? engine::Find(*parent, "pos_center") : nullptr;

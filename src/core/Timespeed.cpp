@@ -2,13 +2,22 @@
 
 #include <algorithm>
 
-#include "core/Sound.h"
+#include "core/Hooks.h"
+#include "core/tool.h"
+#include "core/v.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
 namespace qm {
 namespace {
+// Hands a preset to the Timespeed on the service host, when it is there.
+void SetSpeed(const char* key) {
+    engine::GameObject* host = v::trSystem();
+    if (!host) return;
+    if (auto* speed = host->GetComponent<Timespeed>()) speed->Set_speed(key);
+}
+
 float RememberedScale(const std::string& key) {
     if (key == "speed2x") return 2;
     if (key == "speed3x") return 3;
@@ -45,7 +54,7 @@ void Timespeed::Set_speed(std::string_view key) {
         target = RememberedScale(selected_speed);
     }
     if (remember) selected_speed = std::string(key);
-    if (sound) Sound::Playsfx("speed2x");
+    if (sound) core_hooks::playSfx("speed2x");
 
     float current = static_cast<float>(engine::Time::timeScale());
     float duration = target > current ? 0.3f : 0.01f;
@@ -74,6 +83,26 @@ void TimeScaler::Update() {
         engine::Time::SetTimeScale(to);
         engine::Destroy(*this);
     }
+}
+
+void Timespeed::Set_slow() {
+    SetSpeed("speedslow");
+}
+void Timespeed::Set_1x() {
+    SetSpeed("speed1x");
+}
+void Timespeed::Set_2x() {
+    SetSpeed("speed2x");
+}
+void Timespeed::Set_3x() {
+    SetSpeed("speed3x");
+}
+void Timespeed::Set_restore() {
+    tool::tshow("Ingame. Restore speed.");
+    SetSpeed("speedrestore");
+}
+void Timespeed::Set_pause() {
+    SetSpeed("SPEED_PAUSE");
 }
 
 }  // namespace qm

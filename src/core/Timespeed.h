@@ -15,6 +15,14 @@ class Timespeed : public engine::Component {
     // "speed1x" 1, "speed2x" 2, "speed3x" 3, "xx" 10, "speedslow" 0.1, "SPEED_PAUSE" 0,
     // "speedrestore" the remembered speed; any other key pauses (0).
     void Set_speed(std::string_view key);
+    // Shortcuts the battle, the tutorial and the dialogs call: each hands a preset to the
+    // Timespeed on the service host (nothing happens before the per-run start has attached it).
+    static void Set_slow();
+    static void Set_1x();
+    static void Set_2x();
+    static void Set_3x();
+    static void Set_restore();
+    static void Set_pause();
     void Start() override;
 
     std::string selected_speed = "speed1x";

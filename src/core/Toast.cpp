@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/Sound.h"
+#include "core/Hooks.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -89,7 +89,7 @@ void Show(const std::string& text, const std::string& type) {
         if (type == "positive") bound.btn->SetColor(tool_color::get("toast_positive"));
         if (type == "negative") bound.btn->SetColor(tool_color::get("toast_negative"));
     }
-    Sound::Playsfx("toast");
+    core_hooks::playSfx("toast");
     isShow = true;
     uint64_t which = ++shown;
     double seconds = VisibleSeconds();

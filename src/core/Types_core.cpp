@@ -10,7 +10,6 @@
 #include "core/Finger_positioner.h"
 #include "core/FixedFont_number.h"
 #include "core/Fx_dropResource.h"
-#include "core/Fx_miss.h"
 #include "core/Fx_spawn.h"
 #include "core/GameTypes.h"
 #include "core/Id_card.h"
@@ -88,7 +87,6 @@ void RegisterCore() {
     RegisterPlain<ShakeCamera>("ShakeCamera");
     RegisterPlain<SpriteOrders>("SpriteOrders");
     RegisterPlain<Fx_spawn>("Fx_spawn");
-    RegisterPlain<Fx_miss>("Fx_miss");
     RegisterPlain<SpriteRed>("SpriteRed");
     engine::ComponentTypes::Register(
         "Wheel", [](engine::GameObject& obj, const nlohmann::json& props, std::string& error) {

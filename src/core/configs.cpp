@@ -10,7 +10,7 @@
 #include "engine/Statics.h"
 #include "engine/assets/Assets.h"
 #include "engine/format/LiteralJson.h"
-#include "playerdata/compressor.h"
+#include "core/compressor.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/System_checker.h"
+#include "core/Hooks.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/tool.h"
@@ -71,15 +71,15 @@ engine::Task<void> time::RunScheduledTask(std::function<void()> task, double int
 }
 
 void time::Check_firebase_setting() {
-    System_checker::Check_firebase_setting().Detach();
+    core_hooks::check_firebase_setting();
 }
 
 void time::Check_chargeDeathstone() {
-    System_checker::Check_chargeDeathstone().Detach();
+    core_hooks::check_chargeDeathstone();
 }
 
 void time::Check_upload_playdata() {
-    System_checker::Check_upload_playdata().Detach();
+    core_hooks::check_upload_playdata();
 }
 
 void time::Start() {

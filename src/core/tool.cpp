@@ -8,7 +8,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "core/cheat.h"
+#include "core/cheat_flags.h"
 #include "core/configs.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -37,7 +37,7 @@ void Log(std::string_view text, bool error) {
     auto& ring = Ring();
     if (ring.size() >= kRingSize) ring.pop_front();
     ring.emplace_back(text);
-    if (cheat::isLog) ShowDebugPanel(PanelText());
+    if (cheat_flags::isLog) ShowDebugPanel(PanelText());
     if (!config_system::isLog()) return;
     std::string line = "||||||||||||||||||  " + ColouredLine(text);
     if (error)

@@ -1,8 +1,8 @@
 // The panel, label, grade-name and position half of the utility library.
 #include <algorithm>
 
+#include "core/Hooks.h"
 #include "core/SelfHider_window.h"
-#include "core/Sound.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -14,7 +14,6 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "sheets/json.h"
 
 namespace qm::tool {
 namespace {
@@ -105,12 +104,12 @@ void SetLabel(engine::ui::Text& label, std::string text) {
 
 std::string GetGradeName(int gradeId) {
     int id = GradeNameTextId(gradeId);
-    return id < 0 ? "" : json::strUI(id);
+    return id < 0 ? "" : core_hooks::strUI(id);
 }
 
 std::string getDisplayString_upgrade_key(std::string_view statKey) {
     int id = UpgradeKeyTextId(statKey);
-    return id < 0 ? ToUpper(statKey) : json::strUI(id);
+    return id < 0 ? ToUpper(statKey) : core_hooks::strUI(id);
 }
 
 engine::Vec2 Pos_worldToScreen(engine::Vec3 world) {

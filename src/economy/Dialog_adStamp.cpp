@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "accounts/zavod.h"
-#include "battle/Battle.h"
-#include "core/Ingame.h"
+#include "backend/zavod.h"
+#include "core/Hooks.h"
+#include "core/Timespeed.h"
 #include "core/Payout.h"
 #include "core/Value.h"
 #include "core/configs.h"
@@ -22,8 +22,7 @@
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "meta/Setting.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
@@ -149,7 +148,7 @@ void Init_daily() {
 }
 
 void Show() {
-    if (states::isIngamePlay) Ingame::Set_slow();
+    if (states::isIngamePlay) Timespeed::Set_slow();
     engine::GameObject* p = tr();
     if (!p) return;
     tool::ShowLayout(*p);
@@ -157,7 +156,7 @@ void Show() {
 }
 
 void Hide() {
-    if (states::isIngamePlay && Battle::isStartedWave && !Setting::isShow()) Ingame::Set_restore();
+    if (states::isIngamePlay && core_hooks::waveRunsUnpaused()) Timespeed::Set_restore();
     if (engine::GameObject* p = tr()) tool::HideLayout(*p);
 }
 

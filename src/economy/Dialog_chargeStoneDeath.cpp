@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "economy/Hooks.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/ChargeDialog.h"
 #include "economy/Resource.h"
-#include "economy/ads.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
-#include "lobby/Lobby_map.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "sheets/json.h"
 
@@ -85,7 +84,7 @@ engine::Task<void> SetUI_resource() {
     const std::optional<int> stones = co_await Resource::getValue("stone_death");
     if (stones)
         SetText("layout/top/resource/stone_death/t",
-                tool::Set_yellow(tool::StrN(*stones)) + "/" + tool::StrN(Lobby_map::stone_death_max));
+                tool::Set_yellow(tool::StrN(*stones)) + "/" + tool::StrN(Resource::kStoneDeathMax));
     const std::optional<int> gem = co_await Resource::getValue("gem");
     if (gem) SetText("layout/top/resource/gem/t", tool::StrN(*gem));
 }
@@ -112,7 +111,7 @@ engine::Task<bool> HasChargeAndRoom(std::string leftKey) {
     }
     const std::optional<int> stones = co_await Resource::getValue("stone_death");
     if (!stones) co_return false;
-    if (*stones >= Lobby_map::stone_death_max) {
+    if (*stones >= Resource::kStoneDeathMax) {
         ChargeDialog::Refuse(239);
         co_return false;
     }
@@ -130,7 +129,7 @@ engine::Task<void> ChargeChecks(std::string type) {
             ChargeDialog::Refuse(7015);
             co_return;
         }
-        engine::Task<bool> paid = ads::Show_rewarded(kStamp);
+        engine::Task<bool> paid = economy_hooks::showRewarded(std::string(kStamp));
         co_await std::move(paid);
     } else if (type == "gem") {
         const std::optional<int> gem = co_await Resource::getValue("gem");
@@ -157,7 +156,7 @@ engine::Task<void> ChargeCovered(std::string type) {
 // Adds up to `amount` stones without passing the cap from `current`; true when nothing was
 // missing or the backend took the stones.
 engine::Task<bool> AddUpToCap(int current, int amount) {
-    const int add = std::min(amount, Lobby_map::stone_death_max - current);
+    const int add = std::min(amount, Resource::kStoneDeathMax - current);
     if (add <= 0) co_return true;
     engine::Task<Resource::Change> stones = Resource::Increase("stone_death", add);
     co_return (co_await std::move(stones)).all();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/timer_leftTime_chargeDeathStone.h"
+#include "playerdata/timer_leftTime_chargeDeathStone.h"
 #include "engine/GameObject.h"
 #include "engine/Task.h"
 

@@ -2,17 +2,16 @@
 
 #include <optional>
 
+#include "economy/Hooks.h"
 #include "core/configs.h"
-#include "core/timer_leftTime_chargeSweep.h"
+#include "playerdata/timer_leftTime_chargeSweep.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/ChargeDialog.h"
 #include "economy/Resource.h"
-#include "economy/ads.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
-#include "lobby/Lobby_map.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "sheets/json.h"
 
@@ -87,7 +86,7 @@ void SetUI() {
     SetText("layout/desc/t", json::strUI(241));
     SetUI_btns();
     SetUI_resource();
-    Lobby_map::SetUI_resource().Detach();
+    economy_hooks::refreshMapResources().Detach();
 }
 
 // The tests and refusals of a press, under the transparent waiting overlay. A balance that
@@ -108,7 +107,7 @@ engine::Task<void> ChargeChecks(std::string type) {
         }
         const bool over = co_await TimeManager_stamp::isFinish(kStamp, config_cooltime::charge_sweep);
         if (over) {
-            engine::Task<bool> paid = ads::Show_rewarded("AD_CHARGE_SWEEP");
+            engine::Task<bool> paid = economy_hooks::showRewarded("AD_CHARGE_SWEEP");
             co_await std::move(paid);
             co_return;
         }

@@ -9,7 +9,7 @@
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json_unit.h"
 

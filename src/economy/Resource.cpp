@@ -3,19 +3,19 @@
 #include <string>
 #include <utility>
 
+#include "economy/Hooks.h"
 #include "accounts/anal.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/Dialog_chargeStoneDeath.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "lobby/Lobby_shop.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "services/Crypto.h"
 
@@ -264,10 +264,8 @@ engine::Task<void> SetUI_all() {
         engine::Task<void> ui = SetUI(key);
         co_await std::move(ui);
     }
-    if (Lobby_shop::isShow()) {
-        engine::Task<void> shop = Lobby_shop::SetUI_resource();
-        co_await std::move(shop);
-    }
+    engine::Task<void> shop = economy_hooks::refreshShopResources();
+    co_await std::move(shop);
 }
 
 void Press_chargeDeathstone() {

@@ -8,23 +8,21 @@
 
 #include <tsl/ordered_map.h>
 
+#include "economy/Hooks.h"
 #include "core/Waiting.h"
 #include "core/configs.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "economy/Lobby_shop_tap.h"
 #include "economy/RandomSystem.h"
 #include "economy/Resource.h"
 #include "economy/Rewards_ui.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
-#include "lobby/Lobby_inventory.h"
-#include "lobby/Lobby_inventory_boxes.h"
-#include "lobby/Lobby_shop.h"
 #include "playerdata/UniqueIds.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
@@ -308,8 +306,7 @@ engine::Task<Grant> Get(std::vector<Dict> receivedRewards, std::string requestId
                                                   : Resource::Taken::Some;
     // What the grant changed shows at once in the open shop's focused tab (a hidden shop
     // redraws when it opens) and, while the inventory is open, on its box cards.
-    if (Lobby_shop::isShow()) Lobby_shop_tap::SetUI();
-    if (Lobby_inventory::isShow()) Lobby_inventory_boxes::RefreshUI_items().Detach();
+    economy_hooks::refreshAfterGrant();
     if (count == 0 && !receivedRewards.empty()) co_return grant;
     Show();
     if (engine::GameObject* host = v::trSystem())

@@ -3,14 +3,14 @@
 #include <string>
 #include <utility>
 
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/Lobby_shop_tap.h"
 #include "engine/Ref.h"
 #include "engine/Statics.h"
 #include "lobby/Info_popup.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json.h"
 #include "sheets/json_shop.h"
@@ -44,16 +44,16 @@ void Show(int id, int product_count, int cost, Action au) {
     Info_popup::Raise(*p);
     Shop_ui::SetSprite(engine::Get(*p, "layout/btns/btn_buy/cost/icon"),
                        "ui/icon_" + json_shop::price_type(id));
-    Lobby_map_ui::SetText(p, "layout/btns/btn_buy/cost/t_value", tool::StrN(cost));
+    ui_path::SetText(p, "layout/btns/btn_buy/cost/t_value", tool::StrN(cost));
     std::string title = json_shop::name(id);
     if (id >= 51 && id <= 54) {
         const int grade = id - 50;
-        title = Lobby_map_ui::Replace(title, "{grade}", tool::GetGradeName(grade));
+        title = ui_path::Replace(title, "{grade}", tool::GetGradeName(grade));
         if (Lobby_shop_tap::selected_unit(grade) >= 0)
             title += " - " + json_unit::name(Lobby_shop_tap::selected_unit(grade));
     }
-    Lobby_map_ui::SetText(p, "layout/t_title", title);
-    Lobby_map_ui::SetText(p, "layout/t_desc", json::strUI(4034));
+    ui_path::SetText(p, "layout/t_title", title);
+    ui_path::SetText(p, "layout/t_desc", json::strUI(4034));
     Sound::Playsfx("dialog");
 }
 

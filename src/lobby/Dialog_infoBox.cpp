@@ -12,7 +12,7 @@
 #include "engine/Statics.h"
 #include "lobby/Info_popup.h"
 #include "lobby/Lobby_inventory_boxes.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "lobby/Shop_ui.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
@@ -25,7 +25,7 @@
 namespace qm::Dialog_infoBox {
 namespace {
 
-using Lobby_map_ui::Replace;
+using ui_path::Replace;
 
 engine::Ref<engine::GameObject> panel;
 const engine::StartValues startValues{panel};
@@ -45,11 +45,11 @@ std::string Yellow(const std::string& text) {
 }
 
 void Label(const std::string& path, const std::string& text) {
-    Lobby_map_ui::SetText(panel.Get(), path, text);
+    ui_path::SetText(panel.Get(), path, text);
 }
 
 void Shown(const std::string& path, bool shown) {
-    Lobby_map_ui::SetShown(panel.Get(), path, shown);
+    ui_path::SetShown(panel.Get(), path, shown);
 }
 
 const std::vector<float>& Chances(const std::string& key) {

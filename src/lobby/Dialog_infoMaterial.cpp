@@ -6,14 +6,14 @@
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "lobby/Info_popup.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json_resource.h"
 
 namespace qm::Dialog_infoMaterial {
 namespace {
 
-using Lobby_map_ui::Replace;
+using ui_path::Replace;
 
 engine::Ref<engine::GameObject> panel;
 const engine::StartValues startValues{panel};
@@ -57,9 +57,9 @@ void SetUI(const std::string& key) {
     std::string desc = json_resource::desc(id);
     tool::tshow("ITEM ID : " + std::to_string(id) + " | DESC : " + desc);
     Shop_ui::SetSprite(engine::Get(*p, "layout/detail/icon/sprite"), "new/icon/resource/" + key);
-    Lobby_map_ui::SetText(p, "layout/title/t", name);
+    ui_path::SetText(p, "layout/title/t", name);
     if (type == "resource") {
-        Lobby_map_ui::SetText(p, "layout/detail/t", desc);
+        ui_path::SetText(p, "layout/detail/t", desc);
     } else if (type == "material") {
         const std::string before = tool::Set_yellow(tool::StrN(json_resource::fusion_price(id)));
         const std::string after = tool::Set_yellow(tool::StrN(json_resource::result_amount(id)));
@@ -70,7 +70,7 @@ void SetUI(const std::string& key) {
             desc = Replace(desc, "{count_after}", after);
             desc = Replace(desc, "{name}", json_resource::name(json_resource::id(result)));
         }
-        Lobby_map_ui::SetText(p, "layout/detail/t", desc);
+        ui_path::SetText(p, "layout/detail/t", desc);
     } else if (type == "item") {
         // Item keys read kind "_" grade; the grade part ends at a further "_".
         std::string grade;
@@ -79,7 +79,7 @@ void SetUI(const std::string& key) {
         desc = Replace(desc, "{count}", tool::Set_yellow("1"));
         desc = Replace(desc, "{name}", name);
         desc = Replace(desc, "{grade}", grade);
-        Lobby_map_ui::SetText(p, "layout/detail/t", desc);
+        ui_path::SetText(p, "layout/detail/t", desc);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <tsl/ordered_map.h>
 
 #include "accounts/tessaly_service.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_rank.h"
 #include "core/states.h"
 #include "core/tool.h"

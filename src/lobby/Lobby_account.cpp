@@ -1,6 +1,6 @@
 #include "lobby/Lobby_account.h"
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/Resource.h"

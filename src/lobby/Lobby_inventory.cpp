@@ -20,7 +20,7 @@
 #include "lobby/Lobby_inventory_boxes.h"
 #include "lobby/Lobby_inventory_items.h"
 #include "lobby/Lobby_inventory_materials.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json.h"
 #include "sheets/json_resource.h"
@@ -134,13 +134,13 @@ void Hide() {
 void SetUI() {
     engine::GameObject* p = tr();
     if (!p) return;
-    Lobby_map_ui::SetText(p, "layout/top/t_title", json::strUI(7035));
-    Lobby_map_ui::SetText(trTapBtns("box"), "t", json::strUI(4023));
-    Lobby_map_ui::SetText(trTapBtns("item"), "t", json::strUI(260));
-    Lobby_map_ui::SetText(trTapBtns("material"), "t", json::strUI(7055));
-    Lobby_map_ui::SetText(p, "layout/layout_item/desc_dismantle/t", json::strUI(7081));
-    Lobby_map_ui::SetText(p, "layout/layout_item/desc_item/t", json::strUI(259));
-    Lobby_map_ui::SetText(btn_dismantleAll(), "t", json::strUI(261));
+    ui_path::SetText(p, "layout/top/t_title", json::strUI(7035));
+    ui_path::SetText(trTapBtns("box"), "t", json::strUI(4023));
+    ui_path::SetText(trTapBtns("item"), "t", json::strUI(260));
+    ui_path::SetText(trTapBtns("material"), "t", json::strUI(7055));
+    ui_path::SetText(p, "layout/layout_item/desc_dismantle/t", json::strUI(7081));
+    ui_path::SetText(p, "layout/layout_item/desc_item/t", json::strUI(259));
+    ui_path::SetText(btn_dismantleAll(), "t", json::strUI(261));
     SetUI_resources().Detach();
 }
 
@@ -155,7 +155,7 @@ engine::Task<void> SetUI_resources() {
         std::optional<int> balance = co_await std::move(read);
         // A balance that cannot be read leaves its counter as it was (the read logged why).
         if (balance)
-            Lobby_map_ui::SetText(tr(), std::string("layout/top/resource/") + key + "/t",
+            ui_path::SetText(tr(), std::string("layout/top/resource/") + key + "/t",
                                   CountText(*balance));
     }
 }
@@ -185,11 +185,11 @@ void Show_tap(const std::string& name) {
 }
 
 void SetUI_boxTap() {
-    Lobby_map_ui::SetText(btn_openAll(), "t", json::strUI(7038));
+    ui_path::SetText(btn_openAll(), "t", json::strUI(7038));
 }
 
 void SetUI_materialTap() {
-    Lobby_map_ui::SetText(btn_fusionAll(), "t", json::strUI(7039));
+    ui_path::SetText(btn_fusionAll(), "t", json::strUI(7039));
 }
 
 void Press_openAll() {

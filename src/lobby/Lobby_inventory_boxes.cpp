@@ -5,10 +5,10 @@
 
 #include <tsl/ordered_map.h>
 
+#include "basecamp/Hooks.h"
 #include "accounts/anal.h"
-#include "battle/Tutorial.h"
 #include "core/Payout.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
@@ -22,7 +22,7 @@
 #include "engine/render/SpriteCatalogue.h"
 #include "lobby/Dialog_infoBox.h"
 #include "lobby/Lobby_inventory_boxes_item.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json.h"
 #include "sheets/json_resource.h"
@@ -74,7 +74,7 @@ engine::GameObject* trLayout() {
 }
 
 engine::GameObject* trContent() {
-    return Lobby_map_ui::At(trLayout(), "content");
+    return ui_path::At(trLayout(), "content");
 }
 
 void Build_cards(const engine::GameObject& cardTemplate) {
@@ -157,7 +157,7 @@ engine::Task<void> Process_openBox(int selected_item_id) {
         const Resource::Change given = co_await std::move(back);
         if (!given.all()) tool::show_error("INVENTORY : THE BOX " + key + " COULD NOT BE GIVEN BACK");
     }
-    Tutorial::Show(70);
+    basecamp_hooks::showTutorial(70);
     engine::Task<void> ui = RefreshUI_items();
     co_await std::move(ui);
     engine::Task<std::optional<int>> again = Resource::getValue(key);
@@ -196,7 +196,7 @@ engine::Task<void> Process_openBox_all() {
         }
     }
     if (counts.empty()) {
-        Toast::Show(Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(4023)), "negative");
+        Toast::Show(ui_path::Replace(json::strUI(265), "{name}", json::strUI(4023)), "negative");
         Waiting::Hide();
         co_return;
     }
@@ -227,7 +227,7 @@ engine::Task<void> Process_openBox_all() {
     }
     engine::Task<void> ui = RefreshUI_items();
     co_await std::move(ui);
-    Tutorial::Show(70);
+    basecamp_hooks::showTutorial(70);
     uIds_temp.clear();
     Waiting::Hide();
 }

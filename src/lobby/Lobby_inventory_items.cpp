@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "basecamp/Hooks.h"
 #include "basecamp/Dialog_takeItem.h"
-#include "battle/Tutorial.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/tool.h"
@@ -118,7 +118,7 @@ engine::Task<void> SetUI() {
         }
     }
     const bool any = !userData::Get_itemStats_myTempItemsAll().empty();
-    if (any) Tutorial::Show(80);
+    if (any) basecamp_hooks::showTutorial(80);
     Shop_ui::SetActive(t.empty.Get(), !any);
     Waiting::Hide();
     for (const auto& [name, count] : counts)

@@ -11,10 +11,10 @@
 #include "basecamp/Dialog_deck_unit.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "core/Waiting.h"
-#include "core/cheat.h"
+#include "core/cheat_flags.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "economy/Dialog_chargeSweep.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -26,7 +26,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_map_enemyItem.h"
 #include "lobby/Lobby_map_special.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "meta/Rank_window.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
@@ -39,10 +39,7 @@
 namespace qm::Lobby_map {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetText;
+using namespace ui_path;
 
 // The boss lock of the boss map, in account levels.
 constexpr int kBossLevel = 20;
@@ -256,7 +253,7 @@ engine::Task<void> Show() {
 
 void Hide() {
     if (engine::GameObject* w = tr()) tool::HideLayout(*w);
-    cheat::cheatPass.clear();
+    cheat_flags::cheatPass.clear();
 }
 
 void Press_close() {

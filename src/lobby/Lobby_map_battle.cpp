@@ -4,9 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "battle/Battle.h"
-#include "battle/Dialog_result.h"
-#include "battle/Dialog_sweep.h"
+#include "lobby/Hooks.h"
 #include "core/Toast.h"
 #include "core/configs.h"
 #include "core/tool.h"
@@ -14,7 +12,7 @@
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_map.h"
 #include "lobby/Lobby_map_special.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
@@ -23,7 +21,7 @@
 namespace qm::Lobby_map {
 namespace {
 
-using Lobby_map_ui::Replace;
+using ui_path::Replace;
 
 constexpr int kInfiniteLevel = 5;
 constexpr int kBossLevel = 20;
@@ -109,7 +107,7 @@ engine::Task<void> Process_battle() {
 void Begin_battle() {
     Hide();
     Lobby::Hide_hud();
-    Battle::Begin(selected_map_type, selected_stageId());
+    lobby_hooks::beginBattle(selected_map_type, selected_stageId());
 }
 
 engine::Task<void> Press_sweep() {
@@ -125,7 +123,7 @@ engine::Task<void> Press_sweep() {
         RefuseShortage(225);
         co_return;
     }
-    Dialog_sweep::Show();
+    lobby_hooks::showSweep();
 }
 
 engine::Task<void> Charge_infiniteFailReward() {
@@ -140,7 +138,7 @@ engine::Task<void> Process_sweep() {
     auto pay = Resource::Decrease("stone_death", price_sweep());
     const bool paid = (co_await std::move(pay)).all();
     if (!paid) co_return;
-    auto result = Dialog_result::Show("clear", 700);
+    auto result = lobby_hooks::showResult("clear", 700);
     co_await std::move(result);
 }
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <optional>
 
-#include "core/LeftTimer.h"
+#include "playerdata/LeftTimer.h"
 #include "core/Payout.h"
 #include "core/Toast.h"
 #include "core/Value.h"
@@ -17,9 +17,9 @@
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "lobby/Lobby_map.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
@@ -28,10 +28,7 @@
 namespace qm::Lobby_map_special {
 namespace {
 
-using Lobby_map_ui::At;
-using Lobby_map_ui::Replace;
-using Lobby_map_ui::SetShown;
-using Lobby_map_ui::SetText;
+using namespace ui_path;
 
 constexpr int kInfiniteLevel = 5;
 // One infinite-mode mission step, in seconds of survival.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/Lobby_shop_tap.h"
@@ -15,7 +15,7 @@
 #include "engine/Statics.h"
 #include "lobby/Info_popup.h"
 #include "lobby/Lobby_map.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "lobby/Lobby_shop_item.h"
 #include "lobby/Shop_ui.h"
 #include "lobby/identifier_product.h"
@@ -152,7 +152,7 @@ engine::Task<void> SetUI_resource() {
     engine::Task<std::optional<int>> read = Resource::getValue("stone_energy");
     std::optional<int> balance = co_await std::move(read);
     // A balance that cannot be read leaves the counter as it was (the read logged why).
-    if (balance) Lobby_map_ui::SetText(tr(), "layout/top/resource/stone_energy/t", tool::StrN(*balance));
+    if (balance) ui_path::SetText(tr(), "layout/top/resource/stone_energy/t", tool::StrN(*balance));
 }
 
 engine::Task<bool> Get_reward_byAd(std::string str_shop_id) {

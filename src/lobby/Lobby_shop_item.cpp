@@ -6,7 +6,7 @@
 #include "accounts/anal.h"
 #include "core/Dialog_notice.h"
 #include "core/Payout.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/configs.h"
@@ -14,7 +14,7 @@
 #include "economy/Lobby_shop_tap.h"
 #include "economy/Resource.h"
 #include "economy/Rewards.h"
-#include "economy/ads.h"
+#include "lobby/ads.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -23,12 +23,12 @@
 #include "lobby/Dialog_buy_shopItem.h"
 #include "lobby/Dialog_infoBox.h"
 #include "lobby/Lobby_map.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "lobby/Lobby_shop.h"
 #include "lobby/Shop_ui.h"
 #include "meta/Quest.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
@@ -38,7 +38,7 @@
 namespace qm {
 namespace {
 
-using Lobby_map_ui::Replace;
+using ui_path::Replace;
 using Shop_ui::Opt;
 
 std::string Stamp(int shopId) {

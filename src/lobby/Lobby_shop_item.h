@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Shop_timer.h"
+#include "playerdata/Shop_timer.h"
 #include "core/Value.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"

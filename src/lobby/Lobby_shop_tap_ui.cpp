@@ -2,11 +2,11 @@
 // in economy/Lobby_shop_tap.cpp.
 #include <string>
 
-#include "core/timer_leftTime.h"
+#include "playerdata/timer_leftTime.h"
 #include "economy/Lobby_shop_tap.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "lobby/Lobby_shop.h"
 #include "lobby/Lobby_shop_item.h"
 #include "lobby/Shop_ui.h"
@@ -60,17 +60,17 @@ void Show_tap(const std::string& targetTapName) {
 void SetUI() {
     engine::GameObject* tr = Lobby_shop::tr();
     if (!tr) return;
-    Lobby_map_ui::SetText(tr, "layout/top/t_title", json::strUI(103));
+    ui_path::SetText(tr, "layout/top/t_title", json::strUI(103));
     engine::GameObject* btns = Lobby_shop::trTapBtns();
-    Lobby_map_ui::SetText(btns, "btn_package/t", json::strUI(4041));
-    Lobby_map_ui::SetText(btns, "btn_diamond/t", json::strUI(7092));
-    Lobby_map_ui::SetText(btns, "btn_box/t", json::strUI(245));
+    ui_path::SetText(btns, "btn_package/t", json::strUI(4041));
+    ui_path::SetText(btns, "btn_diamond/t", json::strUI(7092));
+    ui_path::SetText(btns, "btn_box/t", json::strUI(245));
     for (const std::string& name : Lobby_shop::tapNames)
-        Lobby_map_ui::SetText(Lobby_shop::trTaps(name), "t_desc", json::strUI(244));
+        ui_path::SetText(Lobby_shop::trTaps(name), "t_desc", json::strUI(244));
     engine::GameObject* content = Lobby_shop::trContents(focusedTap);
     for (const Sections& s : kSections)
         if (focusedTap == s.tap)
-            for (int i = 0; i < 3; ++i) Lobby_map_ui::SetText(content, s.paths[i], json::strUI(s.texts[i]));
+            for (int i = 0; i < 3; ++i) ui_path::SetText(content, s.paths[i], json::strUI(s.texts[i]));
 
     const bool claimed = userData::isRewarded_shopId4();
     for (const auto& [id, ref] : Lobby_shop::obj_shopItems()) {

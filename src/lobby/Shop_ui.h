@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 
 // Drawing helpers the shop and inventory windows share, next to the stage map's
-// (Lobby_map_ui): optional children found silently, buttons wired, sprites and tints set.
+// (ui_path): optional children found silently, buttons wired, sprites and tints set.
 namespace qm::Shop_ui {
 
 // The child at `path` below `base`, or null without a log line (for children a card may lack).

@@ -1,9 +1,10 @@
 #include "lobby/Title.h"
 
-#include "accounts/zavod.h"
+#include "lobby/Hooks.h"
+#include "backend/zavod.h"
 #include "core/Black.h"
-#include "core/Ingame.h"
-#include "core/Sound.h"
+#include "core/Timespeed.h"
+#include "playerdata/Sound.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -92,7 +93,7 @@ void Hide() {
 void Show_restart() {
     // Every window and dialog goes, the lobby background comes back; the per-run controller
     // already exists and stays the only one.
-    states::Prepare_scene();
+    lobby_hooks::prepareScene();
     SetUp();
     SetUI();
     if (panel) tool::ShowLayout(*panel);
@@ -108,7 +109,7 @@ void Show_restart() {
     states::isPause = false;
     states::isIngamePlay = false;
     isRestart = true;
-    Ingame::Set_1x();
+    Timespeed::Set_1x();
 }
 
 std::string LogoSprite(std::string_view language) {

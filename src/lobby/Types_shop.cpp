@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "lobby/Types_shop.h"
 #include "lobby/identifier_product.h"
 
 namespace qm::GameTypes {

@@ -1,12 +1,12 @@
 #include "meta/Collection.h"
 
+#include "meta/Hooks.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
-#include "lobby/Lobby.h"
 #include "meta/Collection_item.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "sheets/json.h"
 
 namespace qm::Collection {
@@ -19,7 +19,7 @@ void SetText(const char* path, std::string text) {
 }
 
 engine::GameObject* Badge() {
-    engine::GameObject* button = Lobby::btns("collection");
+    engine::GameObject* button = meta_hooks::lobbyButton("collection");
     return button ? engine::Get(*button, "icon/new") : nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include "core/configs.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "economy/Resource.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"

@@ -1,6 +1,6 @@
 #include "meta/EmailSender.h"
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/configs.h"
 #include "core/v.h"
 #include "engine/device/UrlOpener.h"

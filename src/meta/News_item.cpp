@@ -1,6 +1,6 @@
 #include "meta/News_item.h"
 
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"

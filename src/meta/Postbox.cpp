@@ -3,14 +3,14 @@
 #include <set>
 #include <utility>
 
-#include "accounts/zavod.h"
+#include "economy/Hooks.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_post.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/Rewards.h"
-#include "economy/ads.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -18,7 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "meta/Postbox_item.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "services/Crypto.h"
 #include "sheets/json.h"
 
@@ -238,7 +238,7 @@ void Consume(std::string itemKey, std::vector<Dict> records, bool /*isAd*/, Post
     rewards = std::move(records);
     target_itemKey = std::move(itemKey);
     // The reward router pays the claim (Get_rewards) and counts it.
-    ads::Show_rewarded(std::string(keys::AD_POSTBOX));
+    economy_hooks::showRewarded(std::string(keys::AD_POSTBOX));
 }
 
 engine::Task<bool> Get_rewards() {

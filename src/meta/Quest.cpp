@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/states.h"
 #include "core/tool.h"

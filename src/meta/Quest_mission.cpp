@@ -3,11 +3,11 @@
 #include <array>
 #include <vector>
 
+#include "economy/Hooks.h"
 #include "core/Payout.h"
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "economy/Rewards.h"
-#include "economy/ads.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -161,7 +161,7 @@ engine::Task<void> Pay(int id, std::string period) {
     // One payout per chest at a time; a chest paid meanwhile stays paid.
     Payout::Running running = Payout::Start(key);
     if (!running || IsPaid(period, id)) co_return;
-    engine::Task<bool> paid = ads::Show_rewarded(key);
+    engine::Task<bool> paid = economy_hooks::showRewarded(key);
     co_await std::move(paid);
 }
 

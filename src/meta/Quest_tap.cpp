@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/timer_leftTime.h"
+#include "playerdata/timer_leftTime.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"

@@ -2,7 +2,8 @@
 // and claims ask for, and the language-change reset.
 #include <utility>
 
-#include "core/Sound.h"
+#include "meta/Hooks.h"
+#include "playerdata/Sound.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -11,7 +12,6 @@
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "lobby/Lobby.h"
 #include "meta/Quest.h"
 #include "meta/Quest_item.h"
 #include "meta/Quest_items.h"
@@ -105,8 +105,7 @@ engine::Task<void> Process_show() {
     Quest_items::SetUI(Quest_tap::focusedTap);
     SetText("layout/top/t_title", 18);
     SetText("layout/btns/btn_receiveAll/t", 243);
-    co_await Lobby::Check_dailyItems();
-    co_await Lobby::Check_weeklyItems();
+    co_await meta_hooks::checkLobbyItems();
 }
 
 void Hide() {

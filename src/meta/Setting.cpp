@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "meta/Hooks.h"
 #include "accounts/zavod_contact.h"
-#include "battle/Battle.h"
 #include "core/Dialog_notice.h"
-#include "core/Ingame.h"
+#include "core/Timespeed.h"
 #include "core/SafeAreaHandler.h"
-#include "core/Sound.h"
-#include "core/cheat.h"
+#include "playerdata/Sound.h"
+#include "core/cheat_flags.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/tool.h"
@@ -132,7 +132,7 @@ void Pre() {
 void Show() {
     engine::GameObject* p = tr();
     if (!p) return;
-    if (states::isIngamePlay) Ingame::Set_slow();
+    if (states::isIngamePlay) Timespeed::Set_slow();
     tool::ShowLayout(*p);
     // It opens over whichever window is up: draw above it.
     p->SetAsLastSibling();
@@ -143,9 +143,9 @@ void Show() {
 }
 
 void Hide() {
-    cheat::cheatPass.clear();
+    cheat_flags::cheatPass.clear();
     if (engine::GameObject* p = tr()) tool::HideLayout(*p);
-    if (states::isIngamePlay) Ingame::Set_restore();
+    if (states::isIngamePlay) Timespeed::Set_restore();
 }
 
 bool isShow() {
@@ -170,15 +170,15 @@ void SetUI_resolution() {
 
 void Press_close() {
     Click();
-    if (states::isIngamePlay) Ingame::Set_restore();
-    cheat::cheatPass.clear();
+    if (states::isIngamePlay) Timespeed::Set_restore();
+    cheat_flags::cheatPass.clear();
     Hide();
 }
 
 void Press_quit() {
     Click();
     if (states::isIngamePlay) {
-        Battle::GiveUp();
+        meta_hooks::giveUp();
         return;
     }
     Dialog_notice::Show_back(json::strUI(4), json::strUI(5), Process_quit, json::strUI(4), json::strUI(66));
@@ -293,7 +293,7 @@ void OnPlay() {
 }
 
 void Reset_ingame() {
-    Ingame::ResetAndRestart();
+    meta_hooks::resetAndRestart();
 }
 
 }  // namespace qm::Setting

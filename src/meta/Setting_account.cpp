@@ -4,7 +4,7 @@
 
 #include "accounts/Dialog_login.h"
 #include "accounts/Dialog_withdrawal.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/DateTime.h"
 #include "core/Dialog_notice.h"
 #include "core/configs.h"

@@ -1,6 +1,6 @@
 #include "meta/Setting_contact.h"
 
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "engine/device/UrlOpener.h"

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "meta/Hooks.h"
 #include "core/Dialog_notice.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
-#include "lobby/Title.h"
 #include "meta/Setting.h"
 #include "meta/Setting_parts.h"
 #include "meta/Setting_ui.h"
@@ -101,7 +101,7 @@ void ChangeLanguage() {
     userData::language(toLanguage);
     userData_sys::Save().Detach();
     engine::LogInfo("Setting: the language is now \"" + toLanguage + "\"; the game returns to the title");
-    Title::Show_restart();
+    meta_hooks::restartTitle();
 }
 
 void Set_language(const std::string& code) {

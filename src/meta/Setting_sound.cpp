@@ -1,6 +1,6 @@
 #include "meta/Setting_sound.h"
 
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "meta/Setting.h"
 #include "meta/Setting_ui.h"
 #include "playerdata/userData.h"

@@ -1,6 +1,6 @@
 #include "meta/Setting_ui.h"
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/tool.h"

@@ -9,7 +9,7 @@
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/render/Screen.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 
 namespace qm::Setting_v {
 namespace {

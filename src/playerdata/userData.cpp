@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/DateTime.h"
-#include "core/cheat.h"
+#include "core/cheat_flags.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -41,7 +41,7 @@ bool DisplaySwitch(const std::string& key) {
 // --- save calls ---
 
 void Save_system() {
-    if (cheat::isCheat) return;
+    if (cheat_flags::isCheat) return;
     userData_sys::Save();
 }
 

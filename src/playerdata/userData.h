@@ -7,6 +7,7 @@
 
 #include "core/DateTime.h"
 #include "core/Value.h"
+#include "core/prefs.h"
 #include "engine/Statics.h"
 #include "engine/Task.h"
 
@@ -87,10 +88,9 @@ enum class LoadState {
 };
 inline LoadState loadState = LoadState::Idle;
 
-// True once the player deleted the account in this run: nothing of it is written again (the
-// key-value store, the protected store, group files, uploads), so that no device record or
-// log is written back after it was cleared.
-inline bool isAccountDeleted = false;
+// True once the player deleted the account in this run (core/prefs.h keeps the flag, since
+// the key-value store obeys it too).
+inline bool& isAccountDeleted = prefs::isAccountDeleted;
 inline const engine::StartValues startValues_load{loadState, isAccountDeleted};
 
 // Whether the account's groups may be written and uploaded now: no load runs or failed, and
@@ -105,7 +105,7 @@ bool Forget_account();
 // --- save calls ---
 
 // Writes the device settings and the activity log to the key-value store at once; does
-// nothing while the developer console's test mode (cheat::isCheat) is on.
+// nothing while the developer console's test mode (cheat_flags::isCheat) is on.
 void Save_system();
 
 // Queued save calls: each writes its group's local cache file before it returns and puts the

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 
 namespace qm::userData_collection {
 namespace {

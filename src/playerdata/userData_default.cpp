@@ -1,7 +1,7 @@
 #include "playerdata/userData_default.h"
 
 #include "core/configs.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 
 namespace qm::userData_default {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/DateTime.h"
 #include "core/Dialog_notice.h"
 #include "core/Dialog_system.h"
@@ -15,13 +15,13 @@
 #include "core/time.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/storage/Storage.h"
 #include "playerdata/Read.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_default.h"
 #include "playerdata/userData_playerStats.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 
 namespace qm::userData_news {
 namespace {

@@ -5,9 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "accounts/zavod.h"
+#include "playerdata/Hooks.h"
+#include "backend/zavod.h"
 #include "core/DateTime.h"
-#include "core/cheat.h"
+#include "core/cheat_flags.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -15,7 +16,6 @@
 #include "engine/format/LiteralJson.h"
 #include "engine/storage/Storage.h"
 #include "playerdata/userData.h"
-#include "playerdata/userData_fix.h"
 #include "playerdata/userData_ingame.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"
@@ -41,7 +41,7 @@ engine::Storage& Store() {
 }
 
 engine::Task<void> Queued(const char* key) {
-    if (cheat::isCheat) co_return;
+    if (cheat_flags::isCheat) co_return;
     if (!isWritable()) {
         tool::tshow(std::string("SAVE : ") + key + " : the player data is not loaded; nothing is written");
         co_return;
@@ -51,7 +51,7 @@ engine::Task<void> Queued(const char* key) {
 
 // The direct cloud values (backup, log) are written only when the groups may be.
 engine::Task<void> SavedDirectly(const char* key) {
-    if (cheat::isCheat) co_return;
+    if (cheat_flags::isCheat) co_return;
     if (!isWritable()) {
         tool::tshow(std::string("SAVE : ") + key + " : the player data is not loaded; nothing is sent");
         co_return;
@@ -268,7 +268,7 @@ engine::Task<void> Reload() {
     if (loadState != LoadState::Loaded) co_return;
     // The other account's data may be older than this game: it is brought up to date as a
     // start's load is.
-    userData_fix::Fix();
+    playerdata_hooks::afterReload();
 }
 
 }  // namespace qm::userData

@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 #include "engine/device/Device.h"
 #include "engine/storage/Storage.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 
 namespace qm::userData_sys {
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "accounts/zavod.h"
-#include "accounts/zavod_rank.h"
+#include "playerdata/Hooks.h"
+#include "backend/zavod.h"
 #include "core/Dialog_system.h"
-#include "core/cheat.h"
+#include "core/cheat_flags.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
@@ -104,10 +104,6 @@ engine::Task<void> WatchWrites() {
     }
 }
 
-// The counter boards posted after each statistics upload, in their order.
-engine::Task<void> (*const kCounterPosts[])() = {zavod_rank::Post_sink_gem, zavod_rank::Post_sink_diamond,
-                                                 zavod_rank::Post_watch_ad, zavod_rank::Post_purchase,
-                                                 zavod_rank::Post_battle,   zavod_rank::Post_openbox};
 
 // Reset of the pass flag however the pass ends.
 struct UploadingFlag {
@@ -296,12 +292,13 @@ engine::Task<void> UploadPass() {
 }
 
 engine::Task<bool> Upload(std::string key) {
-    if (cheat::isCheat) co_return false;
+    if (cheat_flags::isCheat) co_return false;
     auto save = zavod_data::Save(key);
     bool ok = co_await std::move(save);
     if (key == "player_stats") {
         // The counter boards follow every statistics upload, whatever its answer.
-        for (auto post : kCounterPosts) {
+        if (playerdata_hooks::counterPosts.empty()) throw std::bad_function_call();
+        for (const auto& post : playerdata_hooks::counterPosts) {
             try {
                 auto sent = post();
                 co_await std::move(sent);

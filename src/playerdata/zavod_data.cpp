@@ -5,15 +5,15 @@
 #include <stdexcept>
 #include <utility>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/format/JsonWriter.h"
 #include "engine/format/LiteralJson.h"
 #include "playerdata/SaveText.h"
-#include "playerdata/ValueJson.h"
-#include "playerdata/compressor.h"
-#include "playerdata/prefs.h"
+#include "core/ValueJson.h"
+#include "core/compressor.h"
+#include "core/prefs.h"
 #include "playerdata/zavod_data_convert_myItems.h"
 #include "playerdata/zavod_data_convert_player_stats.h"
 

@@ -10,7 +10,7 @@
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Storage.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 
 namespace qm {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_account.h"
 #include "accounts/zavod_account_guest.h"
 #include "services/LocalIdentity.h"

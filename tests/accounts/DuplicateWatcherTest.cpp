@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
 #include "accounts/zavod_duplicateChecker.h"
 #include "core/tool.h"

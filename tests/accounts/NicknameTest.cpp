@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "accounts/RankFixture.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_nickname.h"
 #include "core/tool.h"
 #include "services/LocalPlugin.h"

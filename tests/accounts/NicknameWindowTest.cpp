@@ -9,7 +9,7 @@
 #include "accounts/InputText_email.h"
 #include "accounts/InputText_password.h"
 #include "accounts/Inputbox.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_nickname.h"
 #include "core/tool.h"
 #include "economy/EconomyGame.h"

@@ -11,7 +11,7 @@
 
 #include "accounts/Dialog_login.h"
 #include "accounts/firebase.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/Waiting.h"
 #include "core/states.h"
 #include "core/time.h"

@@ -10,7 +10,7 @@
 #include "core/time.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 
 namespace {

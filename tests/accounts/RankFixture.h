@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "accounts/SpyPlugin.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_account.h"
 #include "core/configs.h"
 #include "engine/Task.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "accounts/tessaly_service.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/configs.h"

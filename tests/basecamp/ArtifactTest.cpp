@@ -14,9 +14,9 @@
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "engine/ui/Image.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
@@ -178,7 +178,7 @@ TEST_F(Artifacts, ThePickerSumsTheBuffsOfTheFirstFourGradesOnly) {
     std::string expected;
     for (int g = 1; g <= 4; ++g) {
         const int row = json_artifact::upgrade_id_grade(1, g);
-        expected += ", " + Lobby_map_ui::Replace(
+        expected += ", " + ui_path::Replace(
                                json_unit_upgrade::desc(row), "##",
                                tool::Set_yellow(tool::StrF1(json_unit_upgrade::upgrade_amount(row) * 100)));
     }

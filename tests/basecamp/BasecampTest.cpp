@@ -13,7 +13,7 @@
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "engine/ui/Image.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"

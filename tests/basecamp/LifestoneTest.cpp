@@ -12,7 +12,7 @@
 #include "basecamp/Lobby_lifestone_tower_magicstone.h"
 #include "core/Toast.h"
 #include "core/v.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "engine/ui/Image.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"

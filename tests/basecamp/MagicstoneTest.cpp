@@ -13,9 +13,9 @@
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "engine/Log.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
 #include "playerdata/userData_transfer.h"
@@ -142,7 +142,7 @@ TEST_F(Magicstones, AFilledSlotNamesItsStatAndEachGradeBuffOnce) {
         float v = json_unit_upgrade::upgrade_amount(row);
         if (json_unit_upgrade::increase_type(row) != "amount") v *= 100;
         expected +=
-            Lobby_map_ui::Replace(json_unit_upgrade::name(row), "##", tool::Set_yellow(tool::StrF1(v)));
+            ui_path::Replace(json_unit_upgrade::name(row), "##", tool::Set_yellow(tool::StrF1(v)));
     }
     EXPECT_EQ(TextAt(kDialog + "item_equipped/slot_0/stat/t"), expected);
     EXPECT_EQ(TextAt(kDialog + "item_equipped/slot_0/t_name"), json_magicstone::name(2));
@@ -170,8 +170,8 @@ TEST_F(Magicstones, MergeModeListsEveryFreeStoneAndMergesFivesNotSetAside) {
     // Setting two aside leaves four: nothing merges.
     Dialog_magicstones::Press_magicstone(fire[0]);
     Dialog_magicstones::Press_magicstone(fire[1]);
-    EXPECT_TRUE(Lobby_map_ui::At(Dialog_magicstones::pool_items[fire[0]].Get(), "lock")->activeSelf());
-    EXPECT_FALSE(Lobby_map_ui::At(Dialog_magicstones::pool_items[fire[2]].Get(), "lock")->activeSelf());
+    EXPECT_TRUE(ui_path::At(Dialog_magicstones::pool_items[fire[0]].Get(), "lock")->activeSelf());
+    EXPECT_FALSE(ui_path::At(Dialog_magicstones::pool_items[fire[2]].Get(), "lock")->activeSelf());
     Run(Dialog_magicstones::Press_mergeAll());
     EXPECT_TRUE(userData::HasMagicstone(fire[2]));
     Dialog_magicstones::Press_magicstone(fire[1]);  // taken back: five again

@@ -12,7 +12,7 @@
 #include "core/Dialog_notice.h"
 #include "core/Toast.h"
 #include "core/v.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "economy/Rewards.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_default.h"

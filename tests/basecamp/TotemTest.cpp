@@ -9,7 +9,7 @@
 #include "basecamp/Lobby_basecamp_totem.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "playerdata/userData.h"

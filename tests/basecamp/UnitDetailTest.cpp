@@ -9,7 +9,7 @@
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_default.h"
 #include "playerdata/userData_items.h"

@@ -8,7 +8,7 @@
 #include "battle/Battle_deck_item.h"
 #include "battle/Unit_overlap_checker.h"
 #include "core/Toast.h"
-#include "core/cheat.h"
+#include "core/cheat_flags.h"
 #include "engine/render/LineRenderer.h"
 #include "sheets/json_unit.h"
 
@@ -283,7 +283,7 @@ TEST_F(PlacementWorld, AReleaseOnABlockedFootprintCancelsWithoutTakingPoints) {
 // A card lifted under the console's flag without its price: the failed payment ends the
 // lift like a cancel instead of leaving the copy and the paused battle behind.
 TEST_F(PlacementWorld, AFailedPaymentEndsLikeACancel) {
-    cheat::isCheat = true;
+    cheat_flags::isCheat = true;
     Battle::exp_point = 0;
     LiftTo(0, {0, 20});
     ASSERT_NE(Floating(), nullptr);
@@ -296,7 +296,7 @@ TEST_F(PlacementWorld, AFailedPaymentEndsLikeACancel) {
     EXPECT_TRUE(Units::data.empty());
     EXPECT_TRUE(Battle_deck::trDeck()->activeSelf());
     EXPECT_FALSE(Battle_deck::trCancelFloating()->activeSelf());
-    cheat::isCheat = false;
+    cheat_flags::isCheat = false;
 }
 
 TEST_F(PlacementWorld, ReleasingWhileTheBattleEndsLeavesTheCopy) {

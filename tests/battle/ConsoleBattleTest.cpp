@@ -8,7 +8,7 @@
 #include "battle/Enemy.h"
 #include "battle/FlowWorld.h"
 #include "battle/Map.h"
-#include "core/cheat.h"
+#include "game/cheat.h"
 #include "core/configs.h"
 #include "engine/Scene.h"
 #include "engine/input/InputEvent.h"

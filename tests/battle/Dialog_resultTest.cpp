@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "DialogsGame.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "battle/Dialog_result.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/v.h"
 #include "engine/Log.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"

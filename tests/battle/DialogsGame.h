@@ -7,7 +7,7 @@
 
 #include "core/Value.h"
 #include "economy/EconomyGame.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "lobby/Lobby_map.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "battle/Battle.h"
 #include "battle/Map.h"
 #include "core/Timespeed.h"

@@ -9,7 +9,7 @@
 #include "battle/FlowWorld.h"
 #include "battle/Map.h"
 #include "battle/Minimap.h"
-#include "core/ScreenScroll.h"
+#include "battle/ScreenScroll.h"
 #include "economy/ItemManager.h"
 #include "engine/Scene.h"
 #include "engine/nav/NavArea.h"

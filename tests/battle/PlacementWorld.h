@@ -15,7 +15,7 @@
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/ItemManager.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "engine/Layers.h"
 #include "engine/Scene.h"
 #include "engine/input/InputSystem.h"

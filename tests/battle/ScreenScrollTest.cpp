@@ -6,7 +6,7 @@
 #include "battle/FlowWorld.h"
 #include "battle/Map.h"
 #include "core/IsBlockTouch.h"
-#include "core/ScreenScroll.h"
+#include "battle/ScreenScroll.h"
 #include "core/Screen_offscreenIndicator.h"
 #include "core/states.h"
 #include "engine/Scene.h"

@@ -10,7 +10,7 @@
 #include "battle/FlowWorld.h"
 #include "battle/Map.h"
 #include "battle/Tutorial.h"
-#include "core/ScreenScroll.h"
+#include "battle/ScreenScroll.h"
 #include "core/Timespeed.h"
 #include "core/states.h"
 #include "core/tool.h"

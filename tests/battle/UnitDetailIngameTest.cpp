@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "basecamp/Dialog_unitDetail_ingame.h"
+#include "battle/Dialog_unitDetail_ingame.h"
 #include "battle/TowerWorld.h"
-#include "core/Ingame.h"
+#include "game/Ingame.h"
 #include "core/Timespeed.h"
 #include "core/tool.h"
 #include "engine/Time.h"
@@ -139,7 +139,7 @@ TEST_F(UnitDetailIngame, TargetTypeAndRotateButton) {
 TEST_F(UnitDetailIngame, TheGameRunsSlowWhileOpen) {
     v::trSystem()->AddComponent<Timespeed>();
     game.WaitFrames(2);
-    Ingame::Set_2x();
+    Timespeed::Set_2x();
     game.WaitReal(1);
     ASSERT_NEAR(engine::Time::timeScale(), 2, 1e-6);
     Dialog_unitDetail_ingame::Show(0);

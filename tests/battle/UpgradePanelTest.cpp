@@ -9,7 +9,7 @@
 #include "battle/Lifetower.h"
 #include "battle/TowerWorld.h"
 #include "core/Dialog_notice.h"
-#include "core/Ingame.h"
+#include "game/Ingame.h"
 #include "core/Timespeed.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
@@ -115,7 +115,7 @@ TEST_F(UpgradePanel, AnEmptySlotIsHiddenAndHasNoDescription) {
 TEST_F(UpgradePanel, RemovalAsksFirst) {
     v::trSystem()->AddComponent<Timespeed>();
     game.WaitFrames(2);
-    Ingame::Set_2x();
+    Timespeed::Set_2x();
     game.WaitReal(1);
     Unit_stat& s = PlaceUnit(0, StatRecord());
     Battle_upgrade::Show(*s.unit);

@@ -4,7 +4,7 @@
 
 #include "core/states.h"
 #include "core/time.h"
-#include "core/timer_leftTime.h"
+#include "playerdata/timer_leftTime.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "sheets/json.h"

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/Toast.h"
-#include "core/cheat.h"
+#include "game/cheat.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/EconomyGame.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/input/InputSystem.h"
@@ -101,16 +101,16 @@ TEST_F(CheatTest, TheRightSequenceUnlocksAndAWrongDigitKeepsItLockedUntilCleared
     Boot(false);
     EXPECT_FALSE(Active(kTestButtons)) << "the set-up hides the test buttons";
     for (const auto& c : cases) {
-        cheat::cheatPass.clear();  // as closing the settings window does
+        cheat_flags::cheatPass.clear();  // as closing the settings window does
         PressDigits(c.digits);
         EXPECT_EQ(Active(kTestButtons), c.unlocked) << c.name;
-        EXPECT_FALSE(cheat::isCheat) << c.name;
+        EXPECT_FALSE(cheat_flags::isCheat) << c.name;
     }
-    cheat::cheatPass.clear();
+    cheat_flags::cheatPass.clear();
     PressDigits(right);
     EXPECT_TRUE(Active(kTestButtons));
-    EXPECT_TRUE(cheat::isCheat);
-    EXPECT_TRUE(cheat::isRankTest);
+    EXPECT_TRUE(cheat_flags::isCheat);
+    EXPECT_TRUE(cheat_flags::isRankTest);
     EXPECT_TRUE(game.ExpectText("canvas/ui_new/toast/layout/btn/t", "CHEAT ENABLED"));
     for (const auto& line : tool::messages()) EXPECT_EQ(line.find(right), std::string::npos) << line;
 
@@ -153,7 +153,7 @@ TEST_F(CheatTest, TestButtonsRunTheirActionOncePerPress) {
         {"btn_level20", [] { return userData::level_id() == 40; }},
         {"btn_gem", [&] { return BackendBalance("GE") == 11100; }},
         {"btn_box10", [&] { return BackendBalance(zavod_resource::code(boxKey)) == 10; }},
-        {"btn_log", [&] { return cheat::isLog && Active("canvas/debug_log"); }},
+        {"btn_log", [&] { return cheat_flags::isLog && Active("canvas/debug_log"); }},
     };
     for (const auto& c : cases) {
         game.Press(std::string(kTestButtons) + "/" + c.button);
@@ -208,7 +208,7 @@ TEST_F(CheatTest, ShortcutsWorkOnlyWithTheBuildFlag) {
         EXPECT_EQ(debug->activeSelf(), c.debugShown) << c.name;
         config_system::data()["isCheat"] = true;
     }
-    EXPECT_FALSE(cheat::isCheat) << "shortcuts alone do not start test mode";
+    EXPECT_FALSE(cheat_flags::isCheat) << "shortcuts alone do not start test mode";
 }
 
 // Each digit key runs one quest hook; the clear keys count the stage after the cleared one.
@@ -340,8 +340,8 @@ TEST_F(CheatTest, TypedLinesRunEveryStepTheyMatch) {
         EXPECT_EQ(InputLabel(), "> ") << "the line is reset once the run is done";
         engine::Time::SetTimeScale(1);
     }
-    EXPECT_TRUE(cheat::isCheat);
-    EXPECT_TRUE(cheat::isRankTest);
+    EXPECT_TRUE(cheat_flags::isCheat);
+    EXPECT_TRUE(cheat_flags::isRankTest);
 }
 
 TEST_F(CheatTest, AFailingStepEndsTheRunAndKeepsTheLine) {
@@ -352,7 +352,7 @@ TEST_F(CheatTest, AFailingStepEndsTheRunAndKeepsTheLine) {
     Keys({Key::Return});
     EXPECT_EQ(InputLabel(), "> enemy 3 level 9");
     EXPECT_NE(userData::level_id(), 9) << "the steps after the failing one do not run";
-    EXPECT_TRUE(cheat::isCheat);
+    EXPECT_TRUE(cheat_flags::isCheat);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 
 #include "support/GameSheets.h"
 
-#include "core/LeftTimer.h"
-#include "core/Shop_timer.h"
+#include "playerdata/LeftTimer.h"
+#include "playerdata/Shop_timer.h"
 #include "core/states.h"
 #include "core/time.h"
-#include "core/timer_leftTime_chargeDeathStone.h"
-#include "core/timer_leftTime_chargeSweep.h"
+#include "playerdata/timer_leftTime_chargeDeathStone.h"
+#include "playerdata/timer_leftTime_chargeSweep.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"

@@ -2,7 +2,7 @@
 
 #include "support/GameSheets.h"
 
-#include "core/v_sprite.h"
+#include "sheets/v_sprite.h"
 #include "sheets/json.h"
 #include "support/TestGame.h"
 

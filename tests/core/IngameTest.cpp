@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/Dialog_system.h"
-#include "core/Ingame.h"
+#include "game/Ingame.h"
 #include "core/Timespeed.h"
-#include "core/states.h"
+#include "game/states_startup.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/GameObject.h"
@@ -91,8 +91,8 @@ TEST(Ingame, SpeedShortcutsHandTheirPresetsToTheSpeedControl) {
     struct Case {
         void (*shortcut)();
         float scale;
-    } cases[] = {{Ingame::Set_2x, 2}, {Ingame::Set_slow, 0.1f}, {Ingame::Set_restore, 2},
-                 {Ingame::Set_3x, 3}, {Ingame::Set_pause, 0},   {Ingame::Set_1x, 1}};
+    } cases[] = {{Timespeed::Set_2x, 2}, {Timespeed::Set_slow, 0.1f}, {Timespeed::Set_restore, 2},
+                 {Timespeed::Set_3x, 3}, {Timespeed::Set_pause, 0},   {Timespeed::Set_1x, 1}};
     for (const auto& c : cases) {
         c.shortcut();
         run.game.WaitReal(1);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/System_checker.h"
+#include "game/System_checker.h"
 #include "core/time.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"

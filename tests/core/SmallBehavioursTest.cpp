@@ -346,7 +346,6 @@ TEST(CoreTypes, LayoutFilesMayNameTheBehavioursAndTheWheelsTakeTheirChildren) {
                              "ShakeCamera",
                              "SpriteOrders",
                              "Fx_spawn",
-                             "Fx_miss",
                              "SpriteRed",
                              "Wheel",
                              "Callbacker",

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "engine/Scene.h"

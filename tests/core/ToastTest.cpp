@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/states.h"
 #include "core/time.h"

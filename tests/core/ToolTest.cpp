@@ -5,7 +5,7 @@
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "playerdata/compressor.h"
+#include "core/compressor.h"
 
 using namespace qm;
 

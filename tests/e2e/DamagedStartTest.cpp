@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/Dialog_system.h"
 #include "core/states.h"
 #include "engine/Log.h"
@@ -30,7 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "playerdata/compressor.h"
+#include "core/compressor.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_ingame.h"
 #include "playerdata/userData_playerStats.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Ingame.h"
+#include "core/Timespeed.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/time.h"
@@ -22,7 +22,7 @@
 #include "meta/Quest.h"
 #include "meta/Setting.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_quests.h"
 #include "playerdata/userData_stats.h"
@@ -137,7 +137,7 @@ TEST(LobbyBegin, ExperienceRaisesTheLevelAndOneEnergyStonePerLevellingCall) {
 // The title's return for a language change stops play, sets 1x and marks the restart.
 TEST(LobbyBegin, TheTitleComesBackForALanguageChange) {
     SignedInLobby lobby;
-    Ingame::Set_3x();
+    Timespeed::Set_3x();
     Title::Show_restart();
     EXPECT_TRUE(Title::isShow);
     EXPECT_TRUE(Title::tr()->activeSelf());

@@ -2,7 +2,7 @@
 // account picker, and plays on to the lobby.
 #include <gtest/gtest.h>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/keys.h"
 #include "playerdata/userData.h"
 #include "services/LocalIdentity.h"

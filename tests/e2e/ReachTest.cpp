@@ -15,7 +15,7 @@
 #include "battle/Units.h"
 #include "core/Dialog_system.h"
 #include "core/Toast.h"
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "economy/Resource.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/Dialog_system.h"
-#include "core/Ingame.h"
+#include "game/Ingame.h"
 #include "core/Value.h"
 #include "core/configs.h"
 #include "core/tool.h"
@@ -29,7 +29,7 @@
 #include "engine/Time.h"
 #include "engine/assets/Assets.h"
 #include "engine/storage/Storage.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "services/LocalBackend.h"
 #include "services/LocalIdentity.h"
 #include "services/Services.h"

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "accounts/zavod.h"
-#include "core/Ingame.h"
+#include "backend/zavod.h"
+#include "game/Ingame.h"
 #include "core/Timespeed.h"
 #include "core/configs.h"
-#include "core/states.h"
+#include "game/states_startup.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"

@@ -8,7 +8,7 @@
 #include "EconomyGame.h"
 #include "core/states.h"
 #include "core/time.h"
-#include "economy/ads.h"
+#include "lobby/ads.h"
 #include "playerdata/userData_quests.h"
 #include "playerdata/userData_stats.h"
 

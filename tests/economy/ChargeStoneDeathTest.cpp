@@ -9,7 +9,7 @@
 #include "EconomyGame.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
-#include "core/timer_leftTime_chargeDeathStone.h"
+#include "playerdata/timer_leftTime_chargeDeathStone.h"
 #include "core/tool.h"
 #include "economy/Dialog_chargeStoneDeath.h"
 #include "playerdata/TimeManager_stamp.h"

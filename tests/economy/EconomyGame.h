@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
@@ -14,7 +14,7 @@
 #include "core/states.h"
 #include "core/time.h"
 #include "core/v.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "playerdata/userData_default.h"

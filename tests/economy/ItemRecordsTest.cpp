@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "economy/ItemManager_generator.h"
+#include "playerdata/ItemManager_generator.h"
 #include "engine/Random.h"
 #include "sheets/json.h"
 #include "sheets/json_unit.h"

@@ -11,7 +11,7 @@
 #include "economy/Lobby_shop_tap.h"
 #include "engine/Random.h"
 #include "engine/storage/Storage.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json_unit.h"
 

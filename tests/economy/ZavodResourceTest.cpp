@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "accounts/zavod.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod.h"
+#include "backend/zavod_resource.h"
 #include "support/BackendFixture.h"
 
 namespace {

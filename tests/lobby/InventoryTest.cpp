@@ -16,7 +16,7 @@
 #include "lobby/Lobby_inventory_boxes.h"
 #include "lobby/Lobby_inventory_items.h"
 #include "lobby/Lobby_inventory_materials.h"
-#include "lobby/Lobby_map_ui.h"
+#include "core/ui_path.h"
 #include "lobby/ShopGame.h"
 #include "playerdata/userData_items.h"
 #include "playerdata/userData_stats.h"
@@ -148,12 +148,12 @@ TEST_F(InventoryTest, TheUnitBoxDialogGivesTheChanceOfANewUnit) {
         OwnUnits(c.owned);
         Run(Dialog_infoBox::Show("box_unit", "shop"));
         std::string expected = json::strUI(277);
-        expected = Lobby_map_ui::Replace(expected, "{chance}", tool::Set_yellow(c.chance));
+        expected = ui_path::Replace(expected, "{chance}", tool::Set_yellow(c.chance));
         expected =
-            Lobby_map_ui::Replace(expected, "{count_unknown}",
+            ui_path::Replace(expected, "{count_unknown}",
                                   tool::Set_yellow(total - c.owned <= 1 ? tool::StrN(total - c.owned) : "2"));
-        expected = Lobby_map_ui::Replace(expected, "{count_own}", tool::Set_yellow(tool::StrN(c.owned)));
-        expected = Lobby_map_ui::Replace(expected, "{count_unknown_total}", c.unknownTotal);
+        expected = ui_path::Replace(expected, "{count_own}", tool::Set_yellow(tool::StrN(c.owned)));
+        expected = ui_path::Replace(expected, "{count_unknown_total}", c.unknownTotal);
         EXPECT_EQ(InfoText("layout/info/type/type/t"), expected);
     }
     // Grade chances: 0.05 shows 5%, 0.0215 shows 2.15%.
@@ -246,7 +246,7 @@ TEST_F(InventoryTest, OpenAllLeavesTotemBoxesOutAndGivesBackBoxesWhoseContentsWe
     SkipTutorials();
     Open("box");
     const std::string openAll = "canvas/ui_new/" + kInv + "layout/btns/btn_openAll";
-    const std::string noBoxes = Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(4023));
+    const std::string noBoxes = ui_path::Replace(json::strUI(265), "{name}", json::strUI(4023));
 
     // A grant the backend refuses: the gem box comes back, and no reward window opens.
     game.ExpectError("RESOURCE INCREASE ALL FAIL : 50001");
@@ -297,7 +297,7 @@ TEST_F(InventoryTest, OpenAllWithNoBoxesShowsTheToastAndChangesNothing) {
     recorder->sent.clear();
     Click(kInv + "layout/btns/btn_openAll", 120);
     EXPECT_EQ(TextAt("toast/layout/btn/t"),
-              Lobby_map_ui::Replace(json::strUI(265), "{name}", json::strUI(4023)));
+              ui_path::Replace(json::strUI(265), "{name}", json::strUI(4023)));
     EXPECT_TRUE(Changes().empty());
 }
 

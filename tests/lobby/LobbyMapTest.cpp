@@ -24,7 +24,7 @@
 #include "lobby/Lobby_map_enemyItem.h"
 #include "lobby/Lobby_map_special.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_default.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/v.h"
 #include "engine/Scene.h"
 #include "engine/render/SpriteCatalogue.h"

@@ -8,7 +8,7 @@
 #include "core/v.h"
 #include "economy/EconomyGame.h"
 #include "economy/Rewards.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "meta/Collection.h"
 #include "meta/Collection_item.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData_collection.h"
 #include "sheets/json.h"
 #include "support/TestGame.h"

@@ -13,7 +13,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "meta/Gdpr.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 #include "support/GameSheets.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "engine/Scene.h"
 #include "meta/Dialog_input.h"
 #include "meta/SettingsFixture.h"

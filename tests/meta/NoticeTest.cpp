@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "meta/Notice.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "sheets/json.h"
 #include "sheets/json_notice.h"
 #include "support/GameSheets.h"

@@ -13,7 +13,7 @@
 #include "engine/device/UrlOpener.h"
 #include "engine/ui/Text.h"
 #include "meta/Notice.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
 #include "sheets/json_notice.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
 #include "accounts/zavod_post.h"
 #include "core/configs.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "SignedInGame.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_post.h"
 #include "economy/Dialog_adStamp.h"
 #include "economy/Rewards.h"
@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "meta/Postbox.h"
 #include "meta/Postbox_item.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 
 using namespace qm;

@@ -8,7 +8,7 @@
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
-#include "core/timer_leftTime.h"
+#include "playerdata/timer_leftTime.h"
 #include "core/tool.h"
 #include "economy/EconomyGame.h"
 #include "economy/Rewards.h"

@@ -17,7 +17,7 @@
 #include "meta/Setting_screen.h"
 #include "meta/Setting_ui.h"
 #include "meta/Setting_v.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 #include "support/GameSheets.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "accounts/Dialog_login.h"
-#include "accounts/zavod.h"
-#include "core/cheat.h"
+#include "backend/zavod.h"
+#include "core/cheat_flags.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/tool.h"
@@ -34,7 +34,7 @@
 #include "meta/Setting_language.h"
 #include "meta/Setting_v.h"
 #include "meta/SettingsFixture.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "services/LocalPlugin.h"
 #include "services/Services.h"
@@ -68,7 +68,7 @@ TEST(SettingWindow, EverySwitchFlipsDrawsAndSaves) {
     OpenSettings s;
     ASSERT_TRUE(Setting::isShow());
     for (bool testMode : {false, true}) {
-        cheat::isCheat = testMode;
+        cheat_flags::isCheat = testMode;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.control) + (testMode ? " in test mode" : ""));
             const std::string before = userData::data_sys.at(c.key);
@@ -211,10 +211,10 @@ TEST(SettingWindow, TheLobbyQuitAsksFirstAndEveryCloseEmptiesTheUnlockEntry) {
         SCOPED_TRACE(close);
         Setting::Show();
         s.game.WaitFrames(1);
-        cheat::cheatPass = "0010";
+        cheat_flags::cheatPass = "0010";
         s.game.Press(kPanel + close);
         EXPECT_FALSE(Setting::isShow());
-        EXPECT_EQ(cheat::cheatPass, "");
+        EXPECT_EQ(cheat_flags::cheatPass, "");
     }
     Setting::Show();
     s.game.WaitFrames(1);
@@ -248,7 +248,7 @@ TEST(SettingWindow, TheLanguageListOffersFiveAndAConfirmedChangeIsStored) {
     EXPECT_EQ(userData::language(), "en") << "cancel changes nothing";
     EXPECT_EQ(OpenSettings::Stored("language"), "en");
 
-    cheat::isCheat = true;  // the change is written even in test mode
+    cheat_flags::isCheat = true;  // the change is written even in test mode
     s.game.Press(kContent + "/language/btn_jp");
     s.game.Press(kNotice + "/layout/btns/btn_ok");
     EXPECT_EQ(userData::language(), "jp");

@@ -16,7 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "meta/Setting.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "support/TestGame.h"
 
 // The settings window open over the lobby of a guest who has just signed in on a new device.

@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
 #include "core/configs.h"
 #include "core/states.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PersistFixture.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "playerdata/userData.h"

@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/cheat.h"
+#include "core/cheat_flags.h"
 #include "core/keys.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
 #include "engine/storage/Storage.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
 #include "support/TestGame.h"
@@ -396,7 +396,7 @@ TEST(DeviceSettings, TestModeSavesNothing) {
     const auto storedSys = d.Store().Get("data_sys");
     const auto storedLog = d.Store().Get("data_log");
 
-    cheat::isCheat = true;
+    cheat_flags::isCheat = true;
     userData::isSfx(false);
     userData::Add_log("2");
     userData::Save_system();

@@ -11,10 +11,10 @@
 
 #include "PersistFixture.h"
 #include "core/Dialog_system.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "engine/Log.h"
-#include "playerdata/compressor.h"
-#include "playerdata/prefs.h"
+#include "core/compressor.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_ingame.h"
 #include "playerdata/userData_playerStats.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "economy/EconomyGame.h"
-#include "economy/zavod_resource.h"
+#include "backend/zavod_resource.h"
 #include "playerdata/UniqueIds.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_default.h"
-#include "playerdata/userData_fix.h"
+#include "game/userData_fix.h"
 #include "playerdata/userData_playerStats.h"
 #include "playerdata/userData_stats.h"
 #include "playerdata/userData_transfer.h"

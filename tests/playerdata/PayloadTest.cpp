@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "PersistFixture.h"
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "engine/Log.h"
-#include "playerdata/compressor.h"
+#include "core/compressor.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "accounts/zavod.h"
-#include "core/cheat.h"
+#include "backend/zavod.h"
+#include "core/cheat_flags.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "engine/Scene.h"
@@ -124,7 +124,7 @@ class PersistTest : public qmtest::ZavodFixture {
     }
     ~PersistTest() override {
         qm::states::time = nullptr;
-        qm::cheat::isCheat = false;
+        qm::cheat_flags::isCheat = false;
     }
 
     // Signs the guest in and clears what the sign-in sent.

@@ -2,8 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/storage/Storage.h"
-#include "playerdata/compressor.h"
-#include "playerdata/prefs.h"
+#include "core/compressor.h"
+#include "core/prefs.h"
 #include "support/TestGame.h"
 
 using namespace qm;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/storage/Storage.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_collection.h"
 #include "playerdata/userData_news.h"

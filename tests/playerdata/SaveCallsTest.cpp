@@ -6,8 +6,8 @@
 #include <string>
 
 #include "PersistFixture.h"
-#include "core/cheat.h"
-#include "playerdata/compressor.h"
+#include "core/cheat_flags.h"
+#include "core/compressor.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"
@@ -52,7 +52,7 @@ TEST_F(PersistTest, SavingAGroupTwiceWritesItsFileAndQueuesItOnce) {
 
 TEST_F(PersistTest, TestModeWritesNoFileAndQueuesNothing) {
     SignIn();
-    cheat::isCheat = true;
+    cheat_flags::isCheat = true;
     for (const auto& c : kSaveCalls) c.save().Detach();
     Run(userData::Save_backup());
     Run(userData::Save_log());

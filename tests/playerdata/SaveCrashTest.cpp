@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
 #include "engine/Log.h"
 #include "engine/Random.h"

@@ -11,7 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_ingame.h"
 #include "playerdata/userData_transfer.h"

@@ -8,7 +8,7 @@
 
 #include "PersistFixture.h"
 #include "accounts/zavod_rank_table.h"
-#include "core/cheat.h"
+#include "core/cheat_flags.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "playerdata/userData.h"
@@ -119,7 +119,7 @@ TEST_F(UploadPass, TheStatisticsUploadIsFollowedByTheSixCounterPostsInOrder) {
 
 TEST_F(UploadPass, TestModeSendsNothingAndKeepsTheGroupsCircling) {
     userData::Save_quest().Detach();
-    cheat::isCheat = true;
+    cheat_flags::isCheat = true;
     Run(userData_transfer::UploadPass());
     EXPECT_TRUE(probe.calls.empty());
     EXPECT_TRUE(HasFile("quest"));

@@ -15,7 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Storage.h"
-#include "playerdata/prefs.h"
+#include "core/prefs.h"
 #include "sheets/json_downloader.h"
 #include "sheets/json_language.h"
 #include "support/TestGame.h"

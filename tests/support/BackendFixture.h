@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "accounts/zavod.h"
+#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
 #include "core/configs.h"
 #include "core/tool.h"

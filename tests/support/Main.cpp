@@ -1,6 +1,9 @@
-// The main of every test binary. Before each test every static record of the game goes back
-// to its start value and the environment to what the binary started with, so a binary run
-// whole behaves as if each test had a process of its own (as ctest runs them).
+// The main of every test binary. The game's hooks are installed once, as the game's start
+// installs them, so a fixture that builds its own runtime reaches the same layers the game
+// does; they are not player state and the reset leaves them. Before each test every static
+// record of the game goes back to its start value and the environment to what the binary
+// started with, so a binary run whole behaves as if each test had a process of its own (as
+// ctest runs them).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <string>
 
 #include "engine/Statics.h"
+#include "game/Boot.h"
 
 extern char** environ;
 
@@ -46,6 +50,7 @@ class ResetBeforeEachTest : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    qm::Boot::Install_hooks();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBeforeEachTest);
     return RUN_ALL_TESTS();
 }

@@ -9,7 +9,7 @@
 #include "battle/Unit_stat.h"
 #include "battle/units/Behaviour_area.h"
 #include "battle/units/Behaviour_steps.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/anim/Animator.h"

@@ -8,7 +8,7 @@
 #include "battle/Lifetower_progress_coolAtk.h"
 #include "battle/Unit_progress_coolAtk.h"
 #include "core/ShakeCamera.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/v.h"
 #include "engine/Layers.h"
 #include "engine/Random.h"

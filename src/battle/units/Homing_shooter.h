@@ -4,7 +4,7 @@
 
 #include "battle/units/Behaviour_steps.h"
 #include "battle/units/Projectile.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/v.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"

@@ -2,7 +2,7 @@
 #include "battle/units/Unit_lifetower_hotHeart.h"
 #include "battle/units/Unit_lifetower_lightCrystal.h"
 #include "battle/units/Unit_lifetower_timeTower.h"
-#include "core/GameTypes.h"
+#include "battle/Types_battle.h"
 
 namespace qm::GameTypes {
 

@@ -4,7 +4,7 @@
 #include "battle/Unit.h"
 #include "battle/Unit_stat.h"
 #include "battle/units/Behaviour_steps.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "core/v.h"
 #include "engine/Scene.h"
 

@@ -6,7 +6,7 @@
 #include "battle/units/Behaviour_steps.h"
 #include "battle/units/Unit_tower_lifeCrystal_bullet.h"
 #include "core/Identifier_trShoot.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "engine/Scene.h"
 
 namespace qm {

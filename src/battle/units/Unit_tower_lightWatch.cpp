@@ -8,7 +8,7 @@
 #include "battle/Unit_stat.h"
 #include "battle/units/Behaviour_steps.h"
 #include "battle/units/Unit_tower_lightWatch_bullet.h"
-#include "core/Sound.h"
+#include "playerdata/Sound.h"
 #include "engine/Scene.h"
 
 namespace qm {

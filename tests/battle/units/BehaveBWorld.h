@@ -13,7 +13,7 @@
 #include "battle/Unit.h"
 #include "battle/Unit_stat.h"
 #include "battle/units/UnitBehaviours.h"
-#include "core/GameTypes.h"
+#include "game/Boot.h"
 #include "core/v.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
