@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "Timings.h"
+#include "core/ValueJson.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/format/JsonWriter.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Storage.h"
-#include "core/ValueJson.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"

@@ -61,8 +61,9 @@ const Kind kKinds[] = {
 // What a stage must leave behind once the stage map is back.
 struct Leftovers {
     long rssKb = 0;
+    // bytes malloc hands out right now: flat while rss grows means the allocator keeps pages
     long heapKb = 0;
-    long sqliteKb = 0;  // part of the heap held by the stores' page caches (bounded by their cache size)  // bytes malloc hands out right now: flat while rss grows means the allocator keeps pages
+    long sqliteKb = 0;      // part of the heap held by the stores' page caches (bounded by their cache size)
     size_t runtimeIds = 0;  // live battle ids and ids waiting for release
     size_t objects = 0;
     size_t components = 0;
@@ -98,7 +99,8 @@ Leftovers Measure(engine::Runtime& rt) {
 
 void Print(const char* when, const Leftovers& l) {
     std::printf(
-        "  %-22s rss %7.1f MB  heap in use %7.1f MB (sqlite %5.1f MB)  ids %zu  objects %zu  components %zu  steps %zu  dots %zu  units %zu  "
+        "  %-22s rss %7.1f MB  heap in use %7.1f MB (sqlite %5.1f MB)  ids %zu  objects %zu  components %zu  "
+        "steps %zu  dots %zu  units %zu  "
         "on battle layers %zu\n",
         when, static_cast<double>(l.rssKb) / 1024, static_cast<double>(l.heapKb) / 1024,
         static_cast<double>(l.sqliteKb) / 1024, l.runtimeIds, l.objects, l.components, l.steps, l.dots,
@@ -176,8 +178,10 @@ int main(int argc, char** argv) {
         const double grew = static_cast<double>(after.back().rssKb - after[9].rssKb) / 1024;
         const double heapGrew = static_cast<double>(after.back().heapKb - after[9].heapKb) / 1024;
         const double sqliteGrew = static_cast<double>(after.back().sqliteKb - after[9].sqliteKb) / 1024;
-        std::printf("resident memory from stage 10 to stage %d: %+.1f MB (heap in use %+.1f MB, of it sqlite %+.1f MB)\n",
-                    stages, grew, heapGrew, sqliteGrew);
+        std::printf(
+            "resident memory from stage 10 to stage %d: %+.1f MB (heap in use %+.1f MB, of it sqlite %+.1f "
+            "MB)\n",
+            stages, grew, heapGrew, sqliteGrew);
     }
     std::printf("median frame of a kind's first and last stage (same stage, same script):\n");
     for (int kind = 0; kind < 4 && kind < stages; ++kind) {

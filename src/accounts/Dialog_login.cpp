@@ -8,8 +8,8 @@
 
 #include "accounts/Dialog_login_parts.h"
 #include "accounts/zavod_account_guest.h"
-#include "accounts/zavod_session.h"
 #include "accounts/zavod_nickname.h"
+#include "accounts/zavod_session.h"
 #include "core/Waiting.h"
 #include "core/configs.h"
 #include "core/keys.h"

@@ -5,8 +5,8 @@
 
 #include "accounts/Hooks.h"
 #include "accounts/firebase.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_duplicateChecker.h"
+#include "backend/zavod.h"
 
 #include "core/Dialog_notice.h"
 #include "core/Toast.h"

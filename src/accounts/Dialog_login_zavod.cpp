@@ -12,10 +12,10 @@
 #include "accounts/zavod_account_guest.h"
 #include "accounts/zavod_nickname.h"
 #include "accounts/zavod_session.h"
+#include "backend/zavod_resource.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/tool.h"
-#include "backend/zavod_resource.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 

@@ -2,8 +2,8 @@
 
 #include "accounts/Hooks.h"
 #include "accounts/Inputbox.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_nickname.h"
+#include "backend/zavod.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Ref.h"

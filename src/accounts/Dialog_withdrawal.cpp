@@ -9,9 +9,9 @@
 
 #include "accounts/firebase_apple_signin_withdrawal.h"
 #include "accounts/firebase_google_signin.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_account.h"
 #include "accounts/zavod_nickname.h"
+#include "backend/zavod.h"
 #include "core/Dialog_notice.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"

@@ -1,8 +1,8 @@
 #include "accounts/InputText.h"
 
 #include "accounts/Inputbox.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_nickname.h"
+#include "backend/zavod.h"
 #include "core/Toast.h"
 #include "engine/Scene.h"
 #include "engine/ui/InputField.h"

@@ -5,8 +5,8 @@
 
 #include "accounts/Rank_personal.h"
 #include "accounts/Rank_total.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_rank.h"
+#include "backend/zavod.h"
 #include "core/DateTime.h"
 #include "core/states.h"
 #include "core/time.h"

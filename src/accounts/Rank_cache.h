@@ -7,9 +7,9 @@
 #include "accounts/Rank.h"
 #include "accounts/zavod_rank.h"
 #include "core/Value.h"
+#include "core/prefs.h"
 #include "core/tool.h"
 #include "engine/Task.h"
-#include "core/prefs.h"
 
 // The steps both leaderboard caches share: the load (the stored copy when it can be read, an
 // unreadable one counting as absent; a fresh sync when there is none; a sync with a new

@@ -6,8 +6,8 @@
 #include "accounts/Rank.h"
 #include "accounts/Rank_cache.h"
 #include "core/Value.h"
-#include "core/tool.h"
 #include "core/prefs.h"
+#include "core/tool.h"
 
 namespace qm::Rank_total {
 namespace {

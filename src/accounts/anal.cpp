@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "playerdata/userData_playerStats.h"
 #include "core/tool.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Storage.h"
 #include "playerdata/userData.h"
+#include "playerdata/userData_playerStats.h"
 #include "services/Analytics.h"
 #include "services/LocalAnalytics.h"
 #include "services/LocalFirebaseApp.h"
@@ -85,22 +85,26 @@ void Check_source(const std::string& resource_key, int amount, const std::string
     tool::tshow("CHECK SOURCE : " + resource_key + " | " + std::to_string(amount));
     if (amount <= 0) return;
     if (resource_key == "diamond")
-        userData_playerStats::SetValue("source_diamond", userData_playerStats::GetValue("source_diamond") + amount);
+        userData_playerStats::SetValue("source_diamond",
+                                       userData_playerStats::GetValue("source_diamond") + amount);
     else if (resource_key == "gem")
         userData_playerStats::SetValue("source_gem", userData_playerStats::GetValue("source_gem") + amount);
     else if (resource_key == "COUNT_BATTLE")
-        userData_playerStats::SetValue("COUNT_BATTLE", userData_playerStats::GetValue("COUNT_BATTLE") + amount);
+        userData_playerStats::SetValue("COUNT_BATTLE",
+                                       userData_playerStats::GetValue("COUNT_BATTLE") + amount);
 }
 
 void Check_sink(const std::string& resource_key, int amount, const std::string& /*itemType*/,
                 int /*resource_id*/) {
     if (amount <= 0) return;
     if (resource_key == "diamond")
-        userData_playerStats::SetValue("sink_diamond", userData_playerStats::GetValue("sink_diamond") + amount);
+        userData_playerStats::SetValue("sink_diamond",
+                                       userData_playerStats::GetValue("sink_diamond") + amount);
     else if (resource_key == "gem")
         userData_playerStats::SetValue("sink_gem", userData_playerStats::GetValue("sink_gem") + amount);
     else if (resource_key == "box")
-        userData_playerStats::SetValue("count_openbox", userData_playerStats::GetValue("count_openbox") + amount);
+        userData_playerStats::SetValue("count_openbox",
+                                       userData_playerStats::GetValue("count_openbox") + amount);
 }
 
 void Tracking_sales(int _item_id) {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "accounts/Rank.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_rank.h"
+#include "backend/zavod.h"
 #include "core/tool.h"
 
 namespace qm::zavod_nickname {

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "playerdata/userData_playerStats.h"
 #include "accounts/zavod_rank_table.h"
 #include "core/cheat_flags.h"
 #include "core/tool.h"
+#include "playerdata/userData_playerStats.h"
 
 namespace qm::zavod_rank {
 namespace {
@@ -208,7 +208,7 @@ engine::Task<void> Post_openbox() {
 
 engine::Task<leaderboard_top> GetRank_total(leaderboard_key type, int maxCount) {
     const auto& table = cheat_flags::isRankTest ? zavod_rank_table::codes(zavod_rank_table::Flavour::Test)
-                                          : zavod_rank_table::codes();
+                                                : zavod_rank_table::codes();
     const std::string tableCode = TableCode(type, table);
     if (isProcessTotal) co_return leaderboard_top{};
     isProcessTotal = true;

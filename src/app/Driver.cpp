@@ -100,7 +100,8 @@ Result Driver::ExpectInactive(const std::string& path) {
 }
 
 Result Driver::ExpectLog(const std::string& text) {
-    return engine::LogContains(text) ? Result::Ok() : Result::Fail("expected a log line containing '" + text + "'");
+    return engine::LogContains(text) ? Result::Ok()
+                                     : Result::Fail("expected a log line containing '" + text + "'");
 }
 
 Result Driver::SetClock(const std::string& stamp) {
@@ -165,8 +166,8 @@ Result Driver::WaitText(const std::string& path, const std::string& text, double
     if (held) return Result::Ok();
     if (!last) return last;
     if (rt_.quitRequested()) return Result::Fail("the game quit while waiting");
-    return Result::Fail("'" + path + "' did not show '" + text + "' within " + Seconds(seconds) + " (it shows '" +
-                        shown + "')");
+    return Result::Fail("'" + path + "' did not show '" + text + "' within " + Seconds(seconds) +
+                        " (it shows '" + shown + "')");
 }
 
 Result Driver::ExpectText(const std::string& path, const std::string& text) {
@@ -273,7 +274,8 @@ Result Driver::Type(const std::string& path, const std::string& text) {
     engine::ui::InputField* field = o ? o->GetComponent<engine::ui::InputField>() : nullptr;
     if (o && !field) return Result::Fail("'" + path + "' has no input field");
     if (Result r = Press(path); !r) return r;
-    if (!field->isFocused()) return Result::Fail("'" + path + "' did not start editing (is it interactable?)");
+    if (!field->isFocused())
+        return Result::Fail("'" + path + "' did not start editing (is it interactable?)");
     auto* in = engine::input::InputSystem::Current();
     in->Push(engine::input::InputEvent::Typed(text));
     in->Push(engine::input::InputEvent::KeyPress(engine::input::Key::Return));

@@ -78,7 +78,8 @@ class Driver {
   private:
     Result StepUntil(const std::function<bool()>& condition, double realSeconds);
     // Finds an active object and the screen point a press on it goes to.
-    Result Target(const std::string& path, engine::GameObject*& obj, engine::Vec2& point, bool& onInterface) const;
+    Result Target(const std::string& path, engine::GameObject*& obj, engine::Vec2& point,
+                  bool& onInterface) const;
     // The screen point a press on the object goes to; fails when it lies off screen.
     Result PressPoint(engine::GameObject& obj, engine::Vec2& point, bool& onInterface) const;
     // After a press at `point` aimed at `obj`: fails when another interface element was on top.

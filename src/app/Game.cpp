@@ -10,8 +10,6 @@
 #include "accounts/InputText_email.h"
 #include "accounts/InputText_password.h"
 #include "core/GameTypes.h"
-#include "game/Boot.h"
-#include "game/Splash.h"
 #include "engine/ComponentTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -29,6 +27,8 @@
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/Presentation.h"
 #include "engine/storage/Storage.h"
+#include "game/Boot.h"
+#include "game/Splash.h"
 #include "meta/Gdpr.h"
 #include "meta/Item_quest.h"
 #include "meta/News_item.h"
@@ -57,14 +57,15 @@ void RegisterGameTypes(bool startup) {
     RegisterPlain<qm::InputText>("InputText");
     RegisterPlain<qm::InputText_email>("InputText_email");
     RegisterPlain<qm::InputText_password>("InputText_password");
-    engine::ComponentTypes::Register("Splash", [startup](engine::GameObject& obj, const nlohmann::json&, std::string&) {
-        // Without the start-up chain the splash would only cover the screen.
-        if (startup)
-            obj.AddComponent<qm::Splash>();
-        else
-            obj.SetActive(false);
-        return true;
-    });
+    engine::ComponentTypes::Register("Splash",
+                                     [startup](engine::GameObject& obj, const nlohmann::json&, std::string&) {
+                                         // Without the start-up chain the splash would only cover the screen.
+                                         if (startup)
+                                             obj.AddComponent<qm::Splash>();
+                                         else
+                                             obj.SetActive(false);
+                                         return true;
+                                     });
 }
 
 // Whether the device's sign-in record names the account of an earlier session (the open id
@@ -81,7 +82,8 @@ bool SignedInBefore(const engine::KeyValueStore& prefs) {
 Game::Game(GameConfig config) : config_(std::move(config)) {
     std::error_code ec;
     std::filesystem::create_directories(config_.dataDir, ec);
-    if (ec) throw std::runtime_error("cannot make the data folder '" + config_.dataDir + "': " + ec.message());
+    if (ec)
+        throw std::runtime_error("cannot make the data folder '" + config_.dataDir + "': " + ec.message());
     storage_ = std::make_unique<engine::Storage>(config_.dataDir);
     engine::Device::SetOverrides(config_.device);
     engine::UrlOpener::SetDesktop(!config_.headless);

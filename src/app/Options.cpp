@@ -15,7 +15,8 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: quillmarch [--headless] [--data-dir DIR] [--seed N] [--script FILE] [--exit-after-frames N]\n"
+    return "usage: quillmarch [--headless] [--data-dir DIR] [--seed N] [--script FILE] [--exit-after-frames "
+           "N]\n"
            "                  [--language CODE] [--app-version TEXT] [--offline] [--screen WxH]\n"
            "  --headless             no window, no audio device, virtual clock\n"
            "  --data-dir DIR         the player's data folder (default $XDG_DATA_HOME/quillmarch)\n"

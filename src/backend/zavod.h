@@ -54,8 +54,8 @@ std::string uuId();     // "uuid", "-" when absent
 std::string nickname();
 // Sets the session's "nickname" (adding it when missing); writes nothing to the backend.
 void SetNickname(std::string name);
-std::string userCountry();   // "country", "-" when absent
-std::string accessToken();   // "access_token", "-" when absent; never log it
+std::string userCountry();  // "country", "-" when absent
+std::string accessToken();  // "access_token", "-" when absent; never log it
 
 // Counts one backend request and logs the new count; called just before the request goes.
 void IncreaseCall();

@@ -10,17 +10,17 @@
 #include "basecamp/Lobby_basecamp_artifact.h"
 #include "core/keys.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
-#include "sheets/v_sprite.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
-#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
 #include "sheets/json_artifact.h"
 #include "sheets/json_unit_upgrade.h"
+#include "sheets/v_sprite.h"
 
 namespace qm::Dialog_deck_artifact {
 namespace {

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "basecamp/Gear_cards.h"
-#include "basecamp/Hooks.h"
 #include "basecamp/GradeHeaders.h"
+#include "basecamp/Hooks.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/keys.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
-#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"

@@ -10,9 +10,9 @@
 #include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "engine/Statics.h"
-#include "core/ui_path.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
 

@@ -4,9 +4,9 @@
 
 #include "basecamp/GradeBuffList.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "engine/Statics.h"
-#include "core/ui_path.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
 #include "sheets/json_part.h"

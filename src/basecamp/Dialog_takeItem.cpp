@@ -6,19 +6,19 @@
 #include <utility>
 #include <vector>
 
-#include "basecamp/Hooks.h"
 #include "basecamp/GradeBuffList.h"
+#include "basecamp/Hooks.h"
 #include "basecamp/Lobby_basecamp_artifact.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/Dialog_notice.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Text.h"
-#include "core/ui_path.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
 #include "sheets/json_artifact.h"

@@ -7,24 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "basecamp/Hooks.h"
 #include "basecamp/Dialog_deck.h"
 #include "basecamp/Dialog_parts.h"
 #include "basecamp/GradeBuffList.h"
+#include "basecamp/Hooks.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
-#include "sheets/v_sprite.h"
 #include "economy/Resource.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Text.h"
-#include "core/ui_path.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
 #include "sheets/json_unit.h"
 #include "sheets/json_unit_upgrade.h"
+#include "sheets/v_sprite.h"
 
 namespace qm::Dialog_unitDetail {
 namespace {

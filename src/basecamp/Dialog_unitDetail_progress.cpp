@@ -3,17 +3,17 @@
 // grade is worth is added when the battle stats are assembled.
 #include <string>
 
-#include "basecamp/Hooks.h"
 #include "basecamp/Dialog_unitDetail.h"
 #include "basecamp/Gear_payment.h"
+#include "basecamp/Hooks.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/configs.h"
 #include "core/tool.h"
-#include "economy/Resource.h"
 #include "core/ui_path.h"
+#include "economy/Resource.h"
 #include "meta/Quest.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"

@@ -6,18 +6,18 @@
 #include "basecamp/Lobby_basecamp.h"
 #include "core/keys.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
-#include "sheets/v_sprite.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
 #include "sheets/json_magicstone.h"
+#include "sheets/v_sprite.h"
 
 namespace qm::Gear_cards {
 

@@ -4,8 +4,8 @@
 
 #include "core/Toast.h"
 #include "core/Waiting.h"
-#include "economy/Resource.h"
 #include "core/ui_path.h"
+#include "economy/Resource.h"
 #include "sheets/json.h"
 
 namespace qm::Gear_payment {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Text.h"
-#include "core/ui_path.h"
 #include "sheets/json.h"
 #include "sheets/json_unit_upgrade.h"
 
@@ -33,9 +33,9 @@ void Draw(engine::GameObject* panel, int grade, const Counts& counts, bool redWh
         const std::string amount =
             json_unit_upgrade::increase_type(row) == "amount" ? tool::StrF0(a) : tool::StrF1(a * 100);
         if (!lines.empty()) lines += "\n";
-        lines += ui_path::Replace(
-            json_unit_upgrade::name(row), "##",
-            redWhenNotPositive && a <= 0 ? tool::Set_red(amount) : tool::Set_yellow(amount));
+        lines +=
+            ui_path::Replace(json_unit_upgrade::name(row), "##",
+                             redWhenNotPositive && a <= 0 ? tool::Set_red(amount) : tool::Set_yellow(amount));
     }
     ui_path::SetText(panel, "t_amount", lines);
     if (engine::GameObject* name = ui_path::At(panel, "t_name"))

@@ -9,16 +9,16 @@
 #include "basecamp/Lobby_basecamp_artifact_item.h"
 #include "basecamp/Lobby_basecamp_artifact_temp_item.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
-#include "sheets/v_sprite.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/ui/Image.h"
-#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
+#include "sheets/v_sprite.h"
 
 namespace qm::Lobby_basecamp_artifact {
 namespace {

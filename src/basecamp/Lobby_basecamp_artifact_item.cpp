@@ -4,8 +4,8 @@
 
 #include "basecamp/Dialog_artifactDetail.h"
 #include "core/tool.h"
-#include "engine/ui/Button.h"
 #include "core/ui_path.h"
+#include "engine/ui/Button.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
 

@@ -4,12 +4,12 @@
 
 #include "basecamp/Dialog_partDetail.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
-#include "sheets/v_sprite.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
-#include "core/ui_path.h"
 #include "playerdata/userData_items.h"
+#include "sheets/v_sprite.h"
 
 namespace qm {
 

@@ -10,17 +10,17 @@
 #include "basecamp/Lobby_basecamp_unit_temp_item.h"
 #include "core/Toast.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
-#include "sheets/v_sprite.h"
 #include "economy/ItemManager.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
-#include "core/ui_path.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json.h"
 #include "sheets/json_unit.h"
+#include "sheets/v_sprite.h"
 
 namespace qm::Lobby_basecamp_unit {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "engine/ui/Button.h"
-#include "core/ui_path.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json_unit.h"

@@ -4,9 +4,9 @@
 
 #include "basecamp/Hooks.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
-#include "core/ui_path.h"
 #include "playerdata/userData_items.h"
 
 namespace qm {

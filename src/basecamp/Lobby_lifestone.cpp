@@ -3,12 +3,12 @@
 #include "basecamp/Lobby_lifestone_enhance.h"
 #include "basecamp/Lobby_lifestone_tower.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "economy/Resource.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
-#include "core/ui_path.h"
 #include "playerdata/userData_decks.h"
 #include "sheets/json.h"
 

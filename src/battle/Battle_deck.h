@@ -18,7 +18,7 @@ inline std::vector<int> unitIds_currentDeck;           // unit id of each slot, 
 inline std::vector<std::string> unitDirs_currentDeck;  // "up", "right", "down" or "left"
 inline bool isHoveringCancel = false;                  // the floating unit is over the cancel area
 inline const engine::StartValues startValues{unitIds_currentDeck, unitDirs_currentDeck, isHoveringCancel};
-inline constexpr float width_min = 664;                // a deck at most this wide keeps its size
+inline constexpr float width_min = 664;  // a deck at most this wide keeps its size
 
 // The deck panel "bottom/deck" and the cancel area "bottom/cancelFloating" of the battle
 // HUD (null, with an error line, when the layout lacks them).

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "battle/Dialog_unitDetail_ingame.h"
 #include "battle/Battle.h"
 #include "battle/Battle_deck.h"
 #include "battle/Battle_deck_item_grabbed.h"
+#include "battle/Dialog_unitDetail_ingame.h"
 #include "battle/Map.h"
 #include "core/Timespeed.h"
 #include "core/cheat_flags.h"

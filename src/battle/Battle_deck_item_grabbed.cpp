@@ -11,7 +11,6 @@
 #include "battle/Unit.h"
 #include "battle/Unit_overlap_checker.h"
 #include "core/Timespeed.h"
-#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "economy/ItemManager.h"
@@ -20,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/render/SpriteRenderer.h"
+#include "playerdata/Sound.h"
 #include "sheets/json_unit.h"
 
 namespace qm {

@@ -5,12 +5,13 @@
 #include <optional>
 
 #include "accounts/anal.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_log.h"
 #include "accounts/zavod_rank.h"
+#include "backend/zavod.h"
 #include "core/Payout.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
+#include "core/prefs.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/RandomSystem.h"
@@ -28,7 +29,6 @@
 #include "lobby/Lobby_map.h"
 #include "meta/Quest.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"

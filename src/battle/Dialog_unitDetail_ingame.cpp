@@ -11,7 +11,6 @@
 #include "core/Timespeed.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "sheets/v_sprite.h"
 #include "economy/ItemManager.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -23,6 +22,7 @@
 #include "sheets/json.h"
 #include "sheets/json_unit.h"
 #include "sheets/json_unit_upgrade.h"
+#include "sheets/v_sprite.h"
 #include "tsl/ordered_map.h"
 
 namespace qm::Dialog_unitDetail_ingame {

@@ -2,11 +2,11 @@
 
 #include "battle/Pool.h"
 #include "core/SelfHider.h"
-#include "playerdata/Sound.h"
 #include "core/tool.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "playerdata/Sound.h"
 #include "sheets/json.h"
 
 namespace qm {

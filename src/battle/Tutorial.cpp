@@ -3,11 +3,11 @@
 #include <string>
 
 #include "basecamp/Dialog_unitDetail.h"
-#include "battle/Dialog_unitDetail_ingame.h"
 #include "battle/Battle.h"
+#include "battle/Dialog_unitDetail_ingame.h"
 #include "battle/Map.h"
-#include "core/Timespeed.h"
 #include "battle/ScreenScroll.h"
+#include "core/Timespeed.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"

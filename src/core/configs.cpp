@@ -4,13 +4,13 @@
 #include <optional>
 #include <sstream>
 
+#include "core/compressor.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "engine/assets/Assets.h"
 #include "engine/format/LiteralJson.h"
-#include "core/compressor.h"
 
 namespace qm {
 

@@ -6,11 +6,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/ValueJson.h"
+#include "core/compressor.h"
 #include "core/tool.h"
 #include "engine/format/JsonWriter.h"
 #include "engine/storage/Storage.h"
-#include "core/ValueJson.h"
-#include "core/compressor.h"
 
 namespace qm::prefs {
 namespace {

@@ -178,10 +178,14 @@ std::string getStringValue(std::string_view cell) {
 
 float getFloatFromObject(const Value& value) {
     switch (value.kind()) {
-        case Value::Kind::Int: return static_cast<float>(value.AsInt());
-        case Value::Kind::Long: return static_cast<float>(value.AsLong());
-        case Value::Kind::Float: return value.AsFloat();
-        default: return 0;
+        case Value::Kind::Int:
+            return static_cast<float>(value.AsInt());
+        case Value::Kind::Long:
+            return static_cast<float>(value.AsLong());
+        case Value::Kind::Float:
+            return value.AsFloat();
+        default:
+            return 0;
     }
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "economy/Hooks.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/ChargeDialog.h"
+#include "economy/Hooks.h"
 #include "economy/Resource.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"

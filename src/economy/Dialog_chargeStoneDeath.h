@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "playerdata/timer_leftTime_chargeDeathStone.h"
 #include "engine/GameObject.h"
 #include "engine/Task.h"
+#include "playerdata/timer_leftTime_chargeDeathStone.h"
 
 // The death-stone recharge dialog, opened by a press on the death-stone counter of the
 // balance strip. It adds death stones on demand in two ways, each with a daily limit held on

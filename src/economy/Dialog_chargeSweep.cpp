@@ -2,17 +2,17 @@
 
 #include <optional>
 
-#include "economy/Hooks.h"
 #include "core/configs.h"
-#include "playerdata/timer_leftTime_chargeSweep.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/ChargeDialog.h"
+#include "economy/Hooks.h"
 #include "economy/Resource.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "playerdata/TimeManager_stamp.h"
+#include "playerdata/timer_leftTime_chargeSweep.h"
 #include "sheets/json.h"
 
 namespace qm::Dialog_chargeSweep {

@@ -6,10 +6,10 @@
 
 #include "core/Value.h"
 #include "core/keys.h"
+#include "core/prefs.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "core/prefs.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json_unit.h"
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <utility>
 
-#include "economy/Hooks.h"
 #include "accounts/anal.h"
+#include "backend/zavod_resource.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/Dialog_chargeStoneDeath.h"
-#include "backend/zavod_resource.h"
+#include "economy/Hooks.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"

@@ -1,10 +1,10 @@
 #include "game/Splash.h"
 
-#include "game/states_startup.h"
 #include "core/tool.h"
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "game/states_startup.h"
 #include "meta/Setting.h"
 
 namespace qm {

@@ -9,8 +9,8 @@
 // The checks of the remote switches (maintenance, kick-all, the notice button), used at
 // start-up and by the trusted clock, and the bodies of the clock's three repeating tasks: the
 // remote-configuration re-check (notice, break time, kick-all), death-stone regeneration
-// and one upload pass of the queued save groups. Each is an asynchronous step the clock starts without awaiting it; the
-// bodies keep their own busy flags, so a run that finds the previous one busy returns.
+// and one upload pass of the queued save groups. Each is an asynchronous step the clock starts without
+// awaiting it; the bodies keep their own busy flags, so a run that finds the previous one busy returns.
 namespace qm::System_checker {
 
 // Each logs the switch; the first two show the maintenance message when it is on; the notice

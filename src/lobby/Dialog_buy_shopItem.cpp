@@ -3,15 +3,15 @@
 #include <string>
 #include <utility>
 
-#include "playerdata/Sound.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "economy/Lobby_shop_tap.h"
 #include "engine/Ref.h"
 #include "engine/Statics.h"
 #include "lobby/Info_popup.h"
-#include "core/ui_path.h"
 #include "lobby/Shop_ui.h"
+#include "playerdata/Sound.h"
 #include "sheets/json.h"
 #include "sheets/json_shop.h"
 #include "sheets/json_unit.h"

@@ -1,12 +1,12 @@
 #include "lobby/Dialog_infoMaterial.h"
 
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "lobby/Info_popup.h"
-#include "core/ui_path.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json_resource.h"
 

@@ -5,8 +5,8 @@
 #include <tsl/ordered_map.h>
 
 #include "accounts/tessaly_service.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_rank.h"
+#include "backend/zavod.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"

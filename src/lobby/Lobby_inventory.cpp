@@ -8,6 +8,7 @@
 
 #include "basecamp/Dialog_dismantleAll.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "economy/Resource.h"
 #include "engine/Log.h"
@@ -20,7 +21,6 @@
 #include "lobby/Lobby_inventory_boxes.h"
 #include "lobby/Lobby_inventory_items.h"
 #include "lobby/Lobby_inventory_materials.h"
-#include "core/ui_path.h"
 #include "lobby/Shop_ui.h"
 #include "sheets/json.h"
 #include "sheets/json_resource.h"
@@ -155,8 +155,7 @@ engine::Task<void> SetUI_resources() {
         std::optional<int> balance = co_await std::move(read);
         // A balance that cannot be read leaves its counter as it was (the read logged why).
         if (balance)
-            ui_path::SetText(tr(), std::string("layout/top/resource/") + key + "/t",
-                                  CountText(*balance));
+            ui_path::SetText(tr(), std::string("layout/top/resource/") + key + "/t", CountText(*balance));
     }
 }
 

@@ -5,13 +5,13 @@
 
 #include <tsl/ordered_map.h>
 
-#include "basecamp/Hooks.h"
 #include "accounts/anal.h"
+#include "basecamp/Hooks.h"
 #include "core/Payout.h"
-#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "economy/Resource.h"
 #include "economy/Rewards.h"
@@ -22,8 +22,8 @@
 #include "engine/render/SpriteCatalogue.h"
 #include "lobby/Dialog_infoBox.h"
 #include "lobby/Lobby_inventory_boxes_item.h"
-#include "core/ui_path.h"
 #include "lobby/Shop_ui.h"
+#include "playerdata/Sound.h"
 #include "sheets/json.h"
 #include "sheets/json_resource.h"
 

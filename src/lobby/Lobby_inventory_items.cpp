@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "basecamp/Hooks.h"
 #include "basecamp/Dialog_takeItem.h"
+#include "basecamp/Hooks.h"
 #include "core/Waiting.h"
 #include "core/keys.h"
 #include "core/tool.h"

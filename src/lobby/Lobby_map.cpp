@@ -13,8 +13,8 @@
 #include "core/Waiting.h"
 #include "core/cheat_flags.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
-#include "sheets/v_sprite.h"
 #include "economy/Dialog_chargeSweep.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -26,7 +26,6 @@
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_map_enemyItem.h"
 #include "lobby/Lobby_map_special.h"
-#include "core/ui_path.h"
 #include "meta/Rank_window.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
@@ -35,6 +34,7 @@
 #include "sheets/json.h"
 #include "sheets/json_wave.h"
 #include "sheets/json_zombie.h"
+#include "sheets/v_sprite.h"
 
 namespace qm::Lobby_map {
 namespace {

@@ -4,15 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "lobby/Hooks.h"
 #include "core/Toast.h"
 #include "core/configs.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "engine/Log.h"
+#include "lobby/Hooks.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_map.h"
 #include "lobby/Lobby_map_special.h"
-#include "core/ui_path.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"

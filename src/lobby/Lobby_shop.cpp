@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
-#include "playerdata/Sound.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "core/v.h"
 #include "economy/Lobby_shop_tap.h"
 #include "economy/Resource.h"
@@ -15,11 +15,11 @@
 #include "engine/Statics.h"
 #include "lobby/Info_popup.h"
 #include "lobby/Lobby_map.h"
-#include "core/ui_path.h"
 #include "lobby/Lobby_shop_item.h"
 #include "lobby/Shop_ui.h"
 #include "lobby/identifier_product.h"
 #include "meta/Setting.h"
+#include "playerdata/Sound.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"

@@ -6,15 +6,15 @@
 #include "accounts/anal.h"
 #include "core/Dialog_notice.h"
 #include "core/Payout.h"
-#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/configs.h"
+#include "core/prefs.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "economy/Lobby_shop_tap.h"
 #include "economy/Resource.h"
 #include "economy/Rewards.h"
-#include "lobby/ads.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -23,12 +23,12 @@
 #include "lobby/Dialog_buy_shopItem.h"
 #include "lobby/Dialog_infoBox.h"
 #include "lobby/Lobby_map.h"
-#include "core/ui_path.h"
 #include "lobby/Lobby_shop.h"
 #include "lobby/Shop_ui.h"
+#include "lobby/ads.h"
 #include "meta/Quest.h"
+#include "playerdata/Sound.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
@@ -38,8 +38,8 @@
 namespace qm {
 namespace {
 
-using ui_path::Replace;
 using Shop_ui::Opt;
+using ui_path::Replace;
 
 std::string Stamp(int shopId) {
     return "shop_" + std::to_string(shopId);

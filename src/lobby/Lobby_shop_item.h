@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "playerdata/Shop_timer.h"
 #include "core/Value.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
+#include "playerdata/Shop_timer.h"
 
 namespace engine::ui {
 class Text;

@@ -2,14 +2,14 @@
 // in economy/Lobby_shop_tap.cpp.
 #include <string>
 
-#include "playerdata/timer_leftTime.h"
+#include "core/ui_path.h"
 #include "economy/Lobby_shop_tap.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
-#include "core/ui_path.h"
 #include "lobby/Lobby_shop.h"
 #include "lobby/Lobby_shop_item.h"
 #include "lobby/Shop_ui.h"
+#include "playerdata/timer_leftTime.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
 #include "sheets/json_shop.h"

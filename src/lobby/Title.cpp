@@ -1,10 +1,8 @@
 #include "lobby/Title.h"
 
-#include "lobby/Hooks.h"
 #include "backend/zavod.h"
 #include "core/Black.h"
 #include "core/Timespeed.h"
-#include "playerdata/Sound.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -14,10 +12,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "lobby/Hooks.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_shop.h"
 #include "lobby/Lobby_shop_item.h"
 #include "meta/Quest.h"
+#include "playerdata/Sound.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 

@@ -1,12 +1,12 @@
 #include "meta/Collection.h"
 
-#include "meta/Hooks.h"
+#include "core/prefs.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "meta/Collection_item.h"
-#include "core/prefs.h"
+#include "meta/Hooks.h"
 #include "sheets/json.h"
 
 namespace qm::Collection {

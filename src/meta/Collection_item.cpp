@@ -4,13 +4,13 @@
 #include "core/configs.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "sheets/v_sprite.h"
 #include "economy/Resource.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "playerdata/userData_collection.h"
+#include "sheets/v_sprite.h"
 
 namespace qm {
 

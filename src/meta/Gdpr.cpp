@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Dialog.h"
+#include "core/prefs.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -10,7 +11,6 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 #include "sheets/json_language.h"

@@ -1,11 +1,11 @@
 #include "meta/News_item.h"
 
-#include "playerdata/Sound.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "playerdata/Sound.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_news.h"
 #include "sheets/json_news.h"

@@ -3,13 +3,13 @@
 #include <set>
 #include <utility>
 
-#include "economy/Hooks.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_post.h"
-#include "playerdata/Sound.h"
+#include "backend/zavod.h"
 #include "core/keys.h"
+#include "core/prefs.h"
 #include "core/tool.h"
 #include "core/v.h"
+#include "economy/Hooks.h"
 #include "economy/Rewards.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -18,7 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "meta/Postbox_item.h"
-#include "core/prefs.h"
+#include "playerdata/Sound.h"
 #include "services/Crypto.h"
 #include "sheets/json.h"
 

@@ -3,7 +3,6 @@
 #include <set>
 #include <utility>
 
-#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/states.h"
 #include "core/tool.h"
@@ -13,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "meta/Quest_tap.h"
+#include "playerdata/Sound.h"
 #include "playerdata/TimeManager_stamp.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_quests.h"

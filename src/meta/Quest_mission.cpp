@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "economy/Hooks.h"
 #include "core/Payout.h"
 #include "core/Toast.h"
 #include "core/tool.h"
+#include "economy/Hooks.h"
 #include "economy/Rewards.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "playerdata/timer_leftTime.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -10,6 +9,7 @@
 #include "meta/Quest.h"
 #include "meta/Quest_items.h"
 #include "meta/Quest_mission.h"
+#include "playerdata/timer_leftTime.h"
 #include "sheets/json.h"
 
 namespace qm::Quest_tap {

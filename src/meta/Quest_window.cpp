@@ -2,8 +2,6 @@
 // and claims ask for, and the language-change reset.
 #include <utility>
 
-#include "meta/Hooks.h"
-#include "playerdata/Sound.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -12,11 +10,13 @@
 #include "engine/Statics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "meta/Hooks.h"
 #include "meta/Quest.h"
 #include "meta/Quest_item.h"
 #include "meta/Quest_items.h"
 #include "meta/Quest_mission.h"
 #include "meta/Quest_tap.h"
+#include "playerdata/Sound.h"
 #include "sheets/json.h"
 
 namespace qm::Quest {

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "meta/Hooks.h"
 #include "accounts/zavod_contact.h"
 #include "core/Dialog_notice.h"
-#include "core/Timespeed.h"
 #include "core/SafeAreaHandler.h"
-#include "playerdata/Sound.h"
+#include "core/Timespeed.h"
 #include "core/cheat_flags.h"
 #include "core/configs.h"
 #include "core/states.h"
@@ -25,6 +23,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "meta/Dialog_input.h"
 #include "meta/EmailSender.h"
+#include "meta/Hooks.h"
 #include "meta/Setting_account.h"
 #include "meta/Setting_hotkey.h"
 #include "meta/Setting_language.h"
@@ -33,6 +32,7 @@
 #include "meta/Setting_sound.h"
 #include "meta/Setting_ui.h"
 #include "meta/Setting_v.h"
+#include "playerdata/Sound.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
 #include "sheets/json.h"

@@ -1,10 +1,10 @@
 #include "meta/Setting_contact.h"
 
-#include "playerdata/Sound.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "engine/device/UrlOpener.h"
 #include "meta/Setting.h"
+#include "playerdata/Sound.h"
 #include "playerdata/userData.h"
 
 namespace qm::Setting_contact {

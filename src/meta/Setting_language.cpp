@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "meta/Hooks.h"
 #include "core/Dialog_notice.h"
-#include "playerdata/Sound.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
+#include "meta/Hooks.h"
 #include "meta/Setting.h"
 #include "meta/Setting_parts.h"
 #include "meta/Setting_ui.h"
+#include "playerdata/Sound.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
 #include "sheets/json.h"

@@ -1,8 +1,8 @@
 #include "meta/Setting_sound.h"
 
-#include "playerdata/Sound.h"
 #include "meta/Setting.h"
 #include "meta/Setting_ui.h"
+#include "playerdata/Sound.h"
 #include "playerdata/userData.h"
 
 namespace qm::Setting_sound {

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "core/Value.h"
+#include "core/prefs.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/render/Screen.h"
-#include "core/prefs.h"
 
 namespace qm::Setting_v {
 namespace {

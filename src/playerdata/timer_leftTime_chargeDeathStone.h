@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "playerdata/StampCountdown.h"
 #include "engine/Statics.h"
+#include "playerdata/StampCountdown.h"
 
 // The advert countdown on the death-stone recharge dialog's advert button (label: its child
 // "t"): the cool-down "AD_CHARGE_STONEDEATH" of 1800 s. Once it is over the dialog redraws

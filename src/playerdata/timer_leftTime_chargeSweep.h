@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "playerdata/StampCountdown.h"
 #include "core/configs.h"
 #include "engine/Statics.h"
+#include "playerdata/StampCountdown.h"
 
 // The advert countdown on the sweep recharge dialog's advert button (label: its child "t"):
 // the cool-down "AD_CHARGE_SWEEP" of config_cooltime::charge_sweep, the one the dialog

@@ -3,8 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/Log.h"
 #include "core/prefs.h"
+#include "engine/Log.h"
 
 namespace qm::userData_collection {
 namespace {

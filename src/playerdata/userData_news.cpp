@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Log.h"
 #include "core/prefs.h"
+#include "engine/Log.h"
 
 namespace qm::userData_news {
 namespace {

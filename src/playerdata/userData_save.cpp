@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "playerdata/Hooks.h"
 #include "backend/zavod.h"
 #include "core/DateTime.h"
 #include "core/cheat_flags.h"
@@ -15,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/format/LiteralJson.h"
 #include "engine/storage/Storage.h"
+#include "playerdata/Hooks.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_ingame.h"
 #include "playerdata/userData_transfer.h"

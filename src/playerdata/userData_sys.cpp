@@ -8,6 +8,7 @@
 #include "core/Value.h"
 #include "core/configs.h"
 #include "core/keys.h"
+#include "core/prefs.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -15,7 +16,6 @@
 #include "engine/Log.h"
 #include "engine/device/Device.h"
 #include "engine/storage/Storage.h"
-#include "core/prefs.h"
 
 namespace qm::userData_sys {
 namespace {

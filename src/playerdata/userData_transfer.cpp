@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "playerdata/Hooks.h"
 #include "backend/zavod.h"
 #include "core/Dialog_system.h"
 #include "core/cheat_flags.h"
@@ -14,6 +13,7 @@
 #include "engine/Scheduler.h"
 #include "engine/format/Sha256.h"
 #include "engine/storage/Storage.h"
+#include "playerdata/Hooks.h"
 #include "playerdata/userData.h"
 #include "playerdata/zavod_data.h"
 
@@ -103,7 +103,6 @@ engine::Task<void> WatchWrites() {
         co_await engine::next_frame();
     }
 }
-
 
 // Reset of the pass flag however the pass ends.
 struct UploadingFlag {

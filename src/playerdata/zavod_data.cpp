@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "backend/zavod.h"
+#include "core/ValueJson.h"
+#include "core/compressor.h"
+#include "core/prefs.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/format/JsonWriter.h"
 #include "engine/format/LiteralJson.h"
 #include "playerdata/SaveText.h"
-#include "core/ValueJson.h"
-#include "core/compressor.h"
-#include "core/prefs.h"
 #include "playerdata/zavod_data_convert_myItems.h"
 #include "playerdata/zavod_data_convert_player_stats.h"
 

@@ -4,13 +4,13 @@
 
 #include "core/Dialog_system.h"
 #include "core/configs.h"
+#include "core/prefs.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Storage.h"
-#include "core/prefs.h"
 
 namespace qm {
 namespace {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "backend/zavod.h"
 #include "accounts/zavod_account.h"
 #include "accounts/zavod_account_guest.h"
+#include "backend/zavod.h"
 #include "services/LocalIdentity.h"
 #include "support/BackendFixture.h"
 

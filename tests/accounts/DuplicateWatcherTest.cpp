@@ -3,9 +3,9 @@
 #include <ostream>
 #include <string>
 
-#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
 #include "accounts/zavod_duplicateChecker.h"
+#include "backend/zavod.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/device/Device.h"

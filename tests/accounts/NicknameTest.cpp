@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "accounts/RankFixture.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_nickname.h"
+#include "backend/zavod.h"
 #include "core/tool.h"
 #include "services/LocalPlugin.h"
 #include "support/BackendFixture.h"

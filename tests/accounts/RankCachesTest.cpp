@@ -6,11 +6,11 @@
 #include "accounts/Rank_personal.h"
 #include "accounts/Rank_total.h"
 #include "accounts/zavod_rank.h"
+#include "core/prefs.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 
 namespace {

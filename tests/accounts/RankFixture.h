@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "accounts/SpyPlugin.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_account.h"
+#include "backend/zavod.h"
 #include "core/configs.h"
 #include "engine/Task.h"
 #include "engine/device/Device.h"

@@ -3,10 +3,10 @@
 
 #include "accounts/firebase_apple_signin.h"
 #include "accounts/firebase_google_signin.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_account.h"
 #include "accounts/zavod_account_guest.h"
 #include "accounts/zavod_session.h"
+#include "backend/zavod.h"
 #include "engine/Scene.h"
 #include "playerdata/userData.h"
 #include "support/BackendFixture.h"

@@ -12,10 +12,10 @@
 #include "basecamp/Lobby_lifestone_tower.h"
 #include "core/Toast.h"
 #include "core/tool.h"
-#include "core/v.h"
-#include "playerdata/ItemManager_generator.h"
-#include "engine/Log.h"
 #include "core/ui_path.h"
+#include "core/v.h"
+#include "engine/Log.h"
+#include "playerdata/ItemManager_generator.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
 #include "playerdata/userData_transfer.h"
@@ -141,8 +141,7 @@ TEST_F(Magicstones, AFilledSlotNamesItsStatAndEachGradeBuffOnce) {
         if (g > 1) expected += " , ";
         float v = json_unit_upgrade::upgrade_amount(row);
         if (json_unit_upgrade::increase_type(row) != "amount") v *= 100;
-        expected +=
-            ui_path::Replace(json_unit_upgrade::name(row), "##", tool::Set_yellow(tool::StrF1(v)));
+        expected += ui_path::Replace(json_unit_upgrade::name(row), "##", tool::Set_yellow(tool::StrF1(v)));
     }
     EXPECT_EQ(TextAt(kDialog + "item_equipped/slot_0/stat/t"), expected);
     EXPECT_EQ(TextAt(kDialog + "item_equipped/slot_0/t_name"), json_magicstone::name(2));

@@ -9,13 +9,13 @@
 #include "basecamp/Lobby_basecamp_totem.h"
 #include "core/tool.h"
 #include "core/v.h"
-#include "sheets/v_sprite.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_decks.h"
 #include "playerdata/userData_default.h"
 #include "playerdata/userData_items.h"
+#include "sheets/v_sprite.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "battle/Enemy.h"
 #include "battle/FlowWorld.h"
 #include "battle/Map.h"
-#include "game/cheat.h"
 #include "core/configs.h"
 #include "engine/Scene.h"
 #include "engine/input/InputEvent.h"
+#include "game/cheat.h"
 #include "lobby/Lobby_map.h"
 #include "playerdata/userData_stats.h"
 

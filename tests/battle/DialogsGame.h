@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "backend/zavod_resource.h"
 #include "core/Value.h"
 #include "economy/EconomyGame.h"
-#include "backend/zavod_resource.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "lobby/Lobby_map.h"

@@ -5,8 +5,8 @@
 
 #include "battle/FlowWorld.h"
 #include "battle/Map.h"
-#include "core/IsBlockTouch.h"
 #include "battle/ScreenScroll.h"
+#include "core/IsBlockTouch.h"
 #include "core/Screen_offscreenIndicator.h"
 #include "core/states.h"
 #include "engine/Scene.h"

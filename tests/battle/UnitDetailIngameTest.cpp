@@ -4,11 +4,11 @@
 
 #include "battle/Dialog_unitDetail_ingame.h"
 #include "battle/TowerWorld.h"
-#include "game/Ingame.h"
 #include "core/Timespeed.h"
 #include "core/tool.h"
 #include "engine/Time.h"
 #include "engine/device/Device.h"
+#include "game/Ingame.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 #include "sheets/json_unit_upgrade.h"

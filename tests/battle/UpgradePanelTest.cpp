@@ -9,12 +9,12 @@
 #include "battle/Lifetower.h"
 #include "battle/TowerWorld.h"
 #include "core/Dialog_notice.h"
-#include "game/Ingame.h"
 #include "core/Timespeed.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
+#include "game/Ingame.h"
 #include "sheets/json.h"
 #include "sheets/json_unit_upgrade.h"
 

@@ -65,7 +65,8 @@ TEST_F(Content, NoLanguageCellIsEmpty) {
 // unit and enemy templates, icons, texts.
 TEST_F(Content, TheContentCheckFindsNothingInThePackagedAssets) {
     std::vector<std::string> faults;
-    for (const auto& f : content_check::Check(qmtest::GameSheets(), content_check::AssetsFolder(engine::assets::Root())))
+    for (const auto& f :
+         content_check::Check(qmtest::GameSheets(), content_check::AssetsFolder(engine::assets::Root())))
         faults.push_back(content_check::ToString(f));
     EXPECT_EQ(faults, std::vector<std::string>{});
 }

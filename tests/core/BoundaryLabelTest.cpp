@@ -4,9 +4,9 @@
 
 #include "core/states.h"
 #include "core/time.h"
-#include "playerdata/timer_leftTime.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "playerdata/timer_leftTime.h"
 #include "sheets/json.h"
 #include "support/TestGame.h"
 

@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "backend/zavod_resource.h"
 #include "core/Toast.h"
-#include "game/cheat.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "economy/EconomyGame.h"
-#include "backend/zavod_resource.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/input/InputSystem.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/cheat.h"
 #include "meta/Setting.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_quests.h"

@@ -2,8 +2,8 @@
 
 #include "support/GameSheets.h"
 
-#include "sheets/v_sprite.h"
 #include "sheets/json.h"
+#include "sheets/v_sprite.h"
 #include "support/TestGame.h"
 
 using namespace qm;

@@ -5,9 +5,7 @@
 #include <vector>
 
 #include "core/Dialog_system.h"
-#include "game/Ingame.h"
 #include "core/Timespeed.h"
-#include "game/states_startup.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/GameObject.h"
@@ -15,6 +13,8 @@
 #include "engine/Time.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Text.h"
+#include "game/Ingame.h"
+#include "game/states_startup.h"
 #include "playerdata/userData.h"
 #include "support/TestGame.h"
 

@@ -55,10 +55,12 @@ TEST(Registry, FontsFollowTheLanguageAndFontFixerKeepsNumbers) {
         const char* language;
         const char* font;
     } cases[] = {
-        {"jp", "_font/MochiyPopOne-Regular"}, {"kr", "_font/Maplestory"},           {"en", "_font/Maplestory"},
-        {"tw", "_font/NotoSansTC-ExtraBold"}, {"cn", "_font/NotoSansTC-ExtraBold"}, {"pt", "_font/NotoSansTC-ExtraBold"},
-        {"es", "_font/NotoSansTC-ExtraBold"}, {"de", "_font/NotoSansTC-ExtraBold"}, {"fr", "_font/NotoSansTC-ExtraBold"},
-        {"ru", "_font/NotoSansTC-ExtraBold"}, {"id", "_font/NotoSansTC-ExtraBold"}, {"vn", "_font/NotoSansTC-ExtraBold"},
+        {"jp", "_font/MochiyPopOne-Regular"}, {"kr", "_font/Maplestory"},
+        {"en", "_font/Maplestory"},           {"tw", "_font/NotoSansTC-ExtraBold"},
+        {"cn", "_font/NotoSansTC-ExtraBold"}, {"pt", "_font/NotoSansTC-ExtraBold"},
+        {"es", "_font/NotoSansTC-ExtraBold"}, {"de", "_font/NotoSansTC-ExtraBold"},
+        {"fr", "_font/NotoSansTC-ExtraBold"}, {"ru", "_font/NotoSansTC-ExtraBold"},
+        {"id", "_font/NotoSansTC-ExtraBold"}, {"vn", "_font/NotoSansTC-ExtraBold"},
         {"th", "_font/NotoSansTC-ExtraBold"},
     };
     ASSERT_EQ(std::size(cases), keys::STRS_LANGUAGE().size()) << "every interface language";

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game/System_checker.h"
 #include "core/time.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "game/System_checker.h"
 
 using namespace qm;
 

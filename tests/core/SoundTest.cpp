@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "playerdata/Sound.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "engine/Scene.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "playerdata/Sound.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
 #include "support/TestGame.h"

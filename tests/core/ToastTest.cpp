@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "playerdata/Sound.h"
 #include "core/Toast.h"
 #include "core/states.h"
 #include "core/time.h"
@@ -16,6 +15,7 @@
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "playerdata/Sound.h"
 #include "playerdata/userData_sys.h"
 #include "support/TestGame.h"
 

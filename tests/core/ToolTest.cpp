@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/compressor.h"
 #include "core/configs.h"
 #include "core/keys.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "core/compressor.h"
 
 using namespace qm;
 

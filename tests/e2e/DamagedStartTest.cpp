@@ -22,6 +22,7 @@
 
 #include "backend/zavod.h"
 #include "core/Dialog_system.h"
+#include "core/compressor.h"
 #include "core/states.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -30,7 +31,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "core/compressor.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_ingame.h"
 #include "playerdata/userData_playerStats.h"

@@ -4,6 +4,7 @@
 
 #include "core/Timespeed.h"
 #include "core/configs.h"
+#include "core/prefs.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -22,7 +23,6 @@
 #include "meta/Quest.h"
 #include "meta/Setting.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_quests.h"
 #include "playerdata/userData_stats.h"

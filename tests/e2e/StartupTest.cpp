@@ -8,16 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/zavod.h"
-#include "game/Ingame.h"
 #include "core/Timespeed.h"
 #include "core/configs.h"
-#include "game/states_startup.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/ui/Text.h"
+#include "game/Ingame.h"
+#include "game/states_startup.h"
 #include "lobby/Lobby.h"
 #include "lobby/Lobby_account.h"
 #include "lobby/Title.h"

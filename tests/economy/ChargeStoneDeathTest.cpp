@@ -9,10 +9,10 @@
 #include "EconomyGame.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
-#include "playerdata/timer_leftTime_chargeDeathStone.h"
 #include "core/tool.h"
 #include "economy/Dialog_chargeStoneDeath.h"
 #include "playerdata/TimeManager_stamp.h"
+#include "playerdata/timer_leftTime_chargeDeathStone.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_stats.h"
 

@@ -8,10 +8,10 @@
 #include "EconomyGame.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
-#include "playerdata/timer_leftTime_chargeSweep.h"
 #include "core/tool.h"
 #include "economy/Dialog_chargeSweep.h"
 #include "playerdata/TimeManager_stamp.h"
+#include "playerdata/timer_leftTime_chargeSweep.h"
 #include "playerdata/userData.h"
 
 namespace {

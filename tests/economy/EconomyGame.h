@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
+#include "backend/zavod.h"
+#include "backend/zavod_resource.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/v.h"
-#include "backend/zavod_resource.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
 #include "playerdata/userData_default.h"

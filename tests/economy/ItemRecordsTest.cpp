@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "playerdata/ItemManager_generator.h"
 #include "engine/Random.h"
+#include "playerdata/ItemManager_generator.h"
 #include "sheets/json.h"
 #include "sheets/json_unit.h"
 #include "support/GameSheets.h"

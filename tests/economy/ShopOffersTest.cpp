@@ -8,10 +8,10 @@
 #include <set>
 
 #include "EconomyGame.h"
+#include "core/prefs.h"
 #include "economy/Lobby_shop_tap.h"
 #include "engine/Random.h"
 #include "engine/storage/Storage.h"
-#include "core/prefs.h"
 #include "playerdata/userData_items.h"
 #include "sheets/json_unit.h"
 

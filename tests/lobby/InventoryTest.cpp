@@ -7,6 +7,7 @@
 #include "basecamp/Dialog_dismantleAll.h"
 #include "core/Toast.h"
 #include "core/tool.h"
+#include "core/ui_path.h"
 #include "economy/Rewards.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
@@ -16,7 +17,6 @@
 #include "lobby/Lobby_inventory_boxes.h"
 #include "lobby/Lobby_inventory_items.h"
 #include "lobby/Lobby_inventory_materials.h"
-#include "core/ui_path.h"
 #include "lobby/ShopGame.h"
 #include "playerdata/userData_items.h"
 #include "playerdata/userData_stats.h"
@@ -151,7 +151,7 @@ TEST_F(InventoryTest, TheUnitBoxDialogGivesTheChanceOfANewUnit) {
         expected = ui_path::Replace(expected, "{chance}", tool::Set_yellow(c.chance));
         expected =
             ui_path::Replace(expected, "{count_unknown}",
-                                  tool::Set_yellow(total - c.owned <= 1 ? tool::StrN(total - c.owned) : "2"));
+                             tool::Set_yellow(total - c.owned <= 1 ? tool::StrN(total - c.owned) : "2"));
         expected = ui_path::Replace(expected, "{count_own}", tool::Set_yellow(tool::StrN(c.owned)));
         expected = ui_path::Replace(expected, "{count_unknown_total}", c.unknownTotal);
         EXPECT_EQ(InfoText("layout/info/type/type/t"), expected);
@@ -296,8 +296,7 @@ TEST_F(InventoryTest, OpenAllWithNoBoxesShowsTheToastAndChangesNothing) {
     Open("box");
     recorder->sent.clear();
     Click(kInv + "layout/btns/btn_openAll", 120);
-    EXPECT_EQ(TextAt("toast/layout/btn/t"),
-              ui_path::Replace(json::strUI(265), "{name}", json::strUI(4023)));
+    EXPECT_EQ(TextAt("toast/layout/btn/t"), ui_path::Replace(json::strUI(265), "{name}", json::strUI(4023)));
     EXPECT_TRUE(Changes().empty());
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/zavod_resource.h"
 #include "core/v.h"
 #include "economy/EconomyGame.h"
 #include "economy/Rewards.h"
-#include "backend/zavod_resource.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"

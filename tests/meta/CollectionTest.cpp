@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/configs.h"
+#include "core/prefs.h"
 #include "economy/EconomyGame.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Text.h"
 #include "meta/Collection.h"
 #include "meta/Collection_item.h"
-#include "core/prefs.h"
 #include "playerdata/userData_collection.h"
 #include "sheets/json.h"
 #include "support/TestGame.h"

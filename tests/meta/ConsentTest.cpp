@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/prefs.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
@@ -13,7 +14,6 @@
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "meta/Gdpr.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 #include "support/GameSheets.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "backend/zavod.h"
+#include "backend/zavod_resource.h"
 #include "core/Toast.h"
 #include "core/Waiting.h"
-#include "backend/zavod_resource.h"
 #include "engine/Scene.h"
 #include "meta/Dialog_input.h"
 #include "meta/SettingsFixture.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "core/prefs.h"
 #include "core/tool.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "meta/Notice.h"
-#include "core/prefs.h"
 #include "sheets/json.h"
 #include "sheets/json_notice.h"
 #include "support/GameSheets.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/keys.h"
+#include "core/prefs.h"
 #include "core/tool.h"
 #include "economy/EconomyGame.h"
 #include "engine/Scene.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/ui/Text.h"
 #include "meta/Notice.h"
-#include "core/prefs.h"
 #include "playerdata/userData_stats.h"
 #include "sheets/json.h"
 #include "sheets/json_notice.h"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
 #include "accounts/zavod_post.h"
+#include "backend/zavod.h"
 #include "core/configs.h"
 #include "core/tool.h"
 #include "engine/Log.h"

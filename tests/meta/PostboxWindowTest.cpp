@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "SignedInGame.h"
-#include "backend/zavod.h"
 #include "accounts/zavod_post.h"
+#include "backend/zavod.h"
+#include "core/prefs.h"
 #include "economy/Dialog_adStamp.h"
 #include "economy/Rewards.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "meta/Postbox.h"
 #include "meta/Postbox_item.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 
 using namespace qm;

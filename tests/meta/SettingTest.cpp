@@ -4,6 +4,7 @@
 
 #include "core/SafeAreaHandler.h"
 #include "core/configs.h"
+#include "core/prefs.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -17,7 +18,6 @@
 #include "meta/Setting_screen.h"
 #include "meta/Setting_ui.h"
 #include "meta/Setting_v.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "sheets/json.h"
 #include "support/GameSheets.h"

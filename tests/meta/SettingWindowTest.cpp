@@ -10,6 +10,7 @@
 #include "backend/zavod.h"
 #include "core/cheat_flags.h"
 #include "core/configs.h"
+#include "core/prefs.h"
 #include "core/states.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -34,7 +35,6 @@
 #include "meta/Setting_language.h"
 #include "meta/Setting_v.h"
 #include "meta/SettingsFixture.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "services/LocalPlugin.h"
 #include "services/Services.h"
@@ -337,7 +337,8 @@ TEST(SettingWindow, TheAccountBlockFollowsTheLoginType) {
     EXPECT_EQ(OpenSettings::Text(kNotice + "/layout/t_title"), json::strUI(5036));
     EXPECT_EQ(OpenSettings::Text(kNotice + "/layout/t_desc"), json::strUI(8009));
     s.game.Press(kNotice + "/layout/btns/btn_ok");
-    EXPECT_TRUE(s.game.WaitActive("canvas/ui_new/dialog/dialog_withdrawal", 2)) << "the deletion window opens";
+    EXPECT_TRUE(s.game.WaitActive("canvas/ui_new/dialog/dialog_withdrawal", 2))
+        << "the deletion window opens";
 }
 
 TEST(SettingWindow, TheSupportRowWritesTheMailAndTheCouponButtonFollowsTheVersion) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/prefs.h"
 #include "core/states.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "meta/Setting.h"
-#include "core/prefs.h"
 #include "support/TestGame.h"
 
 // The settings window open over the lobby of a guest who has just signed in on a new device.

@@ -5,8 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
+#include "backend/zavod.h"
 #include "core/configs.h"
 #include "core/states.h"
 #include "core/time.h"

@@ -13,12 +13,12 @@
 
 #include "core/cheat_flags.h"
 #include "core/keys.h"
+#include "core/prefs.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
 #include "engine/storage/Storage.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_sys.h"
 #include "support/TestGame.h"

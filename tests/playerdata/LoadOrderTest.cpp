@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "PersistFixture.h"
-#include "core/Dialog_system.h"
 #include "backend/zavod_resource.h"
-#include "engine/Log.h"
+#include "core/Dialog_system.h"
 #include "core/compressor.h"
 #include "core/prefs.h"
+#include "engine/Log.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_ingame.h"
 #include "playerdata/userData_playerStats.h"

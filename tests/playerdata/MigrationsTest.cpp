@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "economy/EconomyGame.h"
 #include "backend/zavod_resource.h"
-#include "playerdata/UniqueIds.h"
 #include "core/prefs.h"
+#include "economy/EconomyGame.h"
+#include "game/userData_fix.h"
+#include "playerdata/UniqueIds.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_default.h"
-#include "game/userData_fix.h"
 #include "playerdata/userData_playerStats.h"
 #include "playerdata/userData_stats.h"
 #include "playerdata/userData_transfer.h"

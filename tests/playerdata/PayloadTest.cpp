@@ -10,8 +10,8 @@
 
 #include "PersistFixture.h"
 #include "backend/zavod.h"
-#include "engine/Log.h"
 #include "core/compressor.h"
+#include "engine/Log.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_transfer.h"
 #include "playerdata/zavod_data.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
-#include "engine/storage/Storage.h"
 #include "core/compressor.h"
 #include "core/prefs.h"
+#include "engine/Log.h"
+#include "engine/storage/Storage.h"
 #include "support/TestGame.h"
 
 using namespace qm;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/storage/Storage.h"
 #include "core/prefs.h"
+#include "engine/storage/Storage.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_collection.h"
 #include "playerdata/userData_news.h"

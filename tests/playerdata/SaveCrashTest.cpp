@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
+#include "backend/zavod.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "core/DateTime.h"
+#include "core/prefs.h"
 #include "core/states.h"
 #include "core/time.h"
 #include "core/tool.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "playerdata/TimeManager_stamp.h"
-#include "core/prefs.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_ingame.h"
 #include "playerdata/userData_transfer.h"

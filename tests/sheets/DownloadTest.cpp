@@ -10,12 +10,12 @@
 
 #include "SheetFixtures.h"
 #include "core/configs.h"
+#include "core/prefs.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/Storage.h"
-#include "core/prefs.h"
 #include "sheets/json_downloader.h"
 #include "sheets/json_language.h"
 #include "support/TestGame.h"

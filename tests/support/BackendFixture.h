@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "backend/zavod.h"
 #include "accounts/zavod_account_guest.h"
+#include "backend/zavod.h"
 #include "core/configs.h"
 #include "core/tool.h"
 #include "engine/Log.h"

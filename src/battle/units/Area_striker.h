@@ -9,10 +9,10 @@
 #include "battle/Unit_stat.h"
 #include "battle/units/Behaviour_area.h"
 #include "battle/units/Behaviour_steps.h"
-#include "playerdata/Sound.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/anim/Animator.h"
+#include "playerdata/Sound.h"
 
 // The towers that strike every enemy inside one of their own area colliders once their
 // cooldown is over (the ground spike, the portal, the punch) share their fields and frame; a

@@ -8,13 +8,13 @@
 #include "battle/Lifetower_progress_coolAtk.h"
 #include "battle/Unit_progress_coolAtk.h"
 #include "core/ShakeCamera.h"
-#include "playerdata/Sound.h"
 #include "core/v.h"
 #include "engine/Layers.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Physics2D.h"
+#include "playerdata/Sound.h"
 #include "sheets/json_unit.h"
 
 namespace qm::Behaviour_steps {

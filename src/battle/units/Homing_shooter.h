@@ -4,13 +4,13 @@
 
 #include "battle/units/Behaviour_steps.h"
 #include "battle/units/Projectile.h"
-#include "playerdata/Sound.h"
 #include "core/v.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/anim/Animator.h"
+#include "playerdata/Sound.h"
 
 // The search-then-shoot towers with homing projectiles (the arrow towers and the attacking
 // life towers) share their fields, their frame and their projectile; a kind states its

@@ -1,8 +1,8 @@
+#include "battle/Types_battle.h"
 #include "battle/units/Unit_lifetower_frostStone.h"
 #include "battle/units/Unit_lifetower_hotHeart.h"
 #include "battle/units/Unit_lifetower_lightCrystal.h"
 #include "battle/units/Unit_lifetower_timeTower.h"
-#include "battle/Types_battle.h"
 
 namespace qm::GameTypes {
 

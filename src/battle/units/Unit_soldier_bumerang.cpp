@@ -7,11 +7,11 @@
 #include "battle/Unit_mover.h"
 #include "battle/Unit_stat.h"
 #include "battle/units/Behaviour_steps.h"
-#include "playerdata/Sound.h"
 #include "core/v.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
+#include "playerdata/Sound.h"
 
 namespace qm {
 

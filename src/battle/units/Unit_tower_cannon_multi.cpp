@@ -7,10 +7,10 @@
 #include "battle/Unit.h"
 #include "battle/Unit_stat.h"
 #include "battle/units/Behaviour_steps.h"
-#include "playerdata/Sound.h"
 #include "core/tool.h"
 #include "core/v.h"
 #include "engine/Scene.h"
+#include "playerdata/Sound.h"
 
 namespace qm {
 

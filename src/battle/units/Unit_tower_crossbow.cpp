@@ -7,9 +7,9 @@
 #include "battle/units/Behaviour_area.h"
 #include "battle/units/Behaviour_steps.h"
 #include "battle/units/Unit_tower_crossbow_bullet.h"
-#include "playerdata/Sound.h"
 #include "core/v.h"
 #include "engine/Scene.h"
+#include "playerdata/Sound.h"
 
 namespace qm {
 

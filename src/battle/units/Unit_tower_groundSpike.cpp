@@ -6,8 +6,8 @@
 #include "battle/Unit_stat.h"
 #include "battle/units/Behaviour_area.h"
 #include "battle/units/Behaviour_steps.h"
-#include "playerdata/Sound.h"
 #include "core/v.h"
+#include "playerdata/Sound.h"
 
 namespace qm {
 

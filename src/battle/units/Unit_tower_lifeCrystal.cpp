@@ -6,8 +6,8 @@
 #include "battle/units/Behaviour_steps.h"
 #include "battle/units/Unit_tower_lifeCrystal_bullet.h"
 #include "core/Identifier_trShoot.h"
-#include "playerdata/Sound.h"
 #include "engine/Scene.h"
+#include "playerdata/Sound.h"
 
 namespace qm {
 

@@ -8,8 +8,8 @@
 #include "battle/Unit_stat.h"
 #include "battle/units/Behaviour_steps.h"
 #include "battle/units/Unit_tower_lightWatch_bullet.h"
-#include "playerdata/Sound.h"
 #include "engine/Scene.h"
+#include "playerdata/Sound.h"
 
 namespace qm {
 

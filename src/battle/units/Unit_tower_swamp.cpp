@@ -7,9 +7,9 @@
 #include "battle/Unit.h"
 #include "battle/Unit_stat.h"
 #include "battle/units/Behaviour_steps.h"
-#include "playerdata/Sound.h"
 #include "engine/Scene.h"
 #include "engine/physics/Collider.h"
+#include "playerdata/Sound.h"
 
 namespace qm {
 void Unit_tower_swamp::Start() {

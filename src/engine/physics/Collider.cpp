@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
 #include "engine/Affine2.h"
+#include "engine/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {

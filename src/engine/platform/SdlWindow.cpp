@@ -21,8 +21,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(Runtime& runtime, const std::string& 
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->runtime_ = &runtime;
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -59,16 +59,25 @@ void SdlWindow::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_->SendFocus(true); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: runtime_->SendFocus(false); break;
-                    case SDL_WINDOWEVENT_MINIMIZED: runtime_->SendPause(true); break;
-                    case SDL_WINDOWEVENT_RESTORED: runtime_->SendPause(false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        runtime_->SendFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        runtime_->SendFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        runtime_->SendPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        runtime_->SendPause(false);
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
                         int w = 0, h = 0;
                         if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) render::Screen::SetSize(w, h);
                         break;
                     }
-                    default: break;
+                    default:
+                        break;
                 }
                 break;
             default:

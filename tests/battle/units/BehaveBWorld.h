@@ -13,7 +13,6 @@
 #include "battle/Unit.h"
 #include "battle/Unit_stat.h"
 #include "battle/units/UnitBehaviours.h"
-#include "game/Boot.h"
 #include "core/v.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
@@ -27,6 +26,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/Boot.h"
 #include "sheets/json.h"
 #include "support/GameSheets.h"
 
