@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basecamp/Dialog_window.h"
 #include "basecamp/Gear_cards.h"
 #include "basecamp/GradeHeaders.h"
 #include "basecamp/Hooks.h"
@@ -41,11 +42,8 @@ engine::GameObject* tr() {
 }
 
 void Show(int slot_id) {
-    engine::GameObject* window = tr();
-    if (!window) return;
-    selected_slot_id = slot_id;
-    SetUI();
-    tool::ShowLayout(*window);
+    Dialog_window::Open(
+        tr(), [&] { selected_slot_id = slot_id; }, SetUI, Dialog_window::Draw::BeforeShow);
 }
 
 void SetUI() {
@@ -76,12 +74,11 @@ void Press_close() {
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
 }
 
 bool isShow() {
-    engine::GameObject* window = tr();
-    return window && window->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 void Press_tower(int tower_id) {
