@@ -46,8 +46,7 @@ float StatAmount(int artifact_id) {
     return userData::Get_item_stat("artifact", artifact_id, "stat_amount");
 }
 
-void SetUI_equipSlot() {
-    engine::GameObject* slot = At(Get().tr.Get(), "layout/item_equipped/slot");
+void SetUI_equipSlot(engine::GameObject* slot) {
     const int current = userData::Get_artifactId_currentDeck(selected_slot_id);
     if (current == -1) {
         SetText(slot, "t_name", "EMPTY SLOT");
@@ -71,11 +70,6 @@ void SetUI_equipSlot() {
     SetText(slot, "t_desc", desc);
     SetImageColor(slot, "thum/grade", tool::GetGradeColor(grade));
     SetSprite(slot, "thum/icon", "new/icon/artifact/" + std::to_string(current));
-}
-
-void SetUI_items() {
-    Gear_cards::Fill_rows(Get(), pool_items, "artifact", userData::Get_artifactIdsAll_inMyItems(),
-                          userData::artifactIds_currentDeck(), "new/icon/artifact/", Press_artifact);
 }
 
 // After a slot changed: the picker, the tab when it shows, then the queued save.
@@ -121,12 +115,14 @@ void Show(int slot_id) {
 }
 
 void SetUI() {
-    Gear_cards::Picker& p = Get();
-    if (!p.content) return;
-    Gear_cards::Clear_rows(p, pool_items, false);
-    SetUI_equipSlot();
-    SetText(p.tr.Get(), "layout/desc/t_desc", Replace(json::strUI(266), "{name}", json::strUI(4020)));
-    SetUI_items();
+    Gear_cards::Redraw_picker(Get(), pool_items,
+                              {.kind = "artifact",
+                               .kindText = 4020,
+                               .iconPath = "new/icon/artifact/",
+                               .clearHidden = false,
+                               .owned = userData::Get_artifactIdsAll_inMyItems(),
+                               .deck = userData::artifactIds_currentDeck()},
+                              SetUI_equipSlot, Press_artifact);
 }
 
 void Press_close() {
