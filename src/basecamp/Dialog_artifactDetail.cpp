@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "basecamp/Dialog_deck_artifact.h"
+#include "basecamp/Dialog_window.h"
 #include "basecamp/Gear_payment.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/Lobby_basecamp_artifact.h"
@@ -36,14 +37,8 @@ struct Panels {
     engine::Ref<engine::GameObject> tr, skill, btns, resource, info, equipBadge;
 };
 
-Panels& Get() {
-    static Panels p;
-    static const engine::StartValues localStartValues{p};
-    if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_artifactDetail") : nullptr;
-    if (!window) return p;
-    p.tr = window;
+// Finds the panels of the window and wires its buttons.
+void Find_panels(Panels& p, engine::GameObject* window) {
     p.skill = At(window, "layout/stats_grade");
     p.btns = At(window, "layout/btns");
     p.resource = At(window, "layout/resource");
@@ -54,8 +49,12 @@ Panels& Get() {
     Wire(p.btns.Get(), "btn_levelup", [] { Press_levelup().Detach(); });
     Wire(window, "layout/upgrade/btn_gradeup", [] { Press_gradeup().Detach(); });
     Wire(p.btns.Get(), "btn_dismantle", [] { Press_dismantle().Detach(); });
-    window->SetActive(false);
-    return p;
+}
+
+Panels& Get() {
+    static Panels record;
+    static const engine::StartValues localStartValues{record};
+    return Dialog_window::Bind_once(record, "window/dialog_artifactDetail", Find_panels);
 }
 
 int Grade() {
@@ -75,10 +74,8 @@ engine::Task<void> SetUI_btnLevelup() {
     }
     button->SetActive(true);
     const int price = price_levelup();
-    SetText(button, "t", json::strUI(7010));
-    SetText(button, "t_price", tool::StrN(price));
-    const std::optional<int> balance = co_await Resource::getValue("stone_spirit");
-    if (balance) SetShown(button, "dis", *balance < price);
+    Gear_payment::Label_price(*button, 7010, "t_price", price);
+    co_await Gear_payment::Mark_short(*button, "stone_spirit", price);
 }
 
 engine::Task<void> SetUI_btnGradeup() {
@@ -90,10 +87,8 @@ engine::Task<void> SetUI_btnGradeup() {
     }
     button->SetActive(true);
     const int price = price_gradeup();
-    SetText(button, "t", json::strUI(7012));
-    SetText(button, "t_amount", tool::StrN(price));
-    const std::optional<int> balance = co_await Resource::getValue("stone_unique");
-    if (balance) SetShown(button, "dis", *balance < price);
+    Gear_payment::Label_price(*button, 7012, "t_amount", price);
+    co_await Gear_payment::Mark_short(*button, "stone_unique", price);
 }
 
 engine::Task<void> SetUI_resource() {
@@ -155,15 +150,12 @@ engine::GameObject* tr() {
 }
 
 void Show(int unit_id) {
-    engine::GameObject* window = tr();
-    if (!window) return;
-    artifact_id = unit_id;
-    tool::ShowLayout(*window);
-    SetUI();
+    Dialog_window::Open(
+        tr(), [&] { artifact_id = unit_id; }, SetUI);
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
 }
 
 void Press_close() {
@@ -171,8 +163,7 @@ void Press_close() {
 }
 
 bool isShow() {
-    engine::GameObject* window = tr();
-    return window && window->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 int price_levelup() {

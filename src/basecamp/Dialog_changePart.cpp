@@ -5,6 +5,7 @@
 #include "basecamp/Dialog_partDetail.h"
 #include "basecamp/Dialog_parts.h"
 #include "basecamp/Dialog_unitDetail.h"
+#include "basecamp/Dialog_window.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/Lobby_basecamp_part.h"
 #include "basecamp/Lobby_basecamp_unit.h"
@@ -29,22 +30,20 @@ struct Panels {
     engine::Ref<engine::GameObject> tr, equipped, fresh, skill, btnReplace;
 };
 
-Panels& Get() {
-    static Panels p;
-    static const engine::StartValues localStartValues{p};
-    if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_changePart") : nullptr;
-    if (!window) return p;
-    p.tr = window;
+// Finds the panels of the window and wires its buttons.
+void Find_panels(Panels& p, engine::GameObject* window) {
     p.equipped = At(window, "layout/item_equipped");
     p.fresh = At(window, "layout/item_new");
     p.skill = At(p.fresh.Get(), "stats_grade");
     p.btnReplace = At(p.fresh.Get(), "btns/btn_replace");
     Wire(p.fresh.Get(), "btns/btn_close", Press_close);
     Wire(window, "btn_close", Press_close);
-    window->SetActive(false);
-    return p;
+}
+
+Panels& Get() {
+    static Panels record;
+    static const engine::StartValues localStartValues{record};
+    return Dialog_window::Bind_once(record, "window/dialog_changePart", Find_panels);
 }
 
 std::string StatType(const userData::ItemStats& stats) {

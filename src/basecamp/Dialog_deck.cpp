@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "basecamp/Dialog_unitDetail.h"
+#include "basecamp/Dialog_window.h"
 #include "basecamp/Lobby_basecamp_unit.h"
 #include "core/Waiting.h"
 #include "core/tool.h"
@@ -23,19 +24,17 @@ struct Panels {
     engine::Ref<engine::GameObject> tr, deck;
 };
 
-Panels& Get() {
-    static Panels p;
-    static const engine::StartValues localStartValues{p};
-    if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_deck") : nullptr;
-    if (!window) return p;
-    p.tr = window;
+// Finds the panels of the window and wires its buttons.
+void Find_panels(Panels& p, engine::GameObject* window) {
     p.deck = At(window, "layout/deck");
     for (int s = 0; s < 5; ++s) Wire(p.deck.Get(), std::to_string(s), [s] { Press_slot(s).Detach(); });
     Wire(window, "btn_close", Hide);
-    window->SetActive(false);
-    return p;
+}
+
+Panels& Get() {
+    static Panels record;
+    static const engine::StartValues localStartValues{record};
+    return Dialog_window::Bind_once(record, "window/dialog_deck", Find_panels);
 }
 
 }  // namespace
@@ -45,11 +44,8 @@ engine::GameObject* tr() {
 }
 
 void Show(int unit_id) {
-    engine::GameObject* window = tr();
-    if (!window) return;
-    selected_unitId = unit_id;
-    tool::ShowLayout(*window);
-    SetUI();
+    Dialog_window::Open(
+        tr(), [&] { selected_unitId = unit_id; }, SetUI);
 }
 
 void SetUI() {
@@ -81,7 +77,7 @@ engine::Task<void> Press_slot(int slotId) {
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
 }
 
 }  // namespace qm::Dialog_deck

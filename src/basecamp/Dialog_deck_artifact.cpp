@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "basecamp/Dialog_window.h"
 #include "basecamp/Gear_cards.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/GradeHeaders.h"
@@ -45,8 +46,7 @@ float StatAmount(int artifact_id) {
     return userData::Get_item_stat("artifact", artifact_id, "stat_amount");
 }
 
-void SetUI_equipSlot() {
-    engine::GameObject* slot = At(Get().tr.Get(), "layout/item_equipped/slot");
+void SetUI_equipSlot(engine::GameObject* slot) {
     const int current = userData::Get_artifactId_currentDeck(selected_slot_id);
     if (current == -1) {
         SetText(slot, "t_name", "EMPTY SLOT");
@@ -70,11 +70,6 @@ void SetUI_equipSlot() {
     SetText(slot, "t_desc", desc);
     SetImageColor(slot, "thum/grade", tool::GetGradeColor(grade));
     SetSprite(slot, "thum/icon", "new/icon/artifact/" + std::to_string(current));
-}
-
-void SetUI_items() {
-    Gear_cards::Fill_rows(Get(), pool_items, "artifact", userData::Get_artifactIdsAll_inMyItems(),
-                          userData::artifactIds_currentDeck(), "new/icon/artifact/", Press_artifact);
 }
 
 // After a slot changed: the picker, the tab when it shows, then the queued save.
@@ -115,20 +110,19 @@ engine::GameObject* tr() {
 }
 
 void Show(int slot_id) {
-    engine::GameObject* window = tr();
-    if (!window) return;
-    selected_slot_id = slot_id;
-    SetUI();
-    tool::ShowLayout(*window);
+    Dialog_window::Open(
+        tr(), [&] { selected_slot_id = slot_id; }, SetUI, Dialog_window::Draw::BeforeShow);
 }
 
 void SetUI() {
-    Gear_cards::Picker& p = Get();
-    if (!p.content) return;
-    Gear_cards::Clear_rows(p, pool_items, false);
-    SetUI_equipSlot();
-    SetText(p.tr.Get(), "layout/desc/t_desc", Replace(json::strUI(266), "{name}", json::strUI(4020)));
-    SetUI_items();
+    Gear_cards::Redraw_picker(Get(), pool_items,
+                              {.kind = "artifact",
+                               .kindText = 4020,
+                               .iconPath = "new/icon/artifact/",
+                               .clearHidden = false,
+                               .owned = userData::Get_artifactIdsAll_inMyItems(),
+                               .deck = userData::artifactIds_currentDeck()},
+                              SetUI_equipSlot, Press_artifact);
 }
 
 void Press_close() {
@@ -136,12 +130,11 @@ void Press_close() {
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
 }
 
 bool isShow() {
-    engine::GameObject* window = tr();
-    return window && window->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 void Press_artifact(int artifact_id) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basecamp/Dialog_window.h"
 #include "basecamp/Gear_cards.h"
 #include "basecamp/GradeHeaders.h"
 #include "basecamp/Hooks.h"
@@ -34,6 +35,21 @@ Gear_cards::Picker& Get() {
     return p;
 }
 
+// The unit the deck slot holds, or the empty slot.
+void SetUI_equipSlot(engine::GameObject* slot) {
+    const int current = userData::Get_unitId_currentDeck(selected_slot_id);
+    if (current < 0) {
+        SetText(slot, "t_name", "EMPTY SLOT");
+        SetText(slot, "t_desc", "");
+        SetImageColor(slot, "thum/grade", v::color_deepDarkGray);
+        return;
+    }
+    SetText(slot, "t_name", json_unit::name(current));
+    SetText(slot, "t_desc", json_unit::desc(current));
+    SetImageColor(slot, "thum/grade", tool::GetGradeColor(userData::Get_gradeId("unit", current)));
+    SetSprite(slot, "thum/icon", "new/icon/unit/" + std::to_string(current));
+}
+
 }  // namespace
 
 engine::GameObject* tr() {
@@ -41,34 +57,19 @@ engine::GameObject* tr() {
 }
 
 void Show(int slot_id) {
-    engine::GameObject* window = tr();
-    if (!window) return;
-    selected_slot_id = slot_id;
-    SetUI();
-    tool::ShowLayout(*window);
+    Dialog_window::Open(
+        tr(), [&] { selected_slot_id = slot_id; }, SetUI, Dialog_window::Draw::BeforeShow);
 }
 
 void SetUI() {
-    Gear_cards::Picker& p = Get();
-    if (!p.content) return;
-    Gear_cards::Clear_rows(p, pool_items, true);
-
-    engine::GameObject* slot = At(p.tr.Get(), "layout/item_equipped/slot");
-    const int current = userData::Get_unitId_currentDeck(selected_slot_id);
-    if (current < 0) {
-        SetText(slot, "t_name", "EMPTY SLOT");
-        SetText(slot, "t_desc", "");
-        SetImageColor(slot, "thum/grade", v::color_deepDarkGray);
-    } else {
-        SetText(slot, "t_name", json_unit::name(current));
-        SetText(slot, "t_desc", json_unit::desc(current));
-        SetImageColor(slot, "thum/grade", tool::GetGradeColor(userData::Get_gradeId("unit", current)));
-        SetSprite(slot, "thum/icon", "new/icon/unit/" + std::to_string(current));
-    }
-    SetText(p.tr.Get(), "layout/desc/t_desc", Replace(json::strUI(266), "{name}", json::strUI(7021)));
-
-    Gear_cards::Fill_rows(p, pool_items, "unit", userData::Get_towerIdsAll_inMyItems(),
-                          userData::unitIds_currentDeck(), "new/icon/unit/", Press_tower);
+    Gear_cards::Redraw_picker(Get(), pool_items,
+                              {.kind = "unit",
+                               .kindText = 7021,
+                               .iconPath = "new/icon/unit/",
+                               .clearHidden = true,
+                               .owned = userData::Get_towerIdsAll_inMyItems(),
+                               .deck = userData::unitIds_currentDeck()},
+                              SetUI_equipSlot, Press_tower);
 }
 
 void Press_close() {
@@ -76,12 +77,11 @@ void Press_close() {
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
 }
 
 bool isShow() {
-    engine::GameObject* window = tr();
-    return window && window->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 void Press_tower(int tower_id) {

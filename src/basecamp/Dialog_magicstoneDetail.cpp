@@ -3,6 +3,7 @@
 #include <string>
 
 #include "basecamp/Dialog_magicstones.h"
+#include "basecamp/Dialog_window.h"
 #include "basecamp/GradeBuffList.h"
 #include "core/tool.h"
 #include "core/ui_path.h"
@@ -22,21 +23,19 @@ struct Panels {
     engine::Ref<engine::GameObject> tr, info, skill, btns;
 };
 
-Panels& Get() {
-    static Panels p;
-    static const engine::StartValues localStartValues{p};
-    if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_magicstoneDetail") : nullptr;
-    if (!window) return p;
-    p.tr = window;
+// Finds the panels of the window and wires its buttons.
+void Find_panels(Panels& p, engine::GameObject* window) {
     p.info = At(window, "layout/info");
     p.skill = At(window, "layout/stats_grade");
     p.btns = At(window, "layout/btns");
     Wire(window, "btn_close", Press_close);
     Wire(p.btns.Get(), "btn_close", Press_close);
-    window->SetActive(false);
-    return p;
+}
+
+Panels& Get() {
+    static Panels record;
+    static const engine::StartValues localStartValues{record};
+    return Dialog_window::Bind_once(record, "window/dialog_magicstoneDetail", Find_panels);
 }
 
 void SetUI() {
@@ -79,17 +78,19 @@ engine::GameObject* tr() {
 }
 
 void Show(int _unique_id) {
-    engine::GameObject* window = tr();
-    if (!window) return;
-    stone_id = -1;
-    unique_id = _unique_id;
-    if (userData::HasMagicstone(unique_id)) stone_id = userData::GetMagicstoneId_byUniqueId(unique_id);
-    tool::ShowLayout(*window);
-    SetUI();
+    Dialog_window::Open(
+        tr(),
+        [&] {
+            stone_id = -1;
+            unique_id = _unique_id;
+            if (userData::HasMagicstone(unique_id))
+                stone_id = userData::GetMagicstoneId_byUniqueId(unique_id);
+        },
+        SetUI);
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
 }
 
 void Press_close() {
@@ -97,8 +98,7 @@ void Press_close() {
 }
 
 bool isShow() {
-    engine::GameObject* window = tr();
-    return window && window->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 }  // namespace qm::Dialog_magicstoneDetail

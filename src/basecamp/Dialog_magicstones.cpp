@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "basecamp/Dialog_window.h"
 #include "basecamp/Gear_cards.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/GradeHeaders.h"
@@ -38,14 +39,8 @@ struct Panels {
     engine::Ref<engine::GameObject> tr, content, equipped, rowTemplate;
 };
 
-Panels& Get() {
-    static Panels p;
-    static const engine::StartValues localStartValues{p};
-    if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_magicstones") : nullptr;
-    if (!window) return p;
-    p.tr = window;
+// Finds the panels of the window and wires its buttons.
+void Find_panels(Panels& p, engine::GameObject* window) {
     pool_items.clear();
     selected_unique_ids.clear();
     sorting_mode = "grade";
@@ -64,10 +59,14 @@ Panels& Get() {
     p.rowTemplate = At(p.content.Get(), "item");
     if (p.rowTemplate) {
         p.rowTemplate->SetActive(false);
-        p.rowTemplate->SetParent(*root);
+        p.rowTemplate->SetParent(*v::trUI_new());
     }
-    window->SetActive(false);
-    return p;
+}
+
+Panels& Get() {
+    static Panels record;
+    static const engine::StartValues localStartValues{record};
+    return Dialog_window::Bind_once(record, "window/dialog_magicstones", Find_panels);
 }
 
 bool isEquip() {
@@ -228,12 +227,13 @@ engine::GameObject* tr() {
 }
 
 void Show(std::string _windowType, int _tower_slot_id) {
-    engine::GameObject* window = tr();
-    if (!window) return;
-    windowType = std::move(_windowType);
-    selected_tower_slot_id = _tower_slot_id;
-    tool::ShowLayout(*window);
-    SetUI();
+    Dialog_window::Open(
+        tr(),
+        [&] {
+            windowType = std::move(_windowType);
+            selected_tower_slot_id = _tower_slot_id;
+        },
+        SetUI);
 }
 
 void SetUI() {
@@ -276,7 +276,7 @@ void SetUI() {
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
     if (isChanged_playerStats) {
         userData::Save_player_stats().Detach();
         isChanged_playerStats = false;
@@ -293,8 +293,7 @@ void Press_close() {
 }
 
 bool isShow() {
-    engine::GameObject* window = tr();
-    return window && window->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 void Press_stoneSlot(int _stone_slot_id) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "basecamp/Dialog_window.h"
 #include "basecamp/GradeBuffList.h"
 #include "core/tool.h"
 #include "core/ui_path.h"
@@ -20,22 +21,20 @@ struct Panels {
     engine::Ref<engine::GameObject> tr, info, skill, btns, equipBadge;
 };
 
-Panels& Get() {
-    static Panels p;
-    static const engine::StartValues localStartValues{p};
-    if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_partDetail") : nullptr;
-    if (!window) return p;
-    p.tr = window;
+// Finds the panels of the window and wires its buttons.
+void Find_panels(Panels& p, engine::GameObject* window) {
     p.info = At(window, "layout/info");
     p.skill = At(window, "layout/stats_grade");
     p.btns = At(window, "layout/btns");
     p.equipBadge = At(p.info.Get(), "icon/equip");
     Wire(window, "btn_close", Press_close);
     Wire(p.btns.Get(), "btn_close", Press_close);
-    window->SetActive(false);
-    return p;
+}
+
+Panels& Get() {
+    static Panels record;
+    static const engine::StartValues localStartValues{record};
+    return Dialog_window::Bind_once(record, "window/dialog_partDetail", Find_panels);
 }
 
 std::string LevelLabel(const std::string& type) {
@@ -114,7 +113,7 @@ void Show(int _unique_id) {
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
 }
 
 void Press_close() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "basecamp/Dialog_unitDetail.h"
+#include "basecamp/Dialog_window.h"
 #include "core/Toast.h"
 #include "core/tool.h"
 #include "core/ui_path.h"
@@ -24,26 +25,24 @@ struct Panels {
     engine::Ref<engine::GameObject> tr, content, rowTemplate, empty;
 };
 
-Panels& Get() {
-    static Panels p;
-    static const engine::StartValues localStartValues{p};
-    if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_parts") : nullptr;
-    if (!window) return p;
-    p.tr = window;
+// Finds the panels of the window and wires its buttons.
+void Find_panels(Panels& p, engine::GameObject* window) {
     p.content = At(window, "layout/scrollview/viewport/content");
     p.rowTemplate = At(p.content.Get(), "item");
     if (p.rowTemplate) {
-        p.rowTemplate->SetParent(*root);
+        p.rowTemplate->SetParent(*v::trUI_new());
         p.rowTemplate->SetActive(false);
     }
     p.empty = At(window, "layout/t_empty");
     if (p.empty) p.empty->SetActive(false);
     Wire(window, "btn_close", Press_close);
     Wire(window, "layout/btns/btn_close", Press_close);
-    window->SetActive(false);
-    return p;
+}
+
+Panels& Get() {
+    static Panels record;
+    static const engine::StartValues localStartValues{record};
+    return Dialog_window::Bind_once(record, "window/dialog_parts", Find_panels);
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ void Show(int _selected_unit_id, int _selected_slot_id) {
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
 }
 
 void Press_close() {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "basecamp/Dialog_window.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/Hooks.h"
 #include "basecamp/Lobby_basecamp_artifact.h"
@@ -36,14 +37,8 @@ struct Panels {
     engine::Ref<engine::GameObject> tr, owned, acquired, btnDismantle, btnReplace, btnGet;
 };
 
-Panels& Get() {
-    static Panels p;
-    static const engine::StartValues localStartValues{p};
-    if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_takeItem") : nullptr;
-    if (!window) return p;
-    p.tr = window;
+// Finds the panels of the window and wires its buttons.
+void Find_panels(Panels& p, engine::GameObject* window) {
     p.owned = At(window, "layout/item_owned");
     p.acquired = At(window, "layout/item_acquired");
     p.btnDismantle = At(p.acquired.Get(), "btns/btn_dismantle");
@@ -54,8 +49,12 @@ Panels& Get() {
     Wire(p.acquired.Get(), "btns/btn_get", [] { Press_get().Detach(); });
     Wire(p.acquired.Get(), "btns/btn_replace", Press_replace);
     Wire(p.acquired.Get(), "btns/btn_dismantle", Press_dismantle);
-    window->SetActive(false);
-    return p;
+}
+
+Panels& Get() {
+    static Panels record;
+    static const engine::StartValues localStartValues{record};
+    return Dialog_window::Bind_once(record, "window/dialog_takeItem", Find_panels);
 }
 
 bool isTower(const std::string& category) {
@@ -171,13 +170,14 @@ engine::GameObject* tr() {
 }
 
 void Show(const std::string& category, int unique_id) {
-    engine::GameObject* window = tr();
-    if (!window) return;
-    selected_category = category;
-    selected_unique_id = unique_id;
-    NewItem();
-    tool::ShowLayout(*window);
-    SetUI();
+    Dialog_window::Open(
+        tr(),
+        [&] {
+            selected_category = category;
+            selected_unique_id = unique_id;
+            NewItem();
+        },
+        SetUI);
 }
 
 void NewItem() {
@@ -345,7 +345,7 @@ void SetUI_compareStat(const std::string& key, const std::string& item_type, int
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
     if (Lobby_basecamp_unit::isShow())
         Lobby_basecamp_unit::SetUI();
     else if (Lobby_basecamp_artifact::isShow())
@@ -353,8 +353,7 @@ void Hide() {
 }
 
 bool isShow() {
-    engine::GameObject* window = tr();
-    return window && window->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 void Press_close() {

@@ -38,21 +38,28 @@ bool Refundable(const std::vector<Dict>& refund, const std::string& category, in
     return true;
 }
 
-// Grants a refund; answers whether every record of it was stored. The reward window shows
-// only what was stored.
-engine::Task<bool> Refund(std::vector<Dict> refund) {
-    auto grant = Rewards::Get(std::move(refund));
-    const Rewards::Grant granted = co_await std::move(grant);
-    if (!granted.all() && !granted.none())
-        tool::show_error("DISMANTLE : ONLY PART OF THE REFUND WAS STORED; NOTHING IS DISMANTLED");
-    co_return granted.all();
+// Grants a refund when it is `grantable`; answers whether every record of it was stored, and
+// hides the overlay when not. The reward window shows only what was stored.
+engine::Task<bool> Refund(std::vector<Dict> refund, bool grantable) {
+    bool stored = false;
+    if (grantable) {
+        auto grant = Rewards::Get(std::move(refund));
+        const Rewards::Grant granted = co_await std::move(grant);
+        if (!granted.all() && !granted.none())
+            tool::show_error("DISMANTLE : ONLY PART OF THE REFUND WAS STORED; NOTHING IS DISMANTLED");
+        stored = granted.all();
+    }
+    if (!stored) Waiting::Hide();
+    co_return stored;
 }
 
+// Saves the owned and the pending items, then hides the overlay.
 engine::Task<void> SaveBoth() {
     auto items = userData::Save_myItems();
     co_await std::move(items);
     auto temp = userData::Save_myItems_temp();
     co_await std::move(temp);
+    Waiting::Hide();
 }
 
 }  // namespace
@@ -63,19 +70,12 @@ engine::Task<bool> Set_dismantle_acquired(std::string selected_category, int sel
     Waiting::Show_trans();
     const int grade = GradeOf(userData::Get_itemStats_myTempItem(selected_category, selected_unique_id));
     std::vector<Dict> refund = {RandomSystem::Get_stone_byGrade(grade)};
-    bool refunded = Refundable(refund, selected_category, selected_unique_id);
-    if (refunded) {
-        auto grant = Refund(std::move(refund));
-        refunded = co_await std::move(grant);
-    }
-    if (!refunded) {
-        Waiting::Hide();
-        co_return false;
-    }
+    const bool grantable = Refundable(refund, selected_category, selected_unique_id);
+    auto grant = Refund(std::move(refund), grantable);
+    if (!co_await std::move(grant)) co_return false;
     userData::Remove_myTempItem_inCategory(selected_unique_id, selected_category);
     auto save = SaveBoth();
     co_await std::move(save);
-    Waiting::Hide();
     co_return true;
 }
 
@@ -90,22 +90,15 @@ engine::Task<bool> Set_dismantle_owned(std::string selected_category, int select
     if (level > 0)
         for (Dict& record : Rewards::Make_rewards({"level_id_" + std::to_string(level)}))
             refund.push_back(std::move(record));
-    bool refunded = Refundable(refund, selected_category, selected_item_id);
-    if (refunded) {
-        auto grant = Refund(std::move(refund));
-        refunded = co_await std::move(grant);
-    }
-    if (!refunded) {
-        Waiting::Hide();
-        co_return false;
-    }
+    const bool grantable = Refundable(refund, selected_category, selected_item_id);
+    auto grant = Refund(std::move(refund), grantable);
+    if (!co_await std::move(grant)) co_return false;
     // The newcomer takes the owned item's id, so it keeps its place in every deck.
     userData::data_myItems[selected_category].erase(selected_item_id);
     userData::Add_myItem(selected_category, selected_item_id, new_item_stats);
     userData::Remove_myTempItem_inCategory(selected_unique_id, selected_category);
     auto save = SaveBoth();
     co_await std::move(save);
-    Waiting::Hide();
     co_return true;
 }
 
@@ -143,20 +136,13 @@ engine::Task<bool> Set_dismantle_tempItems(std::vector<std::pair<std::string, in
         record["amount"] = Value(amount);
         refund.push_back(std::move(record));
     }
-    bool refunded = !refund.empty();
-    if (refunded) {
-        // One combined grant: all of it is stored or none, so every item goes or every item stays.
-        auto grant = Refund(std::move(refund));
-        refunded = co_await std::move(grant);
-    }
-    if (!refunded) {
-        Waiting::Hide();
-        co_return false;
-    }
+    // One combined grant: all of it is stored or none, so every item goes or every item stays.
+    const bool grantable = !refund.empty();
+    auto grant = Refund(std::move(refund), grantable);
+    if (!co_await std::move(grant)) co_return false;
     for (const auto& [category, uniqueId] : taken) userData::Remove_myTempItem_inCategory(uniqueId, category);
     auto save = SaveBoth();
     co_await std::move(save);
-    Waiting::Hide();
     co_return taken.size() == items.size();
 }
 

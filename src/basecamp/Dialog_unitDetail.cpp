@@ -9,8 +9,10 @@
 
 #include "basecamp/Dialog_deck.h"
 #include "basecamp/Dialog_parts.h"
+#include "basecamp/Dialog_window.h"
 #include "basecamp/GradeBuffList.h"
 #include "basecamp/Hooks.h"
+#include "basecamp/Part_slots.h"
 #include "core/tool.h"
 #include "core/ui_path.h"
 #include "core/v.h"
@@ -35,14 +37,8 @@ struct Panels {
     engine::Ref<engine::GameObject> tr, resource, info, stats, part, btns, skill, exp, equipBadge;
 };
 
-Panels& Get() {
-    static Panels p;
-    static const engine::StartValues localStartValues{p};
-    if (p.tr) return p;
-    engine::GameObject* root = v::trUI_new();
-    engine::GameObject* window = root ? engine::Get(*root, "window/dialog_unitDetail") : nullptr;
-    if (!window) return p;
-    p.tr = window;
+// Finds the panels of the window and wires its buttons.
+void Find_panels(Panels& p, engine::GameObject* window) {
     p.resource = At(window, "layout/resource");
     p.info = At(window, "layout/info");
     p.stats = At(window, "layout/stats");
@@ -51,14 +47,18 @@ Panels& Get() {
     p.skill = At(window, "layout/stats_grade");
     p.exp = At(window, "layout/stats/install/price");
     p.equipBadge = At(window, "layout/info/icon/equip");
-    window->SetActive(false);
     Wire(window, "btn_close", Press_close);
     Wire(p.btns.Get(), "btn_close", Press_close);
     Wire(p.btns.Get(), "btn_levelup", [] { Press_levelup().Detach(); });
     Wire(window, "layout/btns/btn_gradeup", [] { Press_gradeup().Detach(); });
     Wire(p.btns.Get(), "btn_equip", Press_equip);
     for (int s = 0; s < 4; ++s) Wire(p.part.Get(), std::to_string(s), [s] { Press_part(s); });
-    return p;
+}
+
+Panels& Get() {
+    static Panels record;
+    static const engine::StartValues localStartValues{record};
+    return Dialog_window::Bind_once(record, "window/dialog_unitDetail", Find_panels);
 }
 
 bool isLifetower() {
@@ -99,22 +99,22 @@ engine::GameObject* tr() {
 }
 
 void Show(int unit_id) {
-    engine::GameObject* window = tr();
-    if (!window) return;
-    selected_unique_id = unit_id;
-    window_type = json_unit::type(unit_id) == "lifetower" ? "lifetower" : "unit";
-    tool::ShowLayout(*window);
-    SetUI();
+    Dialog_window::Open(
+        tr(),
+        [&] {
+            selected_unique_id = unit_id;
+            window_type = json_unit::type(unit_id) == "lifetower" ? "lifetower" : "unit";
+        },
+        SetUI);
 }
 
 void Hide() {
     tool::tshow("-------------------------------------------- Dialog unit detail hide");
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
 }
 
 bool isShow() {
-    engine::GameObject* window = tr();
-    return window && window->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 void SetUI() {
@@ -229,39 +229,21 @@ void SetUI_part() {
     }
     p.part->SetActive(true);
     SetText(p.part.Get(), "t_name", json::strUI(7080));
-    const int count = json_unit::part_slot_count(selected_unique_id);
-    const std::vector<int> slots = userData::partIds_inUnit(selected_unique_id);
-    for (engine::GameObject* slot : p.part->Children()) {
-        if (slot->name() == "bg" || slot->name() == "t_name") continue;
-        const int index = tool::ToInt(slot->name());
-        if (index >= count) {
-            slot->SetActive(false);
-            continue;
-        }
-        slot->SetActive(true);
-        const int u = index < static_cast<int>(slots.size()) ? slots[static_cast<size_t>(index)] : -1;
+    Part_slots::Each(*p.part, selected_unique_id, [](engine::GameObject& slot, int u) {
         const userData::ItemStats* part = u >= 0 ? &userData::part_stats(u) : nullptr;
-        SetText(slot, "t_level", "");
+        SetText(&slot, "t_level", "");
         if (!part || part->empty()) {
-            SetShown(slot, "icon", false);
-            SetImageColor(slot, "grade", tool::GetGradeColor(0));
-            SetText(slot, "t_type", "-");
-            SetText(slot, "t_amount", "-");
-            continue;
+            SetShown(&slot, "icon", false);
+            Part_slots::Draw_empty(slot);
+            return;
         }
-        SetShown(slot, "icon", true);
+        SetShown(&slot, "icon", true);
         const int partId = userData::Get_partId(u);
-        if (auto* icon = ui_path::ImageAt(slot, "icon"))
+        if (auto* icon = ui_path::ImageAt(&slot, "icon"))
             icon->SetSprite(partId >= 0 ? v::sprites("icon_part_" + std::to_string(partId))
                                         : v::getSprite_trans());
-        const std::string type =
-            part->contains("stat_type") ? part->at("stat_type").AsString() : std::string();
-        const float amount = Stat(*part, "stat_amount");
-        SetText(slot, "t_type", tool::ToUpper(type));
-        SetText(slot, "t_amount",
-                type == "critical_rate" ? tool::StrF1(amount * 100) + "%" : "+" + tool::StrF1(amount));
-        SetImageColor(slot, "grade", tool::GetGradeColor(userData::Get_gradeId("part", u)));
-    }
+        Part_slots::Draw_stat(slot, *part, u);
+    });
 }
 
 void SetUI_grade() {

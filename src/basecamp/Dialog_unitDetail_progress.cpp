@@ -13,7 +13,6 @@
 #include "core/configs.h"
 #include "core/tool.h"
 #include "core/ui_path.h"
-#include "economy/Resource.h"
 #include "meta/Quest.h"
 #include "playerdata/userData.h"
 #include "playerdata/userData_items.h"
@@ -72,11 +71,9 @@ engine::Task<void> SetUI_btnLevelup() {
     }
     button->SetActive(true);
     const int price = price_levelup();
-    SetText(button, "t", json::strUI(7010));
-    SetText(button, "t_price", tool::StrN(price));
+    Gear_payment::Label_price(*button, 7010, "t_price", price);
     button->SetActive(window_type != "lifetower");
-    const std::optional<int> balance = co_await Resource::getValue("stone_spirit");
-    if (balance) SetShown(button, "dis", *balance < price);
+    co_await Gear_payment::Mark_short(*button, "stone_spirit", price);
 }
 
 engine::Task<void> SetUI_btnGradeup() {
@@ -86,16 +83,14 @@ engine::Task<void> SetUI_btnGradeup() {
         button->SetActive(false);
         co_return;
     }
-    SetText(button, "t", json::strUI(7012));
-    SetText(button, "t_amount", tool::StrN(price_gradeup()));
+    const int price = price_gradeup();
+    Gear_payment::Label_price(*button, 7012, "t_amount", price);
     if (window_type != "unit") {
         button->SetActive(false);
         co_return;
     }
     button->SetActive(true);
-    const int price = price_gradeup();
-    const std::optional<int> balance = co_await Resource::getValue("stone_unique");
-    if (balance) SetShown(button, "dis", *balance < price);
+    co_await Gear_payment::Mark_short(*button, "stone_unique", price);
 }
 
 engine::Task<void> Press_levelup() {

@@ -177,6 +177,17 @@ void Fill_rows(Picker& picker, std::map<int, engine::Ref<engine::GameObject>>& p
     SetUI_empty(At(picker.tr.Get(), "layout/items/t_empty"), pool.empty());
 }
 
+void Redraw_picker(Picker& picker, std::map<int, engine::Ref<engine::GameObject>>& pool,
+                   const Picker_list& list, const std::function<void(engine::GameObject* slot)>& drawSlot,
+                   const std::function<void(int)>& press) {
+    if (!picker.content) return;
+    Clear_rows(picker, pool, list.clearHidden);
+    drawSlot(At(picker.tr.Get(), "layout/item_equipped/slot"));
+    SetText(picker.tr.Get(), "layout/desc/t_desc",
+            Replace(json::strUI(266), "{name}", json::strUI(list.kindText)));
+    Fill_rows(picker, pool, list.kind, list.owned, list.deck, list.iconPath, press);
+}
+
 void Toggle_select(std::vector<int>& selected, std::map<int, engine::Ref<engine::GameObject>>& pool,
                    int uniqueId) {
     tool::tshow("PRESS MAGICSTONE : " + std::to_string(uniqueId));

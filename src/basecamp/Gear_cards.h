@@ -79,6 +79,24 @@ void Fill_rows(Picker& picker, std::map<int, engine::Ref<engine::GameObject>>& p
                const std::vector<int>& owned, const std::vector<int>& deck, const std::string& iconPath,
                const std::function<void(int)>& press);
 
+// What a deck picker lists: the gear kind, the text naming it in the description, the icon
+// folder, the owned ids and those of the deck; `clearHidden` also clears listeners of buttons
+// in hidden groups.
+struct Picker_list {
+    std::string kind;
+    int kindText = 0;
+    std::string iconPath;
+    bool clearHidden = false;
+    std::vector<int> owned, deck;
+};
+
+// Redraws a deck picker: empties its list, lets `drawSlot` draw the deck slot's own gear on
+// "layout/item_equipped/slot", names the kind in the description, then fills the list with
+// rows wired to `press`. Nothing while the picker lacks its list.
+void Redraw_picker(Picker& picker, std::map<int, engine::Ref<engine::GameObject>>& pool,
+                   const Picker_list& list, const std::function<void(engine::GameObject* slot)>& drawSlot,
+                   const std::function<void(int)>& press);
+
 // Puts the card of `uniqueId` into the set-aside list or takes it out, and shows its "lock"
 // mark while it is set aside.
 void Toggle_select(std::vector<int>& selected, std::map<int, engine::Ref<engine::GameObject>>& pool,

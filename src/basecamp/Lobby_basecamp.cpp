@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basecamp/Dialog_dismantleAll.h"
+#include "basecamp/Dialog_window.h"
 #include "basecamp/Lobby_basecamp_artifact.h"
 #include "basecamp/Lobby_basecamp_part.h"
 #include "basecamp/Lobby_basecamp_part_item.h"
@@ -137,12 +138,11 @@ void Show() {
 }
 
 void Hide() {
-    if (engine::GameObject* window = tr()) tool::HideLayout(*window);
+    Dialog_window::Close(tr());
 }
 
 bool isShow() {
-    engine::GameObject* window = tr();
-    return window && window->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 void Press_tap(const std::string& name) {

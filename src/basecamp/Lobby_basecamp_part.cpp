@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "basecamp/Dialog_window.h"
 #include "basecamp/Gear_cards.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_basecamp_part_item.h"
@@ -49,8 +50,7 @@ engine::GameObject* tr() {
 }
 
 bool isShow() {
-    engine::GameObject* tab = tr();
-    return tab && tab->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 void SetUI() {

@@ -4,6 +4,7 @@
 
 #include "basecamp/Dialog_deck_unit.h"
 #include "basecamp/Dialog_unitDetail.h"
+#include "basecamp/Dialog_window.h"
 #include "basecamp/Gear_cards.h"
 #include "basecamp/Lobby_basecamp.h"
 #include "basecamp/Lobby_basecamp_unit_item.h"
@@ -73,8 +74,7 @@ engine::GameObject* tr() {
 }
 
 bool isShow() {
-    engine::GameObject* tab = tr();
-    return tab && tab->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 void Show() {

@@ -1,5 +1,6 @@
 #include "basecamp/Lobby_lifestone.h"
 
+#include "basecamp/Dialog_window.h"
 #include "basecamp/Lobby_lifestone_enhance.h"
 #include "basecamp/Lobby_lifestone_tower.h"
 #include "core/tool.h"
@@ -73,8 +74,7 @@ void Hide() {
 }
 
 bool isShow() {
-    engine::GameObject* window = tr();
-    return window && window->activeSelf();
+    return Dialog_window::Shown(tr());
 }
 
 void Press_tap_enhance() {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "basecamp/Dialog_unitDetail.h"
+#include "basecamp/Part_slots.h"
 #include "battle/Battle_deck.h"
 #include "core/Timespeed.h"
 #include "core/tool.h"
@@ -253,42 +254,22 @@ void SetUI_stats() {
 void SetUI_part() {
     if (!trParts) return;
     SetText(At(trParts, "t_name"), json::strUI(7080));
-    const int count = json_unit::part_slot_count(selected_unit_id);
-    const std::vector<int> slots = userData::partIds_inUnit(selected_unit_id);
-    for (engine::GameObject* slot : trParts->Children()) {
-        if (slot->name() == "bg" || slot->name() == "t_name") continue;
-        const int index = tool::ToInt(slot->name());
-        if (index >= count) {
-            slot->SetActive(false);
-            continue;
-        }
-        slot->SetActive(true);
-        const int u = index < static_cast<int>(slots.size()) ? slots[index] : -1;
+    Part_slots::Each(*trParts, selected_unit_id, [](engine::GameObject& slot, int u) {
         const int p = u >= 0 ? userData::Get_partId(u) : -1;
-        engine::GameObject* icon = engine::Get(*slot, "icon");
+        engine::GameObject* icon = engine::Get(slot, "icon");
         auto* iconImg = icon ? icon->GetComponent<engine::ui::Image>() : nullptr;
         if (p < 0) {
             if (iconImg) iconImg->SetSprite(v::getSprite_trans());
             SetActive(icon, false);
-            SetImageColor(engine::Get(*slot, "grade"), tool::GetGradeColor(0));
-            SetText(engine::Get(*slot, "t_type"), "-");
-            SetText(engine::Get(*slot, "t_amount"), "-");
-            SetText(engine::Get(*slot, "t_level"), "");
-            continue;
+            Part_slots::Draw_empty(slot);
+            return;
         }
-        const userData::ItemStats& part = userData::Get_item_stats("part", u);
         SetActive(icon, true);
         if (iconImg) iconImg->SetSprite("new/icon/part/" + std::to_string(p));
-        auto type = part.find("stat_type");
-        const std::string statType = type != part.end() ? type->second.AsString() : "";
-        const float amount = Stat(part, "stat_amount");
-        SetText(engine::Get(*slot, "t_type"), tool::ToUpper(statType));
-        SetText(engine::Get(*slot, "t_amount"),
-                statType == "critical_rate" ? tool::StrF1(amount * 100.0f) + "%" : "+" + tool::StrF1(amount));
-        SetImageColor(engine::Get(*slot, "grade"), tool::GetGradeColor(userData::Get_gradeId("part", u)));
-        SetText(engine::Get(*slot, "t_level"), "Lv." + std::to_string(userData::Get_levelId("part", u) + 1));
+        Part_slots::Draw_stat(slot, userData::Get_item_stats("part", u), u);
+        SetText(engine::Get(slot, "t_level"), "Lv." + std::to_string(userData::Get_levelId("part", u) + 1));
         tool::tshow("------------------- part id : " + std::to_string(p));
-    }
+    });
 }
 
 void SetUI_btns() {

@@ -16,7 +16,7 @@ constexpr sheet::Column kOwn[] = {
 };
 constexpr sheet::Column kAfterGrades[] = {{"label_name_id", "name_id", Read::WholeNumber}};
 constexpr auto kColumns = sheet::Join(kOwn, sheet::GradeColumns<1, 6>, kAfterGrades);
-constexpr sheet::Table<sheet_row> kRows{data, kTable};
+const json_gear::Rows& kRows = artifact_rows;
 
 }  // namespace
 
@@ -25,44 +25,8 @@ bool Load(SheetArray& rows) {
     return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::Complete, "artifact"});
 }
 
-std::string name(int id) {
-    return kRows.Label(id, "name_id");
-}
-std::string stat_type(int id) {
-    return kRows.Text(id, "stat_type");
-}
-float stat_amount(int id) {
-    return kRows.SheetFloat(id, "stat_amount");
-}
-std::string increase_type(int id) {
-    return kRows.IncreaseType(id, "stat_amount");
-}
-std::string targets(int id) {
-    return kRows.Text(id, "stat_target");
-}
 int setcode(int id) {
     return kRows.Int(id, "set_code");
-}
-int upgrade_id_level(int id) {
-    return kRows.PairId(id, "upgrade_level");
-}
-std::string level_reward_type(int id) {
-    return json_unit_upgrade::upgrade_key(upgrade_id_level(id));
-}
-float level_reward_amount(int id) {
-    return json_unit_upgrade::upgrade_amount(upgrade_id_level(id));
-}
-int upgrade_id_grade(int id, int gradeId) {
-    return kRows.PairId(id, sheet::GradeKey(gradeId));
-}
-std::string buff_type(int id, int gradeId) {
-    return kRows.PairKind(id, sheet::GradeKey(gradeId));
-}
-std::string buff_amount(int id, int gradeId) {
-    return kRows.PairValue(id, sheet::GradeKey(gradeId));
-}
-int levelId_max(int id) {
-    return kRows.Int(id, "level_id_max");
 }
 void New() {
     data.clear();

@@ -4,6 +4,7 @@
 
 #include "engine/Statics.h"
 #include "sheets/SheetTable.h"
+#include "sheets/json_gear.h"
 #include "sheets/sheet_row.h"
 
 // The artifact table (array "artifact"). Typed rows: the texts "stat_type" (the stat key
@@ -15,27 +16,28 @@ namespace qm::json_artifact {
 
 inline SheetRows<sheet_row> data;
 inline const engine::StartValues startValues{data};
+inline constexpr json_gear::Rows artifact_rows{data, "json_artifact"};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id is logged and skipped.
 bool Load(SheetArray& rows);
 
-std::string name(int id);
-std::string stat_type(int id);
+inline constexpr auto name = &json_gear::name<artifact_rows>;
+inline constexpr auto stat_type = &json_gear::stat_type<artifact_rows>;
 // "stat_amount" as a sheet float: -1 when empty, 0.15 for the text 15%.
-float stat_amount(int id);
+inline constexpr auto stat_amount = &json_gear::stat_amount<artifact_rows>;
 // "rate" when "stat_amount" holds "%", else "amount".
-std::string increase_type(int id);
-std::string targets(int id);  // "stat_target"
-int setcode(int id);          // "set_code"
-int upgrade_id_level(int id);
-std::string level_reward_type(int id);
-float level_reward_amount(int id);
+inline constexpr auto increase_type = &json_gear::increase_type<artifact_rows>;
+inline constexpr auto targets = &json_gear::targets<artifact_rows>;  // "stat_target"
+int setcode(int id);                                                 // "set_code"
+inline constexpr auto upgrade_id_level = &json_gear::upgrade_id_level<artifact_rows>;
+inline constexpr auto level_reward_type = &json_gear::level_reward_type<artifact_rows>;
+inline constexpr auto level_reward_amount = &json_gear::level_reward_amount<artifact_rows>;
 // The upgrade row id of the pair cell "grade_" + gradeId; -1 when it cannot be read.
-int upgrade_id_grade(int id, int gradeId);
+inline constexpr auto upgrade_id_grade = &json_gear::upgrade_id_grade<artifact_rows>;
 // The kind and the second piece (as text) of the pair cell "grade_" + gradeId.
-std::string buff_type(int id, int gradeId);
-std::string buff_amount(int id, int gradeId);
-int levelId_max(int id);
+inline constexpr auto buff_type = &json_gear::buff_type<artifact_rows>;
+inline constexpr auto buff_amount = &json_gear::buff_amount<artifact_rows>;
+inline constexpr auto levelId_max = &json_gear::levelId_max<artifact_rows>;
 // Empties the rows, not the indexes.
 void New();
 

@@ -13,7 +13,7 @@ constexpr sheet::Column kColumns[] = {
     {"label_name_id", "name_id", Read::WholeNumber},
 };
 
-constexpr sheet::Table<sheet_row> kRows{data, kTable};
+const json_gear::Rows& kRows = artifact_set_rows;
 
 }  // namespace
 
@@ -22,12 +22,6 @@ bool Load(SheetArray& rows) {
     return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::Complete, "artifact set"});
 }
 
-std::string name(int id) {
-    return kRows.Label(id, "name_id");
-}
-std::string stat_type(int id) {
-    return kRows.Text(id, "stat_type");
-}
 float stat_amount(int id) {
     return kRows.Float(id, "stat_amount");
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Statics.h"
 #include "sheets/SheetTable.h"
+#include "sheets/json_gear.h"
 #include "sheets/sheet_row.h"
 
 // The artifact-set table (array "artifact_set"): the set bonuses. Typed rows: "stat_type"
@@ -13,12 +14,13 @@ namespace qm::json_artifact_set {
 
 inline SheetRows<sheet_row> data;
 inline const engine::StartValues startValues{data};
+inline constexpr json_gear::Rows artifact_set_rows{data, "json_artifact_set"};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id is logged and skipped.
 bool Load(SheetArray& rows);
 
-std::string name(int id);
-std::string stat_type(int id);
+inline constexpr auto name = &json_gear::name<artifact_set_rows>;
+inline constexpr auto stat_type = &json_gear::stat_type<artifact_set_rows>;
 float stat_amount(int id);
 // Empties the rows.
 void New();

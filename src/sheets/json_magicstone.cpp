@@ -19,7 +19,7 @@ constexpr sheet::Column kOwn[] = {
 };
 constexpr auto kColumns = sheet::Join(kOwn, sheet::GradeColumns<1, 6>);
 
-constexpr sheet::Table<sheet_row> kRows{data, kTable};
+const json_gear::Rows& kRows = magicstone_rows;
 
 }  // namespace
 
@@ -45,18 +45,6 @@ std::string name(int id) {
     tool::tshow("----------------------- magic stone id : " + std::to_string(id));
     return kRows.Label(id, "name_id");
 }
-std::string stat_type(int id) {
-    return kRows.Text(id, "stat_type");
-}
-float stat_amount(int id) {
-    return kRows.SheetFloat(id, "stat_amount");
-}
-std::string increase_type(int id) {
-    return kRows.IncreaseType(id, "stat_amount");
-}
-std::string targets(int id) {
-    return kRows.Text(id, "stat_target");
-}
 std::string attribute(int id) {
     return kRows.Text(id, "attribute");
 }
@@ -74,9 +62,6 @@ std::vector<int> getIds_byAttributeType(std::string_view attributeType) {
 }
 int gacha_level(int id) {
     return kRows.Int(id, "gacha_level");
-}
-int upgrade_id_grade(int id, int gradeId) {
-    return kRows.PairId(id, sheet::GradeKey(gradeId));
 }
 std::string skill_type(int id, int gradeId) {
     std::string cell = kRows.Text(id, sheet::GradeKey(gradeId));

@@ -8,6 +8,7 @@
 
 #include "engine/Statics.h"
 #include "sheets/SheetTable.h"
+#include "sheets/json_gear.h"
 #include "sheets/sheet_row.h"
 
 // The magic-stone table (array "magicstone"). Typed rows: the integers "gacha_level" (draw
@@ -28,6 +29,7 @@ inline int gacha_level_id_max = 0;
 inline tsl::ordered_map<std::string, std::vector<int>> ids_byAttributeTypes;
 inline const engine::StartValues startValues{data, ids_byGachaLevelId, gacha_level_id_max,
                                              ids_byAttributeTypes};
+inline constexpr json_gear::Rows magicstone_rows{data, "json_magicstone"};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id is logged and skipped; a
 // loaded row without an "attribute" cell is a sheet error.
@@ -35,16 +37,17 @@ bool Load(SheetArray& rows);
 
 // The name's text; also writes a debug line with the id.
 std::string name(int id);
-std::string stat_type(int id);
-float stat_amount(int id);          // sheet float of "stat_amount"
-std::string increase_type(int id);  // "rate" with "%", else "amount"
-std::string targets(int id);
+inline constexpr auto stat_type = &json_gear::stat_type<magicstone_rows>;
+inline constexpr auto stat_amount = &json_gear::stat_amount<magicstone_rows>;  // sheet float of "stat_amount"
+inline constexpr auto increase_type =
+    &json_gear::increase_type<magicstone_rows>;  // "rate" with "%", else "amount"
+inline constexpr auto targets = &json_gear::targets<magicstone_rows>;
 std::string attribute(int id);
 std::string attribute_name(int id);  // text of the whole number of "attribute_name_id"
 // The stones of an attribute; an attribute without stones is an error (empty list).
 std::vector<int> getIds_byAttributeType(std::string_view attributeType);
 int gacha_level(int id);
-int upgrade_id_grade(int id, int gradeId);
+inline constexpr auto upgrade_id_grade = &json_gear::upgrade_id_grade<magicstone_rows>;
 // "upgrade" when the cell "grade_" + gradeId holds "upgrade", else "skill" when it holds
 // "skill", else "stat" (also when the row has no such cell).
 std::string skill_type(int id, int gradeId);

@@ -21,7 +21,7 @@ constexpr sheet::Column kAfterGrades[] = {
 };
 constexpr auto kColumns = sheet::Join(kOwn, sheet::GradeColumns<1, 6>, kAfterGrades);
 
-constexpr sheet::Table<sheet_row> kRows{data, kTable};
+const json_gear::Rows& kRows = part_rows;
 
 }  // namespace
 
@@ -38,18 +38,6 @@ bool Load(SheetArray& rows) {
                             sheet::kAdmitAll, index);
 }
 
-std::string name(int id) {
-    return kRows.Label(id, "name_id");
-}
-std::string stat_type(int id) {
-    return kRows.Text(id, "stat_type");
-}
-float stat_amount(int id) {
-    return kRows.SheetFloat(id, "stat_amount");
-}
-std::string increase_type(int id) {
-    return kRows.IncreaseType(id, "stat_amount");
-}
 std::string targets(int id) {
     if (id < 0) return "";
     return kRows.Text(id, "stat_target");
@@ -57,27 +45,6 @@ std::string targets(int id) {
 int reward_weight(int id) {
     std::string weight = kRows.Text(id, "reward_weight");
     return weight.empty() ? 0 : tool::ToInt(weight);
-}
-int levelId_max(int id) {
-    return kRows.Int(id, "level_id_max");
-}
-int upgrade_id_level(int id) {
-    return kRows.PairId(id, "upgrade_level");
-}
-std::string level_reward_type(int id) {
-    return json_unit_upgrade::upgrade_key(upgrade_id_level(id));
-}
-float level_reward_amount(int id) {
-    return json_unit_upgrade::upgrade_amount(upgrade_id_level(id));
-}
-int upgrade_id_grade(int id, int gradeId) {
-    return kRows.PairId(id, sheet::GradeKey(gradeId));
-}
-std::string buff_type(int id, int gradeId) {
-    return kRows.PairKind(id, sheet::GradeKey(gradeId));
-}
-std::string buff_amount(int id, int gradeId) {
-    return kRows.PairValue(id, sheet::GradeKey(gradeId));
 }
 void New() {
     data.clear();

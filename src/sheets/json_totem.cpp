@@ -17,7 +17,7 @@ constexpr sheet::Column kAfterGrades[] = {
 };
 constexpr auto kColumns = sheet::Join(kOwn, sheet::GradeColumns<1, 6>, kAfterGrades);
 
-constexpr sheet::Table<sheet_row> kRows{data, kTable};
+const json_gear::Rows& kRows = totem_rows;
 
 }  // namespace
 
@@ -26,9 +26,6 @@ bool Load(SheetArray& rows) {
     return sheet::LoadTable(rows, data, kColumns, rule, {sheet::LoadReport::Form::Complete, "TOTEM"});
 }
 
-std::string name(int id) {
-    return kRows.Label(id, "name_id");
-}
 std::string stat_type(int id) {
     return kRows.PairKind(id, "stat");
 }
@@ -41,15 +38,6 @@ std::string level_reward_type(int id) {
 }
 float level_reward_amount(int id) {
     return stat_amount(id);
-}
-std::string buff_type(int id, int n) {
-    return kRows.PairKind(id, sheet::GradeKey(n));
-}
-std::string buff_amount(int id, int n) {
-    return kRows.PairValue(id, sheet::GradeKey(n));
-}
-int levelId_max(int id) {
-    return kRows.Int(id, "level_id_max");
 }
 void New() {
     data.clear();

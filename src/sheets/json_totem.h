@@ -4,6 +4,7 @@
 
 #include "engine/Statics.h"
 #include "sheets/SheetTable.h"
+#include "sheets/json_gear.h"
 #include "sheets/sheet_row.h"
 
 // The totem table (array "totem"). Typed rows: the pair cell "stat" (stat key and amount,
@@ -14,18 +15,20 @@ namespace qm::json_totem {
 
 inline SheetRows<sheet_row> data;
 inline const engine::StartValues startValues{data};
+inline constexpr json_gear::Rows totem_rows{data, "json_totem"};
 
 // Loads the rows whose "id" and "use" are non-empty; a repeated id is logged and skipped.
 bool Load(SheetArray& rows);
 
-std::string name(int id);
-std::string stat_type(int id);           // the first piece of "stat"
-float stat_amount(int id);               // the second piece as a number (no rate; malformed 0)
-std::string level_reward_type(int id);   // the same as stat_type
-float level_reward_amount(int id);       // the same as stat_amount
-std::string buff_type(int id, int n);    // the first piece of "grade_" + n
-std::string buff_amount(int id, int n);  // the second piece of "grade_" + n, as text
-int levelId_max(int id);
+inline constexpr auto name = &json_gear::name<totem_rows>;
+std::string stat_type(int id);          // the first piece of "stat"
+float stat_amount(int id);              // the second piece as a number (no rate; malformed 0)
+std::string level_reward_type(int id);  // the same as stat_type
+float level_reward_amount(int id);      // the same as stat_amount
+inline constexpr auto buff_type = &json_gear::buff_type<totem_rows>;  // the first piece of "grade_" + n
+inline constexpr auto buff_amount =
+    &json_gear::buff_amount<totem_rows>;  // the second piece of "grade_" + n, as text
+inline constexpr auto levelId_max = &json_gear::levelId_max<totem_rows>;
 // Empties the rows.
 void New();
 
