@@ -1,9 +1,10 @@
 // Cost on the main thread of one save call of an owned-item group of 1,000 items
 // (userData::Save_myItems: the save JSON with its key codes, handed to the data folder's file
 // writer, which packs it with Gzip and Base64 and writes it), on a fresh data folder, beside
-// what the same save costs when the main thread builds the whole text, packs and writes the
-// file itself (the temporary file written and flushed, renamed over the group file, the folder
-// synced) as it did before the writer thread and the kept item texts:
+// what the same save cost when the main thread built the whole text and handed it to the
+// writer (before the kept item texts), and when it built, packed and wrote the file itself
+// (the temporary file written and flushed, renamed over the group file, the folder synced) as
+// it did before the writer thread:
 //
 //   taskset -c 8 build/default/bench/save_bench [saves] [folder]
 //
@@ -182,9 +183,10 @@ int main(int argc, char** argv) {
     const auto& codes = zavod_data_convert_myItems::SaveTable();
     const std::string path = userData_transfer::GetPath_saveFile("my_items");
     const std::string target = files.FullPath(path);
-    const std::string temp = files.FullPath(userData_transfer::GetPath_saveFile_temp("my_items"));
+    const std::string tempPath = userData_transfer::GetPath_saveFile_temp("my_items");
+    const std::string temp = files.FullPath(tempPath);
     std::mt19937 random(23);
-    Timed spaced, burst, direct;
+    Timed spaced, burst, whole, direct;
     std::vector<double> onDisk, jsons, general, packs;
     size_t bytes = 0, jsonBytes = 0;
     for (int i = 0; i < count; ++i) {
@@ -215,6 +217,17 @@ int main(int argc, char** argv) {
         if (written != value)
             return std::fprintf(stderr, "save %d: the group file is not the whole store's text\n", i), 1;
 
+        // The save call as it was before the kept texts: the whole text built on the main
+        // thread, then handed to the writer.
+        const double c5 = ThreadMicros();
+        auto t5 = Clock::now();
+        if (!files.QueueReplace(tempPath, path, SaveText::Whole(userData::data_myItems, &codes), &error,
+                                zavod_data::Pack))
+            return std::fprintf(stderr, "%s\n", error.c_str()), 1;
+        whole.wall.push_back(Micros(t5, Clock::now()));
+        whole.cpu.push_back(ThreadMicros() - c5);
+        files.Flush();
+
         auto t4 = Clock::now();
         const std::string same = GeneralWriterJson();
         general.push_back(Micros(t4, Clock::now()));
@@ -240,6 +253,8 @@ int main(int argc, char** argv) {
     Line("main thread: save call, spaced, thread CPU", Summarise(spaced.cpu));
     Line("main thread: save call, burst, wall", Summarise(burst.wall));
     Line("main thread: save call, burst, thread CPU", Summarise(burst.cpu));
+    Line("yardstick: whole text, then the writer, wall", Summarise(whole.wall));
+    Line("yardstick: whole text, then the writer, CPU", Summarise(whole.cpu));
     Line("yardstick: the save on the main thread, wall", Summarise(direct.wall));
     Line("yardstick: the save on the main thread, CPU", Summarise(direct.cpu));
     Line("  of which building the whole save JSON", Summarise(jsons));

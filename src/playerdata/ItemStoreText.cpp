@@ -52,17 +52,80 @@ bool Same(const Value& a, const Value& b) {
     }
 }
 
+// Asks for the members of a record that is compared soon: a store of a thousand items and
+// the copies of their records spread over more memory than the caches keep.
+void Prefetch(const Dict& record) {
+    for (const auto& member : record) __builtin_prefetch(&member);
+}
+
 }  // namespace
+
+std::string ItemStoreText::Written(SaveText& out, int id, const Dict& record) {
+    const size_t from = out.size();
+    out.Item(id, record);
+    ++written_;
+    return std::string(out.Since(from));
+}
+
+void ItemStoreText::WriteCategory(SaveText& out, const tsl::ordered_map<int, userData::ItemStats>& byId,
+                                  Category& kept) {
+    // While the store's items come in the order kept, each is met at `pos`. From the first one
+    // that does not (an item added or taken away in the middle, or moved), the items are
+    // found by their id and gathered in the new order.
+    size_t pos = 0;
+    bool reordered = false;
+    Category next;
+    std::unordered_map<int, size_t> where;
+    bool firstItem = true;
+    for (auto it = byId.begin(); it != byId.end(); ++it) {
+        const auto& [id, record] = *it;
+        if (std::next(it) != byId.end()) Prefetch(std::next(it)->second);
+        if (!firstItem) out.Put(',');
+        firstItem = false;
+
+        Item* item = nullptr;
+        if (!reordered && pos < kept.size() && kept[pos].id == id) {
+            item = &kept[pos++];
+            if (pos < kept.size()) Prefetch(kept[pos].record);
+        } else if (!reordered && pos == kept.size()) {
+            // Added after the last item kept.
+            kept.push_back({id, record, Written(out, id, record)});
+            ++pos;
+            continue;
+        } else {
+            if (!reordered) {
+                reordered = true;
+                next.reserve(byId.size());
+                for (size_t k = 0; k < pos; ++k) next.push_back(std::move(kept[k]));
+                for (size_t k = pos; k < kept.size(); ++k) where.emplace(kept[k].id, k);
+            }
+            if (auto found = where.find(id); found != where.end()) item = &kept[found->second];
+        }
+
+        if (!item) {
+            next.push_back({id, record, Written(out, id, record)});
+            continue;
+        }
+        if (SameRecord(item->record, record)) {
+            out.Append(item->text);
+        } else {
+            item->text = Written(out, id, record);
+            item->record = record;
+        }
+        if (reordered) next.push_back(std::move(*item));
+    }
+    if (reordered)
+        kept = std::move(next);
+    else
+        kept.resize(pos);  // the items after the last one were taken away
+}
 
 std::string ItemStoreText::Build(const userData::ItemStore& store, const KeyCodes::Table* codes) {
     if (codes != codes_) {
         categories_.clear();
-        items_ = 0;
         codes_ = codes;
     }
-    ++build_;
     written_ = 0;
-    size_t visited = 0;
     SaveText out(codes, size_ + 256);
     out.Put('{');
     bool first = true;
@@ -70,44 +133,13 @@ std::string ItemStoreText::Build(const userData::ItemStore& store, const KeyCode
         out.Name(name, first);
         first = false;
         out.Put('{');
-        Category& category = categories_[name];
-        bool firstItem = true;
-        for (const auto& [id, record] : byId) {
-            if (!firstItem) out.Put(',');
-            firstItem = false;
-            auto [at, added] = category.try_emplace(id);
-            Item& item = at->second;
-            item.seen = build_;
-            ++visited;
-            if (added) ++items_;
-            if (!added && SameRecord(item.record, record)) {
-                out.Append(item.text);
-                continue;
-            }
-            const size_t from = out.size();
-            out.Item(id, record);
-            item.text = out.Since(from);
-            item.record = record;
-            ++written_;
-        }
+        WriteCategory(out, byId, categories_[name]);
         out.Put('}');
     }
     out.Put('}');
-
-    // Items no longer in the store, and the categories they leave empty, are let go.
-    if (visited != items_) {
-        for (auto c = categories_.begin(); c != categories_.end();) {
-            for (auto i = c->second.begin(); i != c->second.end();) {
-                if (i->second.seen == build_) {
-                    ++i;
-                } else {
-                    i = c->second.erase(i);
-                    --items_;
-                }
-            }
-            c = c->second.empty() ? categories_.erase(c) : std::next(c);
-        }
-    }
+    // The categories no longer in the store are let go.
+    if (categories_.size() > store.size())
+        std::erase_if(categories_, [&store](const auto& c) { return !store.contains(c.first); });
     std::string text = out.Take();
     size_ = text.size();
     return text;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Value.h"
 #include "playerdata/KeyCodes.h"
@@ -19,6 +20,8 @@
 // Main thread only; one per store that is saved (zavod_data keeps them).
 namespace qm {
 
+class SaveText;
+
 class ItemStoreText {
   public:
     // The save text of `store` as it is now, its texts through `codes` (null: as they are).
@@ -29,17 +32,21 @@ class ItemStoreText {
 
   private:
     struct Item {
+        int id = 0;
         Dict record;       // the record the text was written from
         std::string text;  // "id":{...}, with the codes applied
-        uint32_t seen = 0;
     };
-    using Category = std::unordered_map<int, Item>;
+    // A category's items in the order of the last save, so that a save of a store whose order
+    // has not changed meets each one where it left it.
+    using Category = std::vector<Item>;
+
+    void WriteCategory(SaveText& out, const tsl::ordered_map<int, userData::ItemStats>& byId, Category& kept);
+    // Writes `record` anew and answers its text.
+    std::string Written(SaveText& out, int id, const Dict& record);
 
     const KeyCodes::Table* codes_ = nullptr;
     std::unordered_map<std::string, Category> categories_;
-    size_t items_ = 0;  // items kept, over every category
-    size_t size_ = 0;   // bytes of the last text, the likely size of the next
-    uint32_t build_ = 0;
+    size_t size_ = 0;  // bytes of the last text, the likely size of the next
     size_t written_ = 0;
 };
 
