@@ -10,14 +10,15 @@
 #include "playerdata/userData.h"
 
 // The save text of one item store, kept from one save to the next. Each item's finished text
-// ("id":{record}) is kept with a copy of the record it was written from; a save compares every
-// record of the store with its copy, writes again only the items that differ or are new, drops
-// the ones no longer there, and joins the texts in the store's order. The bytes are always
-// those SaveText writes for the whole store: the comparison is strict (the same kinds, floats
-// by their bits), so no change to a record, wherever in the game it was made, can leave an old
-// text in the save, and nothing has to mark a record as changed. Most saves change a few items
-// of a store of a thousand, so a save costs a walk over the records instead of writing them.
-// Main thread only; one per store that is saved (zavod_data keeps them).
+// ("id":{record}) is kept with the record it was written from, in a compact form of its own. A
+// save compares every record of the store with its form, writes again only the items that
+// differ or are new, drops the ones no longer there, and joins the texts in the store's order.
+// The bytes are always those SaveText writes for the whole store: the comparison is strict
+// (the same kinds, floats by their bits), so no change to a record, wherever in the game it
+// was made, can leave an old text in the save, and nothing has to mark a record as changed.
+// Most saves change a few items of a store of a thousand, so a save costs a walk over the
+// records instead of writing them. Main thread only; one per store that is saved (zavod_data
+// keeps them).
 namespace qm {
 
 class SaveText;
@@ -33,7 +34,7 @@ class ItemStoreText {
   private:
     struct Item {
         int id = 0;
-        Dict record;       // the record the text was written from
+        std::string form;  // the record the text was written from, in a compact form
         std::string text;  // "id":{...}, with the codes applied
     };
     // A category's items in the order of the last save, so that a save of a store whose order
