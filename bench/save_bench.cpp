@@ -179,6 +179,9 @@ int main(int argc, char** argv) {
     std::optional<engine::Storage> storage(std::in_place, root);
     engine::Files& files = storage->files();
     FillItems();
+    // The store comes from a load, as at a start.
+    zavod_data::Set_loadData(
+        "my_items", SaveText::Whole(userData::data_myItems, &zavod_data_convert_myItems::SaveTable()));
 
     const auto& codes = zavod_data_convert_myItems::SaveTable();
     const std::string path = userData_transfer::GetPath_saveFile("my_items");

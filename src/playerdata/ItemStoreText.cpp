@@ -147,8 +147,8 @@ std::string FormOf(const Dict& record) {
     return form;
 }
 
-// Asks for the members of a record that is compared soon: a store of a thousand items and
-// the copies of their records spread over more memory than the caches keep.
+// Asks for a record, or the form kept of one, that is compared soon: a store of a thousand
+// items and their forms spread over more memory than the caches keep.
 void Prefetch(const Dict& record) {
     for (const auto& member : record) __builtin_prefetch(&member);
 }

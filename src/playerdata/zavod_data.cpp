@@ -349,8 +349,12 @@ void Set_loadData(std::string key, const std::string& json) {
         data_decks = ReadDecks(key, json);
     } else if (key == "my_items") {
         data_myItems = ChgMyItemDic(zavod_data_convert_myItems::Chg_toLoad(json));
+        // The item texts are written once now, while the game loads, so that the first save
+        // of the store in play writes only what changed since.
+        myItemsText.Build(data_myItems, &zavod_data_convert_myItems::SaveTable());
     } else if (key == "my_items_temp") {
         data_myItems_temp = ChgMyItemDic(zavod_data_convert_myItems::Chg_toLoad(json));
+        myItemsTempText.Build(data_myItems_temp, &zavod_data_convert_myItems::SaveTable());
     } else if (key == "time_stamps") {
         data_timeStamps = ReadTextRecord(key, json);
     } else if (key == "quest") {
