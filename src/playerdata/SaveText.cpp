@@ -43,6 +43,12 @@ void Prefetch(It next, It end) {
 
 SaveText::SaveText(const KeyCodes::Table* codes, size_t expected) : codes_(codes), out_(expected) {}
 
+std::string SaveText::Whole(const userData::ItemStore& store, const KeyCodes::Table* codes) {
+    SaveText text(codes, ExpectedSize(store));
+    text.Store(store);
+    return text.Take();
+}
+
 size_t SaveText::ExpectedSize(const userData::ItemStore& store) {
     size_t items = 0;
     for (const auto& [category, byId] : store) items += byId.size();
@@ -193,6 +199,11 @@ void SaveText::Write(const Value& v) {
     }
 }
 
+void SaveText::Item(int64_t id, const Dict& record) {
+    IdName(id, true);
+    Record(record);
+}
+
 void SaveText::Record(const Dict& record) {
     out_.Put('{');
     bool first = true;
@@ -215,9 +226,9 @@ void SaveText::Store(const userData::ItemStore& store) {
         for (auto it = byId.begin(); it != byId.end(); ++it) {
             const auto& [id, record] = *it;
             Prefetch(std::next(it), byId.end());
-            IdName(id, firstItem);
+            if (!firstItem) out_.Put(',');
             firstItem = false;
-            Record(record);
+            Item(id, record);
         }
         out_.Put('}');
     }

@@ -25,11 +25,24 @@ class SaveText {
     SaveText(const KeyCodes::Table* codes, size_t expected);
 
     void Store(const userData::ItemStore& store);  // {"category":{"id":{record},...},...}
+    void Item(int64_t id, const Dict& record);     // "id":{record}
     void Record(const Dict& record);
     void Write(const Value& v);
+    // A member name ("name":), with a comma before it unless it is the first.
+    void Name(std::string_view name, bool first) { MemberName(name, first); }
+    void Put(char c) { out_.Put(c); }
+    void Append(std::string_view text) { out_.Append(text); }
+
+    // Bytes written so far, and what was written since `at` (good until the next write).
+    size_t size() const { return out_.size(); }
+    std::string_view Since(size_t at) const { return out_.View().substr(at); }
 
     // The text written.
     std::string Take() { return out_.Take(); }
+
+    // The text of a whole store in one pass. With `codes`, every text (member name or value)
+    // goes through the table, as the key-code replacement does to the whole JSON text.
+    static std::string Whole(const userData::ItemStore& store, const KeyCodes::Table* codes);
 
     // The likely size of a store's text, to make room for it at once.
     static size_t ExpectedSize(const userData::ItemStore& store);

@@ -11,8 +11,10 @@
 #include "core/prefs.h"
 #include "core/tool.h"
 #include "engine/Log.h"
+#include "engine/Statics.h"
 #include "engine/format/JsonWriter.h"
 #include "engine/format/LiteralJson.h"
+#include "playerdata/ItemStoreText.h"
 #include "playerdata/SaveText.h"
 #include "playerdata/zavod_data_convert_myItems.h"
 #include "playerdata/zavod_data_convert_player_stats.h"
@@ -35,13 +37,10 @@ void WriteRecord(JsonWriter& w, const Dict& record) {
     w.EndObject();
 }
 
-// With `codes`, every text (member name or value) goes through the table, as the key-code
-// replacement does to the whole JSON text.
-std::string ItemStoreJson(const userData::ItemStore& store, const KeyCodes::Table* codes = nullptr) {
-    SaveText text(codes, SaveText::ExpectedSize(store));
-    text.Store(store);
-    return text.Take();
-}
+// The save texts of the two item stores, kept between saves so that a save writes again
+// only the items that changed.
+ItemStoreText myItemsText, myItemsTempText;
+const engine::StartValues startValues{myItemsText, myItemsTempText};
 
 std::string AcquiredJson() {
     JsonWriter w;
@@ -152,10 +151,11 @@ std::string getSaveData(const std::string& key) {
     if (key == "tutorial_complete") return JsonWriter::Write(completed_tutorial_topics);
     if (key == "enhance") return JsonWriter::Write(data_enhance);
     if (key == "decks") return JsonWriter::Write(data_decks);
-    // The item codes are applied as the JSON is written: one pass over a large store.
+    // The item codes are applied as the JSON is written, and only the items changed since the
+    // last save are written again.
     const auto& codes = zavod_data_convert_myItems::SaveTable();
-    if (key == "my_items") return ItemStoreJson(data_myItems, &codes);
-    if (key == "my_items_temp") return ItemStoreJson(data_myItems_temp, &codes);
+    if (key == "my_items") return myItemsText.Build(data_myItems, &codes);
+    if (key == "my_items_temp") return myItemsTempText.Build(data_myItems_temp, &codes);
     if (key == "time_stamps") return JsonWriter::Write(data_timeStamps);
     if (key == "quest") return JsonWriter::Write(data_quest);
     if (key == "log") return JsonWriter::Write(data_log);
@@ -181,10 +181,10 @@ std::string getSaveDataFull() {
                               "#tutorial_complete";
     const std::string text = names + "@" + JsonWriter::Write(data_player_stats) + "#" +
                              JsonWriter::Write(data_decks) + "#" + JsonWriter::Write(data_enhance) + "#" +
-                             ItemStoreJson(data_myItems) + "#" + JsonWriter::Write(data_timeStamps) + "#" +
-                             AcquiredJson() + "#" + JsonWriter::Write(data_quest) + "#" +
-                             JsonWriter::Write(data_sys) + "#" + JsonWriter::Write(data_log) + "#" +
-                             JsonWriter::Write(completed_tutorial_topics);
+                             SaveText::Whole(data_myItems, nullptr) + "#" +
+                             JsonWriter::Write(data_timeStamps) + "#" + AcquiredJson() + "#" +
+                             JsonWriter::Write(data_quest) + "#" + JsonWriter::Write(data_sys) + "#" +
+                             JsonWriter::Write(data_log) + "#" + JsonWriter::Write(completed_tutorial_topics);
     tool::tshow(" Save data FULL Completed.");
     return text;
 }
@@ -349,8 +349,12 @@ void Set_loadData(std::string key, const std::string& json) {
         data_decks = ReadDecks(key, json);
     } else if (key == "my_items") {
         data_myItems = ChgMyItemDic(zavod_data_convert_myItems::Chg_toLoad(json));
+        // The item texts are written once now, while the game loads, so that the first save
+        // of the store in play writes only what changed since.
+        myItemsText.Build(data_myItems, &zavod_data_convert_myItems::SaveTable());
     } else if (key == "my_items_temp") {
         data_myItems_temp = ChgMyItemDic(zavod_data_convert_myItems::Chg_toLoad(json));
+        myItemsTempText.Build(data_myItems_temp, &zavod_data_convert_myItems::SaveTable());
     } else if (key == "time_stamps") {
         data_timeStamps = ReadTextRecord(key, json);
     } else if (key == "quest") {

@@ -43,6 +43,10 @@ class Buffer {
     void Put(char c) { *Room(1) = c, ++used_; }
     void Append(std::string_view s);
 
+    // The bytes written so far, and the text they make (good until the next write).
+    size_t size() const { return used_; }
+    std::string_view View() const { return {text_.data(), used_}; }
+
     // The text written, leaving the buffer empty.
     std::string Take();
 

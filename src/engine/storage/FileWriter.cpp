@@ -1,5 +1,6 @@
 #include "engine/storage/FileWriter.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -71,7 +72,12 @@ std::vector<FileWriter::Failure> FileWriter::TakeFailures() {
 
 void FileWriter::Run() {
     // Below the frame's thread: where both share a core, packing and writing a file waits for
-    // the frame rather than the frame for it (on Linux the nice value is per thread).
+    // the frame rather than the frame for it (on Linux the policy and the nice value are per
+    // thread). The batch policy keeps the writer's share of the core, so a replace is still on
+    // disk within a few frames, but a replace queued in the middle of a call no longer wakes
+    // the writer in front of the caller, which would then wait for a whole packing.
+    const sched_param batch{};
+    ::sched_setscheduler(0, SCHED_BATCH, &batch);
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNice);
     std::unique_lock lock(mutex_);
     for (;;) {
