@@ -3,7 +3,6 @@
 // the cloud copy, the cloud copy, and defaults only when the copy is known to be absent.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -284,10 +283,11 @@ TEST_F(LoadOrder, AFailedLocalWriteShowsTheSaveErrorAndKeepsTheGroupQueued) {
     userData::data_quest = {{1, 1}};
     engine::ClearLog();
     userData::Save_quest().Detach();
-    // The writer thread fails later; its failure reaches the main thread on a coming frame.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!engine::LogContains("FILE IO EXCEPTION : ") && std::chrono::steady_clock::now() < until)
-        runtime.Frame();
+    // The writer thread fails later; its failure reaches the main thread on a coming frame. Wait
+    // for the writer on the wall clock, not by running frames: on a loaded machine those frames
+    // would reach the upload pass, which then sends the group and empties the queue.
+    files().Flush();
+    for (int i = 0; i < 5 && !engine::LogContains("FILE IO EXCEPTION : "); ++i) runtime.Frame();
     EXPECT_TRUE(engine::LogContains("FILE IO EXCEPTION : "));
     EXPECT_EQ(Dialog_system::selected_id, 172);
     EXPECT_FALSE(HasFile("quest"));
