@@ -28,9 +28,15 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
+void GameObject::TouchLayout() {
+    layoutTouched_ = true;
+    for (GameObject* o = parent_; o && !o->layoutTouched_; o = o->parent_) o->layoutTouched_ = true;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    if (active) TouchLayout();
     if (!inScene_) return;
     auto* core = detail::SceneCore::Current();
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
@@ -58,6 +64,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     c.parent_ = this;
     Kids();
     children_.push_back(std::move(child));
+    c.TouchLayout();
     if (inScene_) {
         auto* core = detail::SceneCore::Current();
         core->OnEnteredScene(c);
@@ -128,6 +135,7 @@ void GameObject::SetParent(GameObject& newParent, bool keepWorld) {
     parent_ = &newParent;
     newParent.Kids();
     newParent.children_.push_back(std::move(self));
+    TouchLayout();
 
     if (keepWorld) {
         SetPosition(wp);
@@ -180,7 +188,7 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 float GameObject::rotation() const {
@@ -214,6 +222,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> c,
     ref.cloner_ = cloner;
     ref.hooks_ = hooks;
     components_.push_back(std::move(c));
+    TouchLayout();
     if (inScene_) detail::SceneCore::Current()->OnComponentAdded(ref);
     return ref;
 }

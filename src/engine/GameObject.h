@@ -70,7 +70,10 @@ class GameObject : public Object {
 
     // --- transform ---
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        if (!layoutTouched_) TouchLayout();
+    }
     float localRotation() const { return localRotation_; }  // degrees about z
     void SetLocalRotation(float degrees) { localRotation_ = degrees; }
     Vec3 localScale() const { return localScale_; }
@@ -105,6 +108,16 @@ class GameObject : public Object {
     template <class F>
     void Walk(F&& visit, bool includeInactive = true);
 
+    // --- interface layout ---
+    // Whether something that places an interface rectangle (a local position, a parent, a
+    // rectangle's values, a component, the activation) changed on this object or below it
+    // since the canvas last laid it out. The canvas update walks only touched subtrees (and
+    // those whose parent rectangle changed) and clears the mark behind it.
+    bool layoutTouched() const { return layoutTouched_; }
+    // Marks this object and its ancestors up to the first one already marked.
+    void TouchLayout();
+    void ClearLayoutTouch() { layoutTouched_ = false; }
+
   private:
     friend class detail::SceneCore;
     Component& AttachComponent(std::unique_ptr<Component> c,
@@ -137,6 +150,9 @@ class GameObject : public Object {
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+    // New objects count as touched. A mark always has its ancestors marked too, except at an
+    // inactive object the canvas update passed over (its activation marks them again).
+    bool layoutTouched_ = true;
 };
 
 // --- template members ---

@@ -399,6 +399,9 @@ void SceneCore::DestroyComponentNow(Component& c) {
             auto doomed = std::move(*it);
             list.erase(it);
             doomed.reset();
+            // A rectangle gone hands its children the parent's.
+            owner->TouchLayout();
+            for (size_t i = 0; i < owner->childCount(); ++i) owner->child(i).TouchLayout();
             break;
         }
 }

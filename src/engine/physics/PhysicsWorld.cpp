@@ -337,7 +337,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     ApplyMass(*b);
     // Colliders at and below the object attach to the new body at the next flush.
     for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(false))
-        if (c->rec_) c->rec_->pending = true;
+        if (c->rec_) MarkPending(*c->rec_);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
@@ -349,7 +349,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
         DestroyFixtures(*c);
         c->body = nullptr;
         c->rb = nullptr;
-        c->pending = true;
+        MarkPending(*c);
     }
     b->colliders.clear();
     rb.rec_ = nullptr;
@@ -383,17 +383,18 @@ void PhysicsWorld::AddCollider(Collider& c) {
     rec->order = c.creationIndex();
     rec->index = colliders_.size();
     colliders_.push_back(rec);
+    anyPending_ = true;
     c.rec_ = rec;
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
-    if (c.rec_) c.rec_->pending = true;
+    if (c.rec_) MarkPending(*c.rec_);
 }
 
 void PhysicsWorld::DestroyFixtures(ColliderRec& rec) {
     if (rec.body) {
         for (b2Fixture* f : rec.fixtures) rec.body->body->DestroyFixture(f);
-        if (rec.body->rb && !rec.fixtures.empty()) rec.body->massDirty = true;
+        if (rec.body->rb && !rec.fixtures.empty()) MarkMass(*rec.body);
     }
     rec.fixtures.clear();
 }
@@ -465,7 +466,7 @@ void PhysicsWorld::BuildFixtures(ColliderRec& rec, const Affine2& objectWorld) {
             rec.fixtures.push_back(rec.body->body->CreateFixture(&fd));
         }
     }
-    if (rec.body->rb) rec.body->massDirty = true;
+    if (rec.body->rb) MarkMass(*rec.body);
 }
 
 void PhysicsWorld::Flush() {
@@ -473,8 +474,29 @@ void PhysicsWorld::Flush() {
         refilterAll_ = false;
         for (ColliderRec* rec : colliders_) Refilter(*rec);
     }
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i]->pending) Build(*colliders_[i]);
+    // Queries flush before they look, many times a step: the lists are walked only when
+    // something waits in them.
+    if (anyPending_) {
+        anyPending_ = false;
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i]->pending) Build(*colliders_[i]);
+    }
+    ApplyMasses();
+}
+
+void PhysicsWorld::MarkPending(ColliderRec& rec) {
+    rec.pending = true;
+    anyPending_ = true;
+}
+
+void PhysicsWorld::MarkMass(BodyRec& body) {
+    body.massDirty = true;
+    anyMassDirty_ = true;
+}
+
+void PhysicsWorld::ApplyMasses() {
+    if (!anyMassDirty_) return;
+    anyMassDirty_ = false;
     for (BodyRec* b : bodies_)
         if (b->massDirty) ApplyMass(*b);
 }
@@ -663,30 +685,43 @@ void PhysicsWorld::UpdateShapes() {
 
 void PhysicsWorld::FindTriggerPairs() {
     EnsureSorted();
+    // Whether two colliders may meet as a trigger pair, from what the sweep keeps of them.
+    auto mayMeet = [this](const SweepEntry& x, const SweepEntry& y) {
+        if (!x.trigger && !y.trigger) return false;  // solid pairs are Box2D's
+        if (!x.rb && !y.rb) return false;
+        if (x.rb == y.rb) return false;  // one body
+        return LayersInteract(x.layer, y.layer);
+    };
     auto consider = [this](ColliderRec* x, ColliderRec* y) {
-        if (!x->trigger && !y->trigger) return;  // solid pairs are Box2D's
-        if (!x->rb && !y->rb) return;
-        if (x->rb == y->rb) return;  // one body
-        if (!LayersInteract(x->layer, y->layer)) return;
         if (PiecesOverlap(x->shape, y->shape)) Touch(x, y, true, nullptr);
     };
+    // The sorted colliders' boxes and filters side by side, so that the sweep reads one
+    // array in order instead of every candidate's record.
     const size_t n = sorted_.size();
+    sweep_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        ColliderRec* a = sorted_[i];
-        for (size_t j = i + 1; j < n && sorted_[j]->box.lowerBound.x <= a->box.upperBound.x; ++j) {
-            ColliderRec* b = sorted_[j];
-            if (b->box.lowerBound.y <= a->box.upperBound.y && a->box.lowerBound.y <= b->box.upperBound.y)
-                consider(a, b);
+        const ColliderRec* r = sorted_[i];
+        sweep_[i] = {r->box, r->rb, r->layer, r->trigger};
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const SweepEntry& a = sweep_[i];
+        for (size_t j = i + 1; j < n && sweep_[j].box.lowerBound.x <= a.box.upperBound.x; ++j) {
+            const SweepEntry& b = sweep_[j];
+            if (b.box.lowerBound.y <= a.box.upperBound.y && a.box.lowerBound.y <= b.box.upperBound.y &&
+                mayMeet(a, b))
+                consider(sorted_[i], sorted_[j]);
         }
     }
+    auto entryOf = [](const ColliderRec* r) { return SweepEntry{r->box, r->rb, r->layer, r->trigger}; };
     for (size_t i = 0; i < wide_.size(); ++i) {
         ColliderRec* w = wide_[i];
+        const SweepEntry we = entryOf(w);
         auto it = std::lower_bound(sorted_.begin(), sorted_.end(), w->box.lowerBound.x - kWide,
                                    [](const ColliderRec* r, float x) { return r->box.lowerBound.x < x; });
         for (; it != sorted_.end() && (*it)->box.lowerBound.x <= w->box.upperBound.x; ++it)
-            if (b2TestOverlap((*it)->box, w->box)) consider(w, *it);
+            if (b2TestOverlap((*it)->box, w->box) && mayMeet(we, entryOf(*it))) consider(w, *it);
         for (size_t j = i + 1; j < wide_.size(); ++j)
-            if (b2TestOverlap(wide_[j]->box, w->box)) consider(w, wide_[j]);
+            if (b2TestOverlap(wide_[j]->box, w->box) && mayMeet(we, entryOf(wide_[j]))) consider(w, wide_[j]);
     }
 }
 
@@ -735,8 +770,7 @@ void PhysicsWorld::SyncTransforms() {
             BuildFixtures(rec, entry.world);
         }
     }
-    for (BodyRec* b : bodies_)
-        if (b->massDirty) ApplyMass(*b);
+    ApplyMasses();
     cacheOn_ = false;
     cache_.clear();
 }
@@ -762,16 +796,28 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact* contact) {
     ColliderRec* a = x->order < y->order ? x : y;
     ColliderRec* b = a == x ? y : x;
-    PairKey key{a->serial, b->serial, trigger};
-    auto [it, inserted] = pairs_.try_emplace(key);
-    PairRec& p = it->second;
-    if (inserted) {
-        p.key = key;
-        p.a = a;
-        p.b = b;
-        a->pairs.push_back(&p);
-        b->pairs.push_back(&p);
+    // A continuing pair is found in the shorter of the two colliders' own lists (a few
+    // entries), cheaper than a look-up in the table of every pair.
+    PairRec* known = nullptr;
+    const std::vector<PairRec*>& mine = a->pairs.size() <= b->pairs.size() ? a->pairs : b->pairs;
+    for (PairRec* q : mine)
+        if (q->a == a && q->b == b && q->key.trigger == trigger) {
+            known = q;
+            break;
+        }
+    if (!known) {
+        PairKey key{a->serial, b->serial, trigger};
+        auto [it, inserted] = pairs_.try_emplace(key);
+        known = &it->second;
+        if (inserted) {
+            known->key = key;
+            known->a = a;
+            known->b = b;
+            a->pairs.push_back(known);
+            b->pairs.push_back(known);
+        }
     }
+    PairRec& p = *known;
     if (p.seenStep != stepIndex_) {
         p.seenStep = stepIndex_;
         p.contacts.clear();

@@ -231,6 +231,10 @@ class PhysicsWorld {
     void DestroyBodyRec(BodyRec* body);
     void MatchPose(BodyRec& body, const Pose& pose);
     void ApplyMass(BodyRec& body);
+    // Mark a collider to be built and a body's mass to be applied at the next flush.
+    void MarkPending(ColliderRec& rec);
+    void MarkMass(BodyRec& body);
+    void ApplyMasses();
     void SyncTransforms();
     void WriteBack();
     void CollectEvents();
@@ -273,10 +277,20 @@ class PhysicsWorld {
     std::vector<ColliderRec*> sorted_;
     std::vector<ColliderRec*> fresh_;
     std::vector<ColliderRec*> wide_;
+    // What the trigger sweep reads of each sorted collider, in the sweep's order.
+    struct SweepEntry {
+        b2AABB box;
+        const Rigidbody2D* rb;
+        int layer;
+        bool trigger;
+    };
+    std::vector<SweepEntry> sweep_;
     bool sortedHoles_ = false;
     bool sortedMoved_ = false;
     std::array<unsigned, 32> matrix_{};
     bool refilterAll_ = false;
+    bool anyPending_ = false;    // some collider's pending is set
+    bool anyMassDirty_ = false;  // some body's massDirty is set
     uint64_t nextSerial_ = 1;
     uint64_t stepIndex_ = 0;
     std::unordered_map<const GameObject*, WorldEntry> cache_;

@@ -303,15 +303,23 @@ void CanvasSystem::ResetFrameCount() {
 namespace {
 
 // Refreshes the rectangles of an active subtree, parents first, each with its parent's
-// rectangle carried down rather than worked out again up the whole chain.
-void RefreshTree(GameObject& obj, const render::Rect& parentRect) {
+// rectangle carried down rather than worked out again up the whole chain. A subtree nothing
+// touched since the last update (GameObject::layoutTouched) whose parent rectangle is the same
+// is passed over: refreshing it would write every local position as it stands. Marks are
+// cleared behind the walk, children first, so that a write the walk itself makes (a
+// committed local position) never leaves a mark above an unmarked ancestor.
+void RefreshTree(GameObject& obj, const render::Rect& parentRect, bool parentChanged) {
     if (!obj.activeSelf()) return;
+    if (!parentChanged && !obj.layoutTouched()) return;
     render::Rect own = parentRect;
+    bool ownChanged = parentChanged;
     if (auto* rt = obj.GetComponent<RectTransform>()) {
         rt->RefreshIn(parentRect);
         own = rt->RectIn(parentRect);
+        ownChanged = !rt->LaidOutAs(own);
     }
-    for (size_t i = 0; i < obj.childCount(); ++i) RefreshTree(obj.child(i), own);
+    for (size_t i = 0; i < obj.childCount(); ++i) RefreshTree(obj.child(i), own, ownChanged);
+    obj.ClearLayoutTouch();
 }
 
 }  // namespace
@@ -322,7 +330,7 @@ void CanvasSystem::UpdateLayout() {
         c->Apply();
         // Parents first, so each child reads its parent's final rectangle.
         GameObject& root = c->gameObject();
-        RefreshTree(root, root.parent() ? RectTransform::LocalRectOf(*root.parent()) : render::Rect{});
+        RefreshTree(root, root.parent() ? RectTransform::LocalRectOf(*root.parent()) : render::Rect{}, true);
     }
     // Layout controllers under a canvas, with their depth in the tree.
     struct Item {

@@ -89,6 +89,13 @@ void RectTransform::RefreshIn(const render::Rect& parent) const {
     Commit(parent);
 }
 
+bool RectTransform::LaidOutAs(const render::Rect& own) const {
+    const bool same = laidOutKnown_ && laidOut_ == own;
+    laidOut_ = own;
+    laidOutKnown_ = true;
+    return same;
+}
+
 Vec2 RectTransform::anchoredPosition() const {
     Sync();
     return anchoredPosition_;
@@ -105,6 +112,7 @@ Vec2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::ChangedShape(Vec2 oldSize) {
+    gameObject().TouchLayout();
     Commit();
     // Children hang on this rectangle's corners, which move when its size or pivot changes.
     if (rect().size() != oldSize) RefreshChildRects(gameObject());
@@ -130,6 +138,7 @@ void RectTransform::SetPivot(Vec2 v) {
     if (v == pivot_) return;
     Sync();
     pivot_ = v;
+    gameObject().TouchLayout();
     Commit();
     RefreshChildRects(gameObject());
 }
@@ -137,6 +146,7 @@ void RectTransform::SetPivot(Vec2 v) {
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     Sync();
     anchoredPosition_ = v;
+    gameObject().TouchLayout();
     Commit();
 }
 

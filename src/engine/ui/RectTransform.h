@@ -71,6 +71,9 @@ class RectTransform final : public Component {
     // for walks that go parents first and carry each rectangle down to the children.
     render::Rect RectIn(const render::Rect& parent) const;
     void RefreshIn(const render::Rect& parent) const;
+    // Notes the rectangle the canvas update laid the children out in and answers whether it
+    // is the one of the update before (a new copy has none).
+    bool LaidOutAs(const render::Rect& own) const;
 
     // The local rectangle of any object: its RectTransform's, else its parent's (recursively);
     // an object outside any rectangle has an empty one at its origin.
@@ -93,6 +96,8 @@ class RectTransform final : public Component {
     mutable bool synced_ = false;
     mutable const GameObject* lastParent_ = nullptr;
     mutable bool parentKnown_ = false;  // false after a copy
+    mutable render::Rect laidOut_{};
+    mutable bool laidOutKnown_ = false;
 };
 
 // Refreshes the rectangles of every descendant of `obj` (after its rectangle changed).

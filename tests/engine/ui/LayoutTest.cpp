@@ -1,6 +1,8 @@
 // Rectangles, canvas scaling, layout groups and scroll lists.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/Screen.h"
 #include "engine/support/UiWorld.h"
 #include "engine/ui/Button.h"
@@ -118,7 +120,7 @@ const char* kList = R"({"name": "canvas", "components": [{"type": "Canvas"}], "c
                 {"type": "VerticalLayoutGroup", "padding": [10, 10, 20, 30], "spacing": 8,
                  "childControlHeight": false, "childForceExpandHeight": false},
                 {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]}]}]},
-    {"name": "row", "active": false, "components": [
+    {"name": "row", "components": [
         {"type": "RectTransform", "sizeDelta": [0, 90]}, {"type": "Image"}, {"type": "Button"}],
      "children": [{"name": "t", "components": [{"type": "Text"}]}]}]})";
 
@@ -219,6 +221,71 @@ TEST(LayoutElement, PreferredHeightSizesAControlledRow) {
     engine::Find(col, "a")->GetComponent<engine::ui::LayoutElement>()->SetPreferredHeight(100);
     w.Frames(1);
     EXPECT_FLOAT_EQ(Rt(col, "c").anchoredPosition().y, -(100 + 760 + 5.0f));
+}
+
+// The canvas update lays out only what changed: every kind of change deep below a settled
+// parent must still be taken up at the next update.
+TEST(RectTransform, ChangesBelowASettledParentAreLaidOutAtTheNextUpdate) {
+    // The panel's pivot sits at the screen's top-right corner (540, 960); "mid" fills it less
+    // 100 × 50, "leaf" sits on mid's lower-left corner. "row" lies at the canvas's
+    // top-left, so a copy of it lands on its anchored spot only when laid out in its new parent.
+    const char* layout = R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "row", "components": [{"type": "RectTransform", "anchorMin": [0, 1],
+            "anchorMax": [0, 1], "pivot": [0, 1], "anchoredPosition": [10, -10], "sizeDelta": [50, 20]}]},
+        {"name": "holder", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                           "sizeDelta": [0, 0]}],
+         "children": [
+            {"name": "panel", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+                                              "pivot": [1, 1], "sizeDelta": [200, 100]}],
+             "children": [
+                {"name": "mid", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+                                                "anchorMax": [1, 1], "sizeDelta": [-100, -50]}],
+                 "children": [
+                    {"name": "leaf", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+                        "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [10, 10]}]}]}]}]}]})";
+    struct Case {
+        const char* change;
+        std::function<GameObject&(UiWorld&, GameObject&)> apply;  // answers the object to look at
+        Vec2 at;                                                  // its world position after one frame
+    };
+    auto copyRow = [](GameObject& canvas) -> GameObject& {
+        return engine::Instantiate(*engine::Find(canvas, "row"), engine::Find(canvas, "holder/panel"));
+    };
+    const Case cases[] = {
+        {"a copy made under the panel",
+         [&](UiWorld&, GameObject& canvas) -> GameObject& { return copyRow(canvas); },
+         {350, 950}},
+        {"a copy made while the panel was hidden, shown again",
+         [&](UiWorld& w, GameObject& canvas) -> GameObject& {
+             GameObject& panel = *engine::Find(canvas, "holder/panel");
+             panel.SetActive(false);
+             GameObject& copy = copyRow(canvas);
+             w.Frames(1);
+             panel.SetActive(true);
+             return copy;
+         },
+         {350, 950}},
+        {"mid's rectangle removed: leaf hangs on the panel's",
+         [](UiWorld&, GameObject& canvas) -> GameObject& {
+             engine::Destroy(*engine::Find(canvas, "holder/panel/mid")->GetComponent<RectTransform>());
+             return *engine::Find(canvas, "holder/panel/mid/leaf");
+         },
+         {240, 810}},
+        {"nothing changed",
+         [](UiWorld&, GameObject& canvas) -> GameObject& {
+             return *engine::Find(canvas, "holder/panel/mid/leaf");
+         },
+         {390, 885}},
+    };
+    for (const Case& c : cases) {
+        UiWorld w;
+        GameObject& canvas = w.Load(layout);
+        w.Frames(2);  // settled: nothing is marked any more
+        GameObject& target = c.apply(w, canvas);
+        w.Frames(2);
+        EXPECT_EQ(target.position().xy(), c.at) << c.change;
+        EXPECT_TRUE(w.errors().empty()) << c.change;
+    }
 }
 
 }  // namespace
