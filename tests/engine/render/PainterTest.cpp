@@ -205,4 +205,84 @@ TEST(PainterStretchedCopy, FollowsTheCopyFromFrameToFrame) {
     SDL_FreeSurface(picture);
 }
 
+// Blends made by the painter against SDL's over a picture with every alpha and many colours
+// on a background of many colours and alphas: the rounding of each channel must be SDL's.
+struct BlendCase {
+    const char* name;
+    Color tint;
+    float w, h;  // the copy's size (the picture is 256 x 64)
+};
+
+class PainterBlendsLikeSdl : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(PainterBlendsLikeSdl, EveryPixelAsSdlBlendsIt) {
+    const BlendCase& c = GetParam();
+    constexpr int kBigW = 400, kBigH = 200;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const auto u = static_cast<uint32_t>(x), v = static_cast<uint32_t>(y);
+            static_cast<uint32_t*>(picture->pixels)[y * 256 + x] =
+                u << 24 | ((v * 4 + u * 3) & 255) << 16 | ((v * 37 + u) & 255) << 8 | ((255 - v * 4) & 255);
+        }
+    auto background = [](SDL_Surface* s) {
+        for (int y = 0; y < kBigH; ++y)
+            for (int x = 0; x < kBigW; ++x) {
+                const auto u = static_cast<uint32_t>(x), v = static_cast<uint32_t>(y);
+                static_cast<uint32_t*>(s->pixels)[y * kBigW + x] =
+                    ((u * 7 + v) & 255) << 24 | ((v * 5 + u) & 255) << 16 | ((u * 11) & 255) << 8 |
+                    ((v * 13 + u) & 255);
+            }
+    };
+    SDL_Surface* painted = SDL_CreateRGBSurfaceWithFormat(0, kBigW, kBigH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, kBigW, kBigH, 32, SDL_PIXELFORMAT_ARGB8888);
+    background(painted);
+    background(plain);
+    SDL_Renderer* paintedRenderer = SDL_CreateSoftwareRenderer(painted);
+    SDL_Renderer* plainRenderer = SDL_CreateSoftwareRenderer(plain);
+
+    engine::render::Bitmap bitmap(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
+    engine::render::Bitmap::RendererStarted(paintedRenderer);
+    {
+        Painter p(paintedRenderer, kBigW, kBigH, painted);
+        const float x = 3.4f, y = 5.8f;
+        const Vec2 q[4] = {{x, y}, {x + c.w, y}, {x + c.w, y + c.h}, {x, y + c.h}};
+        p.Quad(&bitmap, q, {0, 0, 1, 1}, c.tint);
+    }
+    SDL_RenderFlush(paintedRenderer);
+    engine::render::Bitmap::RendererStopped();
+
+    const auto k = [](float f) { return static_cast<Uint8>(std::lround(f * 255)); };
+    SDL_Texture* t = SDL_CreateTextureFromSurface(plainRenderer, picture);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, k(c.tint.r), k(c.tint.g), k(c.tint.b));
+    SDL_SetTextureAlphaMod(t, k(c.tint.a));
+    const SDL_Rect src{0, 0, 256, 64};
+    const SDL_FRect dst{3.4f, kBigH - (5.8f + c.h), c.w, c.h};
+    SDL_RenderCopyF(plainRenderer, t, &src, &dst);
+    SDL_RenderFlush(plainRenderer);
+    SDL_DestroyTexture(t);
+
+    int differ = 0;
+    for (int i = 0; i < kBigW * kBigH; ++i)
+        differ += static_cast<uint32_t*>(painted->pixels)[i] != static_cast<uint32_t*>(plain->pixels)[i];
+    EXPECT_EQ(differ, 0);
+    SDL_DestroyRenderer(paintedRenderer);
+    SDL_DestroyRenderer(plainRenderer);
+    SDL_FreeSurface(painted);
+    SDL_FreeSurface(plain);
+    SDL_FreeSurface(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blends, PainterBlendsLikeSdl,
+                         ::testing::Values(BlendCase{"Plain", {1, 1, 1, 1}, 256, 64},
+                                           BlendCase{"Tinted", {0.9f, 0.3f, 0.2f, 1}, 256, 64},
+                                           BlendCase{"Translucent", {1, 1, 1, 0.4f}, 256, 64},
+                                           BlendCase{"TintedTranslucent", {0.5f, 0.8f, 1, 0.7f}, 256, 64},
+                                           BlendCase{"Stretched", {1, 1, 1, 1}, 321.7f, 97.2f},
+                                           BlendCase{"ShrunkTinted", {0.6f, 1, 0.35f, 0.9f}, 181.3f, 40.6f}),
+                         [](const ::testing::TestParamInfo<BlendCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
 }  // namespace
