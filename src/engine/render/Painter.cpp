@@ -30,6 +30,10 @@ Painter::Painter(SDL_Renderer* renderer, int width, int height, SDL_Surface* tar
         target_ = target;
 }
 
+namespace {
+Painter::Call RectCall(Painter::Call::Kind kind, const SDL_FRect& dst, Rgba8 col, int blendMode);
+}  // namespace
+
 void Painter::Clear(Color color) {
     Rgba8 c = ToRgba8(color);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -38,6 +42,10 @@ void Painter::Clear(Color color) {
     clipSet_ = false;
     std::optional<Rect> keep = clip_;
     clip_.reset();
+    // Logged as the opaque fill of the screen that sets the same pixels.
+    if (gCallLog)
+        Log(RectCall(Call::Kind::Fill, {0, 0, static_cast<float>(width_), static_cast<float>(height_)},
+                     {c.r, c.g, c.b, 255}, SDL_BLENDMODE_NONE));
     if (keep) SetClip(keep);
 }
 
