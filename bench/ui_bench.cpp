@@ -281,6 +281,30 @@ void PrintCallsByKind() {
         }
         return bench::Summarise(us).median / 1000;
     };
+    // The yardstick must draw the frame itself: the logged calls replayed on the target set
+    // the pixels the frame set.
+    if (SDL_Surface* frame = r.Capture()) {
+        calls.clear();
+        engine::render::Painter::SetCallLog(&calls);
+        r.DrawFrame();
+        engine::render::Painter::SetCallLog(nullptr);
+        engine::render::Painter::Replay(r.sdl(), calls);
+        SDL_RenderFlush(r.sdl());
+        SDL_Surface* replayed =
+            SDL_CreateRGBSurfaceWithFormat(0, r.width(), r.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+        long differ = -1;
+        if (replayed && SDL_RenderReadPixels(r.sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, replayed->pixels,
+                                             replayed->pitch) == 0) {
+            differ = 0;
+            for (int y = 0; y < r.height(); ++y)
+                differ += std::memcmp(static_cast<const char*>(frame->pixels) + y * frame->pitch,
+                                      static_cast<const char*>(replayed->pixels) + y * replayed->pitch,
+                                      static_cast<size_t>(r.width()) * 4) != 0;
+        }
+        std::printf("rows of the bare replay that differ from the frame: %ld of %d\n", differ, r.height());
+        SDL_FreeSurface(replayed);
+        SDL_FreeSurface(frame);
+    }
     std::printf("%-28s %7s %10s %9s\n", "SDL calls of one frame", "calls", "pixels", "bare ms");
     std::printf("%-28s %7zu %10s %9.2f\n", "all", calls.size(), "", bare(calls));
     for (const auto& [k, v] : byKind)

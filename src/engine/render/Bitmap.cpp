@@ -46,6 +46,30 @@ SDL_Texture* Bitmap::Texture(SDL_Renderer* renderer) {
     return texture_;
 }
 
+const Bitmap::Area& Bitmap::seen() {
+    Area& rect = seen_;
+    if (rect.w >= 0) return rect;
+    rect = {0, 0, 0, 0};
+    if (!surface_ || SDL_MUSTLOCK(surface_)) {
+        if (surface_) rect = {0, 0, width_, height_};
+        return rect;
+    }
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * surface_->pitch);
+        for (int x = 0; x < width_; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = y + 1;
+            }
+    }
+    if (x1 > x0 && y1 > y0) rect = {x0, y0, x1 - x0, y1 - y0};
+    return rect;
+}
+
 SDL_Texture* Bitmap::StretchedPart(SDL_Renderer* renderer, const SDL_Rect& src, int width, int height,
                                    const SDL_Rect& part) {
     if (!surface_ || SDL_MUSTLOCK(surface_) || !renderer || renderer != gLive || width <= 0 || height <= 0 ||

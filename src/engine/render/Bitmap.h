@@ -24,6 +24,12 @@ class Bitmap {
     int width() const { return width_; }
     int height() const { return height_; }
     SDL_Surface* surface() const { return surface_; }
+    // The smallest rectangle (pixels, y down) holding every pixel that is not wholly clear:
+    // copies blend nothing outside it. Worked out on first use (the picture never changes).
+    struct Area {
+        int x = 0, y = 0, w = -1, h = 0;
+    };
+    const Area& seen();
     // The texture for `renderer` (the live one), made on first use; null when it cannot be made.
     SDL_Texture* Texture(SDL_Renderer* renderer);
     // The picture's `src` rectangle stretched to `width` x `height` pixels with SDL's
@@ -51,6 +57,7 @@ class Bitmap {
         int key[10] = {};  // source, stretched size, part
     };
     Stretched stretched_[2];
+    Area seen_;  // a negative width until worked out
     uint64_t stretchUses_ = 0;
     int width_ = 0, height_ = 0;
 };

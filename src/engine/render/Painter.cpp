@@ -20,12 +20,19 @@ const StartValues startValues{gCallLog};
 constexpr int64_t kStretchKeptFrom = 65536;
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, int width, int height)
+Painter::Painter(SDL_Renderer* renderer, int width, int height, SDL_Surface* target)
     : renderer_(renderer), width_(width), height_(height), areaX1_(width), areaY1_(height) {
     SDL_RendererInfo info;
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
                 std::strcmp(info.name, "software") == 0;
+    if (software_ && target && target->w == width && target->h == height && !SDL_MUSTLOCK(target) &&
+        target->format->format == SDL_PIXELFORMAT_ARGB8888)
+        target_ = target;
 }
+
+namespace {
+Painter::Call RectCall(Painter::Call::Kind kind, const SDL_FRect& dst, Rgba8 col, int blendMode);
+}  // namespace
 
 void Painter::Clear(Color color) {
     Rgba8 c = ToRgba8(color);
@@ -35,6 +42,10 @@ void Painter::Clear(Color color) {
     clipSet_ = false;
     std::optional<Rect> keep = clip_;
     clip_.reset();
+    // Logged as the opaque fill of the screen that sets the same pixels.
+    if (gCallLog)
+        Log(RectCall(Call::Kind::Fill, {0, 0, static_cast<float>(width_), static_cast<float>(height_)},
+                     {c.r, c.g, c.b, 255}, SDL_BLENDMODE_NONE));
     if (keep) SetClip(keep);
 }
 
@@ -273,6 +284,7 @@ bool Painter::Blit(Bitmap* bitmap, const Vec2 (&c)[4], Rect uv, Color tint, bool
                  static_cast<int>(std::lround(uv.width * w)), static_cast<int>(std::lround(uv.height * h))};
     if (src.w <= 0 || src.h <= 0) return true;
     if (flip == SDL_FLIP_NONE && software_ && StretchedCopy(*bitmap, tex, src, dst, col, mode)) return true;
+    const bool direct = flip == SDL_FLIP_NONE && mode == SDL_BLENDMODE_BLEND && target_;
     if (gCallLog) {
         Call call = RectCall(Call::Kind::Copy, dst, col, mode);
         call.texture = tex;
@@ -283,6 +295,8 @@ bool Painter::Blit(Bitmap* bitmap, const Vec2 (&c)[4], Rect uv, Color tint, bool
         call.flip = flip;
         Log(std::move(call));
     }
+    ++drawCalls_;
+    if (direct && DirectCopy(*bitmap, tex, src, dst, col)) return true;
     SDL_SetTextureBlendMode(tex, mode);
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
@@ -290,7 +304,6 @@ bool Painter::Blit(Bitmap* bitmap, const Vec2 (&c)[4], Rect uv, Color tint, bool
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     else
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    ++drawCalls_;
     return true;
 }
 
@@ -335,6 +348,124 @@ bool Painter::StretchedCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& sr
     SDL_SetTextureAlphaMod(part, col.a);
     SDL_RenderCopyF(renderer_, part, &whole, &at);
     ++drawCalls_;
+    return true;
+}
+
+namespace {
+
+// SDL's blend of a picture without colour or alpha change, one to one: a clear pixel leaves
+// the target, an opaque one replaces it, and the others mix each channel (the target's alpha
+// too) as the sum of the two products shifted down by 8 bits.
+void BlendPlain(const Uint32* from, Uint32* to, int count) {
+    for (int i = 0; i < count; ++i) {
+        const Uint32 s = from[i], a = s >> 24;
+        if (a == 0) continue;
+        if (a == 255) {
+            to[i] = s;
+            continue;
+        }
+        const Uint32 d = to[i], na = 255 - a;
+        const auto mix = [&](int shift, Uint32 sc) {
+            return (((sc * a) >> 8) + ((((d >> shift) & 255) * na) >> 8)) << shift;
+        };
+        to[i] = mix(24, 255) | mix(16, (s >> 16) & 255) | mix(8, (s >> 8) & 255) | mix(0, s & 255);
+    }
+}
+
+// SDL's general blend: the colour and alpha changes applied first (a product divided by 255,
+// each only when it is not 255), then the colour taken times its alpha, and the target's
+// channel times what the alpha leaves, each divided by 255. `columns` are the picture's
+// columns for the target's, `row` the picture's row.
+void BlendGeneral(const Uint32* row, const int* columns, Uint32* to, int count, Rgba8 mod) {
+    const bool colour = mod.r != 255 || mod.g != 255 || mod.b != 255, alpha = mod.a != 255;
+    for (int i = 0; i < count; ++i) {
+        const Uint32 s = row[columns[i]];
+        Uint32 a = s >> 24;
+        if (alpha) a = a * mod.a / 255;
+        if (a == 0) continue;
+        Uint32 r = (s >> 16) & 255, g = (s >> 8) & 255, b = s & 255;
+        if (colour) {
+            r = r * mod.r / 255;
+            g = g * mod.g / 255;
+            b = b * mod.b / 255;
+        }
+        if (a < 255) {
+            r = r * a / 255;
+            g = g * a / 255;
+            b = b * a / 255;
+        }
+        const Uint32 d = to[i], na = 255 - a;
+        to[i] = (a + na * (d >> 24) / 255) << 24 | (r + na * ((d >> 16) & 255) / 255) << 16 |
+                (g + na * ((d >> 8) & 255) / 255) << 8 | (b + na * (d & 255) / 255);
+    }
+}
+
+}  // namespace
+
+bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
+                         Rgba8 col) {
+    // SDL's software renderer pays for every copy: the command is queued and run, the
+    // picture's blit is chosen again after each change of colour, and its blends go pixel by
+    // pixel over the clear parts too. The same arithmetic made here sets the same pixels, over
+    // only the part of the picture that is not clear. SDL takes the corner and the size of the
+    // target rectangle truncated to whole pixels, and stretches by 16.16 fixed-point steps,
+    // each sample taken at the middle of its step.
+    SDL_Surface* from = bitmap.surface();
+    if (!target_ || !from || SDL_MUSTLOCK(from) || from->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > from->w || src.y + src.h > from->h) return false;
+    const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (w <= 0 || h <= 0) return false;
+    const bool scaled = w != src.w || h != src.h;
+    if (scaled) {
+        // A stretch that the area cuts is left to SDL, which stretches it before cutting.
+        if (x < areaX0_ || y < areaY0_ || x + w > areaX1_ || y + h > areaY1_) return false;
+        SDL_ScaleMode scaleMode;
+        if (SDL_GetTextureScaleMode(tex, &scaleMode) != 0 || scaleMode != SDL_ScaleModeNearest) return false;
+    }
+    SDL_RenderFlush(renderer_);  // what SDL still holds is drawn first
+    const auto* pixels = static_cast<const Uint8*>(from->pixels);
+    auto* out = static_cast<Uint8*>(target_->pixels);
+    const auto rowOf = [](const Uint8* base, int pitch, int row) {
+        return reinterpret_cast<const Uint32*>(base + static_cast<ptrdiff_t>(row) * pitch);
+    };
+    const auto outRow = [&](int row) {
+        return reinterpret_cast<Uint32*>(out + static_cast<ptrdiff_t>(row) * target_->pitch);
+    };
+    if (!scaled) {
+        // Only the target pixels in the area whose picture pixel is not clear.
+        const Bitmap::Area& seen = bitmap.seen();
+        const int x0 = std::max({x, areaX0_, x + seen.x - src.x});
+        const int x1 = std::min({x + w, areaX1_, x + seen.x + seen.w - src.x});
+        const int y0 = std::max({y, areaY0_, y + seen.y - src.y});
+        const int y1 = std::min({y + h, areaY1_, y + seen.y + seen.h - src.y});
+        if (x1 <= x0 || y1 <= y0) return true;
+        const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+        static thread_local std::vector<int> columns;
+        if (!plain) {
+            columns.resize(static_cast<size_t>(x1 - x0));
+            for (int i = 0; i < x1 - x0; ++i) columns[static_cast<size_t>(i)] = i;
+        }
+        for (int j = y0; j < y1; ++j) {
+            const Uint32* row = rowOf(pixels, from->pitch, src.y + j - y) + src.x + (x0 - x);
+            if (plain)
+                BlendPlain(row, outRow(j) + x0, x1 - x0);
+            else
+                BlendGeneral(row, columns.data(), outRow(j) + x0, x1 - x0, col);
+        }
+        return true;
+    }
+    const auto incX = static_cast<Uint32>((static_cast<uint64_t>(src.w) << 16) / static_cast<uint64_t>(w));
+    const auto incY = static_cast<Uint32>((static_cast<uint64_t>(src.h) << 16) / static_cast<uint64_t>(h));
+    static thread_local std::vector<int> columns;
+    columns.resize(static_cast<size_t>(w));
+    Uint32 posX = incX / 2;
+    for (int i = 0; i < w; ++i, posX += incX) columns[static_cast<size_t>(i)] = static_cast<int>(posX >> 16);
+    Uint32 posY = incY / 2;
+    for (int j = 0; j < h; ++j, posY += incY)
+        BlendGeneral(rowOf(pixels, from->pitch, src.y + static_cast<int>(posY >> 16)) + src.x, columns.data(),
+                     outRow(y + j) + x, w, col);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Rect.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_FRect;
 struct SDL_Rect;
@@ -29,7 +30,9 @@ struct Vertex {
 
 class Painter {
   public:
-    Painter(SDL_Renderer* renderer, int width, int height);
+    // `target` is the surface a software renderer draws into, when the caller has it: blended
+    // copies are then made straight into its pixels, with SDL's own arithmetic.
+    Painter(SDL_Renderer* renderer, int width, int height, SDL_Surface* target = nullptr);
 
     SDL_Renderer* sdl() const { return renderer_; }
     int width() const { return width_; }
@@ -79,6 +82,10 @@ class Painter {
     // copy of the part of it on the target; false when SDL is to make the call itself.
     bool StretchedCopy(Bitmap& bitmap, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
                        Rgba8 colour, int blendMode);
+    // A blended copy (one to one, or a nearest-pixel stretch that the drawable area holds
+    // whole) made straight into the target's pixels; false when SDL is to make the call.
+    bool DirectCopy(Bitmap& bitmap, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                    Rgba8 colour);
     // Whether a target rectangle in SDL's pixels (y down) can touch the drawable area.
     bool Visible(float x, float y, float w, float h) const;
     // Fills an upright opaque rectangle given as two triangles; false for other shapes.
@@ -92,7 +99,8 @@ class Painter {
     std::optional<Rect> clip_;
     int areaX0_ = 0, areaY0_ = 0, areaX1_ = 0, areaY1_ = 0;  // screen and clip, SDL's pixels
     bool clipSet_ = false;
-    bool software_ = false;  // SDL's software renderer draws the target
+    bool software_ = false;          // SDL's software renderer draws the target
+    SDL_Surface* target_ = nullptr;  // its surface, when copies may be made into it directly
     uint64_t drawCalls_ = 0;
 };
 

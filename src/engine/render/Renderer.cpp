@@ -89,7 +89,7 @@ void Renderer::DrawFrame() {
     FollowScreenSize();
     if (!renderer_) return;
     if (ui::CanvasSystem::lastLayoutFrame() != Time::frameCount()) ui::CanvasSystem::UpdateLayout();
-    Painter painter(renderer_, width_, height_);
+    Painter painter(renderer_, width_, height_, surface_);
     painter.Clear(kNoCamera);
 
     // World renderers in drawing order.

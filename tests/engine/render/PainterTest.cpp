@@ -1,6 +1,7 @@
 // The painter takes short cuts on the software renderer (shapes outside the clip are not
 // sent, opaque colours are not blended, an opaque bar is one fill instead of two
-// triangles, a stretched copy past the screen's edge is stretched only where it is seen);
+// triangles, a stretched copy past the screen's edge is stretched only where it is seen,
+// copies are blended straight into the target's pixels);
 // the pixels must be the ones SDL draws for the plain calls.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -53,7 +54,8 @@ struct Case {
     Shape shape;
     float x, y, w, h;  // painter pixels, y up
     float alpha;
-    bool clip;  // the clip is x 40..120, y 30..90
+    bool clip;           // the clip is x 40..120, y 30..90
+    bool white = false;  // the picture's own colours (no colour change)
 };
 
 class PainterMatchesSdl : public ::testing::TestWithParam<Case> {};
@@ -61,14 +63,14 @@ class PainterMatchesSdl : public ::testing::TestWithParam<Case> {};
 TEST_P(PainterMatchesSdl, SamePixelsAsThePlainCall) {
     const Case& c = GetParam();
     Target painted, plain;
-    const Color colour{0.9f, 0.3f, 0.2f, c.alpha};
+    const Color colour = c.white ? Color{1, 1, 1, c.alpha} : Color{0.9f, 0.3f, 0.2f, c.alpha};
     const SDL_Rect clipSdl{40, kH - 90, 80, 60};
 
     SDL_Surface* picture = Picture();
     engine::render::Bitmap bitmap(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
     engine::render::Bitmap::RendererStarted(painted.renderer);
     {
-        Painter p(painted.renderer, kW, kH);
+        Painter p(painted.renderer, kW, kH, painted.surface);
         if (c.clip) p.SetClip(engine::render::Rect{40, 30, 80, 60});
         const Vec2 q[4] = {{c.x, c.y}, {c.x + c.w, c.y}, {c.x + c.w, c.y + c.h}, {c.x, c.y + c.h}};
         if (c.shape == Shape::Bar) {
@@ -149,7 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CopyStretchedPastEveryEdge", Shape::Copy, -37.3f, -20.6f, 450.7f, 370.2f, 0.8f, false},
         Case{"CopyStretchedPastTheEdgeInTheClip", Shape::Copy, 100.4f, 70.5f, 290.3f, 275.8f, 1, true},
         Case{"CopyShrunkOverTheScreenEdge", Shape::Copy, -5.5f, 50, 10.7f, 9.3f, 1, false},
-        Case{"CopyStretchedWhollyOverTheScreen", Shape::Copy, 3.9f, -900.2f, 40.6f, 2000.4f, 1, false}),
+        Case{"CopyStretchedWhollyOverTheScreen", Shape::Copy, 3.9f, -900.2f, 40.6f, 2000.4f, 1, false},
+        Case{"CopyPlain", Shape::Copy, 20.2f, 20.7f, 16, 16, 1, false, true},
+        Case{"CopyPlainOverTheClipCorner", Shape::Copy, 112.6f, 82.3f, 16, 16, 1, true, true},
+        Case{"CopyPlainPastTheLeftEdge", Shape::Copy, -7.6f, 50.5f, 16, 16, 1, false, true},
+        Case{"CopyTranslucent", Shape::Copy, 50.8f, 40.1f, 16, 16, 0.45f, false, true},
+        Case{"CopyTranslucentTintedOverTheClip", Shape::Copy, 33.3f, 25.9f, 16, 16, 0.6f, true},
+        Case{"CopyScaledInside", Shape::Copy, 10.5f, 12.2f, 37.7f, 23.4f, 1, false, true},
+        Case{"CopyShrunkInside", Shape::Copy, 70.1f, 60.9f, 9.6f, 7.2f, 1, false, true},
+        Case{"CopyScaledTranslucentTintedInTheClip", Shape::Copy, 45.3f, 35.6f, 50.2f, 41.8f, 0.7f, true}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 int PixelsThatDiffer(const SDL_Surface* a, const SDL_Surface* b) {
@@ -179,7 +189,7 @@ TEST(PainterStretchedCopy, FollowsTheCopyFromFrameToFrame) {
             SDL_RenderClear(t->renderer);
         }
         {
-            Painter p(painted.renderer, kW, kH);
+            Painter p(painted.renderer, kW, kH, painted.surface);
             const Vec2 q[4] = {{f.x, f.y}, {f.x + f.w, f.y}, {f.x + f.w, f.y + f.h}, {f.x, f.y + f.h}};
             p.Quad(&bitmap, q, {0, 0, 1, 1}, {1, 1, 1, 1});
         }
@@ -194,5 +204,85 @@ TEST(PainterStretchedCopy, FollowsTheCopyFromFrameToFrame) {
     SDL_DestroyTexture(plainTexture);
     SDL_FreeSurface(picture);
 }
+
+// Blends made by the painter against SDL's over a picture with every alpha and many colours
+// on a background of many colours and alphas: the rounding of each channel must be SDL's.
+struct BlendCase {
+    const char* name;
+    Color tint;
+    float w, h;  // the copy's size (the picture is 256 x 64)
+};
+
+class PainterBlendsLikeSdl : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(PainterBlendsLikeSdl, EveryPixelAsSdlBlendsIt) {
+    const BlendCase& c = GetParam();
+    constexpr int kBigW = 400, kBigH = 200;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const auto u = static_cast<uint32_t>(x), v = static_cast<uint32_t>(y);
+            static_cast<uint32_t*>(picture->pixels)[y * 256 + x] =
+                u << 24 | ((v * 4 + u * 3) & 255) << 16 | ((v * 37 + u) & 255) << 8 | ((255 - v * 4) & 255);
+        }
+    auto background = [](SDL_Surface* s) {
+        for (int y = 0; y < kBigH; ++y)
+            for (int x = 0; x < kBigW; ++x) {
+                const auto u = static_cast<uint32_t>(x), v = static_cast<uint32_t>(y);
+                static_cast<uint32_t*>(s->pixels)[y * kBigW + x] =
+                    ((u * 7 + v) & 255) << 24 | ((v * 5 + u) & 255) << 16 | ((u * 11) & 255) << 8 |
+                    ((v * 13 + u) & 255);
+            }
+    };
+    SDL_Surface* painted = SDL_CreateRGBSurfaceWithFormat(0, kBigW, kBigH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, kBigW, kBigH, 32, SDL_PIXELFORMAT_ARGB8888);
+    background(painted);
+    background(plain);
+    SDL_Renderer* paintedRenderer = SDL_CreateSoftwareRenderer(painted);
+    SDL_Renderer* plainRenderer = SDL_CreateSoftwareRenderer(plain);
+
+    engine::render::Bitmap bitmap(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
+    engine::render::Bitmap::RendererStarted(paintedRenderer);
+    {
+        Painter p(paintedRenderer, kBigW, kBigH, painted);
+        const float x = 3.4f, y = 5.8f;
+        const Vec2 q[4] = {{x, y}, {x + c.w, y}, {x + c.w, y + c.h}, {x, y + c.h}};
+        p.Quad(&bitmap, q, {0, 0, 1, 1}, c.tint);
+    }
+    SDL_RenderFlush(paintedRenderer);
+    engine::render::Bitmap::RendererStopped();
+
+    const auto k = [](float f) { return static_cast<Uint8>(std::lround(f * 255)); };
+    SDL_Texture* t = SDL_CreateTextureFromSurface(plainRenderer, picture);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, k(c.tint.r), k(c.tint.g), k(c.tint.b));
+    SDL_SetTextureAlphaMod(t, k(c.tint.a));
+    const SDL_Rect src{0, 0, 256, 64};
+    const SDL_FRect dst{3.4f, kBigH - (5.8f + c.h), c.w, c.h};
+    SDL_RenderCopyF(plainRenderer, t, &src, &dst);
+    SDL_RenderFlush(plainRenderer);
+    SDL_DestroyTexture(t);
+
+    int differ = 0;
+    for (int i = 0; i < kBigW * kBigH; ++i)
+        differ += static_cast<uint32_t*>(painted->pixels)[i] != static_cast<uint32_t*>(plain->pixels)[i];
+    EXPECT_EQ(differ, 0);
+    SDL_DestroyRenderer(paintedRenderer);
+    SDL_DestroyRenderer(plainRenderer);
+    SDL_FreeSurface(painted);
+    SDL_FreeSurface(plain);
+    SDL_FreeSurface(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blends, PainterBlendsLikeSdl,
+                         ::testing::Values(BlendCase{"Plain", {1, 1, 1, 1}, 256, 64},
+                                           BlendCase{"Tinted", {0.9f, 0.3f, 0.2f, 1}, 256, 64},
+                                           BlendCase{"Translucent", {1, 1, 1, 0.4f}, 256, 64},
+                                           BlendCase{"TintedTranslucent", {0.5f, 0.8f, 1, 0.7f}, 256, 64},
+                                           BlendCase{"Stretched", {1, 1, 1, 1}, 321.7f, 97.2f},
+                                           BlendCase{"ShrunkTinted", {0.6f, 1, 0.35f, 0.9f}, 181.3f, 40.6f}),
+                         [](const ::testing::TestParamInfo<BlendCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace
