@@ -191,6 +191,36 @@ WalkState Enter(const GameObject& obj, const Parts& parts, const WalkState& pare
     return s;
 }
 
+// The walks go through tens of thousands of objects spread over the heap and would wait on the
+// memory of each one in turn. Siblings further on are asked for ahead, in three steps that each
+// need what the step before brought: the object, then its components and its children, then
+// its children's components.
+void Prefetch(const GameObject& obj) {
+    const char* p = reinterpret_cast<const char*>(&obj);
+    for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(p + at);
+}
+void PrefetchComponents(const GameObject& obj) {
+    for (size_t i = 0; i < obj.componentCount(); ++i) {
+        const char* p = reinterpret_cast<const char*>(&obj.component(i));
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+    }
+}
+constexpr size_t kChildrenAhead = 4;
+void PrefetchAhead(const GameObject& parent, size_t i) {
+    const size_t n = parent.childCount();
+    if (i + 4 < n) Prefetch(parent.child(i + 4));
+    if (i + 2 < n) {
+        const GameObject& o = parent.child(i + 2);
+        PrefetchComponents(o);
+        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) Prefetch(o.child(k));
+    }
+    if (i + 1 < n) {
+        const GameObject& o = parent.child(i + 1);
+        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) PrefetchComponents(o.child(k));
+    }
+}
+
 // Whether a local rectangle drawn with `xf` lies wholly outside the screen and the clip, with a
 // margin for the painter's rounding to whole pixels: what is drawn inside it makes no call.
 bool OutsideArea(const render::Painter& painter, const std::optional<render::Rect>& clip, const Affine& xf,
@@ -258,7 +288,11 @@ void DrawTree(GameObject& obj, const WalkState& parent, render::Painter& painter
         below.clip = below.clip ? render::Rect::Intersect(*below.clip, b) : b;
     }
     below.rect = rect;
-    for (size_t i = 0; i < obj.childCount(); ++i) DrawTree(obj.child(i), below, painter, realTime, false);
+    const size_t n = obj.childCount();
+    for (size_t i = 0; i < n; ++i) {
+        PrefetchAhead(obj, i);
+        DrawTree(obj.child(i), below, painter, realTime, false);
+    }
 }
 
 void HitTree(GameObject& obj, const WalkState& parent, Vec2 point, std::vector<GameObject*>& hits,
