@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <typeinfo>
 
 #include "engine/GameObject.h"
 #include "engine/Statics.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
@@ -104,6 +106,7 @@ enum Kind : uint8_t {
     kSelectable = 8,
     kGraphic = 16,
     kOverlay = 32,
+    kImage = 64,  // an Image itself (not a class made from it): it draws only inside its rectangle
 };
 
 uint8_t KindOf(Component& c) {
@@ -113,7 +116,7 @@ uint8_t KindOf(Component& c) {
             (dynamic_cast<RectTransform*>(&c) ? kRectTransform : 0) |
             (dynamic_cast<CanvasGroup*>(&c) ? kGroup : 0) | (dynamic_cast<Mask*>(&c) ? kMask : 0) |
             (dynamic_cast<Selectable*>(&c) ? kSelectable : 0) | (dynamic_cast<Graphic*>(&c) ? kGraphic : 0) |
-            (dynamic_cast<ICanvasOverlay*>(&c) ? kOverlay : 0));
+            (dynamic_cast<ICanvasOverlay*>(&c) ? kOverlay : 0) | (typeid(c) == typeid(Image) ? kImage : 0));
     });
 }
 
@@ -188,6 +191,52 @@ WalkState Enter(const GameObject& obj, const Parts& parts, const WalkState& pare
     return s;
 }
 
+// The walks go through tens of thousands of objects spread over the heap and would wait on the
+// memory of each one in turn. Siblings further on are asked for ahead, in three steps that each
+// need what the step before brought: the object, then its components and its children, then
+// its children's components.
+void Prefetch(const GameObject& obj) {
+    const char* p = reinterpret_cast<const char*>(&obj);
+    for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(p + at);
+}
+void PrefetchComponents(const GameObject& obj) {
+    for (size_t i = 0; i < obj.componentCount(); ++i) {
+        const char* p = reinterpret_cast<const char*>(&obj.component(i));
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+    }
+}
+constexpr size_t kChildrenAhead = 4;
+void PrefetchAhead(const GameObject& parent, size_t i) {
+    const size_t n = parent.childCount();
+    if (i + 4 < n) Prefetch(parent.child(i + 4));
+    if (i + 2 < n) {
+        const GameObject& o = parent.child(i + 2);
+        PrefetchComponents(o);
+        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) Prefetch(o.child(k));
+    }
+    if (i + 1 < n) {
+        const GameObject& o = parent.child(i + 1);
+        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) PrefetchComponents(o.child(k));
+    }
+}
+
+// Whether a local rectangle drawn with `xf` lies wholly outside the screen and the clip, with a
+// margin for the painter's rounding to whole pixels: what is drawn inside it makes no call.
+bool OutsideArea(const render::Painter& painter, const std::optional<render::Rect>& clip, const Affine& xf,
+                 const render::Rect& rect) {
+    constexpr float kMargin = 4;
+    const render::Rect b = ScreenBounds(xf, rect);
+    float x0 = 0, y0 = 0, x1 = static_cast<float>(painter.width()), y1 = static_cast<float>(painter.height());
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        y0 = std::max(y0, clip->y);
+        x1 = std::min(x1, clip->xMax());
+        y1 = std::min(y1, clip->yMax());
+    }
+    return b.x > x1 + kMargin || b.y > y1 + kMargin || b.xMax() < x0 - kMargin || b.yMax() < y0 - kMargin;
+}
+
 void DrawTree(GameObject& obj, const WalkState& parent, render::Painter& painter, double realTime,
               bool isRoot) {
     if (!obj.activeSelf() || obj.IsBeingDestroyed()) return;
@@ -217,9 +266,13 @@ void DrawTree(GameObject& obj, const WalkState& parent, render::Painter& painter
                     auto* sel = static_cast<Selectable*>(&obj.component(i));
                     sel->ApplyStateTint(below.interactable && sel->enabled());
                 }
+        // Images wholly off the screen (a bar of an enemy beyond the view) are passed over.
+        const bool imagesOff =
+            !maskHides && (parts.all & kImage) && OutsideArea(painter, here.clip, below.xf, rect);
         if (!maskHides && (parts.all & kGraphic))
             for (size_t i = 0; i < obj.componentCount(); ++i) {
-                if (!(parts.Of(obj, i) & kGraphic)) continue;
+                const uint8_t kind = parts.Of(obj, i);
+                if (!(kind & kGraphic) || (imagesOff && (kind & kImage))) continue;
                 Component& c = obj.component(i);
                 if (c.enabled()) static_cast<Graphic*>(&c)->Draw(ctx);
             }
@@ -235,7 +288,11 @@ void DrawTree(GameObject& obj, const WalkState& parent, render::Painter& painter
         below.clip = below.clip ? render::Rect::Intersect(*below.clip, b) : b;
     }
     below.rect = rect;
-    for (size_t i = 0; i < obj.childCount(); ++i) DrawTree(obj.child(i), below, painter, realTime, false);
+    const size_t n = obj.childCount();
+    for (size_t i = 0; i < n; ++i) {
+        PrefetchAhead(obj, i);
+        DrawTree(obj.child(i), below, painter, realTime, false);
+    }
 }
 
 void HitTree(GameObject& obj, const WalkState& parent, Vec2 point, std::vector<GameObject*>& hits,

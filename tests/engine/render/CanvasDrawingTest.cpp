@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/TextLayout.h"
@@ -65,6 +66,56 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"VerticalFromTheTop", "Vertical", "Top", 0, 150, 200, 50},
                       FillCase{"RadialClockwiseFromTheTop", "Radial360", "Top", 100, 100, 100, 100},
                       FillCase{"RadialClockwiseFromTheLeft", "Radial360", "Left", 0, 100, 100, 100}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// Images at the edges of the screen or of a mask's clip: what shows of them is drawn, and
+// one wholly beyond the edge leaves the screen as it was. The image is a white 40 x 40
+// square under a 200 x 200 masked panel at (100, 100); it turns about its centre.
+struct EdgeCase {
+    const char* name;
+    float x, y;        // the square's centre, screen pixels
+    float rotation;    // degrees
+    bool underMask;    // inside the panel (clipped to it) rather than on the canvas
+    int litX, litY;    // a pixel that must be lit, or -1
+    int darkX, darkY;  // a pixel that must stay dark
+};
+
+class ImageAtAnEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(ImageAtAnEdge, WhatShowsIsDrawn) {
+    const EdgeCase& c = GetParam();
+    UiWorld w;
+    char square[400];
+    std::snprintf(square, sizeof square, R"({"name": "square", "rotation": %g, "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [%g, %g],
+         "sizeDelta": [40, 40]}, {"type": "Image"}]})",
+                  c.rotation, c.underMask ? c.x - 100 : c.x, c.underMask ? c.y - 100 : c.y);
+    const std::string panel = std::string(R"({"name": "panel", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+         "anchoredPosition": [100, 100], "sizeDelta": [200, 200]},
+        {"type": "Image", "color": "#000000"}, {"type": "Mask"}], "children": [)") +
+                              (c.underMask ? square : "") + "]}";
+    w.Load(std::string(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "bg", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                       "sizeDelta": [0, 0]}, {"type": "Image", "color": "#000000"}]},)") +
+           panel + (c.underMask ? "" : std::string(",") + square) + "]}");
+    w.Frames(1);
+    auto shot = w.Shot();
+    if (c.litX >= 0) {
+        EXPECT_TRUE(Lit(UiWorld::Pixel(shot.get(), c.litX, c.litY)));
+    }
+    EXPECT_FALSE(Lit(UiWorld::Pixel(shot.get(), c.darkX, c.darkY)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, ImageAtAnEdge,
+    ::testing::Values(EdgeCase{"OverTheLeftEdge", -18, 500, 0, false, 0, 500, 3, 500},
+                      EdgeCase{"OverTheTopEdge", 270, 978, 0, false, 270, 959, 270, 956},
+                      EdgeCase{"TurnedWithOnlyACornerOnTheScreen", -21, 600, 45, false, 5, 600, 9, 600},
+                      EdgeCase{"WhollyBeyondTheRightEdge", 561, 400, 0, false, -1, 0, 539, 400},
+                      EdgeCase{"OverTheMaskEdge", 82, 200, 0, true, 100, 200, 99, 200},
+                      EdgeCase{"TurnedWithOnlyACornerInTheMask", 300 + 21, 200, 45, true, 296, 200, 300,
+                               200}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The screen pixels of one drawn piece of a label (a box of its last picture).
