@@ -1,5 +1,6 @@
 #include "battle/Damage_number.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,12 @@
 namespace qm::Damage_number {
 namespace {
 
-// The hidden numbers of one template under one layer, the latest hidden last.
+// The hidden numbers of one template under one layer, the earliest hidden first: it stands
+// nearest the front of the layer's children, where the move to the end finds it first.
 struct Pool {
     engine::Ref<engine::GameObject> layer;
     int path = 0;
-    std::vector<engine::Ref<engine::GameObject>> hidden;
+    std::deque<engine::Ref<engine::GameObject>> hidden;
 };
 
 std::vector<std::string> paths;  // the templates met so far; a number's path is its index here
@@ -45,8 +47,8 @@ Pool& PoolOf(engine::GameObject& layer, int path) {
 // A hidden number of the pool that is still whole and still under its layer.
 engine::GameObject* TakeHidden(Pool& pool) {
     while (!pool.hidden.empty()) {
-        engine::GameObject* o = pool.hidden.back().Get();
-        pool.hidden.pop_back();
+        engine::GameObject* o = pool.hidden.front().Get();
+        pool.hidden.pop_front();
         if (o && !o->IsBeingDestroyed() && !o->activeSelf() && o->parent() == pool.layer.Get()) return o;
     }
     return nullptr;
