@@ -6,6 +6,7 @@
 
 #include "basecamp/Lobby_lifestone_enhance.h"
 #include "battle/Battle.h"
+#include "battle/Damage_number.h"
 #include "battle/Enemies.h"
 #include "battle/Enemy_buff_cloaking.h"
 #include "battle/Enemy_buff_fast.h"
@@ -411,13 +412,7 @@ void Enemy::Show_number(float damage, bool resisted, std::string_view strength) 
     engine::Vec3 own = gameObject().position();
     engine::GameObject* posHp = engine::Find(gameObject(), "pos_hp");
     engine::Vec3 at{own.x, (posHp ? posHp->position().y : own.y) + 0.5f, own.z};
-    engine::GameObject* obj = engine::Instantiate(path, layer, Enemy_progress_hp::ScreenPoint(at));
-    if (!obj) return;
-    obj->SetLocalScale(v::one);
-    obj->SetName("tDamage");
-    if (engine::GameObject* t = engine::Find(*obj, "t"))
-        if (auto* text = t->GetComponent<engine::ui::Text>()) text->SetText(tool::StrF0(damage));
-    engine::Destroy(*obj, 1.5);
+    Damage_number::Show(path, *layer, Enemy_progress_hp::ScreenPoint(at), damage);
 }
 
 // --- death ---

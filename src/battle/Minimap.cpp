@@ -12,6 +12,10 @@
 namespace qm::Minimap {
 namespace {
 
+// The enemy each dot follows, by the unique id Add_enemy was given (the keys of `pools`).
+std::map<int, engine::Ref<Enemy>> followed;
+const engine::StartValues followedStart{followed};
+
 bool SetUp() {
     if (tr) return true;
     engine::GameObject* ui = v::trUI_new();
@@ -75,7 +79,7 @@ void Init() {
     isActive = true;
 }
 
-void Add_enemy(int uId, Enemy&) {
+void Add_enemy(int uId, Enemy& enemy) {
     if (!SetUp()) return;
     engine::GameObject* dot = NewDot(templateEnemy.Get());
     if (!dot) return;
@@ -86,6 +90,7 @@ void Add_enemy(int uId, Enemy&) {
     } else {
         pools.emplace(uId, dot);
     }
+    followed[uId] = engine::Ref<Enemy>(enemy);
 }
 
 void Remove_enemy(int uId) {
@@ -93,6 +98,7 @@ void Remove_enemy(int uId) {
     if (it == pools.end()) return;
     if (engine::GameObject* dot = it->second.Get()) engine::Destroy(*dot);
     pools.erase(it);
+    followed.erase(uId);
 }
 
 void End() {
@@ -103,6 +109,7 @@ void End() {
         for (engine::GameObject* child : panel->Children())
             if (child->name() != "imgScreen" && child->name() != "base") engine::Destroy(*child);
     pools.clear();
+    followed.clear();
 }
 
 namespace {
@@ -111,8 +118,25 @@ namespace {
 void PlaceDot(engine::Vec2 world, engine::GameObject& dot, engine::Vec2 s, engine::Vec2 p) {
     engine::ui::RectTransform* rect = Rect(&dot);
     if (!rect || mapWidth <= 0 || mapHeight <= 0) return;
-    rect->SetAnchoredPosition({s.x * ((world.x + mapWidth / 2) / mapWidth) - s.x * (1 - p.x),
-                               s.y * ((world.y + mapHeight / 2) / mapHeight) - s.y * (1 - p.y)});
+    const engine::Vec2 at{s.x * ((world.x + mapWidth / 2) / mapWidth) - s.x * (1 - p.x),
+                          s.y * ((world.y + mapHeight / 2) / mapHeight) - s.y * (1 - p.y)};
+    // A dot already there is left alone, so an enemy standing still marks nothing for layout.
+    if (rect->anchoredPosition() != at) rect->SetAnchoredPosition(at);
+}
+
+// Each followed enemy that is still under the enemy layer with its id, with its dot; both maps
+// are ordered by id and walked side by side.
+template <class F>
+void EachFollowed(const engine::GameObject& enemies, F&& visit) {
+    auto dot = pools.begin();
+    for (const auto& [uId, ref] : followed) {
+        while (dot != pools.end() && dot->first < uId) ++dot;
+        if (dot == pools.end()) return;
+        if (dot->first != uId) continue;
+        Enemy* enemy = ref.Get();
+        engine::GameObject* d = dot->second.Get();
+        if (enemy && d && enemy->uId == uId && enemy->gameObject().parent() == &enemies) visit(*enemy, *d);
+    }
 }
 
 }  // namespace
@@ -150,15 +174,9 @@ void Minimap_tracker::Update() {
     if (panel && enemies) {
         // The panel stays as it is while the dots move.
         const engine::Vec2 size = panel->rect().size(), pivot = panel->pivot();
-        for (size_t i = 0; i < enemies->childCount(); ++i) {
-            engine::GameObject& child = enemies->child(i);
-            Enemy* enemy = child.GetComponent<Enemy>();
-            if (!enemy) continue;
-            auto it = Minimap::pools.find(enemy->uId);
-            if (it == Minimap::pools.end()) continue;
-            if (engine::GameObject* dot = it->second.Get())
-                Minimap::PlaceDot(child.position().xy(), *dot, size, pivot);
-        }
+        Minimap::EachFollowed(*enemies, [&](Enemy& enemy, engine::GameObject& dot) {
+            Minimap::PlaceDot(enemy.gameObject().position().xy(), dot, size, pivot);
+        });
     }
     Minimap::UpdateCameraView();
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "battle/Battle.h"
+#include "battle/Damage_number.h"
 #include "battle/Enemies.h"
 #include "battle/Unit_mover.h"
 #include "battle/Unit_progress_coolAtk.h"
@@ -191,14 +192,7 @@ void Unit::TakeDamage(float damage) {
         engine::Vec3 p = gameObject().position();
         // The interface stands in screen pixels: the raised world point goes through the camera.
         engine::Vec2 screen = tool::Pos_worldToScreen({p.x, p.y + 1.5f, p.z});
-        if (engine::GameObject* fx =
-                ui ? engine::Instantiate("new/fx/tDamage", ui, {screen.x, screen.y, 0}) : nullptr) {
-            fx->SetLocalScale({1, 1, 1});
-            fx->SetName("tDamage");
-            if (engine::GameObject* t = engine::Get(*fx, "t"))
-                if (auto* label = t->GetComponent<engine::ui::Text>()) label->SetText(tool::StrF0(damage));
-            engine::Destroy(*fx, 1.5);
-        }
+        if (ui) Damage_number::Show("new/fx/tDamage", *ui, {screen.x, screen.y, 0}, damage);
     }
     float hpMax = s->hp_max();
     if (hpMax > 0)

@@ -169,7 +169,19 @@ void GameObject::SetSiblingIndex(int index) {
 }
 
 void GameObject::SetAsLastSibling() {
-    if (parent_) SetSiblingIndex(static_cast<int>(parent_->childCount()) - 1);
+    if (!parent_) return;
+    // The old slot is left empty like a destroyed child's and closed with the others when the
+    // parent's children are next looked at: objects moved to the end one after another (a pool
+    // giving back its oldest) shift the rest once instead of once each.
+    auto& s = parent_->children_;
+    for (auto& slot : s)
+        if (slot.get() == this) {
+            if (&slot == &s.back()) return;
+            auto self = std::move(slot);
+            ++parent_->holes_;
+            s.push_back(std::move(self));
+            return;
+        }
 }
 
 std::string GameObject::Path() const {

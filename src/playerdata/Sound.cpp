@@ -96,7 +96,7 @@ int Draw(int from, int to) {
     return engine::Random::Game().RangeInclusive(from, to);
 }
 
-void Dispatch(const std::string& type) {
+void Dispatch(std::string_view type) {
     struct Family {
         const char* type;
         const char* prefix;
@@ -169,7 +169,19 @@ void Dispatch(const std::string& type) {
                                                                 "unlock_item",
                                                                 "newWave"};
     if (kSingles.count(type)) return Shot(type);
-    tool::tshow("@ ERROR : now sound clip ; " + type);
+    tool::tshow("@ ERROR : now sound clip ; " + std::string(type));
+}
+
+// Whether a sound of `type` may play at `now`: a listed type plays at most once in 70 ms, and
+// the instant it plays is recorded.
+bool Admit(Sound_pool& pool, std::string_view type, DateTime now) {
+    if (!Sound_pool::skipableIds().count(type)) return true;
+    auto it = pool.pool.find(type);
+    if (it == pool.pool.end() || MillisBetween(it->second, now) > 70) {
+        pool.pool.insert_or_assign(std::string(type), now);
+        return true;
+    }
+    return false;
 }
 
 engine::Task<void> Request(std::string type) {
@@ -199,7 +211,16 @@ void Pre() {
 
 void Playsfx(std::string_view type) {
     if (!states::isPlay) return;
-    Request(std::string(type)).Detach();
+    // With no clock, or a web time the clock can reuse, the answer is there at once: decided and
+    // played here, as the request would do without waiting. Otherwise the clock reads the web.
+    qm::time* clock = states::time;
+    if (clock && !(clock->holdsWebTime() && clock->isCorrectTime())) {
+        Request(std::string(type)).Detach();
+        return;
+    }
+    Sound_pool* pool = Pool();
+    if (!pool) return;
+    if (!clock || Admit(*pool, type, clock->Trusted())) Dispatch(type);
 }
 
 void Shot(std::string_view key) {
@@ -243,13 +264,7 @@ const std::set<std::string, std::less<>>& Sound_pool::skipableIds() {
 engine::Task<bool> Sound_pool::CheckSfx(std::string type) {
     if (!states::time) co_return true;
     DateTime now = co_await states::time->getNow();
-    if (!skipableIds().count(type)) co_return true;
-    auto it = pool.find(type);
-    if (it == pool.end() || MillisBetween(it->second, now) > 70) {
-        pool[type] = now;
-        co_return true;
-    }
-    co_return false;
+    co_return Sound::Admit(*this, type, now);
 }
 
 void Sound_counter::Start() {

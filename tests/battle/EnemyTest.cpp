@@ -122,6 +122,54 @@ TEST_F(EnemyTest, ResistancesHalveTheirKindAndShowTheResistanceNumber) {
     }
 }
 
+TEST_F(EnemyTest, ANumberShownAgainAfterItsTimeTakesTheNewHitPlaceAndAFullTime) {
+    BootStats();
+    Stage("general", 0);
+    Controller().wave_id = 100;
+    Enemy& e = Make(0, {0, 0});
+    Enemy& f = Make(0, {3, 2});
+    e.TakeDamage(12, "normal", "cannon");
+    f.TakeDamage(34, "normal", "cannon");
+    auto fresh = Numbers();
+    ASSERT_EQ(fresh.size(), 2u);
+    const engine::Vec3 atE = fresh[0]->position(), atF = fresh[1]->position();
+    ASSERT_NE(atE, atF);
+    RunGame(1.4);
+    EXPECT_EQ(Numbers().size(), 2u);
+    RunGame(0.2);
+    EXPECT_TRUE(Numbers().empty()) << "a number shows for 1.5 s";
+
+    // Shown again, each at its new hit: the new value, the new place, upright at scale 1,
+    // drawn over every sibling, for 1.5 s from this hit.
+    engine::GameObject* layer = engine::Find(*qm::v::trUI_new(), "instanceUI_bottom");
+    struct Case {
+        Enemy* by;
+        float damage;
+        engine::Vec3 at;
+    } cases[] = {{&f, 56, atF}, {&e, 78, atE}};
+    for (const Case& k : cases) {
+        k.by->TakeDamage(k.damage, "normal", "cannon");
+        engine::GameObject* n = Numbers().back();
+        EXPECT_TRUE(n->activeInHierarchy());
+        EXPECT_EQ(engine::Find(*n, "t")->GetComponent<engine::ui::Text>()->text(),
+                  std::to_string(static_cast<int>(k.damage)));
+        EXPECT_EQ(n->position(), k.at);
+        EXPECT_EQ(n->localScale(), qm::v::one);
+        EXPECT_FLOAT_EQ(n->rotation(), 0);
+        EXPECT_EQ(n->SiblingIndex(), static_cast<int>(layer->childCount()) - 1);
+        EXPECT_EQ(n->parent(), layer);
+    }
+    auto again = Numbers();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_TRUE((again[0] == fresh[0] || again[0] == fresh[1]) &&
+                (again[1] == fresh[0] || again[1] == fresh[1]))
+        << "the hidden numbers are the ones shown again";
+    RunGame(1.4);
+    EXPECT_EQ(Numbers().size(), 2u);
+    RunGame(0.2);
+    EXPECT_TRUE(Numbers().empty());
+}
+
 TEST_F(EnemyTest, ACloakingEnemyIgnoresHitsForTwoSecondsUnlessRevealed) {
     BootStats();
     Stage("general", 0);
