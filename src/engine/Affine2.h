@@ -2,8 +2,11 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
 #include "engine/Math.h"
+
+namespace engine {
+class GameObject;
+}
 
 // A 2D affine map in the x/y plane (x' = a x + c y + tx, y' = b x + d y + ty), built with
 // the same arithmetic as the scene's transforms. The physics module uses it to place
@@ -30,26 +33,11 @@ struct Affine2 {
     }
 
     // The object's local map: scale, then rotation about z, then its local position.
-    static Affine2 Local(const GameObject& o) {
-        Affine2 m;
-        float r = o.localRotation() * kDegToRad;
-        float cs = std::cos(r), sn = std::sin(r);
-        Vec3 s = o.localScale();
-        Vec3 p = o.localPosition();
-        m.a = cs * s.x;
-        m.b = sn * s.x;
-        m.c = -sn * s.y;
-        m.d = cs * s.y;
-        m.tx = p.x;
-        m.ty = p.y;
-        return m;
-    }
+    static Affine2 Local(const GameObject& o);
 
-    // The object's world map, from the scene root down.
-    static Affine2 World(const GameObject& o) {
-        Affine2 local = Local(o);
-        return o.parent() ? World(*o.parent()).Then(local) : local;
-    }
+    // The object's world map, from the scene root down (kept by the object until its own or
+    // an ancestor's local transform changes).
+    static const Affine2& World(const GameObject& o);
 
     // A rigid pose: rotation by `radians`, then translation to `p`.
     static Affine2 Pose(Vec2 p, float radians) {
@@ -100,3 +88,7 @@ struct Affine2 {
 };
 
 }  // namespace engine::detail
+
+// The scene object's own declarations use the map; a file that includes only this one gets
+// the object too.
+#include "engine/GameObject.h"

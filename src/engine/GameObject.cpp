@@ -30,7 +30,42 @@ GameObject::~GameObject() {
 
 void GameObject::TouchLayout() {
     layoutTouched_ = true;
-    for (GameObject* o = parent_; o && !o->layoutTouched_; o = o->parent_) o->layoutTouched_ = true;
+    ListTouched();
+    for (GameObject* o = parent_; o && !o->layoutTouched_; o = o->parent_) {
+        o->layoutTouched_ = true;
+        o->ListTouched();
+    }
+}
+
+void GameObject::ClearLayoutTouch() {
+    layoutTouched_ = false;
+    // A child the walk passed over (an inactive one) keeps its mark and its place.
+    size_t kept = 0;
+    for (GameObject* c : touchedKids_) {
+        if (c->layoutTouched_) {
+            c->touchedSlot_ = static_cast<uint32_t>(kept);
+            touchedKids_[kept++] = c;
+        } else {
+            c->touchedSlot_ = kNotListed;
+        }
+    }
+    touchedKids_.resize(kept);
+}
+
+void GameObject::ListTouched() {
+    if (!parent_ || touchedSlot_ != kNotListed) return;
+    touchedSlot_ = static_cast<uint32_t>(parent_->touchedKids_.size());
+    parent_->touchedKids_.push_back(this);
+}
+
+void GameObject::UnlistTouched() {
+    if (touchedSlot_ == kNotListed) return;
+    auto& list = parent_->touchedKids_;
+    GameObject* last = list.back();
+    list[touchedSlot_] = last;
+    last->touchedSlot_ = touchedSlot_;
+    list.pop_back();
+    touchedSlot_ = kNotListed;
 }
 
 void GameObject::SetActive(bool active) {
@@ -44,6 +79,21 @@ void GameObject::SetActive(bool active) {
         core->Activate(*this);
     else if (!active && activeInHierarchy_)
         core->Deactivate(*this);
+}
+
+void GameObject::MarkWorldStale() {
+    worldStale_ = true;
+    for (const auto& c : children_)
+        if (c && !c->worldStale_) c->MarkWorldStale();
+}
+
+const detail::Affine2& GameObject::WorldMap() const {
+    if (worldStale_) {
+        detail::Affine2 local = detail::Affine2::Local(*this);
+        world_ = parent_ ? parent_->WorldMap().Then(local) : local;
+        worldStale_ = false;
+    }
+    return world_;
 }
 
 void GameObject::CloseHoles() const {
@@ -64,6 +114,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     c.parent_ = this;
     Kids();
     children_.push_back(std::move(child));
+    c.MarkWorldStale();
     c.TouchLayout();
     if (inScene_) {
         auto* core = detail::SceneCore::Current();
@@ -90,7 +141,9 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     assert(it != siblings.end());
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
+    UnlistTouched();
     parent_ = nullptr;
+    MarkWorldStale();
     return self;
 }
 
@@ -128,6 +181,7 @@ void GameObject::SetParent(GameObject& newParent, bool keepWorld) {
         auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
         self = std::move(*it);
         siblings.erase(it);
+        UnlistTouched();
     } else {
         assert(false && "SetParent on an object nobody owns");
         return;
@@ -135,6 +189,7 @@ void GameObject::SetParent(GameObject& newParent, bool keepWorld) {
     parent_ = &newParent;
     newParent.Kids();
     newParent.children_.push_back(std::move(self));
+    MarkWorldStale();
     TouchLayout();
 
     if (keepWorld) {
@@ -142,7 +197,7 @@ void GameObject::SetParent(GameObject& newParent, bool keepWorld) {
         SetRotation(wr);
         Vec3 ps = newParent.lossyScale();
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+        SetLocalScale({div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)});
     }
     if (!wasInScene && willBeInScene) core->OnEnteredScene(*this);
     if (willBeActive && !activeInHierarchy_) core->Activate(*this);
@@ -210,7 +265,7 @@ float GameObject::rotation() const {
 }
 
 void GameObject::SetRotation(float worldDegrees) {
-    localRotation_ = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+    SetLocalRotation(worldDegrees - (parent_ ? parent_->rotation() : 0.0f));
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -220,11 +275,39 @@ Vec3 GameObject::lossyScale() const {
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    return {detail::Affine2::World(*this).Apply(local.xy()), WorldZ(this) + local.z};
+    return {WorldMap().Apply(local.xy()), WorldZ(this) + local.z};
 }
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-    return {detail::Affine2::World(*this).Invert(world.xy()), world.z - WorldZ(this)};
+    return {WorldMap().Invert(world.xy()), world.z - WorldZ(this)};
 }
+
+namespace detail {
+
+Affine2 Affine2::Local(const GameObject& o) {
+    Affine2 m;
+    float r = o.localRotation() * kDegToRad;
+    // Most objects are not turned: cos and sin of +0 are exactly 1 and +0.
+    float cs = 1, sn = 0;
+    if (r != 0 || std::signbit(r)) {
+        cs = std::cos(r);
+        sn = std::sin(r);
+    }
+    Vec3 s = o.localScale();
+    Vec3 p = o.localPosition();
+    m.a = cs * s.x;
+    m.b = sn * s.x;
+    m.c = -sn * s.y;
+    m.d = cs * s.y;
+    m.tx = p.x;
+    m.ty = p.y;
+    return m;
+}
+
+const Affine2& Affine2::World(const GameObject& o) {
+    return o.WorldMap();
+}
+
+}  // namespace detail
 
 Component& GameObject::AttachComponent(std::unique_ptr<Component> c,
                                        std::unique_ptr<Component> (*cloner)(const Component&),

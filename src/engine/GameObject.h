@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Affine2.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -18,7 +19,9 @@
 // run no hooks.
 //
 // Transform: local position, rotation about z in degrees and scale, relative to the parent;
-// world values are derived from the parent chain.
+// world values are derived from the parent chain. The world map (position, rotation and
+// scale in the plane) is kept once worked out and marked stale, for the object and all below
+// it, when a local transform or a parent changes.
 namespace engine {
 
 class GameObject : public Object {
@@ -72,12 +75,19 @@ class GameObject : public Object {
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
+        if (!worldStale_) MarkWorldStale();
         if (!layoutTouched_) TouchLayout();
     }
     float localRotation() const { return localRotation_; }  // degrees about z
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        if (!worldStale_) MarkWorldStale();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        if (!worldStale_) MarkWorldStale();
+    }
     Vec3 position() const;  // world
     void SetPosition(Vec3 world);
     float rotation() const;  // world degrees about z
@@ -116,7 +126,12 @@ class GameObject : public Object {
     bool layoutTouched() const { return layoutTouched_; }
     // Marks this object and its ancestors up to the first one already marked.
     void TouchLayout();
-    void ClearLayoutTouch() { layoutTouched_ = false; }
+    // Clears this object's mark, and drops from touchedChildren() the children whose marks
+    // are cleared.
+    void ClearLayoutTouch();
+    // Every child with a mark (in no particular order), so that a walk below an unchanged
+    // rectangle visits those alone instead of every child.
+    const std::vector<GameObject*>& touchedChildren() const { return touchedKids_; }
 
   private:
     friend class detail::SceneCore;
@@ -132,6 +147,14 @@ class GameObject : public Object {
         return children_;
     }
     void CloseHoles() const;
+    // Marks the kept world map stale here and below. A stale object has only stale objects
+    // below it, so the walk stops at the first one already marked.
+    void MarkWorldStale();
+    // Adds this object to its parent's touchedChildren(), or takes it out.
+    void ListTouched();
+    void UnlistTouched();
+    friend struct detail::Affine2;
+    const detail::Affine2& WorldMap() const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -153,6 +176,11 @@ class GameObject : public Object {
     // New objects count as touched. A mark always has its ancestors marked too, except at an
     // inactive object the canvas update passed over (its activation marks them again).
     bool layoutTouched_ = true;
+    static constexpr uint32_t kNotListed = UINT32_MAX;
+    uint32_t touchedSlot_ = kNotListed;  // place in the parent's touchedKids_
+    std::vector<GameObject*> touchedKids_;
+    mutable bool worldStale_ = true;
+    mutable detail::Affine2 world_{};
 };
 
 // --- template members ---

@@ -36,16 +36,58 @@ void Call(Component& c, const char* hook, Fn&& fn) {
     }
 }
 
+// A list borrowed for one walk and given back with its storage, so that the frames that
+// create and destroy many objects reuse the same few buffers. Walks nest (a hook may create or
+// destroy more), so each borrow takes a list of its own. The pool holds only empty lists.
+template <class T>
+class Scratch {
+  public:
+    Scratch() {
+        auto& pool = Pool();
+        if (!pool.empty()) {
+            list_ = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~Scratch() {
+        list_.clear();
+        // A list grown by a rare huge walk (a whole scene torn down) is not kept.
+        if (list_.capacity() <= kKeepCapacity) Pool().push_back(std::move(list_));
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::vector<T>& operator*() { return list_; }
+    std::vector<T>* operator->() { return &list_; }
+
+  private:
+    static constexpr size_t kKeepCapacity = 4096;
+    // Never destroyed, so that a scene torn down while statics go still finds it.
+    static std::vector<std::vector<T>>& Pool() {
+        static auto* pool = new std::vector<std::vector<T>>;
+        return *pool;
+    }
+    std::vector<T> list_;
+};
+
 // Objects of a subtree, parents before children.
 void Collect(GameObject& obj, std::vector<GameObject*>& out) {
     out.push_back(&obj);
-    for (GameObject* c : obj.Children()) Collect(*c, out);
+    for (size_t i = 0; i < obj.childCount(); ++i) Collect(obj.child(i), out);
 }
 
-std::vector<Component*> ComponentsOf(const GameObject& obj) {
-    std::vector<Component*> out;
+// The object's components as they are now, for walks whose hooks may add more.
+std::vector<Component*>& ComponentsOf(const GameObject& obj, std::vector<Component*>& out) {
+    out.clear();
     for (size_t i = 0; i < obj.componentCount(); ++i) out.push_back(&obj.component(i));
     return out;
+}
+
+// The children of `o` that the marking walks go to next, pushed so that the first child is
+// taken first.
+template <class Keep>
+void PushChildren(const GameObject& o, std::vector<GameObject*>& stack, Keep&& keep) {
+    for (size_t i = o.childCount(); i-- > 0;)
+        if (GameObject* c = &o.child(i); keep(*c)) stack.push_back(c);
 }
 
 }  // namespace
@@ -128,22 +170,24 @@ void SceneCore::DisableComponent(Component& c) {
 }
 
 void SceneCore::OnEnteredScene(GameObject& obj) {
-    std::vector<GameObject*> all;
-    Collect(obj, all);
-    for (GameObject* o : all) {
+    Scratch<GameObject*> all;
+    Scratch<Component*> comps;
+    Collect(obj, *all);
+    for (GameObject* o : *all) {
         o->inScene_ = true;
         o->activeInHierarchy_ = false;
-        for (Component* c : ComponentsOf(*o)) Register(*c);
+        for (Component* c : ComponentsOf(*o, *comps)) Register(*c);
     }
 }
 
 void SceneCore::OnLeftScene(GameObject& obj) {
-    std::vector<GameObject*> all;
-    Collect(obj, all);
-    for (GameObject* o : all) {
+    Scratch<GameObject*> all;
+    Scratch<Component*> comps;
+    Collect(obj, *all);
+    for (GameObject* o : *all) {
         o->inScene_ = false;
         o->activeInHierarchy_ = false;
-        for (Component* c : ComponentsOf(*o)) {
+        for (Component* c : ComponentsOf(*o, *comps)) {
             c->StopAllRoutines();
             Unregister(*c);
         }
@@ -152,22 +196,22 @@ void SceneCore::OnLeftScene(GameObject& obj) {
 
 void SceneCore::Activate(GameObject& obj) {
     // Mark the newly active part of the subtree first, then run the hooks parents first.
-    std::vector<GameObject*> woken;
-    std::vector<GameObject*> stack{&obj};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
+    Scratch<GameObject*> woken, stack;
+    stack->push_back(&obj);
+    while (!stack->empty()) {
+        GameObject* o = stack->back();
+        stack->pop_back();
         o->activeInHierarchy_ = true;
-        woken.push_back(o);
-        auto kids = o->Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if ((*it)->activeSelf_ && !(*it)->activeInHierarchy_) stack.push_back(*it);
+        woken->push_back(o);
+        PushChildren(*o, *stack, [](const GameObject& c) { return c.activeSelf_ && !c.activeInHierarchy_; });
     }
-    std::vector<Ref<GameObject>> refs(woken.begin(), woken.end());
-    for (auto& r : refs) {
+    Scratch<Ref<GameObject>> refs;
+    Scratch<Component*> comps;
+    refs->assign(woken->begin(), woken->end());
+    for (auto& r : *refs) {
         GameObject* o = r.Get();
         if (!o || !o->activeInHierarchy_) continue;
-        for (Component* c : ComponentsOf(*o)) {
+        for (Component* c : ComponentsOf(*o, *comps)) {
             if (!o->activeInHierarchy_) break;
             if (c->owner_ != o) continue;
             if (!c->awoken_) {
@@ -180,22 +224,23 @@ void SceneCore::Activate(GameObject& obj) {
 }
 
 void SceneCore::Deactivate(GameObject& obj) {
-    std::vector<GameObject*> sleeping;
-    std::vector<GameObject*> stack{&obj};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
+    Scratch<GameObject*> sleeping, stack;
+    stack->push_back(&obj);
+    while (!stack->empty()) {
+        GameObject* o = stack->back();
+        stack->pop_back();
         if (!o->activeInHierarchy_) continue;
         o->activeInHierarchy_ = false;
-        sleeping.push_back(o);
-        auto kids = o->Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+        sleeping->push_back(o);
+        PushChildren(*o, *stack, [](const GameObject&) { return true; });
     }
-    std::vector<Ref<GameObject>> refs(sleeping.begin(), sleeping.end());
-    for (auto& r : refs) {
+    Scratch<Ref<GameObject>> refs;
+    Scratch<Component*> comps;
+    refs->assign(sleeping->begin(), sleeping->end());
+    for (auto& r : *refs) {
         GameObject* o = r.Get();
         if (!o) continue;
-        for (Component* c : ComponentsOf(*o)) {
+        for (Component* c : ComponentsOf(*o, *comps)) {
             DisableComponent(*c);
             c->StopAllRoutines();
         }
@@ -213,23 +258,25 @@ void SceneCore::SetComponentEnabled(Component& c, bool on) {
 
 void SceneCore::RunStarts(uint64_t frame) {
     frame_ = frame;
-    auto pending = std::move(pendingStart_);
-    pendingStart_.clear();
-    // In creation order, as if every waiting component had kept its place in the queue.
-    std::sort(pending.begin(), pending.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+    Scratch<Ref<Component>> pending, keep;
+    pending->swap(pendingStart_);
+    // In creation order, as if every waiting component had kept its place in the queue. The
+    // queue is mostly in that order already (components wait in the order they were made).
+    auto byCreation = [](const Ref<Component>& a, const Ref<Component>& b) {
         const Component* x = a.Get();
         const Component* y = b.Get();
         return (x ? x->creationIndex_ : 0) < (y ? y->creationIndex_ : 0);
-    });
-    std::vector<Ref<Component>> keep;
-    for (auto& r : pending) {
+    };
+    if (!std::is_sorted(pending->begin(), pending->end(), byCreation))
+        std::sort(pending->begin(), pending->end(), byCreation);
+    for (auto& r : *pending) {
         Component* c = r.Get();
         if (!c) continue;
         c->startQueued_ = false;
         if (c->started_ || !c->registered_) continue;
         if (c->addedFrame_ >= frame) {
             c->startQueued_ = true;
-            keep.push_back(r);
+            keep->push_back(r);
             continue;
         }
         // Not active and enabled: EnableComponent queues it again when it becomes so.
@@ -237,8 +284,8 @@ void SceneCore::RunStarts(uint64_t frame) {
         c->started_ = true;
         Call(*c, "Start", [&] { c->Start(); });
     }
-    keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
-    pendingStart_ = std::move(keep);
+    keep->insert(keep->end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_.swap(*keep);
 }
 
 template <class F>
@@ -310,16 +357,16 @@ void SceneCore::ProcessDestroys(double gameTime) {
     // Destroy hooks may destroy more; those made due now are handled in the same pass.
     // The due ones leave the heap and are destroyed in the order they were asked for.
     for (int round = 0; round < 64 && !pendingDestroy_.empty(); ++round) {
-        std::vector<PendingDestroy> due;
+        Scratch<PendingDestroy> due;
         while (!pendingDestroy_.empty() && pendingDestroy_.front().due <= gameTime) {
             std::pop_heap(pendingDestroy_.begin(), pendingDestroy_.end(), LaterDestroy);
-            due.push_back(std::move(pendingDestroy_.back()));
+            due->push_back(std::move(pendingDestroy_.back()));
             pendingDestroy_.pop_back();
         }
-        if (due.empty()) break;
-        std::sort(due.begin(), due.end(),
+        if (due->empty()) break;
+        std::sort(due->begin(), due->end(),
                   [](const PendingDestroy& a, const PendingDestroy& b) { return a.seq < b.seq; });
-        for (auto& p : due) {
+        for (auto& p : *due) {
             if (GameObject* o = p.obj.Get())
                 DestroyNow(*o);
             else if (Component* c = p.comp.Get())
@@ -356,14 +403,16 @@ void SceneCore::DestroyNow(GameObject& obj) {
     Ref<GameObject> self(obj);
     if (obj.activeInHierarchy_) Deactivate(obj);
     if (!self) return;
-    std::vector<GameObject*> all;
-    Collect(obj, all);
-    std::vector<Ref<GameObject>> refs(all.begin(), all.end());
-    for (auto& r : refs) {
+    Scratch<GameObject*> all;
+    Collect(obj, *all);
+    Scratch<Ref<GameObject>> refs;
+    Scratch<Component*> comps;
+    refs->assign(all->begin(), all->end());
+    for (auto& r : *refs) {
         GameObject* o = r.Get();
         if (!o) continue;
         o->destroying_ = true;
-        for (Component* c : ComponentsOf(*o)) {
+        for (Component* c : ComponentsOf(*o, *comps)) {
             c->destroying_ = true;
             c->StopAllRoutines();
             if (c->awoken_) Call(*c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -378,6 +427,7 @@ void SceneCore::DestroyNow(GameObject& obj) {
             if (slot.get() == &obj) {
                 auto doomed = std::move(slot);
                 ++parent->holes_;
+                doomed->UnlistTouched();
                 doomed->parent_ = nullptr;
                 doomed.reset();
                 break;
@@ -424,7 +474,7 @@ std::unique_ptr<GameObject> SceneCore::CloneTree(const GameObject& o, CloneMap& 
     n->localPosition_ = o.localPosition_;
     n->localRotation_ = o.localRotation_;
     n->localScale_ = o.localScale_;
-    map.objects_[&o] = n.get();
+    map.objects_.emplace_back(&o, n.get());
     for (const auto& c : o.components_) {
         if (!c->cloner_) {
             LogError(std::string("Instantiate: a component of type ") + typeid(*c).name() + " on '" +
@@ -436,12 +486,14 @@ std::unique_ptr<GameObject> SceneCore::CloneTree(const GameObject& o, CloneMap& 
         copy->owner_ = n.get();
         copy->cloner_ = c->cloner_;
         copy->hooks_ = c->hooks_;
-        map.components_[c.get()] = copy.get();
+        map.components_.emplace_back(c.get(), copy.get());
         n->components_.push_back(std::move(copy));
     }
     for (const auto& child : o.Kids()) {
         auto cc = CloneTree(*child, map, failed);
         cc->parent_ = n.get();
+        // A new object comes marked for layout, so its parent lists it.
+        cc->ListTouched();
         n->children_.push_back(std::move(cc));
     }
     return n;
@@ -452,15 +504,18 @@ GameObject& SceneCore::Clone(const GameObject& original, GameObject& parent, con
     CloneMap map;
     bool failed = false;
     auto copy = CloneTree(original, map, failed);
+    std::sort(map.objects_.begin(), map.objects_.end());
+    std::sort(map.components_.begin(), map.components_.end());
     if (worldPosition) {
         // Placed before it wakes, so Awake already sees its final position.
         copy->localPosition_ = parent.InverseTransformPoint(*worldPosition);
         copy->localRotation_ = worldRotation - parent.rotation();
     }
-    std::vector<GameObject*> all;
-    Collect(*copy, all);
-    for (GameObject* o : all)
-        for (Component* c : ComponentsOf(*o)) Call(*c, "OnCloned", [&] { c->OnCloned(map); });
+    Scratch<GameObject*> all;
+    Scratch<Component*> comps;
+    Collect(*copy, *all);
+    for (GameObject* o : *all)
+        for (Component* c : ComponentsOf(*o, *comps)) Call(*c, "OnCloned", [&] { c->OnCloned(map); });
     return parent.AddChild(std::move(copy));
 }
 
@@ -588,9 +643,21 @@ void Destroy(Component& component, double delay) {
     detail::SceneCore::Current()->ScheduleDestroy(component, delay, Time::time());
 }
 
+namespace {
+template <class K, class V>
+V* Mapped(const std::vector<std::pair<const K*, V*>>& sorted, const K* original) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), original,
+                               [](const std::pair<const K*, V*>& e, const K* k) { return e.first < k; });
+    return it != sorted.end() && it->first == original ? it->second : nullptr;
+}
+}  // namespace
+
 GameObject* CloneMap::Map(const GameObject* original) const {
-    auto it = objects_.find(original);
-    return it == objects_.end() ? nullptr : it->second;
+    return Mapped(objects_, original);
+}
+
+Component* CloneMap::MapComponent(const Component* original) const {
+    return Mapped(components_, original);
 }
 
 GameObject& Instantiate(const GameObject& original, GameObject* parent) {

@@ -45,8 +45,7 @@ class CloneMap {
     GameObject* Map(const GameObject* original) const;
     template <class T>
     T* Map(const T* originalComponent) const {
-        auto it = components_.find(originalComponent);
-        return it == components_.end() ? nullptr : static_cast<T*>(it->second);
+        return static_cast<T*>(MapComponent(originalComponent));
     }
     template <class T>
     Ref<T> Map(const Ref<T>& original) const {
@@ -63,8 +62,10 @@ class CloneMap {
 
   private:
     friend class detail::SceneCore;
-    std::unordered_map<const GameObject*, GameObject*> objects_;
-    std::unordered_map<const Component*, Component*> components_;
+    Component* MapComponent(const Component* original) const;
+    // Originals and their copies, sorted by the original once the copy is complete.
+    std::vector<std::pair<const GameObject*, GameObject*>> objects_;
+    std::vector<std::pair<const Component*, Component*>> components_;
 };
 
 // Copies an object with its children, components and their fields, as the last child of

@@ -375,7 +375,14 @@ void RefreshTree(GameObject& obj, const render::Rect& parentRect, bool parentCha
         own = rt->RectIn(parentRect);
         ownChanged = !rt->LaidOutAs(own);
     }
-    for (size_t i = 0; i < obj.childCount(); ++i) RefreshTree(obj.child(i), own, ownChanged);
+    if (ownChanged) {
+        for (size_t i = 0; i < obj.childCount(); ++i) RefreshTree(obj.child(i), own, true);
+    } else {
+        // Only the marked children have anything to refresh; the list is read by place, as a
+        // refresh could in principle mark one more.
+        const std::vector<GameObject*>& touched = obj.touchedChildren();
+        for (size_t i = 0; i < touched.size(); ++i) RefreshTree(*touched[i], own, false);
+    }
     obj.ClearLayoutTouch();
 }
 

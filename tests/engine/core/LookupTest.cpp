@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -86,6 +88,76 @@ TEST(Lookup, WorldTransformFollowsRotationAndScale) {
     EXPECT_NEAR(child.localPosition().x, 0, 1e-5);
     EXPECT_NEAR(child.localPosition().y, 2.5, 1e-5);
     EXPECT_FLOAT_EQ(child.rotation(), 90);
+}
+
+// The world map an object keeps must follow every change of its own or an ancestor's local
+// transform and of its parent: after each change, the leaf answers exactly what a fresh chain
+// with the same local values answers.
+TEST(Lookup, KeptWorldTransformFollowsEveryChangeAbove) {
+    struct Case {
+        const char* change;
+        void (*apply)(GameObject& a, GameObject& b, GameObject& c, GameObject& other);
+    };
+    const Case cases[] = {
+        {"top moved",
+         [](GameObject& a, GameObject&, GameObject&, GameObject&) {
+             a.SetLocalPosition({3, -7, 1});
+         }},
+        {"middle turned",
+         [](GameObject&, GameObject& b, GameObject&, GameObject&) { b.SetLocalRotation(-35); }},
+        {"top scaled",
+         [](GameObject& a, GameObject&, GameObject&, GameObject&) {
+             a.SetLocalScale({0.5f, 3, 1});
+         }},
+        {"middle placed in the world",
+         [](GameObject&, GameObject& b, GameObject&, GameObject&) {
+             b.SetPosition({-4, 9, 0});
+         }},
+        {"middle turned in the world",
+         [](GameObject&, GameObject& b, GameObject&, GameObject&) { b.SetRotation(200); }},
+        {"leaf moved under another, keeping its local values",
+         [](GameObject&, GameObject&, GameObject& c, GameObject& o) { c.SetParent(o, false); }},
+        {"middle moved under another, keeping its world place",
+         [](GameObject&, GameObject& b, GameObject&, GameObject& o) { b.SetParent(o, true); }},
+        {"middle detached and added to another",
+         [](GameObject&, GameObject& b, GameObject&, GameObject& o) { o.AddChild(b.Detach()); }},
+        {"nothing changed", [](GameObject&, GameObject&, GameObject&, GameObject&) {}},
+    };
+    for (const Case& k : cases) {
+        Runtime rt;
+        GameObject& other = CreateObject("other");
+        other.SetLocalPosition({-20, 4, 0});
+        other.SetLocalRotation(17);
+        other.SetLocalScale({1.5f, 0.75f, 1});
+        GameObject& a = CreateObject("a");
+        a.SetLocalPosition({10, 2, 0});
+        a.SetLocalRotation(30);
+        a.SetLocalScale({2, 1.25f, 1});
+        GameObject& b = a.CreateChild("b");
+        b.SetLocalPosition({1, 5, 0});
+        b.SetLocalRotation(45);
+        GameObject& c = b.CreateChild("c");
+        c.SetLocalPosition({2, -3, 0});
+        c.SetLocalScale({3, 3, 1});
+        // Every map worked out and kept before the change.
+        for (GameObject* o : {&other, &a, &b, &c}) (void)o->position();
+        k.apply(a, b, c, other);
+
+        // A fresh chain with the leaf's local values all the way up.
+        std::vector<const GameObject*> chain;
+        for (const GameObject* o = &c; o->parent(); o = o->parent()) chain.push_back(o);
+        GameObject* fresh = &SceneRoot();
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            fresh = &fresh->CreateChild("fresh");
+            fresh->SetLocalPosition((*it)->localPosition());
+            fresh->SetLocalRotation((*it)->localRotation());
+            fresh->SetLocalScale((*it)->localScale());
+        }
+        const Vec3 probe{0.25f, -1.5f, 0};
+        EXPECT_EQ(c.position(), fresh->position()) << k.change;
+        EXPECT_EQ(c.TransformPoint(probe), fresh->TransformPoint(probe)) << k.change;
+        EXPECT_EQ(c.InverseTransformPoint(probe), fresh->InverseTransformPoint(probe)) << k.change;
+    }
 }
 
 }  // namespace

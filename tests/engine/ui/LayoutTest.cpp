@@ -288,4 +288,62 @@ TEST(RectTransform, ChangesBelowASettledParentAreLaidOutAtTheNextUpdate) {
     }
 }
 
+// Below a settled rectangle only the marked children are laid out: the rows of copies made,
+// moved or dropped in one frame still land on their anchored spots. "group" has no rectangle
+// of its own, so its row hangs on the rectangle of whatever holds the group.
+TEST(RectTransform, MarkedChildrenBelowASettledParentAreLaidOut) {
+    const char* layout = R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "group", "children": [
+            {"name": "row", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                "pivot": [0, 1], "anchoredPosition": [10, -10], "sizeDelta": [50, 20]}]}]},
+        {"name": "holder", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                           "sizeDelta": [0, 0]}],
+         "children": [
+            {"name": "panel", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+                                              "pivot": [1, 1], "sizeDelta": [200, 100]}]}]}]})";
+    struct Case {
+        const char* change;
+        std::function<GameObject&(GameObject& canvas)> apply;  // answers the row to look at
+        Vec2 at;                                               // its world position after the frames
+    };
+    auto copy = [](GameObject& canvas, const char* into) -> GameObject& {
+        return engine::Instantiate(*engine::Find(canvas, "group"), engine::Find(canvas, into));
+    };
+    const Case cases[] = {
+        {"a copy made under the panel",
+         [&](GameObject& canvas) -> GameObject& {
+             return *engine::Find(copy(canvas, "holder/panel"), "row");
+         },
+         {350, 950}},
+        {"copies made under the panel, the first and last taken out or destroyed",
+         [&](GameObject& canvas) -> GameObject& {
+             GameObject& first = copy(canvas, "holder/panel");
+             GameObject& kept = copy(canvas, "holder/panel");
+             GameObject& destroyed = copy(canvas, "holder/panel");
+             GameObject& last = copy(canvas, "holder/panel");
+             first.Detach().reset();
+             engine::Destroy(destroyed);
+             last.Detach().reset();
+             return *engine::Find(kept, "row");
+         },
+         {350, 950}},
+        {"a copy moved from the panel to the holder",
+         [&](GameObject& canvas) -> GameObject& {
+             GameObject& moved = copy(canvas, "holder/panel");
+             moved.SetParent(*engine::Find(canvas, "holder"), false);
+             return *engine::Find(moved, "row");
+         },
+         {10, 950}},
+    };
+    for (const Case& c : cases) {
+        UiWorld w;
+        GameObject& canvas = w.Load(layout);
+        w.Frames(2);  // settled: nothing is marked any more
+        GameObject& row = c.apply(canvas);
+        w.Frames(2);
+        EXPECT_EQ(row.position().xy(), c.at) << c.change;
+        EXPECT_TRUE(w.errors().empty()) << c.change;
+    }
+}
+
 }  // namespace
