@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -398,3 +401,87 @@ TEST(PhysicsEvents, WideAreasMeetLikeSmallOnes) {
     RunSteps(rt, 1);
     EXPECT_EQ(log, (Lines{"range trigger enter col", "range trigger exit col"}));
 }
+
+namespace {
+
+// A field of trigger colliders on kinematic bodies: small ones packed together, some
+// spanning many grid cells, tall ones and, per case, one far out that stretches the field.
+struct FieldCase {
+    const char* name;
+    float spread;   // half the side of the square the colliders are strewn over
+    float farAway;  // where the last collider stands (0: with the others)
+};
+
+class PhysicsField : public ::testing::TestWithParam<FieldCase> {};
+
+// The pairs the events say are touching, as "a b" lines: enters less exits for each pair,
+// which is one for a touching pair and zero for one apart, or the events are wrong.
+std::map<std::string, int> Touching(const physics_test::Log& log) {
+    std::map<std::string, int> out;
+    for (const std::string& line : log) {
+        const size_t enter = line.find(" trigger enter ");
+        const size_t exit = line.find(" trigger exit ");
+        if (enter != std::string::npos)
+            ++out[line.substr(0, enter) + " " + line.substr(enter + 15)];
+        else if (exit != std::string::npos)
+            --out[line.substr(0, exit) + " " + line.substr(exit + 14)];
+    }
+    std::erase_if(out, [](const auto& kv) { return kv.second == 0; });
+    return out;
+}
+
+}  // namespace
+
+TEST_P(PhysicsField, EveryOverlappingPairEntersOnceAndLeavesWhenApart) {
+    const FieldCase& fc = GetParam();
+    Runtime rt;
+    auto logPtr = physics_test::NewLog();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> at(-fc.spread, fc.spread), size(0.2f, 3);
+    std::vector<GameObject*> objects;
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 120; ++i) {
+        auto& o = CreateObject("c" + std::to_string(i));
+        o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+        Collider* c;
+        if (i % 3 == 0) {
+            auto& circle = o.AddComponent<CircleCollider2D>();
+            circle.SetRadius(size(rng));
+            c = &circle;
+        } else {
+            auto& box = o.AddComponent<BoxCollider2D>();
+            // Every seventh box is long: across many cells, and tall ones beyond a cell's share.
+            const bool longBox = i % 7 == 0;
+            box.SetSize({longBox && i % 2 ? 50.0f : size(rng), longBox && !(i % 2) ? 600.0f : size(rng)});
+            c = &box;
+        }
+        c->SetIsTrigger(true);
+        o.AddComponent<Recorder>(logPtr);
+        o.SetPosition({at(rng), at(rng), 0});
+        objects.push_back(&o);
+        colliders.push_back(c);
+    }
+    if (fc.farAway != 0) objects.back()->SetPosition({fc.farAway, -fc.farAway, 0});
+    auto expected = [&] {
+        std::set<std::string> out;
+        for (Collider* c : colliders)
+            for (Collider* o : Physics2D::OverlapCollider(*c))
+                out.insert(c->gameObject().name() + " " + o->gameObject().name());
+        return out;
+    };
+    for (int round = 0; round < 3; ++round) {
+        RunSteps(rt, 1);
+        std::map<std::string, int> want;
+        for (const std::string& pair : expected()) want[pair] = 1;
+        EXPECT_FALSE(want.empty());
+        EXPECT_EQ(Touching(*logPtr), want) << "round " << round;
+        // Half of them move on; some pairs end, others begin.
+        for (size_t i = static_cast<size_t>(round) % 2; i < objects.size(); i += 2)
+            objects[i]->SetPosition(objects[i]->position() + Vec3{at(rng) * 0.1f, at(rng) * 0.1f, 0});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, PhysicsField,
+                         ::testing::Values(FieldCase{"Packed", 6, 0}, FieldCase{"Spread", 60, 0},
+                                           FieldCase{"OneFarOut", 40, 3.0e6f}),
+                         [](const auto& p) { return std::string(p.param.name); });
