@@ -228,6 +228,10 @@ void GameObject::SetAsLastSibling() {
     // The old slot is left empty like a destroyed child's and closed with the others when the
     // parent's children are next looked at: objects moved to the end one after another (a pool
     // giving back its oldest) shift the rest once instead of once each.
+    // The slots left open are closed before they pile up: with nothing else looking at the
+    // children (a headless run, where no drawing walks them), each scan for this object's slot
+    // would pass over every slot opened since.
+    if (parent_->holes_ >= 64) parent_->CloseHoles();
     auto& s = parent_->children_;
     for (auto& slot : s)
         if (slot.get() == this) {
