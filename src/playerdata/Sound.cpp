@@ -214,7 +214,7 @@ void Playsfx(std::string_view type) {
     // With no clock, or a web time the clock can reuse, the answer is there at once: decided and
     // played here, as the request would do without waiting. Otherwise the clock reads the web.
     qm::time* clock = states::time;
-    if (clock && !(clock->holdsWebTime() && clock->isCorrectTime())) {
+    if (clock && !clock->isCorrectTime()) {
         Request(std::string(type)).Detach();
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/states.h"
 #include "core/time.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "playerdata/Sound.h"
@@ -33,8 +34,14 @@ struct Playing {
     }
 };
 
-TEST(Sound, TheThrottleLetsOnePlayPerSeventyMilliseconds) {
+// The clock answers a sound's request at once when it holds a web time it can reuse, and reads
+// the web (here: falls back to the device clock) when it holds none; the throttle is the same.
+class SoundThrottle : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SoundThrottle, LetsOnePlayPerSeventyMilliseconds) {
     Playing p;
+    if (GetParam()) states::time->checkedTime = DateTime{engine::DeviceClock::UtcNowMs()};
+    ASSERT_EQ(states::time->isCorrectTime(), GetParam());
     Sound::Playsfx("shoot_bow");
     p.game.WaitFrames(3);  // 50 ms
     Sound::Playsfx("shoot_bow");
@@ -49,6 +56,9 @@ TEST(Sound, TheThrottleLetsOnePlayPerSeventyMilliseconds) {
         std::count_if(shots.begin(), shots.end(), [](auto& s) { return s.rfind("shoot_cannon_", 0) == 0; }),
         2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clock, SoundThrottle, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "WebTimeHeld" : "NoWebTime"; });
 
 TEST(Sound, FamiliesDrawTheirVariantsAndTheSwitchSilencesEffects) {
     Playing p;
