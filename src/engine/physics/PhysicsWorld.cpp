@@ -176,6 +176,18 @@ uint16_t ObjectHooks(const GameObject& o) {
     return hooks;
 }
 
+// The ancestry hash of an object under a parent whose hash is `parentChain`; a root's is its
+// address.
+uint64_t ChainStep(uint64_t parentChain, const GameObject& o) {
+    uint64_t chain = (parentChain ^ reinterpret_cast<uintptr_t>(&o)) * 0x9E3779B97F4A7C15ull;
+    return chain ^ (chain >> 32);
+}
+
+uint64_t ChainOf(const GameObject& o) {
+    const GameObject* p = o.parent();
+    return p ? ChainStep(ChainOf(*p), o) : reinterpret_cast<uintptr_t>(&o);
+}
+
 template <class T>
 void SwapRemove(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -223,7 +235,9 @@ PhysicsWorld::~PhysicsWorld() {
     }
     colliders_.clear();
     bodies_.clear();
-    pairs_.clear();
+    livePairs_.clear();
+    freePairs_.clear();
+    pairStore_.clear();
     world_.reset();
 }
 
@@ -244,8 +258,7 @@ PhysicsWorld::WorldEntry PhysicsWorld::WorldOf(const GameObject& o) {
         WorldEntry pe = WorldOf(*p);
         e.world = pe.world.Then(e.world);
         e.degrees = pe.degrees + e.degrees;
-        e.chain = (pe.chain ^ e.chain) * 0x9E3779B97F4A7C15ull;
-        e.chain ^= e.chain >> 32;
+        e.chain = ChainStep(pe.chain, o);
     }
     if (memo) cache_.emplace(&o, e);
     return e;
@@ -379,7 +392,6 @@ void PhysicsWorld::AddCollider(Collider& c) {
     assert(!c.rec_);
     auto* rec = new ColliderRec;
     rec->collider = &c;
-    rec->serial = nextSerial_++;
     rec->order = c.creationIndex();
     rec->index = colliders_.size();
     colliders_.push_back(rec);
@@ -510,11 +522,39 @@ void PhysicsWorld::Refilter(ColliderRec& rec) {
     body->SetTransform(body->GetPosition(), body->GetAngle());
 }
 
+PairRec& PhysicsWorld::NewPair(ColliderRec* a, ColliderRec* b, bool trigger) {
+    PairRec* p;
+    if (freePairs_.empty()) {
+        p = &pairStore_.emplace_back();
+    } else {
+        p = freePairs_.back();
+        freePairs_.pop_back();
+    }
+    p->a = a;
+    p->b = b;
+    p->trigger = trigger;
+    p->isNew = true;
+    p->enteredA = p->enteredB = false;
+    p->stayHeard = false;
+    p->seenStep = 0;
+    p->id = nextPairId_++;
+    p->live = livePairs_.size();
+    livePairs_.push_back(p);
+    a->pairs.push_back(p);
+    b->pairs.push_back(p);
+    return *p;
+}
+
 void PhysicsWorld::Unlink(PairRec& p) {
     SwapRemove(p.a->pairs, &p);
     SwapRemove(p.b->pairs, &p);
-    PairKey key = p.key;  // p goes with the erase
-    pairs_.erase(key);
+    PairRec* last = livePairs_.back();
+    livePairs_[p.live] = last;
+    last->live = p.live;
+    livePairs_.pop_back();
+    p.id = 0;
+    p.contacts.clear();
+    freePairs_.push_back(&p);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
@@ -529,7 +569,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool sendExits) {
     for (PairRec* p : std::vector<PairRec*>(rec->pairs)) {
         bool selfIsA = p->a == rec;
         ColliderRec* other = selfIsA ? p->b : p->a;
-        exits.push_back({Ref<Collider>(other->collider), other->order, p->key.trigger, selfIsA,
+        exits.push_back({Ref<Collider>(other->collider), other->order, p->trigger, selfIsA,
                          selfIsA ? p->enteredA : p->enteredB, selfIsA ? p->enteredB : p->enteredA});
         Unlink(*p);
     }
@@ -663,13 +703,14 @@ void PhysicsWorld::Candidates(const b2AABB& box, F&& visit) {
 }
 
 void PhysicsWorld::UpdateShapes() {
+    // The world map an object keeps (rebuilt only below a change) is the one WorldOf works out,
+    // by the same arithmetic; the ancestry alone is walked to see a re-parenting.
     cacheOn_ = true;
     cache_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRec& rec = *colliders_[i];
         GameObject& obj = rec.collider->gameObject();
-        WorldEntry entry = WorldOf(obj);
-        if (rec.pending || entry.chain != rec.chain) {
+        if (rec.pending || ChainOf(obj) != rec.chain) {
             Build(rec);  // re-parented: it may belong to another body now
             continue;
         }
@@ -677,7 +718,7 @@ void PhysicsWorld::UpdateShapes() {
             rec.layer = layer;
             Refilter(rec);
         }
-        UpdateShape(rec, entry.world, false);
+        UpdateShape(rec, Affine2::World(obj), false);
     }
     cacheOn_ = false;
     cache_.clear();
@@ -695,23 +736,59 @@ void PhysicsWorld::FindTriggerPairs() {
     auto consider = [this](ColliderRec* x, ColliderRec* y) {
         if (PiecesOverlap(x->shape, y->shape)) Touch(x, y, true, nullptr);
     };
-    // The sorted colliders' boxes and filters side by side, so that the sweep reads one
-    // array in order instead of every candidate's record.
+    // The sorted colliders' boxes and filters side by side by kind, so that the sweep reads
+    // flat arrays in order instead of every candidate's record. A kind is trigger (1) plus
+    // body (2); a trigger pair needs a trigger and a body among its two, so of the ten pairings
+    // of kinds only five can meet.
     const size_t n = sorted_.size();
-    sweep_.resize(n);
+    for (auto& list : kinds_) list.clear();
     for (size_t i = 0; i < n; ++i) {
         const ColliderRec* r = sorted_[i];
-        sweep_[i] = {r->box, r->rb, r->layer, r->trigger};
+        kinds_[(r->trigger ? 1 : 0) | (r->rb ? 2 : 0)].push_back(
+            {{r->box, r->rb, r->layer, r->trigger}, static_cast<uint32_t>(i)});
     }
-    for (size_t i = 0; i < n; ++i) {
-        const SweepEntry& a = sweep_[i];
-        for (size_t j = i + 1; j < n && sweep_[j].box.lowerBound.x <= a.box.upperBound.x; ++j) {
-            const SweepEntry& b = sweep_[j];
-            if (b.box.lowerBound.y <= a.box.upperBound.y && a.box.lowerBound.y <= b.box.upperBound.y &&
-                mayMeet(a, b))
-                consider(sorted_[i], sorted_[j]);
+    auto yMeet = [](const b2AABB& x, const b2AABB& y) {
+        return y.lowerBound.y <= x.upperBound.y && x.lowerBound.y <= y.upperBound.y;
+    };
+    // Each pair goes to the shape test with the collider earlier in the sweep first.
+    auto test = [&](const KindEntry& x, const KindEntry& y) {
+        if (yMeet(x.e.box, y.e.box) && mayMeet(x.e, y.e)) {
+            if (x.at < y.at)
+                consider(sorted_[x.at], sorted_[y.at]);
+            else
+                consider(sorted_[y.at], sorted_[x.at]);
         }
-    }
+    };
+    // One list against itself: each entry against those after it that start within its box.
+    auto sweepOne = [&](const std::vector<KindEntry>& xs) {
+        for (size_t i = 0; i < xs.size(); ++i) {
+            const KindEntry& a = xs[i];
+            for (size_t j = i + 1; j < xs.size() && xs[j].e.box.lowerBound.x <= a.e.box.upperBound.x; ++j)
+                test(a, xs[j]);
+        }
+    };
+    // Two lists: the entry that comes first in the sweep's order meets those of the other list
+    // that start within its box from the other list's place on.
+    auto sweepTwo = [&](const std::vector<KindEntry>& xs, const std::vector<KindEntry>& ys) {
+        size_t i = 0, j = 0;
+        while (i < xs.size() && j < ys.size()) {
+            if (xs[i].at < ys[j].at) {
+                const KindEntry& a = xs[i++];
+                for (size_t k = j; k < ys.size() && ys[k].e.box.lowerBound.x <= a.e.box.upperBound.x; ++k)
+                    test(a, ys[k]);
+            } else {
+                const KindEntry& a = ys[j++];
+                for (size_t k = i; k < xs.size() && xs[k].e.box.lowerBound.x <= a.e.box.upperBound.x; ++k)
+                    test(a, xs[k]);
+            }
+        }
+    };
+    enum { kSolid = 0, kTrigger = 1, kSolidBody = 2, kTriggerBody = 3 };
+    sweepOne(kinds_[kTriggerBody]);
+    sweepTwo(kinds_[kTriggerBody], kinds_[kTrigger]);
+    sweepTwo(kinds_[kTriggerBody], kinds_[kSolidBody]);
+    sweepTwo(kinds_[kTriggerBody], kinds_[kSolid]);
+    sweepTwo(kinds_[kTrigger], kinds_[kSolidBody]);
     auto entryOf = [](const ColliderRec* r) { return SweepEntry{r->box, r->rb, r->layer, r->trigger}; };
     for (size_t i = 0; i < wide_.size(); ++i) {
         ColliderRec* w = wide_[i];
@@ -738,9 +815,12 @@ void PhysicsWorld::Step(float seconds) {
     SyncTransforms();
     world_->Step(seconds, 8, 3);
     WriteBack();
-    // A step of no time only brings the solid contacts up to date with where everything now
-    // stands, so that the events describe the end of this step.
-    world_->Step(0, 8, 3);
+    // The solid contacts are brought up to date with where everything now stands, so that
+    // the events describe the end of this step. That is all a Box2D step of no time would do
+    // here: the step above found the new contacts and cleared the forces, and nothing has
+    // added a fixture or moved a body since. The contact manager is Box2D's own member, only
+    // handed out as const.
+    const_cast<b2ContactManager&>(world_->GetContactManager()).Collide();
     UpdateShapes();
     FindTriggerPairs();
     stepping_ = true;
@@ -797,30 +877,24 @@ void PhysicsWorld::Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact
     ColliderRec* a = x->order < y->order ? x : y;
     ColliderRec* b = a == x ? y : x;
     // A continuing pair is found in the shorter of the two colliders' own lists (a few
-    // entries), cheaper than a look-up in the table of every pair.
+    // entries); a pair in neither is new.
     PairRec* known = nullptr;
     const std::vector<PairRec*>& mine = a->pairs.size() <= b->pairs.size() ? a->pairs : b->pairs;
     for (PairRec* q : mine)
-        if (q->a == a && q->b == b && q->key.trigger == trigger) {
+        if (q->a == a && q->b == b && q->trigger == trigger) {
             known = q;
             break;
         }
-    if (!known) {
-        PairKey key{a->serial, b->serial, trigger};
-        auto [it, inserted] = pairs_.try_emplace(key);
-        known = &it->second;
-        if (inserted) {
-            known->key = key;
-            known->a = a;
-            known->b = b;
-            a->pairs.push_back(known);
-            b->pairs.push_back(known);
-        }
-    }
-    PairRec& p = *known;
+    PairRec& p = known ? *known : NewPair(a, b, trigger);
     if (p.seenStep != stepIndex_) {
         p.seenStep = stepIndex_;
         p.contacts.clear();
+        // Worked out here, while both records are at hand; no game code runs before the
+        // events are gathered, so the answer holds for them.
+        if (!p.isNew) {
+            const uint16_t stay = HookBit(trigger, static_cast<int>(EventKind::Stay));
+            p.stayHeard = Hears(*a, stay) || Hears(*b, stay);
+        }
     }
     if (contact && !trigger) {
         b2WorldManifold wm;
@@ -838,20 +912,19 @@ void PhysicsWorld::CollectEvents() {
         if (c->IsTouching() && c->IsEnabled())
             Touch(RecOf(c->GetFixtureA()), RecOf(c->GetFixtureB()), false, c);
 
+    // The walk's order does not matter: the events are sorted below, and no two pairs share
+    // their colliders and kind.
     std::vector<Event> events;
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        PairRec& p = it->second;
+    for (size_t i = 0; i < livePairs_.size();) {
+        PairRec& p = *livePairs_[i];
         const bool gone = p.seenStep != stepIndex_;
-        if (!gone && !p.isNew) {
-            // A stay nobody on either side declares a handler for would call no-ops only.
-            const uint16_t stay = HookBit(p.key.trigger, static_cast<int>(EventKind::Stay));
-            if (!Hears(*p.a, stay) && !Hears(*p.b, stay)) {
-                ++it;
-                continue;
-            }
+        // A stay nobody on either side declares a handler for would call no-ops only.
+        if (!gone && !p.isNew && !p.stayHeard) {
+            ++i;
+            continue;
         }
         Event e;
-        e.key = p.key;
+        e.trigger = p.trigger;
         e.orderA = p.a->order;
         e.orderB = p.b->order;
         e.a = Ref<Collider>(p.a->collider);
@@ -860,28 +933,28 @@ void PhysicsWorld::CollectEvents() {
             e.kind = EventKind::Exit;
             e.enteredA = p.enteredA;
             e.enteredB = p.enteredB;
-            SwapRemove(p.a->pairs, &p);
-            SwapRemove(p.b->pairs, &p);
-            it = pairs_.erase(it);
+            Unlink(p);  // the last live pair takes slot i
             if (e.enteredA || e.enteredB) events.push_back(std::move(e));
             continue;
         }
         e.kind = p.isNew ? EventKind::Enter : EventKind::Stay;
+        e.pair = &p;
+        e.pairId = p.id;
         p.isNew = false;
         e.contacts = p.contacts;
         events.push_back(std::move(e));
-        ++it;
+        ++i;
     }
     std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return std::tie(x.orderA, x.orderB, x.key.trigger, x.kind) <
-               std::tie(y.orderA, y.orderB, y.key.trigger, y.kind);
+        return std::tie(x.orderA, x.orderB, x.trigger, x.kind) <
+               std::tie(y.orderA, y.orderB, y.trigger, y.kind);
     });
     Deliver(events);
 }
 
 void PhysicsWorld::Deliver(std::vector<Event>& events) {
     for (Event& e : events) {
-        bool trigger = e.key.trigger;
+        bool trigger = e.trigger;
         if (e.kind == EventKind::Exit) {
             Collider* a = e.a.Get();
             Collider* b = e.b.Get();
@@ -894,9 +967,8 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
             continue;
         }
         for (int side = 0; side < 2; ++side) {
-            auto it = pairs_.find(e.key);
-            if (it == pairs_.end()) break;  // a handler switched one of the two off
-            PairRec& p = it->second;
+            if (e.pair->id != e.pairId) break;  // a handler switched one of the two off
+            PairRec& p = *e.pair;
             bool& entered = side == 0 ? p.enteredA : p.enteredB;
             if (e.kind == EventKind::Enter)
                 entered = true;

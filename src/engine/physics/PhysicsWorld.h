@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -117,7 +118,6 @@ struct WorldPiece {
 
 struct ColliderRec {
     Collider* collider = nullptr;
-    uint64_t serial = 0;         // unique per time in the world
     uint64_t order = 0;          // the component's creation index
     Rigidbody2D* rb = nullptr;   // the Rigidbody2D it is attached to, if any
     BodyRec* body = nullptr;     // the Box2D body holding its fixtures; null for triggers without rb
@@ -141,25 +141,18 @@ struct ColliderRec {
     uint64_t hooksStep = 0;
 };
 
-struct PairKey {
-    uint64_t a = 0, b = 0;  // serials, earlier-created collider first
-    bool trigger = false;
-    bool operator==(const PairKey&) const = default;
-};
-struct PairKeyHash {
-    size_t operator()(const PairKey& k) const {
-        uint64_t h = k.a * 0x9E3779B97F4A7C15ull ^ k.b * 0xC2B2AE3D27D4EB4Full ^ (k.trigger ? 1u : 0u);
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-};
-
+// Every pair sits in the lists of both its colliders (ColliderRec::pairs), so a pair is found
+// from either side without a table of all pairs.
 struct PairRec {
-    PairKey key;
     ColliderRec* a = nullptr;  // the earlier-created collider
     ColliderRec* b = nullptr;
+    bool trigger = false;
     bool isNew = true;
     bool enteredA = false, enteredB = false;  // the side's enter has been delivered
+    bool stayHeard = false;                   // a side declares the stay hook (worked out when seen)
     uint64_t seenStep = 0;
+    uint64_t id = 0;                       // unique while the pair lasts, 0 once it is given back to the pool
+    size_t live = 0;                       // index in PhysicsWorld::livePairs_
     std::vector<ContactPoint2D> contacts;  // solid contacts of the step, normals from a to b
 };
 
@@ -208,7 +201,9 @@ class PhysicsWorld {
     enum class EventKind { Exit, Enter, Stay };
     struct Event {
         EventKind kind;
-        PairKey key;
+        bool trigger = false;
+        PairRec* pair = nullptr;  // still that pair while pair->id == pairId
+        uint64_t pairId = 0;
         uint64_t orderA = 0, orderB = 0;
         Ref<Collider> a, b;
         bool enteredA = false, enteredB = false;  // exits: which sides had entered
@@ -248,6 +243,8 @@ class PhysicsWorld {
     void Candidates(const b2AABB& box, F&& visit);
     void FindTriggerPairs();
     void UpdateShapes();
+    PairRec& NewPair(ColliderRec* a, ColliderRec* b, bool trigger);
+    // Takes the pair out of its colliders' lists and gives it back to the pool.
     void Unlink(PairRec& pair);
     void Deliver(std::vector<Event>& events);
     // Whether a component of the collider's side (its object, then its body's) declares the hook.
@@ -271,7 +268,12 @@ class PhysicsWorld {
     Filter filter_{*this};
     std::vector<BodyRec*> bodies_;         // registration order, owned
     std::vector<ColliderRec*> colliders_;  // registration order, owned
-    std::unordered_map<PairKey, PairRec, PairKeyHash> pairs_;
+    // The pairs: records kept in place (a deque) and reused through the free list; the live
+    // ones listed densely, so that the events are gathered by one walk of a flat list.
+    std::deque<PairRec> pairStore_;
+    std::vector<PairRec*> freePairs_;
+    std::vector<PairRec*> livePairs_;
+    uint64_t nextPairId_ = 1;
     // The sweep: colliders of ordinary width sorted by the left edge of their box (then
     // creation order), new ones waiting to be merged in, and the wide ones on their own.
     std::vector<ColliderRec*> sorted_;
@@ -284,14 +286,20 @@ class PhysicsWorld {
         int layer;
         bool trigger;
     };
-    std::vector<SweepEntry> sweep_;
+    // The sorted colliders split by kind (trigger or solid, with a body or without), each list
+    // in the sweep's order, with the collider's place in sorted_. Only some kinds can meet as
+    // a trigger pair, so the sweep pairs those lists alone.
+    struct KindEntry {
+        SweepEntry e;
+        uint32_t at;  // index in sorted_
+    };
+    std::array<std::vector<KindEntry>, 4> kinds_;
     bool sortedHoles_ = false;
     bool sortedMoved_ = false;
     std::array<unsigned, 32> matrix_{};
     bool refilterAll_ = false;
     bool anyPending_ = false;    // some collider's pending is set
     bool anyMassDirty_ = false;  // some body's massDirty is set
-    uint64_t nextSerial_ = 1;
     uint64_t stepIndex_ = 0;
     std::unordered_map<const GameObject*, WorldEntry> cache_;
     bool cacheOn_ = false;
