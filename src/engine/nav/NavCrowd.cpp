@@ -220,14 +220,27 @@ bool NavCrowd::PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right)
 }
 
 bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
-                            float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount) {
+                            float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
+                            PathEnd* endCache) {
     *count = 0;
     if (!dtVisfinite(startPos) || !dtVisfinite(endPos) || !path || pathSize <= 0 || !path[0] || maxCount <= 0)
         return false;
     float start[3], end[3];
-    if (dtStatusFailed(query_.closestPointOnPolyBoundary(path[0], startPos, start)) ||
-        dtStatusFailed(query_.closestPointOnPolyBoundary(path[pathSize - 1], endPos, end)))
-        return false;
+    if (dtStatusFailed(query_.closestPointOnPolyBoundary(path[0], startPos, start))) return false;
+    const dtPolyRef last = path[pathSize - 1];
+    const uint64_t known = mesh_.version() + 1;
+    if (endCache && endCache->at == known && endCache->ref == last &&
+        std::memcmp(endCache->target, endPos, sizeof endCache->target) == 0) {
+        dtVcopy(end, endCache->clamped);
+    } else {
+        if (dtStatusFailed(query_.closestPointOnPolyBoundary(last, endPos, end))) return false;
+        if (endCache) {
+            endCache->ref = last;
+            dtVcopy(endCache->target, endPos);
+            dtVcopy(endCache->clamped, end);
+            endCache->at = known;
+        }
+    }
     // Adds a point, or gives the last one the new flags and polygon when they coincide;
     // false once the path is full or ended.
     const auto append = [&](const float* pos, unsigned char flag, dtPolyRef ref) {
@@ -302,11 +315,12 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
     return true;
 }
 
-int NavCrowd::FindCorners(dtPathCorridor& corridor, float* verts, unsigned char* flags, dtPolyRef* polys) {
+int NavCrowd::FindCorners(dtPathCorridor& corridor, float* verts, unsigned char* flags, dtPolyRef* polys,
+                          PathEnd* end) {
     const float* pos = corridor.getPos();
     int n = 0;
     if (!StraightPath(pos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), verts, flags,
-                      polys, &n, CrowdAgent::kMaxCorners))
+                      polys, &n, CrowdAgent::kMaxCorners, end))
         return corridor.findCorners(verts, flags, polys, CrowdAgent::kMaxCorners, &query_, &filter_);
     // Points the agent already stands on are dropped (no off-mesh links reach here).
     constexpr float kMinTargetDist = 0.01f;
@@ -622,7 +636,7 @@ void NavCrowd::Update(float dt) {
             a.boundaryValidAt = 0;
         }
         if (a.hasPath) {
-            a.ncorners = FindCorners(a.corridor, a.cornerVerts, a.cornerFlags, a.cornerPolys);
+            a.ncorners = FindCorners(a.corridor, a.cornerVerts, a.cornerFlags, a.cornerPolys, &a.cornersEnd);
             if (due && a.ncorners > 0) {
                 const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
                 a.corridor.optimizePathVisibility(target, a.params.radius * kPathOptimizationFactor, &query_,

@@ -40,6 +40,15 @@ struct CrowdAgentParams {
     bool autoBraking = true;
 };
 
+// Where a straight path ends: the target put onto the boundary of the path's last polygon,
+// kept while the polygon, the target and the mesh stay the same.
+struct PathEnd {
+    dtPolyRef ref = 0;
+    float target[3] = {0, 0, 0};
+    float clamped[3] = {0, 0, 0};
+    uint64_t at = 0;  // the mesh version + 1 it was found under (0: none)
+};
+
 struct CrowdAgent {
     static constexpr int kMaxNeighbours = 6;
     static constexpr int kMaxCorners = 4;
@@ -73,6 +82,7 @@ struct CrowdAgent {
     unsigned char cornerFlags[kMaxCorners] = {};
     dtPolyRef cornerPolys[kMaxCorners] = {};
     int ncorners = 0;
+    PathEnd cornersEnd;
 
     // The nearest agents, looked for again at each avoidance sample.
     int neis[kMaxNeighbours] = {};
@@ -119,12 +129,15 @@ class NavCrowd {
     // The corridor's next corners (at most CrowdAgent::kMaxCorners), bit for bit as
     // dtPathCorridor::findCorners finds them, with the portals between its polygons read
     // from a table kept for this mesh instead of from the mesh's links each time.
-    int FindCorners(dtPathCorridor& corridor, float* verts, unsigned char* flags, dtPolyRef* polys);
+    // `end`, when given, keeps the corridor's end between calls.
+    int FindCorners(dtPathCorridor& corridor, float* verts, unsigned char* flags, dtPolyRef* polys,
+                    PathEnd* end = nullptr);
     // The straight path of dtNavMeshQuery::findStraightPath (no crossings asked for) over the
     // same table; false where the mesh's own answer is needed (a polygon gone, an off-mesh
     // link, bad input).
     bool StraightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
-                      float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount);
+                      float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
+                      PathEnd* endCache = nullptr);
 
   private:
     // The portal from polygon `from` into its neighbour `to`; false when they are not linked

@@ -72,6 +72,8 @@ TEST(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
     }
     ASSERT_GT(agents.size(), 60u);
 
+    // Each agent's corridor end kept between steps, as the crowd keeps its own.
+    std::vector<engine::detail::PathEnd> ends(agents.size());
     std::vector<engine::NavMeshObstacle*> carved;
     long compared = 0, bent = 0;
     for (int frame = 0; frame < 240; ++frame) {
@@ -86,16 +88,19 @@ TEST(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
         }
         if (frame == 180)
             for (auto* o : carved) engine::Destroy(o->gameObject());
+        if (frame == 200)
+            for (size_t k = 0; k < agents.size(); k += 3)
+                agents[k]->SetDestination({rng.Range(2.0f, 94.0f), rng.Range(2.0f, 62.0f)});
         runtime.Frame();
-        for (auto* a : agents) {
-            CrowdAgent* c = nav.CrowdAgentOf(*a);
+        for (size_t k = 0; k < agents.size(); ++k) {
+            CrowdAgent* c = nav.CrowdAgentOf(*agents[k]);
             if (!c || !c->hasPath) continue;
             float want[CrowdAgent::kMaxCorners * 3] = {}, got[CrowdAgent::kMaxCorners * 3] = {};
             unsigned char wantFlags[CrowdAgent::kMaxCorners] = {}, gotFlags[CrowdAgent::kMaxCorners] = {};
             dtPolyRef wantPolys[CrowdAgent::kMaxCorners] = {}, gotPolys[CrowdAgent::kMaxCorners] = {};
             const int n = c->corridor.findCorners(want, wantFlags, wantPolys, CrowdAgent::kMaxCorners,
                                                   &inst->query(), &inst->filter());
-            const int m = inst->crowd().FindCorners(c->corridor, got, gotFlags, gotPolys);
+            const int m = inst->crowd().FindCorners(c->corridor, got, gotFlags, gotPolys, &ends[k]);
             ASSERT_EQ(m, n) << "frame " << frame;
             EXPECT_EQ(std::memcmp(got, want, sizeof want), 0) << "frame " << frame;
             EXPECT_EQ(std::memcmp(gotFlags, wantFlags, sizeof wantFlags), 0);
