@@ -1,9 +1,11 @@
 #include "engine/nav/NavCrowd.h"
 
 #include <DetourCommon.h>
+#include <DetourNavMesh.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/nav/NavMeshInstance.h"
@@ -15,8 +17,17 @@ constexpr float kCollisionRangeFactor = 12.0f;    // neighbours and walls are lo
 constexpr float kPathOptimizationFactor = 30.0f;  // shortcuts are looked for within radius × this
 constexpr int kCollisionIterations = 4;
 constexpr float kCollisionResolveFactor = 0.7f;
-constexpr int kCheckLookAhead = 10;  // corridor polygons checked for staleness each step
-constexpr int kReplansPerStep = 16;  // stale corridors re-planned per step; the rest wait a step
+constexpr int kCheckLookAhead = 10;        // corridor polygons checked for staleness each step
+constexpr int kReplansPerStep = 16;        // stale corridors re-planned per step; the rest wait a step
+constexpr size_t kPortalTableSize = 8192;  // a power of two; emptied when half full
+
+inline size_t PortalHash(dtPolyRef from, dtPolyRef to) {
+    uint64_t h = (static_cast<uint64_t>(from) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(to);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<size_t>(h) & (kPortalTableSize - 1);
+}
 
 inline float Dist2DSqr(const float* a, const float* b) {
     float dx = b[0] - a[0], dz = b[2] - a[2];
@@ -57,7 +68,7 @@ const dtObstacleAvoidanceParams& AvoidanceParams(int quality) {
 }
 
 NavCrowd::NavCrowd(NavMeshInstance& mesh, dtNavMeshQuery& query, const dtQueryFilter& filter)
-    : mesh_(mesh), query_(query), filter_(filter), planBuffer_(kMaxPath) {
+    : mesh_(mesh), query_(query), filter_(filter), planBuffer_(kMaxPath), portals_(kPortalTableSize) {
     avoidance_ = dtAllocObstacleAvoidanceQuery();
     avoidance_->init(CrowdAgent::kMaxNeighbours, 8);
 }
@@ -83,6 +94,8 @@ int NavCrowd::Add(const float* pos, dtPolyRef ref, const CrowdAgentParams& param
     a.params = params;
     a.corridor.reset(ref, pos);
     a.boundary.reset();
+    a.corridorValidAt = 0;
+    a.boundaryValidAt = 0;
     dtVcopy(a.pos, pos);
     dtVset(a.vel, 0, 0, 0);
     dtVset(a.dvel, 0, 0, 0);
@@ -117,6 +130,7 @@ void NavCrowd::SetCorridor(int slot, const float* goal, const float* end, const 
                            CrowdPathStatus status) {
     CrowdAgent& a = agent(slot);
     a.corridor.setCorridor(end, polys, npolys);
+    a.corridorValidAt = mesh_.version() + 1;
     dtVcopy(a.goal, goal);
     a.hasPath = true;
     a.replan = false;
@@ -137,6 +151,7 @@ void NavCrowd::Teleport(int slot, const float* pos, dtPolyRef ref) {
     CrowdAgent& a = agent(slot);
     a.corridor.reset(ref, pos);
     a.boundary.reset();
+    a.boundaryValidAt = 0;
     dtVcopy(a.pos, pos);
     dtVset(a.vel, 0, 0, 0);
     dtVset(a.dvel, 0, 0, 0);
@@ -148,6 +163,176 @@ void NavCrowd::Teleport(int slot, const float* pos, dtPolyRef ref) {
     a.avoidValid = false;
     a.onMesh = true;
     if (a.hasPath) Replan(a);
+}
+
+bool NavCrowd::PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right) {
+    if (portalVersion_ != mesh_.version() || portalCount_ >= kPortalTableSize / 2) {
+        std::fill(portals_.begin(), portals_.end(), Portal{});
+        portalCount_ = 0;
+        portalVersion_ = mesh_.version();
+    }
+    size_t at = PortalHash(from, to);
+    for (;; at = (at + 1) & (kPortalTableSize - 1)) {
+        const Portal& p = portals_[at];
+        if (!p.from) break;
+        if (p.from == from && p.to == to) {
+            dtVcopy(left, p.left);
+            dtVcopy(right, p.right);
+            return true;
+        }
+    }
+    // Not seen under this mesh yet: the edge of `from` that links to `to`, narrowed to the
+    // part the neighbouring tile shares.
+    const dtNavMesh& nav = *query_.getAttachedNavMesh();
+    const dtMeshTile *fromTile = nullptr, *toTile = nullptr;
+    const dtPoly *fromPoly = nullptr, *toPoly = nullptr;
+    if (!from || dtStatusFailed(nav.getTileAndPolyByRef(from, &fromTile, &fromPoly)) ||
+        dtStatusFailed(nav.getTileAndPolyByRef(to, &toTile, &toPoly)))
+        return false;
+    if (fromPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION ||
+        toPoly->getType() == DT_POLYTYPE_OFFMESH_CONNECTION)
+        return false;
+    const dtLink* link = nullptr;
+    for (unsigned int i = fromPoly->firstLink; i != DT_NULL_LINK; i = fromTile->links[i].next) {
+        if (fromTile->links[i].ref == to) {
+            link = &fromTile->links[i];
+            break;
+        }
+    }
+    if (!link) return false;
+    const float* v0 = &fromTile->verts[fromPoly->verts[link->edge] * 3];
+    const float* v1 =
+        &fromTile->verts[fromPoly->verts[(link->edge + 1) % static_cast<int>(fromPoly->vertCount)] * 3];
+    Portal& p = portals_[at];
+    p.from = from;
+    p.to = to;
+    dtVcopy(p.left, v0);
+    dtVcopy(p.right, v1);
+    if (link->side != 0xff && (link->bmin != 0 || link->bmax != 255)) {
+        const float s = 1.0f / 255.0f;
+        dtVlerp(p.left, v0, v1, link->bmin * s);
+        dtVlerp(p.right, v0, v1, link->bmax * s);
+    }
+    ++portalCount_;
+    dtVcopy(left, p.left);
+    dtVcopy(right, p.right);
+    return true;
+}
+
+bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
+                            float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
+                            PathEnd* endCache) {
+    *count = 0;
+    if (!dtVisfinite(startPos) || !dtVisfinite(endPos) || !path || pathSize <= 0 || !path[0] || maxCount <= 0)
+        return false;
+    float start[3], end[3];
+    if (dtStatusFailed(query_.closestPointOnPolyBoundary(path[0], startPos, start))) return false;
+    const dtPolyRef last = path[pathSize - 1];
+    const uint64_t known = mesh_.version() + 1;
+    if (endCache && endCache->at == known && endCache->ref == last &&
+        std::memcmp(endCache->target, endPos, sizeof endCache->target) == 0) {
+        dtVcopy(end, endCache->clamped);
+    } else {
+        if (dtStatusFailed(query_.closestPointOnPolyBoundary(last, endPos, end))) return false;
+        if (endCache) {
+            endCache->ref = last;
+            dtVcopy(endCache->target, endPos);
+            dtVcopy(endCache->clamped, end);
+            endCache->at = known;
+        }
+    }
+    // Adds a point, or gives the last one the new flags and polygon when they coincide;
+    // false once the path is full or ended.
+    const auto append = [&](const float* pos, unsigned char flag, dtPolyRef ref) {
+        if (*count > 0 && dtVequal(&verts[(*count - 1) * 3], pos)) {
+            flags[*count - 1] = flag;
+            refs[*count - 1] = ref;
+            return true;
+        }
+        dtVcopy(&verts[*count * 3], pos);
+        flags[*count] = flag;
+        refs[*count] = ref;
+        ++*count;
+        return *count < maxCount && flag != DT_STRAIGHTPATH_END;
+    };
+    if (!append(start, DT_STRAIGHTPATH_START, path[0])) return true;
+    if (pathSize > 1) {
+        // The funnel: the apex moves to a portal side once the other side crosses over it.
+        float apex[3], portalLeft[3], portalRight[3];
+        dtVcopy(apex, start);
+        dtVcopy(portalLeft, apex);
+        dtVcopy(portalRight, apex);
+        int apexIndex = 0, leftIndex = 0, rightIndex = 0;
+        dtPolyRef leftRef = path[0], rightRef = path[0];
+        for (int i = 0; i < pathSize; ++i) {
+            float left[3], right[3];
+            if (i + 1 < pathSize) {
+                if (!PortalOf(path[i], path[i + 1], left, right)) return false;
+                if (i == 0) {
+                    // Starting right at the first portal: pass it.
+                    float t;
+                    if (dtDistancePtSegSqr2D(apex, left, right, t) < dtSqr(0.001f)) continue;
+                }
+            } else {
+                dtVcopy(left, end);
+                dtVcopy(right, end);
+            }
+            if (dtTriArea2D(apex, portalRight, right) <= 0.0f) {
+                if (dtVequal(apex, portalRight) || dtTriArea2D(apex, portalLeft, right) > 0.0f) {
+                    dtVcopy(portalRight, right);
+                    rightRef = i + 1 < pathSize ? path[i + 1] : 0;
+                    rightIndex = i;
+                } else {
+                    dtVcopy(apex, portalLeft);
+                    apexIndex = leftIndex;
+                    if (!append(apex, leftRef ? 0 : DT_STRAIGHTPATH_END, leftRef)) return true;
+                    dtVcopy(portalLeft, apex);
+                    dtVcopy(portalRight, apex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+            if (dtTriArea2D(apex, portalLeft, left) >= 0.0f) {
+                if (dtVequal(apex, portalLeft) || dtTriArea2D(apex, portalRight, left) < 0.0f) {
+                    dtVcopy(portalLeft, left);
+                    leftRef = i + 1 < pathSize ? path[i + 1] : 0;
+                    leftIndex = i;
+                } else {
+                    dtVcopy(apex, portalRight);
+                    apexIndex = rightIndex;
+                    if (!append(apex, rightRef ? 0 : DT_STRAIGHTPATH_END, rightRef)) return true;
+                    dtVcopy(portalLeft, apex);
+                    dtVcopy(portalRight, apex);
+                    leftIndex = rightIndex = apexIndex;
+                    i = apexIndex;
+                    continue;
+                }
+            }
+        }
+    }
+    append(end, DT_STRAIGHTPATH_END, 0);
+    return true;
+}
+
+int NavCrowd::FindCorners(dtPathCorridor& corridor, float* verts, unsigned char* flags, dtPolyRef* polys,
+                          PathEnd* end) {
+    const float* pos = corridor.getPos();
+    int n = 0;
+    if (!StraightPath(pos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), verts, flags,
+                      polys, &n, CrowdAgent::kMaxCorners, end))
+        return corridor.findCorners(verts, flags, polys, CrowdAgent::kMaxCorners, &query_, &filter_);
+    // Points the agent already stands on are dropped (no off-mesh links reach here).
+    constexpr float kMinTargetDist = 0.01f;
+    while (n && dtVdist2DSqr(&verts[0], pos) <= dtSqr(kMinTargetDist)) {
+        --n;
+        if (n) {
+            std::memmove(flags, flags + 1, sizeof(unsigned char) * static_cast<size_t>(n));
+            std::memmove(polys, polys + 1, sizeof(dtPolyRef) * static_cast<size_t>(n));
+            std::memmove(verts, verts + 3, sizeof(float) * 3 * static_cast<size_t>(n));
+        }
+    }
+    return n;
 }
 
 void NavCrowd::Replan(CrowdAgent& a) {
@@ -164,10 +349,19 @@ void NavCrowd::Replan(CrowdAgent& a) {
         return;
     }
     a.corridor.setCorridor(end, planBuffer_.data(), n);
+    a.corridorValidAt = mesh_.version() + 1;
     a.status = st;
 }
 
 void NavCrowd::CheckPath(CrowdAgent& a, int& replanBudget) {
+    if (a.corridorValidAt != mesh_.version() + 1) CheckCorridor(a);
+    if (a.replan && replanBudget > 0) {
+        Replan(a);
+        --replanBudget;
+    }
+}
+
+void NavCrowd::CheckCorridor(CrowdAgent& a) {
     dtPolyRef first = a.corridor.getFirstPoly();
     if (!first || !query_.isValidPolyRef(first, &filter_)) {
         // The ground under the agent was rebuilt or carved away: stand on the nearest polygon.
@@ -183,6 +377,7 @@ void NavCrowd::CheckPath(CrowdAgent& a, int& replanBudget) {
         dtVcopy(a.pos, nearest);
         a.corridor.reset(ref, nearest);
         a.boundary.reset();
+        a.boundaryValidAt = 0;
         if (a.hasPath) a.replan = true;
     }
     if (a.hasPath && !a.replan) {
@@ -191,11 +386,10 @@ void NavCrowd::CheckPath(CrowdAgent& a, int& replanBudget) {
             a.replan = true;
         } else if (!query_.isValidPolyRef(a.corridor.getLastPoly(), &filter_)) {
             a.replan = true;
+        } else if (a.corridor.getPathCount() <= kCheckLookAhead + 1) {
+            // The checks covered the whole corridor.
+            a.corridorValidAt = mesh_.version() + 1;
         }
-    }
-    if (a.replan && replanBudget > 0) {
-        Replan(a);
-        --replanBudget;
     }
 }
 
@@ -361,22 +555,29 @@ void NavCrowd::Avoid(CrowdAgent& a, bool sample) {
 }
 
 void NavCrowd::ResolveCollisions() {
+    // What the pushes read of the neighbours, slot by slot in one array rather than spread
+    // over the agents' records.
+    bodies_.resize(slots_.size());
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        const CrowdAgent& a = *slots_[s];
+        bodies_[s] = {a.pos[0], a.pos[2], a.params.radius, a.params.priority, a.active && a.onMesh};
+    }
     for (int iter = 0; iter < kCollisionIterations; ++iter) {
         for (size_t s = 0; s < slots_.size(); ++s) {
+            if (!bodies_[s].live) continue;
             CrowdAgent& a = *slots_[s];
-            if (!a.active || !a.onMesh) continue;
             dtVset(a.disp, 0, 0, 0);
             int w = 0;
             for (int i = 0; i < a.nneis; ++i) {
-                const CrowdAgent& b = agent(a.neis[i]);
-                if (!b.active || !b.onMesh) continue;
+                const Body& b = bodies_[static_cast<size_t>(a.neis[i])];
+                if (!b.live) continue;
                 // The less important of two agents makes all the room, equals share it.
-                const float share = a.params.priority < b.params.priority   ? 0.0f
-                                    : a.params.priority > b.params.priority ? 2.0f
-                                                                            : 1.0f;
-                float diff[3] = {a.pos[0] - b.pos[0], 0, a.pos[2] - b.pos[2]};
+                const float share = a.params.priority < b.priority   ? 0.0f
+                                    : a.params.priority > b.priority ? 2.0f
+                                                                     : 1.0f;
+                float diff[3] = {a.pos[0] - b.x, 0, a.pos[2] - b.z};
                 const float d2 = diff[0] * diff[0] + diff[2] * diff[2];
-                const float rr = a.params.radius + b.params.radius;
+                const float rr = a.params.radius + b.radius;
                 if (d2 > rr * rr || share == 0.0f) continue;
                 const float d = std::sqrt(d2);
                 float pen = rr - d;
@@ -396,8 +597,13 @@ void NavCrowd::ResolveCollisions() {
             }
             if (w > 0) dtVscale(a.disp, a.disp, 1.0f / static_cast<float>(w));
         }
-        for (auto& p : slots_)
-            if (p->active && p->onMesh) dtVadd(p->pos, p->pos, p->disp);
+        for (size_t s = 0; s < slots_.size(); ++s) {
+            if (!bodies_[s].live) continue;
+            CrowdAgent& a = *slots_[s];
+            dtVadd(a.pos, a.pos, a.disp);
+            bodies_[s].x = a.pos[0];
+            bodies_[s].z = a.pos[2];
+        }
     }
 }
 
@@ -409,6 +615,7 @@ void NavCrowd::Update(float dt) {
         if (p->active) CheckPath(*p, budget);
 
     BuildGrid();
+    const uint64_t known = mesh_.version() + 1;
 
     for (size_t s = 0; s < slots_.size(); ++s) {
         CrowdAgent& a = *slots_[s];
@@ -417,12 +624,19 @@ void NavCrowd::Update(float dt) {
         const bool due = (static_cast<uint64_t>(s) + step_) % static_cast<uint64_t>(avoidanceInterval_) == 0;
         if (due || !a.neisValid) FindNeighbours(slot, a);
         const float range = a.params.radius * kCollisionRangeFactor;
-        if (Dist2DSqr(a.pos, a.boundary.getCenter()) > range * range * 0.0625f ||
-            !a.boundary.isValid(&query_, &filter_))
+        bool stale = Dist2DSqr(a.pos, a.boundary.getCenter()) > range * range * 0.0625f;
+        if (!stale && a.boundaryValidAt != known) {
+            if (a.boundary.isValid(&query_, &filter_))
+                a.boundaryValidAt = known;
+            else
+                stale = true;
+        }
+        if (stale) {
             a.boundary.update(a.corridor.getFirstPoly(), a.pos, range, &query_, &filter_);
+            a.boundaryValidAt = 0;
+        }
         if (a.hasPath) {
-            a.ncorners = a.corridor.findCorners(a.cornerVerts, a.cornerFlags, a.cornerPolys,
-                                                CrowdAgent::kMaxCorners, &query_, &filter_);
+            a.ncorners = FindCorners(a.corridor, a.cornerVerts, a.cornerFlags, a.cornerPolys, &a.cornersEnd);
             if (due && a.ncorners > 0) {
                 const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
                 a.corridor.optimizePathVisibility(target, a.params.radius * kPathOptimizationFactor, &query_,

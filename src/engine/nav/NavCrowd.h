@@ -40,6 +40,15 @@ struct CrowdAgentParams {
     bool autoBraking = true;
 };
 
+// Where a straight path ends: the target put onto the boundary of the path's last polygon,
+// kept while the polygon, the target and the mesh stay the same.
+struct PathEnd {
+    dtPolyRef ref = 0;
+    float target[3] = {0, 0, 0};
+    float clamped[3] = {0, 0, 0};
+    uint64_t at = 0;  // the mesh version + 1 it was found under (0: none)
+};
+
 struct CrowdAgent {
     static constexpr int kMaxNeighbours = 6;
     static constexpr int kMaxCorners = 4;
@@ -63,11 +72,17 @@ struct CrowdAgent {
     bool replan = false;  // the corridor went stale and waits for a new plan
     CrowdPathStatus status = CrowdPathStatus::Complete;
     float goal[3] = {0, 0, 0};  // the destination asked for (re-plans aim here)
+    // The mesh version + 1 under which every polygon of the corridor, and of the boundary,
+    // is known to be valid (0: not known). Queries under one version only ever add valid
+    // polygons, so the checks for stale ones are passed over until the mesh changes.
+    uint64_t corridorValidAt = 0;
+    uint64_t boundaryValidAt = 0;
 
     float cornerVerts[kMaxCorners * 3] = {};
     unsigned char cornerFlags[kMaxCorners] = {};
     dtPolyRef cornerPolys[kMaxCorners] = {};
     int ncorners = 0;
+    PathEnd cornersEnd;
 
     // The nearest agents, looked for again at each avoidance sample.
     int neis[kMaxNeighbours] = {};
@@ -111,9 +126,27 @@ class NavCrowd {
     int avoidanceInterval() const { return avoidanceInterval_; }
     size_t activeCount() const { return activeCount_; }
 
+    // The corridor's next corners (at most CrowdAgent::kMaxCorners), bit for bit as
+    // dtPathCorridor::findCorners finds them, with the portals between its polygons read
+    // from a table kept for this mesh instead of from the mesh's links each time.
+    // `end`, when given, keeps the corridor's end between calls.
+    int FindCorners(dtPathCorridor& corridor, float* verts, unsigned char* flags, dtPolyRef* polys,
+                    PathEnd* end = nullptr);
+    // The straight path of dtNavMeshQuery::findStraightPath (no crossings asked for) over the
+    // same table; false where the mesh's own answer is needed (a polygon gone, an off-mesh
+    // link, bad input).
+    bool StraightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
+                      float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
+                      PathEnd* endCache = nullptr);
+
   private:
+    // The portal from polygon `from` into its neighbour `to`; false when they are not linked
+    // or either is an off-mesh link.
+    bool PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right);
     void Replan(CrowdAgent& a);
     void CheckPath(CrowdAgent& a, int& replanBudget);
+    // Puts an agent whose ground went back on the mesh and marks a stale corridor for a re-plan.
+    void CheckCorridor(CrowdAgent& a);
     void BuildGrid();
     void FindNeighbours(int slot, CrowdAgent& a);
     void Steer(CrowdAgent& a, float dt);
@@ -139,9 +172,25 @@ class NavCrowd {
     std::vector<GridItem> cellItems_;  // agents cell by cell, in slot order within a cell
     std::vector<int> cellOf_;          // per slot, or -1
     std::vector<int> cellNext_;
+    struct Body {
+        float x, z, radius;
+        int priority;
+        bool live;  // active and on the mesh
+    };
+    std::vector<Body> bodies_;  // per slot, for the collision pushes
     uint64_t step_ = 0;
     int avoidanceInterval_ = 1;
     std::vector<dtPolyRef> planBuffer_;
+    // Portals between linked polygons, an open-addressed table by polygon pair. Portals hang
+    // on the mesh alone, so every agent on the same road shares them; the table is emptied
+    // when the mesh rebuilds tiles (the version it was filled under changes).
+    struct Portal {
+        dtPolyRef from = 0, to = 0;  // from == 0: an empty entry
+        float left[3], right[3];
+    };
+    std::vector<Portal> portals_;
+    size_t portalCount_ = 0;
+    uint64_t portalVersion_ = 0;
 };
 
 }  // namespace engine::detail

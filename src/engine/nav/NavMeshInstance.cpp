@@ -262,6 +262,7 @@ void NavMeshInstance::RemoveObstacle(dtObstacleRef ref) {
 
 void NavMeshInstance::Flush() {
     if (pendingRequests_ == 0) return;
+    ++version_;
     bool upToDate = false;
     while (!upToDate) {
         dtStatus st = cache_->update(0, mesh_, &upToDate);

@@ -69,6 +69,9 @@ class NavMeshInstance {
     // Rebuilds every tile a queued change touches, so that the next query sees it.
     void Flush();
     bool hasPendingChanges() const { return pendingRequests_ > 0; }
+    // Counts the flushes that rebuilt tiles: what was learnt about the polygons under an older
+    // count may no longer hold.
+    uint64_t version() const { return version_; }
 
   private:
     NavMeshInstance(uint32_t id, std::shared_ptr<const NavMeshData> data);
@@ -110,6 +113,7 @@ class NavMeshInstance {
     float recovery_[3];
     int pendingRequests_ = 0;
     int pendingTiles_ = 0;
+    uint64_t version_ = 0;
 };
 
 }  // namespace engine::detail

@@ -147,9 +147,13 @@ bool NavSystem::CalculatePath(Vec2 from, Vec2 to, NavMeshPath& path) {
         inst->PlanPath(startRef, startPt, goal, buffer_.data(), &n, static_cast<int>(buffer_.size()), end);
     if (st == CrowdPathStatus::Invalid) return false;
     float corners[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    dtPolyRef refs[kMaxCorners];
     int ncorners = 0;
-    inst->query().findStraightPath(startPt, end, buffer_.data(), n, corners, nullptr, nullptr, &ncorners,
-                                   kMaxCorners);
+    if (!inst->crowd().StraightPath(startPt, end, buffer_.data(), n, corners, flags, refs, &ncorners,
+                                    kMaxCorners))
+        inst->query().findStraightPath(startPt, end, buffer_.data(), n, corners, nullptr, nullptr, &ncorners,
+                                       kMaxCorners);
     path.status_ =
         st == CrowdPathStatus::Complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     path.corners_.reserve(static_cast<size_t>(ncorners));
@@ -238,6 +242,7 @@ bool NavSystem::Revalidate(NavMeshInstance& inst, CrowdAgent& a) {
     dtVcopy(a.pos, n);
     a.corridor.reset(ref, n);
     a.boundary.reset();
+    a.boundaryValidAt = 0;
     return true;
 }
 

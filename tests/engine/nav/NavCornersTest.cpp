@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <DetourPathCorridor.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/nav/NavArea.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshInstance.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/nav/NavTypes.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::detail::CrowdAgent;
+
+void AddArea(engine::GameObject& parent, Vec2 center, Vec2 size, bool walkable) {
+    auto& obj = parent.CreateChild(walkable ? "field" : "notWalkable");
+    obj.SetLocalPosition({center.x, center.y, 0});
+    auto& area = obj.AddComponent<engine::NavArea>();
+    area.size = size;
+    area.walkable = walkable;
+}
+
+// A 96 × 64 field with two long walls and a scatter of pillars of odd sizes, so that paths
+// bend at many corners and cross tile borders where the polygons on either side do not meet
+// edge to edge.
+std::shared_ptr<const engine::NavMeshData> PillarField() {
+    engine::GameObject nav("nav");
+    nav.AddComponent<engine::NavSurface>();
+    AddArea(nav, {48, 32}, {96, 64}, true);
+    AddArea(nav, {30, 20}, {44, 3}, false);
+    AddArea(nav, {66, 44}, {44, 3}, false);
+    engine::Random rng(5);
+    for (int i = 0; i < 24; ++i)
+        AddArea(nav, {rng.Range(6.0f, 90.0f), rng.Range(6.0f, 58.0f)},
+                {rng.Range(0.7f, 3.3f), rng.Range(0.7f, 3.3f)}, false);
+    return engine::NavMeshData::Build(nav, "pillars");
+}
+
+// Every agent's next corners as the crowd finds them equal the corridor's own, points, flags
+// and polygons bit for bit, step after step while a crowd crosses the field and while
+// obstacles are carved into the mesh under it and taken out again.
+TEST(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
+    engine::Runtime runtime;
+    engine::RegisterNavigationTypes();
+    auto handle = engine::NavMesh::AddNavMeshData(PillarField());
+    ASSERT_TRUE(handle.valid());
+    auto& nav = engine::detail::NavSystem::Get();
+    engine::detail::NavMeshInstance* inst = nav.Instance(handle.id);
+    ASSERT_NE(inst, nullptr);
+
+    engine::Random rng(11);
+    std::vector<engine::NavMeshAgent*> agents;
+    for (int i = 0; i < 80; ++i) {
+        auto& obj = engine::CreateObject("agent");
+        obj.SetPosition({rng.Range(2.0f, 94.0f), rng.Range(2.0f, 62.0f), 0});
+        auto& agent = obj.AddComponent<engine::NavMeshAgent>();
+        agent.SetRadius(0.4f);
+        agent.SetSpeed(rng.Range(3.0f, 7.0f));
+        agent.SetObstacleAvoidanceType(engine::ObstacleAvoidanceType::LowQuality);
+        if (agent.SetDestination({rng.Range(2.0f, 94.0f), rng.Range(2.0f, 62.0f)})) agents.push_back(&agent);
+    }
+    ASSERT_GT(agents.size(), 60u);
+
+    // Each agent's corridor end kept between steps, as the crowd keeps its own.
+    std::vector<engine::detail::PathEnd> ends(agents.size());
+    std::vector<engine::NavMeshObstacle*> carved;
+    long compared = 0, bent = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        if (frame == 60 || frame == 120) {
+            for (int k = 0; k < 4; ++k) {
+                auto& obj = engine::CreateObject("blocker");
+                obj.SetPosition({rng.Range(10.0f, 86.0f), rng.Range(8.0f, 56.0f), 0});
+                auto& obstacle = obj.AddComponent<engine::NavMeshObstacle>();
+                obstacle.SetSize({rng.Range(1.0f, 4.0f), rng.Range(1.0f, 4.0f)});
+                carved.push_back(&obstacle);
+            }
+        }
+        if (frame == 180)
+            for (auto* o : carved) engine::Destroy(o->gameObject());
+        if (frame == 200)
+            for (size_t k = 0; k < agents.size(); k += 3)
+                agents[k]->SetDestination({rng.Range(2.0f, 94.0f), rng.Range(2.0f, 62.0f)});
+        runtime.Frame();
+        for (size_t k = 0; k < agents.size(); ++k) {
+            CrowdAgent* c = nav.CrowdAgentOf(*agents[k]);
+            if (!c || !c->hasPath) continue;
+            float want[CrowdAgent::kMaxCorners * 3] = {}, got[CrowdAgent::kMaxCorners * 3] = {};
+            unsigned char wantFlags[CrowdAgent::kMaxCorners] = {}, gotFlags[CrowdAgent::kMaxCorners] = {};
+            dtPolyRef wantPolys[CrowdAgent::kMaxCorners] = {}, gotPolys[CrowdAgent::kMaxCorners] = {};
+            const int n = c->corridor.findCorners(want, wantFlags, wantPolys, CrowdAgent::kMaxCorners,
+                                                  &inst->query(), &inst->filter());
+            const int m = inst->crowd().FindCorners(c->corridor, got, gotFlags, gotPolys, &ends[k]);
+            ASSERT_EQ(m, n) << "frame " << frame;
+            EXPECT_EQ(std::memcmp(got, want, sizeof want), 0) << "frame " << frame;
+            EXPECT_EQ(std::memcmp(gotFlags, wantFlags, sizeof wantFlags), 0);
+            EXPECT_EQ(std::memcmp(gotPolys, wantPolys, sizeof wantPolys), 0);
+            ++compared;
+            if (n > 1) ++bent;
+        }
+    }
+    EXPECT_GT(compared, 10000);
+    EXPECT_GT(bent, compared / 4) << "the paths bend: the funnel is tried, not only straight lines";
+}
+
+}  // namespace
