@@ -67,6 +67,9 @@ struct WebSourceCase {
     const char* url;
     bool atOnce;
 };
+void PrintTo(const WebSourceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 class SoundWithoutWebTime : public ::testing::TestWithParam<WebSourceCase> {};
 
 TEST_P(SoundWithoutWebTime, PlaysAtOnceOnlyWhenTheWebIsNotAsked) {
