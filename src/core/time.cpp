@@ -1,6 +1,8 @@
 #include "core/time.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "core/Hooks.h"
 #include "core/configs.h"
@@ -18,9 +20,31 @@ DateTime DeviceUtcNow() {
 }
 }  // namespace
 
+namespace {
+constexpr std::string_view kWebCheckLine = "----------------------- CHECK UTC NOW FROM WEB";
+}  // namespace
+
 engine::Task<DateTime> time::getNow() {
-    if (holdsWebTime() && isCorrectTime()) co_return Trusted();
+    if (std::optional<DateTime> now = NowAtOnce()) co_return *now;
     co_return co_await getUtcNowFromWeb();
+}
+
+std::optional<DateTime> time::NowAtOnce() {
+    if (holdsWebTime() && isCorrectTime()) return Trusted();
+    if (hasWebSource()) return std::nullopt;
+    tool::tshow(kWebCheckLine);
+    return DeviceFallback();
+}
+
+bool time::hasWebSource() const {
+    return !url.empty() && engine::HttpClient::Current();
+}
+
+DateTime time::DeviceFallback() const {
+    DateTime device = DeviceUtcNow();
+    tool::tshow("TIME. FAIL. DEVICE TIME : " + device.ToString14());
+    if (holdsWebTime() && Trusted() > device) return Trusted();
+    return device;
 }
 
 engine::Task<DateTime> time::getToday() {
@@ -38,10 +62,9 @@ bool time::isCorrectTime() const {
 }
 
 engine::Task<DateTime> time::getUtcNowFromWeb() {
-    tool::tshow("----------------------- CHECK UTC NOW FROM WEB");
-    engine::HttpClient* http = engine::HttpClient::Current();
-    if (!url.empty() && http) {
-        engine::HttpResponse r = co_await http->Get(url);
+    tool::tshow(kWebCheckLine);
+    if (hasWebSource()) {
+        engine::HttpResponse r = co_await engine::HttpClient::Current()->Get(url);
         std::string date = r.Header("date").value_or("");
         if (r.ok && !date.empty()) {
             std::string error;
@@ -54,10 +77,7 @@ engine::Task<DateTime> time::getUtcNowFromWeb() {
             engine::LogError("Date parsing error: " + error);
         }
     }
-    DateTime device = DeviceUtcNow();
-    tool::tshow("TIME. FAIL. DEVICE TIME : " + device.ToString14());
-    if (holdsWebTime() && Trusted() > device) co_return Trusted();
-    co_return device;
+    co_return DeviceFallback();
 }
 
 engine::Task<void> time::RunScheduledTask(std::function<void()> task, double intervalSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/DateTime.h"
@@ -32,6 +33,11 @@ class time : public engine::Component {
     bool isCorrectTime() const;
     // One web reading with its fallback.
     engine::Task<DateTime> getUtcNowFromWeb();
+    // getNow's answer when it needs nothing from the web (a reusable web time, or no web
+    // source to ask), with the same log lines; empty when getNow would read the web.
+    std::optional<DateTime> NowAtOnce();
+    // Whether a web reading has an address and a client to ask.
+    bool hasWebSource() const;
 
     // A routine repeating `task` every `intervalSeconds` of real time, first one interval
     // after it starts; the task is started each time, not awaited.
@@ -54,6 +60,10 @@ class time : public engine::Component {
 
     bool holdsWebTime() const { return checkedTime.ms != 0; }
     DateTime Trusted() const { return checkedTime.AddMilliseconds(static_cast<int64_t>(offset * 1000.0f)); }
+
+  private:
+    // The answer without a web time: the device clock, never earlier than the held time.
+    DateTime DeviceFallback() const;
 };
 
 }  // namespace qm

@@ -292,7 +292,13 @@ template <class F>
 void SceneCore::EachUpdating(int hook, F&& f) {
     const std::vector<Component*>& list = hookLists_[hook];
     size_t n = list.size();
+    // The components and their objects lie all over the heap: their memory is asked for a few
+    // places ahead, the component first and its object once the component has arrived.
+    constexpr size_t kComponentAhead = 8, kOwnerAhead = 4;
     for (size_t i = 0; i < n; ++i) {
+        if (i + kComponentAhead < n) __builtin_prefetch(list[i + kComponentAhead]);
+        if (i + kOwnerAhead < n)
+            if (const Component* ahead = list[i + kOwnerAhead]) __builtin_prefetch(ahead->owner_);
         Component* c = list[i];
         if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_) f(*c);
     }

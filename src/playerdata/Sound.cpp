@@ -211,16 +211,19 @@ void Pre() {
 
 void Playsfx(std::string_view type) {
     if (!states::isPlay) return;
-    // With no clock, or a web time the clock can reuse, the answer is there at once: decided and
-    // played here, as the request would do without waiting. Otherwise the clock reads the web.
+    Sound_pool* pool = Pool();
+    if (!pool) return;
+    // With no clock, or a time the clock gives without the web (a reusable web time, no web
+    // source), the answer is there at once: decided and played here, as the request would do
+    // without waiting. Otherwise the clock reads the web.
     qm::time* clock = states::time;
-    if (clock && !clock->isCorrectTime()) {
+    if (!clock) return Dispatch(type);
+    std::optional<DateTime> now = clock->NowAtOnce();
+    if (!now) {
         Request(std::string(type)).Detach();
         return;
     }
-    Sound_pool* pool = Pool();
-    if (!pool) return;
-    if (!clock || Admit(*pool, type, clock->Trusted())) Dispatch(type);
+    if (Admit(*pool, type, *now)) Dispatch(type);
 }
 
 void Shot(std::string_view key) {

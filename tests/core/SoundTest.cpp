@@ -60,6 +60,36 @@ TEST_P(SoundThrottle, LetsOnePlayPerSeventyMilliseconds) {
 INSTANTIATE_TEST_SUITE_P(Clock, SoundThrottle, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "WebTimeHeld" : "NoWebTime"; });
 
+// Without a web time the clock answers at once only when it has no web source to ask; with
+// one (here an address that refuses), the sound waits for that reading and its fallback.
+struct WebSourceCase {
+    const char* name;
+    const char* url;
+    bool atOnce;
+};
+void PrintTo(const WebSourceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class SoundWithoutWebTime : public ::testing::TestWithParam<WebSourceCase> {};
+
+TEST_P(SoundWithoutWebTime, PlaysAtOnceOnlyWhenTheWebIsNotAsked) {
+    qm::time::url = GetParam().url;
+    Playing p;
+    ASSERT_FALSE(states::time->holdsWebTime());
+    const size_t before = p.OneShots().size();
+    Sound::Playsfx("shoot_bow");
+    EXPECT_EQ(p.OneShots().size(), before + (GetParam().atOnce ? 1 : 0));
+    p.game.Runtime().RunUntil([&] { return p.OneShots().size() > before; }, 10);
+    EXPECT_EQ(p.OneShots().size(), before + 1);
+    EXPECT_FALSE(states::time->holdsWebTime());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, SoundWithoutWebTime,
+                         ::testing::Values(WebSourceCase{"NoAddress", "", true},
+                                           WebSourceCase{"RefusingAddress", "http://127.0.0.1:9/time",
+                                                         false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(Sound, FamiliesDrawTheirVariantsAndTheSwitchSilencesEffects) {
     Playing p;
     for (int i = 0; i < 60; ++i) {

@@ -13,6 +13,12 @@ std::vector<Ref<Camera>>& Registry() {
     static const StartValues startValues{v};
     return v;
 }
+
+// Cameras draw by depth, then in the order they were made.
+bool DrawsBefore(const Camera* a, const Camera* b) {
+    if (a->depth() != b->depth()) return a->depth() < b->depth();
+    return a->creationIndex() < b->creationIndex();
+}
 }  // namespace
 
 void Camera::OnEnable() {
@@ -29,18 +35,23 @@ std::vector<Camera*> Camera::All() {
     std::vector<Camera*> out;
     for (auto& r : Registry())
         if (Camera* c = r.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) {
-        if (a->depth_ != b->depth_) return a->depth_ < b->depth_;
-        return a->creationIndex() < b->creationIndex();
-    });
+    std::stable_sort(out.begin(), out.end(), DrawsBefore);
     return out;
 }
 
 Camera* Camera::main() {
-    auto all = All();
-    for (Camera* c : all)
-        if (c->gameObject().tag() == "MainCamera") return c;
-    return all.empty() ? nullptr : all.front();
+    // The first camera in All()'s order that is tagged "MainCamera", else the first of all,
+    // found without building and sorting the list: it is asked for every floating bar and
+    // damage number of a frame.
+    Camera* tagged = nullptr;
+    Camera* first = nullptr;
+    for (auto& r : Registry()) {
+        Camera* c = r.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!first || DrawsBefore(c, first)) first = c;
+        if ((!tagged || DrawsBefore(c, tagged)) && c->gameObject().tag() == "MainCamera") tagged = c;
+    }
+    return tagged ? tagged : first;
 }
 
 Rect Camera::pixelRect() const {

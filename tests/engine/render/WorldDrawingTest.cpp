@@ -1,6 +1,9 @@
 // World sprites under the camera: order, colour and conversions.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -93,6 +96,49 @@ TEST(WorldDrawing, SpriteBoundsAndCameraConversionsAgree) {
     cam->SetRect({0, 0.5f, 1, 0.5f});
     EXPECT_NEAR(cam->aspect(), 540.0f / 480.0f, 1e-5);
     EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 0}).y, 720, 1e-3);
+}
+
+// The main camera is the first camera tagged "MainCamera" in drawing order (depth, then the
+// order they were made), else the first camera of all; only active, enabled cameras count.
+TEST(WorldDrawing, TheMainCameraIsTheFirstTaggedInDrawingOrder) {
+    using engine::render::Camera;
+    World s;
+    auto make = [](const char* name, const char* tag, int depth) {
+        GameObject& o = engine::CreateObject(name);
+        o.SetTag(tag);
+        Camera& c = o.AddComponent<Camera>();
+        c.SetDepth(depth);
+        return &c;
+    };
+    Camera* cam = s.cam->GetComponent<Camera>();
+    Camera* x = make("x", "Untagged", -1);
+    Camera* y = make("y", "MainCamera", 1);
+    Camera* z = make("z", "MainCamera", 0);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Camera* main;
+    };
+    const Step steps[] = {
+        {"the earliest tagged of the lowest depth", [] {}, cam},
+        {"the first gone", [&] { cam->SetEnabled(false); }, z},
+        {"the next moved behind", [&] { z->SetDepth(2); }, y},
+        {"the first back, deeper than all",
+         [&] {
+             cam->SetEnabled(true);
+             cam->SetDepth(3);
+         },
+         y},
+        {"no tagged one active",
+         [&] {
+             for (Camera* c : {cam, y, z}) c->gameObject().SetActive(false);
+         },
+         x},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(Camera::main(), step.main) << step.what;
+    }
 }
 
 TEST(WorldDrawing, ALineDrawsItsWidthInItsColour) {
