@@ -385,22 +385,25 @@ struct Modulation {
     bool colour = false, alpha = false;
 };
 
-inline Uint32 BlendPixel(Uint32 s, Uint32 d, const Modulation& m, bool additive) {
+template <bool Additive, bool Colour, bool Alpha>
+[[gnu::always_inline]] inline Uint32 BlendPixel(Uint32 s, Uint32 d, Rgba8 mod) {
     Uint32 a = s >> 24;
-    if (m.alpha) a = a * m.mod.a / 255;
+    if constexpr (Alpha) a = a * mod.a / 255;
     if (a == 0) return d;
+    if constexpr (!Additive && !Colour)
+        if (a == 255) return s;
     Uint32 r = (s >> 16) & 255, g = (s >> 8) & 255, b = s & 255;
-    if (m.colour) {
-        r = r * m.mod.r / 255;
-        g = g * m.mod.g / 255;
-        b = b * m.mod.b / 255;
+    if constexpr (Colour) {
+        r = r * mod.r / 255;
+        g = g * mod.g / 255;
+        b = b * mod.b / 255;
     }
     if (a < 255) {
         r = r * a / 255;
         g = g * a / 255;
         b = b * a / 255;
     }
-    if (additive) {
+    if constexpr (Additive) {
         const Uint32 dr = std::min(r + ((d >> 16) & 255), 255u), dg = std::min(g + ((d >> 8) & 255), 255u),
                      db = std::min(b + (d & 255), 255u);
         return (d & 0xFF000000u) | dr << 16 | dg << 8 | db;
@@ -408,6 +411,31 @@ inline Uint32 BlendPixel(Uint32 s, Uint32 d, const Modulation& m, bool additive)
     const Uint32 na = 255 - a;
     return (a + na * (d >> 24) / 255) << 24 | (r + na * ((d >> 16) & 255) / 255) << 16 |
            (g + na * ((d >> 8) & 255) / 255) << 8 | (b + na * (d & 255) / 255);
+}
+
+// Calls `body` with the blend of one pixel (`blend(picture, target)`) made for the modulation
+// and the mode, so that the loops in it test neither per pixel. The blend reads `m.mod` at
+// each call: a loop may change it as it goes.
+template <class Body>
+void WithBlend(const Modulation& m, bool additive, Body&& body) {
+    const auto pick = [&]<bool Add, bool Colour, bool Alpha>() {
+        body([&m](Uint32 s, Uint32 d) { return BlendPixel<Add, Colour, Alpha>(s, d, m.mod); });
+    };
+    if (additive) {
+        if (m.colour)
+            m.alpha ? pick.template operator()<true, true, true>()
+                    : pick.template operator()<true, true, false>();
+        else
+            m.alpha ? pick.template operator()<true, false, true>()
+                    : pick.template operator()<true, false, false>();
+    } else {
+        if (m.colour)
+            m.alpha ? pick.template operator()<false, true, true>()
+                    : pick.template operator()<false, true, false>();
+        else
+            m.alpha ? pick.template operator()<false, false, true>()
+                    : pick.template operator()<false, false, false>();
+    }
 }
 
 // A point of a triangle as SDL's software renderer rasterises it: whole pixels (the position
@@ -550,21 +578,23 @@ bool BlitTriangle(const TriangleTarget& t, const TrianglePicture& pic, const SDL
             Stepper u(w0 * su0 + w1 * su1 + int64_t{s[2].x} * area, stepU, area);
             Stepper vv(w0 * sv0 + w1 * sv1 + int64_t{s[2].y} * area, stepV, area);
             Uint32* out = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
-            for (int64_t x = from; x < to; ++x) {
-                const Uint32 texel = pic.pixels[static_cast<ptrdiff_t>(vv.q) * pic.pitch + u.q];
-                if (!uniform) {
-                    const int64_t a0 = row[0] + x * right[0], a1 = row[1] + x * right[1],
-                                  a2 = row[2] + x * right[2];
-                    const auto mix = [&](Uint8 k0, Uint8 k1, Uint8 k2) {
-                        return static_cast<Uint8>((a0 * k0 + a1 * k1 + a2 * k2) / area);
-                    };
-                    m.mod = {mix(c[0].r, c[1].r, c[2].r), mix(c[0].g, c[1].g, c[2].g),
-                             mix(c[0].b, c[1].b, c[2].b), mix(c[0].a, c[1].a, c[2].a)};
+            WithBlend(m, additive, [&](auto blend) {
+                for (int64_t x = from; x < to; ++x) {
+                    const Uint32 texel = pic.pixels[static_cast<ptrdiff_t>(vv.q) * pic.pitch + u.q];
+                    if (!uniform) {
+                        const int64_t a0 = row[0] + x * right[0], a1 = row[1] + x * right[1],
+                                      a2 = row[2] + x * right[2];
+                        const auto mix = [&](Uint8 k0, Uint8 k1, Uint8 k2) {
+                            return static_cast<Uint8>((a0 * k0 + a1 * k1 + a2 * k2) / area);
+                        };
+                        m.mod = {mix(c[0].r, c[1].r, c[2].r), mix(c[0].g, c[1].g, c[2].g),
+                                 mix(c[0].b, c[1].b, c[2].b), mix(c[0].a, c[1].a, c[2].a)};
+                    }
+                    out[x] = blend(texel, out[x]);
+                    u.Next(area);
+                    vv.Next(area);
                 }
-                out[x] = BlendPixel(texel, out[x], m, additive);
-                u.Next(area);
-                vv.Next(area);
-            }
+            });
         }
         for (int e = 0; e < 3; ++e) row[e] += down[e];
     }
@@ -679,8 +709,10 @@ bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, 
                     gathered[static_cast<size_t>(i)] = row[columns[static_cast<size_t>(i)]];
                 BlendPlain(gathered.data(), target, n);
             } else {
-                for (int i = 0; i < n; ++i)
-                    target[i] = BlendPixel(row[columns[static_cast<size_t>(i)]], target[i], m, additive);
+                WithBlend(m, additive, [&](auto blend) {
+                    for (int i = 0; i < n; ++i)
+                        target[i] = blend(row[columns[static_cast<size_t>(i)]], target[i]);
+                });
             }
         }
     };
@@ -699,7 +731,9 @@ bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, 
             if (plain) {
                 BlendPlain(row, target, x1 - x0);
             } else {
-                for (int i = 0; i < x1 - x0; ++i) target[i] = BlendPixel(row[i], target[i], m, additive);
+                WithBlend(m, additive, [&](auto blend) {
+                    for (int i = 0; i < x1 - x0; ++i) target[i] = blend(row[i], target[i]);
+                });
             }
         }
         return true;
