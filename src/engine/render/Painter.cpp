@@ -18,6 +18,8 @@ const StartValues startValues{gCallLog};
 // Stretched copies past the target's edge of at least this many pixels are stretched only
 // where they are seen (256 x 256).
 constexpr int64_t kStretchKeptFrom = 65536;
+// Triangle lists of at most this many corners are drawn by the painter itself.
+constexpr int kDirectCornersAtMost = 16;
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, int width, int height, SDL_Surface* target)
@@ -244,12 +246,13 @@ void Painter::Triangles(Bitmap* bitmap, const Vertex* v, int count, const int* i
         call.indices.assign(indices, indices + indexCount);
         Log(std::move(call));
     }
+    ++drawCalls_;
+    if (tex && DirectTriangles(*bitmap, tex, sv.data(), count, indices, indexCount, additive)) return;
     if (tex)
         SDL_SetTextureBlendMode(tex, mode);
     else
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     SDL_RenderGeometry(renderer_, tex, sv.data(), count, indices, indexCount);
-    ++drawCalls_;
 }
 
 bool Painter::Blit(Bitmap* bitmap, const Vec2 (&c)[4], Rect uv, Color tint, bool additive) {
@@ -284,7 +287,7 @@ bool Painter::Blit(Bitmap* bitmap, const Vec2 (&c)[4], Rect uv, Color tint, bool
                  static_cast<int>(std::lround(uv.width * w)), static_cast<int>(std::lround(uv.height * h))};
     if (src.w <= 0 || src.h <= 0) return true;
     if (flip == SDL_FLIP_NONE && software_ && StretchedCopy(*bitmap, tex, src, dst, col, mode)) return true;
-    const bool direct = flip == SDL_FLIP_NONE && mode == SDL_BLENDMODE_BLEND && target_;
+    const bool direct = flip == SDL_FLIP_NONE && target_;
     if (gCallLog) {
         Call call = RectCall(Call::Kind::Copy, dst, col, mode);
         call.texture = tex;
@@ -296,7 +299,7 @@ bool Painter::Blit(Bitmap* bitmap, const Vec2 (&c)[4], Rect uv, Color tint, bool
         Log(std::move(call));
     }
     ++drawCalls_;
-    if (direct && DirectCopy(*bitmap, tex, src, dst, col)) return true;
+    if (direct && DirectCopy(*bitmap, tex, src, dst, col, mode == SDL_BLENDMODE_ADD)) return true;
     SDL_SetTextureBlendMode(tex, mode);
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
@@ -372,38 +375,284 @@ void BlendPlain(const Uint32* from, Uint32* to, int count) {
     }
 }
 
-// SDL's general blend: the colour and alpha changes applied first (a product divided by 255,
-// each only when it is not 255), then the colour taken times its alpha, and the target's
-// channel times what the alpha leaves, each divided by 255. `columns` are the picture's
-// columns for the target's, `row` the picture's row.
-void BlendGeneral(const Uint32* row, const int* columns, Uint32* to, int count, Rgba8 mod) {
-    const bool colour = mod.r != 255 || mod.g != 255 || mod.b != 255, alpha = mod.a != 255;
-    for (int i = 0; i < count; ++i) {
-        const Uint32 s = row[columns[i]];
-        Uint32 a = s >> 24;
-        if (alpha) a = a * mod.a / 255;
-        if (a == 0) continue;
-        Uint32 r = (s >> 16) & 255, g = (s >> 8) & 255, b = s & 255;
-        if (colour) {
-            r = r * mod.r / 255;
-            g = g * mod.g / 255;
-            b = b * mod.b / 255;
-        }
-        if (a < 255) {
-            r = r * a / 255;
-            g = g * a / 255;
-            b = b * a / 255;
-        }
-        const Uint32 d = to[i], na = 255 - a;
-        to[i] = (a + na * (d >> 24) / 255) << 24 | (r + na * ((d >> 16) & 255) / 255) << 16 |
-                (g + na * ((d >> 8) & 255) / 255) << 8 | (b + na * (d & 255) / 255);
+// SDL's general blend of one picture pixel `s` onto `d`: the colour and alpha changes applied
+// first (a product divided by 255, each only when asked for), then the colour taken times its
+// alpha, and the target's channel times what the alpha leaves, each divided by 255. A clear
+// pixel leaves the target as it is. Additive blending adds the colour (times its alpha) to the
+// target's, saturated, and keeps the target's alpha.
+struct Modulation {
+    Rgba8 mod{255, 255, 255, 255};
+    bool colour = false, alpha = false;
+};
+
+template <bool Additive, bool Colour, bool Alpha>
+[[gnu::always_inline]] inline Uint32 BlendPixel(Uint32 s, Uint32 d, Rgba8 mod) {
+    Uint32 a = s >> 24;
+    if constexpr (Alpha) a = a * mod.a / 255;
+    if (a == 0) return d;
+    if constexpr (!Additive && !Colour)
+        if (a == 255) return s;
+    Uint32 r = (s >> 16) & 255, g = (s >> 8) & 255, b = s & 255;
+    if constexpr (Colour) {
+        r = r * mod.r / 255;
+        g = g * mod.g / 255;
+        b = b * mod.b / 255;
     }
+    if (a < 255) {
+        r = r * a / 255;
+        g = g * a / 255;
+        b = b * a / 255;
+    }
+    if constexpr (Additive) {
+        const Uint32 dr = std::min(r + ((d >> 16) & 255), 255u), dg = std::min(g + ((d >> 8) & 255), 255u),
+                     db = std::min(b + (d & 255), 255u);
+        return (d & 0xFF000000u) | dr << 16 | dg << 8 | db;
+    }
+    const Uint32 na = 255 - a;
+    return (a + na * (d >> 24) / 255) << 24 | (r + na * ((d >> 16) & 255) / 255) << 16 |
+           (g + na * ((d >> 8) & 255) / 255) << 8 | (b + na * (d & 255) / 255);
+}
+
+// Calls `body` with the blend of one pixel (`blend(picture, target)`) made for the modulation
+// and the mode, so that the loops in it test neither per pixel. The blend reads `m.mod` at
+// each call: a loop may change it as it goes.
+template <class Body>
+void WithBlend(const Modulation& m, bool additive, Body&& body) {
+    const auto pick = [&]<bool Add, bool Colour, bool Alpha>() {
+        body([&m](Uint32 s, Uint32 d) { return BlendPixel<Add, Colour, Alpha>(s, d, m.mod); });
+    };
+    if (additive) {
+        if (m.colour)
+            m.alpha ? pick.template operator()<true, true, true>()
+                    : pick.template operator()<true, true, false>();
+        else
+            m.alpha ? pick.template operator()<true, false, true>()
+                    : pick.template operator()<true, false, false>();
+    } else {
+        if (m.colour)
+            m.alpha ? pick.template operator()<false, true, true>()
+                    : pick.template operator()<false, true, false>();
+        else
+            m.alpha ? pick.template operator()<false, false, true>()
+                    : pick.template operator()<false, false, false>();
+    }
+}
+
+// A point of a triangle as SDL's software renderer rasterises it: whole pixels (the position
+// truncated towards zero) times two, so that pixel centres fall on odd values.
+struct FixedPoint {
+    int x = 0, y = 0;
+};
+
+int64_t Cross(FixedPoint a, FixedPoint b, int64_t cx, int64_t cy) {
+    return int64_t{b.x - a.x} * (cy - a.y) - int64_t{b.y - a.y} * (cx - a.x);
+}
+
+// Whether edge a-b is a top or a left edge of a triangle wound as given: pixel centres on
+// such an edge belong to the triangle, on the others they do not.
+bool TopLeft(FixedPoint a, FixedPoint b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The first and one past the last x in 0..width where `start + x * step + bias >= 0`.
+void SpanWhereNotNegative(int64_t start, int64_t step, int64_t bias, int64_t width, int64_t& from,
+                          int64_t& to) {
+    const int64_t need = -bias - start;  // x * step >= need
+    if (step == 0) {
+        if (need > 0) to = from;
+        return;
+    }
+    if (step > 0)
+        from = std::max(from, -FloorDiv(-need, step));
+    else
+        to = std::min(to, FloorDiv(-need, -step) + 1);
+    to = std::min(to, width);
+}
+
+// A texture coordinate along a row: the numerator of its barycentric mix over the triangle's
+// area, kept as quotient and remainder so that each step to the right is exact.
+struct Stepper {
+    int64_t q = 0, r = 0, dq = 0, dr = 0;
+    Stepper(int64_t numerator, int64_t step, int64_t area)
+        : q(numerator / area),
+          r(numerator % area),
+          dq(FloorDiv(step, area)),
+          dr(step - FloorDiv(step, area) * area) {}
+    void Next(int64_t area) {
+        q += dq;
+        r += dr;
+        if (r >= area) {
+            r -= area;
+            ++q;
+        }
+    }
+};
+
+// What the triangle path needs to know of the target and the picture.
+struct TriangleTarget {
+    Uint32* pixels;
+    int pitch;           // in pixels
+    int x0, y0, x1, y1;  // the drawable area
+};
+struct TrianglePicture {
+    const Uint32* pixels;
+    int pitch;  // in pixels
+    int w, h;   // the texture's size
+};
+
+// One textured triangle blended onto the target with SDL software renderer's own rules: the
+// bounding box of the whole-pixel corners (its last row and column left out), cut to the
+// drawable area; a pixel is drawn when its centre lies inside the triangle or on a top or left
+// edge; its picture pixel is the barycentric mix of the corners' texture pixels, truncated;
+// the colour is the corners' one, or their barycentric mix when they differ. False when a
+// value would leave SDL's own integer range, so that SDL draws it.
+bool BlitTriangle(const TriangleTarget& t, const TrianglePicture& pic, const SDL_Vertex* const (&v)[3],
+                  bool additive) {
+    FixedPoint d[3], s[3];
+    for (int i = 0; i < 3; ++i) {
+        const float px = v[i]->position.x, py = v[i]->position.y;
+        if (!(std::fabs(px) < 4096.0f && std::fabs(py) < 4096.0f)) return false;
+        d[i] = {static_cast<int>(px) * 2, static_cast<int>(py) * 2};
+        s[i] = {static_cast<int>(v[i]->tex_coord.x * static_cast<float>(pic.w)),
+                static_cast<int>(v[i]->tex_coord.y * static_cast<float>(pic.h))};
+    }
+    int64_t area = Cross(d[0], d[1], d[2].x, d[2].y);
+    if (area == 0) return true;
+    // The texture's far edge is the last pixel in.
+    const int sx0 = std::min({s[0].x, s[1].x, s[2].x}), sx1 = std::max({s[0].x, s[1].x, s[2].x});
+    const int sy0 = std::min({s[0].y, s[1].y, s[2].y}), sy1 = std::max({s[0].y, s[1].y, s[2].y});
+    for (FixedPoint& p : s) {
+        if (sx1 > sx0 && p.x == sx1) --p.x;
+        if (sy1 > sy0 && p.y == sy1) --p.y;
+        if (p.x < 0 || p.y < 0 || p.x >= pic.w || p.y >= pic.h) return false;
+    }
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    if (area * std::max(pic.w, pic.h) > (int64_t{1} << 30)) return false;
+
+    const int minX = std::min({d[0].x, d[1].x, d[2].x}), maxX = std::max({d[0].x, d[1].x, d[2].x});
+    const int minY = std::min({d[0].y, d[1].y, d[2].y}), maxY = std::max({d[0].y, d[1].y, d[2].y});
+    const int bx = minX >> 1, by = minY >> 1, bw = (maxX - minX) >> 1, bh = (maxY - minY) >> 1;
+    if (bw <= 0 || bh <= 0) return true;
+    const int x0 = std::max(bx, t.x0), x1 = std::min(bx + bw, t.x1);
+    const int y0 = std::max(by, t.y0), y1 = std::min(by + bh, t.y1);
+    if (x1 <= x0 || y1 <= y0) return true;
+
+    // Edge functions at the first pixel centre, their steps to the right and down.
+    const int sign = clockwise ? 1 : -1;
+    const int64_t px = int64_t{x0} * 2 + 1, py = int64_t{y0} * 2 + 1;
+    int64_t row[3] = {sign * Cross(d[1], d[2], px, py), sign * Cross(d[2], d[0], px, py),
+                      sign * Cross(d[0], d[1], px, py)};
+    const int64_t right[3] = {sign * int64_t{d[1].y - d[2].y} * 2, sign * int64_t{d[2].y - d[0].y} * 2,
+                              sign * int64_t{d[0].y - d[1].y} * 2};
+    const int64_t down[3] = {sign * int64_t{d[2].x - d[1].x} * 2, sign * int64_t{d[0].x - d[2].x} * 2,
+                             sign * int64_t{d[1].x - d[0].x} * 2};
+    const int64_t bias[3] = {TopLeft(d[1], d[2], clockwise) ? 0 : -1, TopLeft(d[2], d[0], clockwise) ? 0 : -1,
+                             TopLeft(d[0], d[1], clockwise) ? 0 : -1};
+
+    const SDL_Color c[3] = {v[0]->color, v[1]->color, v[2]->color};
+    const auto same = [](SDL_Color a, SDL_Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    const bool uniform = same(c[0], c[1]) && same(c[1], c[2]);
+    Modulation m;
+    m.mod = {c[0].r, c[0].g, c[0].b, c[0].a};
+    for (const SDL_Color& k : c) {
+        m.colour = m.colour || k.r != 255 || k.g != 255 || k.b != 255;
+        m.alpha = m.alpha || k.a != 255;
+    }
+    const int64_t su0 = s[0].x - s[2].x, su1 = s[1].x - s[2].x, sv0 = s[0].y - s[2].y, sv1 = s[1].y - s[2].y;
+    const int64_t stepU = right[0] * su0 + right[1] * su1, stepV = right[0] * sv0 + right[1] * sv1;
+    const int width = x1 - x0;
+    for (int y = y0; y < y1; ++y) {
+        int64_t from = 0, to = width;
+        for (int e = 0; e < 3 && from < to; ++e)
+            SpanWhereNotNegative(row[e], right[e], bias[e], width, from, to);
+        if (from < to) {
+            const int64_t w0 = row[0] + from * right[0], w1 = row[1] + from * right[1];
+            Stepper u(w0 * su0 + w1 * su1 + int64_t{s[2].x} * area, stepU, area);
+            Stepper vv(w0 * sv0 + w1 * sv1 + int64_t{s[2].y} * area, stepV, area);
+            Uint32* out = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
+            WithBlend(m, additive, [&](auto blend) {
+                for (int64_t x = from; x < to; ++x) {
+                    const Uint32 texel = pic.pixels[static_cast<ptrdiff_t>(vv.q) * pic.pitch + u.q];
+                    if (!uniform) {
+                        const int64_t a0 = row[0] + x * right[0], a1 = row[1] + x * right[1],
+                                      a2 = row[2] + x * right[2];
+                        const auto mix = [&](Uint8 k0, Uint8 k1, Uint8 k2) {
+                            return static_cast<Uint8>((a0 * k0 + a1 * k1 + a2 * k2) / area);
+                        };
+                        m.mod = {mix(c[0].r, c[1].r, c[2].r), mix(c[0].g, c[1].g, c[2].g),
+                                 mix(c[0].b, c[1].b, c[2].b), mix(c[0].a, c[1].a, c[2].a)};
+                    }
+                    out[x] = blend(texel, out[x]);
+                    u.Next(area);
+                    vv.Next(area);
+                }
+            });
+        }
+        for (int e = 0; e < 3; ++e) row[e] += down[e];
+    }
+    return true;
 }
 
 }  // namespace
 
+bool Painter::DirectTriangles(Bitmap& bitmap, SDL_Texture* tex, const SDL_Vertex* sv, int count,
+                              const int* indices, int indexCount, bool additive) {
+    // SDL's software renderer draws each triangle of a list through a general per-pixel blit
+    // that tests every pixel of its bounding box, divides twice for every texture sample and
+    // takes the pixel apart by its format. The same rules followed here span by span set the
+    // same pixels. SDL draws a pair of triangles that make an upright rectangle as a copy
+    // instead: a list in which two corners share an x or a y is left to it, as
+    // is a texture coordinate outside the picture, which SDL refuses.
+    SDL_Surface* from = bitmap.surface();
+    if (!target_ || !from || SDL_MUSTLOCK(from) || from->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_HasColorKey(from) || indexCount % 3 != 0 || indexCount == 0)
+        return false;
+    Uint32 format = 0;
+    int texW = 0, texH = 0;
+    if (SDL_QueryTexture(tex, &format, nullptr, &texW, &texH) != 0 || format != from->format->format ||
+        texW != from->w || texH != from->h)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint uv = sv[i].tex_coord;
+        if (!(uv.x >= 0.0f && uv.y >= 0.0f && uv.x <= 1.0f && uv.y <= 1.0f)) return false;
+    }
+    for (int i = 0; i < indexCount; ++i) {
+        const int k = indices[i];
+        if (k < 0 || k >= count) return false;
+        if (i % 3 == 2 && (k == indices[i - 1] || k == indices[i - 2] || indices[i - 1] == indices[i - 2]))
+            return false;
+    }
+    // No two corners with the same x or the same y: SDL finds no rectangle to copy.
+    if (count > kDirectCornersAtMost) return false;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (sv[i].position.x == sv[j].position.x || sv[i].position.y == sv[j].position.y) return false;
+    SDL_RenderFlush(renderer_);  // what SDL still holds is drawn first
+    const TriangleTarget t{
+        static_cast<Uint32*>(target_->pixels), target_->pitch / 4, areaX0_, areaY0_, areaX1_, areaY1_};
+    const TrianglePicture pic{static_cast<const Uint32*>(from->pixels), from->pitch / 4, texW, texH};
+    for (int i = 0; i < indexCount; i += 3) {
+        const SDL_Vertex* const corners[3] = {&sv[indices[i]], &sv[indices[i + 1]], &sv[indices[i + 2]]};
+        if (!BlitTriangle(t, pic, corners, additive)) {
+            // SDL draws this one and those after it, in order.
+            SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, tex, sv, count, indices + i, indexCount - i);
+            return true;
+        }
+    }
+    return true;
+}
+
 bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
-                         Rgba8 col) {
+                         Rgba8 col, bool additive) {
     // SDL's software renderer pays for every copy: the command is queued and run, the
     // picture's blit is chosen again after each change of colour, and its blends go pixel by
     // pixel over the clear parts too. The same arithmetic made here sets the same pixels, over
@@ -418,20 +667,54 @@ bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, 
     const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (w <= 0 || h <= 0) return false;
     const bool scaled = w != src.w || h != src.h;
+    if (areaX1_ <= areaX0_ || areaY1_ <= areaY0_) return true;  // nothing can be drawn
     if (scaled) {
-        // A stretch that the area cuts is left to SDL, which stretches it before cutting.
-        if (x < areaX0_ || y < areaY0_ || x + w > areaX1_ || y + h > areaY1_) return false;
         SDL_ScaleMode scaleMode;
-        if (SDL_GetTextureScaleMode(tex, &scaleMode) != 0 || scaleMode != SDL_ScaleModeNearest) return false;
+        if (w > 0xFFFF || h > 0xFFFF || SDL_GetTextureScaleMode(tex, &scaleMode) != 0 ||
+            scaleMode != SDL_ScaleModeNearest)
+            return false;
     }
-    SDL_RenderFlush(renderer_);  // what SDL still holds is drawn first
+    const bool plain = !additive && col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+    const Modulation m{col, col.r != 255 || col.g != 255 || col.b != 255, col.a != 255};
     const auto* pixels = static_cast<const Uint8*>(from->pixels);
     auto* out = static_cast<Uint8*>(target_->pixels);
-    const auto rowOf = [](const Uint8* base, int pitch, int row) {
-        return reinterpret_cast<const Uint32*>(base + static_cast<ptrdiff_t>(row) * pitch);
+    const auto rowOf = [&](int row) {
+        return reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(row) * from->pitch);
     };
     const auto outRow = [&](int row) {
         return reinterpret_cast<Uint32*>(out + static_cast<ptrdiff_t>(row) * target_->pitch);
+    };
+    static thread_local std::vector<int> columns;
+    static thread_local std::vector<Uint32> gathered;
+    // The picture's `part` stretched to the target rectangle `to` (or copied, when the sizes
+    // are equal), blended over the target pixels x0..x1, y0..y1 of it.
+    const auto stretch = [&](const SDL_Rect& part, const SDL_Rect& to, int x0, int y0, int x1, int y1,
+                             bool plainBlend) {
+        const auto incX =
+            static_cast<Uint32>((static_cast<uint64_t>(part.w) << 16) / static_cast<uint64_t>(to.w));
+        const auto incY =
+            static_cast<Uint32>((static_cast<uint64_t>(part.h) << 16) / static_cast<uint64_t>(to.h));
+        const int n = x1 - x0;
+        columns.resize(static_cast<size_t>(n));
+        Uint32 posX = incX / 2 + static_cast<Uint32>(x0 - to.x) * incX;
+        for (int i = 0; i < n; ++i, posX += incX)
+            columns[static_cast<size_t>(i)] = static_cast<int>(posX >> 16);
+        if (plainBlend) gathered.resize(static_cast<size_t>(n));
+        for (int j = y0; j < y1; ++j) {
+            const Uint32 posY = incY / 2 + static_cast<Uint32>(j - to.y) * incY;
+            const Uint32* row = rowOf(part.y + static_cast<int>(posY >> 16)) + part.x;
+            Uint32* target = outRow(j) + x0;
+            if (plainBlend) {
+                for (int i = 0; i < n; ++i)
+                    gathered[static_cast<size_t>(i)] = row[columns[static_cast<size_t>(i)]];
+                BlendPlain(gathered.data(), target, n);
+            } else {
+                WithBlend(m, additive, [&](auto blend) {
+                    for (int i = 0; i < n; ++i)
+                        target[i] = blend(row[columns[static_cast<size_t>(i)]], target[i]);
+                });
+            }
+        }
     };
     if (!scaled) {
         // Only the target pixels in the area whose picture pixel is not clear.
@@ -441,31 +724,69 @@ bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, 
         const int y0 = std::max({y, areaY0_, y + seen.y - src.y});
         const int y1 = std::min({y + h, areaY1_, y + seen.y + seen.h - src.y});
         if (x1 <= x0 || y1 <= y0) return true;
-        const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
-        static thread_local std::vector<int> columns;
-        if (!plain) {
-            columns.resize(static_cast<size_t>(x1 - x0));
-            for (int i = 0; i < x1 - x0; ++i) columns[static_cast<size_t>(i)] = i;
-        }
+        SDL_RenderFlush(renderer_);  // what SDL still holds is drawn first
         for (int j = y0; j < y1; ++j) {
-            const Uint32* row = rowOf(pixels, from->pitch, src.y + j - y) + src.x + (x0 - x);
-            if (plain)
-                BlendPlain(row, outRow(j) + x0, x1 - x0);
-            else
-                BlendGeneral(row, columns.data(), outRow(j) + x0, x1 - x0, col);
+            const Uint32* row = rowOf(src.y + j - y) + src.x + (x0 - x);
+            Uint32* target = outRow(j) + x0;
+            if (plain) {
+                BlendPlain(row, target, x1 - x0);
+            } else {
+                WithBlend(m, additive, [&](auto blend) {
+                    for (int i = 0; i < x1 - x0; ++i) target[i] = blend(row[i], target[i]);
+                });
+            }
         }
         return true;
     }
-    const auto incX = static_cast<Uint32>((static_cast<uint64_t>(src.w) << 16) / static_cast<uint64_t>(w));
-    const auto incY = static_cast<Uint32>((static_cast<uint64_t>(src.h) << 16) / static_cast<uint64_t>(h));
-    static thread_local std::vector<int> columns;
-    columns.resize(static_cast<size_t>(w));
-    Uint32 posX = incX / 2;
-    for (int i = 0; i < w; ++i, posX += incX) columns[static_cast<size_t>(i)] = static_cast<int>(posX >> 16);
-    Uint32 posY = incY / 2;
-    for (int j = 0; j < h; ++j, posY += incY)
-        BlendGeneral(rowOf(pixels, from->pitch, src.y + static_cast<int>(posY >> 16)) + src.x, columns.data(),
-                     outRow(y + j) + x, w, col);
+    if (x < 0 || y < 0 || x + w > width_ || y + h > height_) {
+        // Past the target's edge SDL stretches the whole picture first, then copies the part
+        // in the area one to one, with the blend of a one to one copy.
+        const int x0 = std::max(x, areaX0_), x1 = std::min(x + w, areaX1_);
+        const int y0 = std::max(y, areaY0_), y1 = std::min(y + h, areaY1_);
+        if (x1 <= x0 || y1 <= y0) return true;
+        SDL_RenderFlush(renderer_);
+        stretch(src, {x, y, w, h}, x0, y0, x1, y1, plain);
+        return true;
+    }
+    if (x >= areaX0_ && y >= areaY0_ && x + w <= areaX1_ && y + h <= areaY1_) {
+        SDL_RenderFlush(renderer_);
+        stretch(src, {x, y, w, h}, x, y, x + w, y + h, false);
+        return true;
+    }
+    // On the target but cut by the clip: SDL cuts the picture's part in proportion (in double
+    // precision, rounded to whole pixels) and stretches what is left onto what is left.
+    // One axis: the picture's part s0..s1 stretched onto d0..d1 (from the area's corner), both
+    // cut where the target part leaves 0..size.
+    const auto cut = [](double& s0, double& s1, double& d0, double& d1, double scale, double size) {
+        if (d0 < 0) {
+            s0 -= d0 / scale;
+            d0 = 0;
+        }
+        if (d1 > size) {
+            s1 -= (d1 - size) / scale;
+            d1 = size;
+        }
+    };
+    double sx0 = src.x, sy0 = src.y, sx1 = sx0 + src.w, sy1 = sy0 + src.h;
+    double dx0 = x - areaX0_, dy0 = y - areaY0_, dx1 = dx0 + w, dy1 = dy0 + h;
+    cut(sx0, sx1, dx0, dx1, static_cast<double>(w) / src.w, areaX1_ - areaX0_);
+    cut(sy0, sy1, dy0, dy1, static_cast<double>(h) / src.h, areaY1_ - areaY0_);
+    dx0 += areaX0_;
+    dx1 += areaX0_;
+    dy0 += areaY0_;
+    dy1 += areaY0_;
+    const auto whole = [](double v) { return static_cast<int>(std::round(v)); };
+    SDL_Rect part{whole(sx0), whole(sy0), whole(sx1 - sx0), whole(sy1 - sy0)};
+    SDL_Rect to{whole(dx0), whole(dy0), whole(dx1 - dx0), whole(dy1 - dy0)};
+    // Cut again to the picture and to the area.
+    const SDL_Rect picture{0, 0, from->w, from->h},
+        area{areaX0_, areaY0_, areaX1_ - areaX0_, areaY1_ - areaY0_};
+    SDL_IntersectRect(&picture, &part, &part);
+    SDL_IntersectRect(&area, &to, &to);
+    if (to.w < 0 || to.h < 0) return false;  // left to SDL
+    if (to.w == 0 || to.h == 0 || part.w <= 0 || part.h <= 0) return true;
+    SDL_RenderFlush(renderer_);
+    stretch(part, to, to.x, to.y, to.x + to.w, to.y + to.h, false);
     return true;
 }
 

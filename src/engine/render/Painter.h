@@ -13,6 +13,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_FRect;
 struct SDL_Rect;
+struct SDL_Vertex;
 
 // Draws into the renderer's target in screen pixels (origin bottom-left, y up): textured
 // or plain quads and triangle lists with per-vertex colours, additive passes for colours
@@ -82,10 +83,14 @@ class Painter {
     // copy of the part of it on the target; false when SDL is to make the call itself.
     bool StretchedCopy(Bitmap& bitmap, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
                        Rgba8 colour, int blendMode);
-    // A blended copy (one to one, or a nearest-pixel stretch that the drawable area holds
-    // whole) made straight into the target's pixels; false when SDL is to make the call.
+    // A blended or added copy (one to one, or a nearest-pixel stretch) made straight into the
+    // target's pixels; false when SDL is to make the call.
     bool DirectCopy(Bitmap& bitmap, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
-                    Rgba8 colour);
+                    Rgba8 colour, bool additive);
+    // Textured triangles blended straight into the target's pixels, as SDL's software renderer
+    // draws them; false when SDL is to draw them.
+    bool DirectTriangles(Bitmap& bitmap, SDL_Texture* texture, const SDL_Vertex* vertices, int count,
+                         const int* indices, int indexCount, bool additive);
     // Whether a target rectangle in SDL's pixels (y down) can touch the drawable area.
     bool Visible(float x, float y, float w, float h) const;
     // Fills an upright opaque rectangle given as two triangles; false for other shapes.

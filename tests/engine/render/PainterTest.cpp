@@ -1,15 +1,19 @@
 // The painter takes short cuts on the software renderer (shapes outside the clip are not
 // sent, opaque colours are not blended, an opaque bar is one fill instead of two
 // triangles, a stretched copy past the screen's edge is stretched only where it is seen,
-// copies are blended straight into the target's pixels);
+// copies and rotated triangles are blended straight into the target's pixels);
 // the pixels must be the ones SDL draws for the plain calls.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/Colors.h"
 #include "engine/render/Painter.h"
 
 namespace {
@@ -47,7 +51,7 @@ SDL_Surface* Picture() {
     return s;
 }
 
-enum class Shape { Fill, Bar, Copy };
+enum class Shape { Fill, Bar, Copy, Added };  // Added: a copy in a tint above 1
 
 struct Case {
     const char* name;
@@ -63,7 +67,9 @@ class PainterMatchesSdl : public ::testing::TestWithParam<Case> {};
 TEST_P(PainterMatchesSdl, SamePixelsAsThePlainCall) {
     const Case& c = GetParam();
     Target painted, plain;
-    const Color colour = c.white ? Color{1, 1, 1, c.alpha} : Color{0.9f, 0.3f, 0.2f, c.alpha};
+    const Color colour = c.shape == Shape::Added ? Color{2.4f, 1.6f, 0.7f, c.alpha}
+                         : c.white               ? Color{1, 1, 1, c.alpha}
+                                                 : Color{0.9f, 0.3f, 0.2f, c.alpha};
     const SDL_Rect clipSdl{40, kH - 90, 80, 60};
 
     SDL_Surface* picture = Picture();
@@ -81,7 +87,7 @@ TEST_P(PainterMatchesSdl, SamePixelsAsThePlainCall) {
             const int idx[6] = {0, 1, 2, 0, 2, 3};
             p.Triangles(nullptr, v, 4, idx, 6);
         } else {
-            p.Quad(c.shape == Shape::Copy ? &bitmap : nullptr, q, {0, 0, 1, 1}, colour);
+            p.Quad(c.shape == Shape::Fill ? nullptr : &bitmap, q, {0, 0, 1, 1}, colour);
         }
     }
     SDL_RenderFlush(painted.renderer);
@@ -106,12 +112,19 @@ TEST_P(PainterMatchesSdl, SamePixelsAsThePlainCall) {
         SDL_SetRenderDrawBlendMode(plain.renderer, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(plain.renderer, nullptr, v, 4, idx, 6);
     } else {
+        // The blended copy in the colour cut to 1, then what lies above 1 added, one copy per whole.
         SDL_Texture* t = SDL_CreateTextureFromSurface(plain.renderer, picture);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(t, k(colour.r), k(colour.g), k(colour.b));
-        SDL_SetTextureAlphaMod(t, k(colour.a));
         const SDL_Rect src{0, 0, 16, 16};
-        SDL_RenderCopyF(plain.renderer, t, &src, &dst);
+        for (int pass = 0; pass == 0 || std::max({colour.r, colour.g, colour.b}) > static_cast<float>(pass);
+             ++pass) {
+            const auto over = [&](float ch) {
+                return pass == 0 ? std::min(ch, 1.0f) : std::clamp(ch - static_cast<float>(pass), 0.0f, 1.0f);
+            };
+            SDL_SetTextureBlendMode(t, pass == 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD);
+            SDL_SetTextureColorMod(t, k(over(colour.r)), k(over(colour.g)), k(over(colour.b)));
+            SDL_SetTextureAlphaMod(t, k(colour.a));
+            SDL_RenderCopyF(plain.renderer, t, &src, &dst);
+        }
         SDL_RenderFlush(plain.renderer);
         SDL_DestroyTexture(t);
     }
@@ -159,7 +172,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CopyTranslucentTintedOverTheClip", Shape::Copy, 33.3f, 25.9f, 16, 16, 0.6f, true},
         Case{"CopyScaledInside", Shape::Copy, 10.5f, 12.2f, 37.7f, 23.4f, 1, false, true},
         Case{"CopyShrunkInside", Shape::Copy, 70.1f, 60.9f, 9.6f, 7.2f, 1, false, true},
-        Case{"CopyScaledTranslucentTintedInTheClip", Shape::Copy, 45.3f, 35.6f, 50.2f, 41.8f, 0.7f, true}),
+        Case{"CopyScaledTranslucentTintedInTheClip", Shape::Copy, 45.3f, 35.6f, 50.2f, 41.8f, 0.7f, true},
+        Case{"CopyScaledPlainPastTheBottomEdge", Shape::Copy, 30.6f, -7.8f, 23.3f, 19.6f, 1, false, true},
+        Case{"CopyShrunkPlainOverTheClipsLeftEdge", Shape::Copy, 35.2f, 50.7f, 11.6f, 13.1f, 1, true, true},
+        Case{"CopyScaledOverTheClipsTopLeftCorner", Shape::Copy, 33.1f, 83.4f, 21.7f, 19.9f, 0.9f, true},
+        Case{"CopyScaledOverTheScreenAndTheClip", Shape::Copy, 150.2f, 70.3f, 25.1f, 30.6f, 1, true, true},
+        Case{"AddedOneToOne", Shape::Added, 20.2f, 20.7f, 16, 16, 0.8f, false},
+        Case{"AddedOneToOneOverTheClip", Shape::Added, 112.6f, 82.3f, 16, 16, 1, true},
+        Case{"AddedStretched", Shape::Added, 10.5f, 12.2f, 37.7f, 23.4f, 0.8f, false},
+        Case{"AddedStretchedOverTheClip", Shape::Added, 110.4f, 80.6f, 30.3f, 20.2f, 0.8f, true},
+        Case{"AddedShrunkPastTheScreenEdge", Shape::Added, -5.5f, 50, 10.7f, 9.3f, 0.8f, false}),
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 int PixelsThatDiffer(const SDL_Surface* a, const SDL_Surface* b) {
@@ -282,6 +304,105 @@ INSTANTIATE_TEST_SUITE_P(Blends, PainterBlendsLikeSdl,
                                            BlendCase{"Stretched", {1, 1, 1, 1}, 321.7f, 97.2f},
                                            BlendCase{"ShrunkTinted", {0.6f, 1, 0.35f, 0.9f}, 181.3f, 40.6f}),
                          [](const ::testing::TestParamInfo<BlendCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+// Rotated quads and triangle lists drawn by the painter against the same triangles drawn by
+// SDL: random angles (right angles among them, which SDL copies as rectangles), sizes,
+// sub-pixel places over the screen's edges, parts of the picture, colours and alphas, on a
+// background of many colours and alphas.
+struct TriangleCase {
+    const char* name;
+    bool additive;
+    bool clip;      // the clip is x 40..120, y 30..90
+    bool tinted;    // corners of one colour other than white
+    bool gradient;  // corners of different colours
+};
+
+class PainterTrianglesLikeSdl : public ::testing::TestWithParam<TriangleCase> {};
+
+TEST_P(PainterTrianglesLikeSdl, EveryPixelAsSdlDrawsIt) {
+    const TriangleCase& c = GetParam();
+    // A picture wider than high with every alpha, so that a swapped axis or a wrong edge shows.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 37, 22, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 37; ++x) {
+            const auto u = static_cast<uint32_t>(x), v = static_cast<uint32_t>(y);
+            static_cast<uint32_t*>(picture->pixels)[y * 37 + x] = ((u * 7 + v * 29) & 255) << 24 |
+                                                                  ((u * 13) & 255) << 16 |
+                                                                  ((v * 11 + u) & 255) << 8 | (v * 9 + 40);
+        }
+    Target painted, plain;
+    for (SDL_Surface* s : {painted.surface, plain.surface})
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const auto u = static_cast<uint32_t>(x), v = static_cast<uint32_t>(y);
+                static_cast<uint32_t*>(s->pixels)[y * kW + x] =
+                    ((u * 5 + v * 3) & 255) << 24 | ((v * 7 + u) & 255) << 16 | ((u * 3) & 255) << 8 |
+                    ((v * 11 + u * 2) & 255);
+            }
+    engine::render::Bitmap bitmap(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_Texture* plainTexture = SDL_CreateTextureFromSurface(plain.renderer, picture);
+    const SDL_Rect clipSdl{40, kH - 90, 80, 60};
+    if (c.clip) SDL_RenderSetClipRect(plain.renderer, &clipSdl);
+    SDL_SetTextureBlendMode(plainTexture, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+
+    std::mt19937 random(c.name[0] * 31 + c.name[1]);
+    const auto between = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    const auto colour = [&]() {
+        if (!c.tinted && !c.gradient) return Color{1, 1, 1, 1};
+        return Color{between(0, 1), between(0, 1), between(0, 1), between(0, 1) < 0.3f ? 1 : between(0, 1)};
+    };
+    engine::render::Bitmap::RendererStarted(painted.renderer);
+    {
+        Painter p(painted.renderer, kW, kH, painted.surface);
+        if (c.clip) p.SetClip(engine::render::Rect{40, 30, 80, 60});
+        for (int n = 0; n < 120; ++n) {
+            const float cx = between(-20, kW + 20), cy = between(-20, kH + 20);
+            const float hw = between(0.4f, 30), hh = between(0.4f, 20);
+            const float angle = n % 10 == 0 ? 1.5707964f * static_cast<float>(n % 4) : between(0, 6.2831855f);
+            const float cs = std::cos(angle), sn = std::sin(angle);
+            const float u0 = between(0, 0.5f), v0 = between(0, 0.5f), u1 = between(u0, 1),
+                        v1 = between(v0, 1);
+            const Color one = colour();
+            engine::render::Vertex v[4];
+            const float corner[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+            const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+            SDL_Vertex sv[4];
+            for (int i = 0; i < 4; ++i) {
+                v[i].position = {cx + corner[i][0] * cs - corner[i][1] * sn,
+                                 cy + corner[i][0] * sn + corner[i][1] * cs};
+                v[i].uv = {uv[i][0], uv[i][1]};
+                v[i].color = c.gradient ? colour() : one;
+                const engine::render::Rgba8 k = engine::render::ToRgba8(v[i].color);
+                sv[i] = {{v[i].position.x, static_cast<float>(kH) - v[i].position.y},
+                         {k.r, k.g, k.b, k.a},
+                         {uv[i][0], uv[i][1]}};
+            }
+            // Quads as two triangles, and single triangles of three of the corners.
+            const int quad[6] = {0, 1, 2, 0, 2, 3}, single[3] = {n % 4, (n + 1) % 4, (n + 3) % 4};
+            const bool whole = n % 3 != 0;
+            p.Triangles(&bitmap, v, 4, whole ? quad : single, whole ? 6 : 3, c.additive);
+            SDL_RenderGeometry(plain.renderer, plainTexture, sv, 4, whole ? quad : single, whole ? 6 : 3);
+        }
+    }
+    SDL_RenderFlush(painted.renderer);
+    SDL_RenderFlush(plain.renderer);
+    engine::render::Bitmap::RendererStopped();
+    EXPECT_EQ(PixelsThatDiffer(painted.surface, plain.surface), 0);
+    SDL_DestroyTexture(plainTexture);
+    SDL_FreeSurface(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Triangles, PainterTrianglesLikeSdl,
+                         ::testing::Values(TriangleCase{"Plain", false, false, false, false},
+                                           TriangleCase{"TintedTranslucent", false, false, true, false},
+                                           TriangleCase{"GradientInTheClip", false, true, false, true},
+                                           TriangleCase{"Additive", true, false, false, false},
+                                           TriangleCase{"AdditiveTintedInTheClip", true, true, true, false}),
+                         [](const ::testing::TestParamInfo<TriangleCase>& p) {
                              return std::string(p.param.name);
                          });
 
