@@ -40,7 +40,7 @@ class FontLibrary {
     std::shared_ptr<const Font> Get(std::string_view name);
     // The named font, or null (silent).
     std::shared_ptr<const Font> Find(std::string_view name) const;
-    std::shared_ptr<const Font> Default() const { return default_; }
+    const std::shared_ptr<const Font>& Default() const { return default_; }
 
     // The face of the font's chain that draws `cp`: a combining mark stays with the face of the
     // character before it (`previousFace`) when that face has it. -1 when no face has it.

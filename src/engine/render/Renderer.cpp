@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <tuple>
 #include <vector>
 
@@ -25,13 +26,39 @@ namespace {
 Renderer* gCurrent = nullptr;
 const Color kNoCamera{0.094f, 0.102f, 0.125f, 1};
 
-// The sorting group a renderer sorts with: the nearest on its object or above it.
-SortingGroup* GroupOf(const GameObject& obj) {
-    for (const GameObject* o = &obj; o; o = o->parent())
-        for (size_t i = 0; i < o->componentCount(); ++i)
-            if (auto* g = ComponentAs<SortingGroup>(o->component(i))) return g;
+SortingGroup* OwnGroup(const GameObject& obj) {
+    for (size_t i = 0; i < obj.componentCount(); ++i)
+        if (auto* g = ComponentAs<SortingGroup>(obj.component(i))) return g;
     return nullptr;
 }
+
+// The sorting group a renderer sorts with: the nearest on its object or above it. The
+// renderers of one unit or enemy share their ancestors, so the answer for an object above a
+// renderer is kept for the rest of the frame (the tree does not change while it is drawn)
+// instead of climbing the same chain for every one of them.
+class GroupFinder {
+  public:
+    SortingGroup* Of(const GameObject& obj) {
+        if (SortingGroup* g = OwnGroup(obj)) return g;
+        return obj.parent() ? Above(*obj.parent()) : nullptr;
+    }
+
+  private:
+    SortingGroup* Above(const GameObject& obj) {
+        Slot& slot = slots_[(reinterpret_cast<std::uintptr_t>(&obj) >> 4) % kSlots];
+        if (slot.obj == &obj) return slot.group;
+        SortingGroup* g = OwnGroup(obj);
+        if (!g && obj.parent()) g = Above(*obj.parent());
+        slot = {&obj, g};
+        return g;
+    }
+    struct Slot {
+        const GameObject* obj = nullptr;
+        SortingGroup* group = nullptr;
+    };
+    static constexpr size_t kSlots = 4096;
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+};
 }  // namespace
 
 Renderer::Renderer(RendererOptions options) {
@@ -100,13 +127,18 @@ void Renderer::DrawFrame() {
         float negZ;
         uint64_t created;
         WorldRenderer* r;
+        int layer;  // read here with the rest of the object, not again for each camera
     };
     std::vector<Keyed> list;
-    for (WorldRenderer* r : WorldRenderer::All()) {
-        SortingGroup* g = GroupOf(r->gameObject());
+    const std::vector<WorldRenderer*> renderers = WorldRenderer::All();
+    list.reserve(renderers.size());
+    GroupFinder groups;
+    for (WorldRenderer* r : renderers) {
+        const GameObject& obj = r->gameObject();
+        SortingGroup* g = groups.Of(obj);
         if (g && !g->isActiveAndEnabled()) g = nullptr;
         list.push_back({g ? g->sortingOrder() : r->sortingOrder(), g ? g->creationIndex() : 0,
-                        r->sortingOrder(), -r->gameObject().position().z, r->creationIndex(), r});
+                        r->sortingOrder(), -obj.position().z, r->creationIndex(), r, obj.layer()});
     }
     std::sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) {
         return std::tie(a.primary, a.group, a.inner, a.negZ, a.created) <
@@ -129,7 +161,7 @@ void Renderer::DrawFrame() {
         view.halfWidth = cam->orthographicSize() * cam->aspect();
         uint32_t mask = cam->cullingMask();
         for (const Keyed& k : list) {
-            int layer = k.r->gameObject().layer();
+            const int layer = k.layer;
             if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
             k.r->DrawWorld(painter, view);
             ++lastWorld_;

@@ -192,32 +192,50 @@ WalkState Enter(const GameObject& obj, const Parts& parts, const WalkState& pare
 }
 
 // The walks go through tens of thousands of objects spread over the heap and would wait on the
-// memory of each one in turn. Siblings further on are asked for ahead, in three steps that each
-// need what the step before brought: the object, then its components and its children, then
-// its children's components.
-void Prefetch(const GameObject& obj) {
-    const char* p = reinterpret_cast<const char*>(&obj);
-    for (size_t at = 0; at < sizeof(GameObject); at += 64) __builtin_prefetch(p + at);
+// memory of each one in turn. Siblings further on are asked for ahead, in steps that each need
+// what the step before brought: the object; then its lists of components and children (read
+// here, a few siblings early, so that their waits overlap the walk of the siblings between);
+// then its components and children; then the children's lists and components. A graphic's
+// and a rectangle's fields lie past the first lines of their component (a label's kept picture
+// and settings, a rectangle's anchors and size), so once a component's class is known the rest
+// of those is asked for too.
+void Prefetch(const void* at, size_t bytes) {
+    const char* p = static_cast<const char*>(at);
+    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(p + off);
 }
+constexpr size_t kGraphicBytes = 384, kRectBytes = 192;
 void PrefetchComponents(const GameObject& obj) {
+    for (size_t i = 0; i < obj.componentCount(); ++i) Prefetch(&obj.component(i), 128);
+}
+void PrefetchRest(const GameObject& obj) {
     for (size_t i = 0; i < obj.componentCount(); ++i) {
-        const char* p = reinterpret_cast<const char*>(&obj.component(i));
-        __builtin_prefetch(p);
-        __builtin_prefetch(p + 64);
+        Component& c = obj.component(i);
+        const uint8_t kind = KindOf(c);
+        const char* p = reinterpret_cast<const char*>(&c);
+        if (kind & kGraphic)
+            Prefetch(p + 128, kGraphicBytes - 128);
+        else if (kind & kRectTransform)
+            Prefetch(p + 128, kRectBytes - 128);
     }
 }
 constexpr size_t kChildrenAhead = 4;
 void PrefetchAhead(const GameObject& parent, size_t i) {
     const size_t n = parent.childCount();
-    if (i + 4 < n) Prefetch(parent.child(i + 4));
+    if (i + 5 < n) Prefetch(&parent.child(i + 5), sizeof(GameObject));
+    if (i + 3 < n) {
+        const GameObject& o = parent.child(i + 3);
+        PrefetchComponents(o);
+        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k)
+            Prefetch(&o.child(k), sizeof(GameObject));
+    }
     if (i + 2 < n) {
         const GameObject& o = parent.child(i + 2);
-        PrefetchComponents(o);
-        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) Prefetch(o.child(k));
+        PrefetchRest(o);
+        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) PrefetchComponents(o.child(k));
     }
     if (i + 1 < n) {
         const GameObject& o = parent.child(i + 1);
-        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) PrefetchComponents(o.child(k));
+        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) PrefetchRest(o.child(k));
     }
 }
 

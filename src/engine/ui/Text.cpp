@@ -78,8 +78,27 @@ LayoutSizes Text::LayoutInput(int axis) {
 
 void Text::Draw(DrawContext& ctx) {
     const render::Rect& r = ctx.rect;
-    render::TextSettings s = Settings(r.width, r.height, ctx.pixelsPerUnit);
-    if (!hasBlock_ || !(s == blockSettings_) || blockText_ != text_) {
+    // The kept picture is compared with the settings where they stand: building them for
+    // every label of every frame copies the font's shared handle twice.
+    const render::TextSettings& b = blockSettings_;
+    const bool wrap = hOverflow_ == HorizontalOverflow::Wrap;
+    bool current = hasBlock_ && b.fontSize == fontSize_ && b.color.r == color_.r && b.color.g == color_.g &&
+                   b.color.b == color_.b &&
+                   b.bold == (fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic) &&
+                   b.italic == (fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic) &&
+                   b.richText == richText_ && b.alignment == alignment_ && b.wrap == wrap &&
+                   (!wrap || b.wrapWidth == r.width) &&
+                   b.maxHeight == (vOverflow_ == VerticalOverflow::Truncate ? r.height : -1) &&
+                   b.lineSpacing == lineSpacing_ && b.pixelsPerUnit == ctx.pixelsPerUnit &&
+                   blockText_ == text_;
+    if (current) {
+        const render::Font* f = font_.get();
+        if (!f)
+            if (auto* lib = render::FontLibrary::Current()) f = lib->Default().get();
+        current = f == b.font.get();
+    }
+    if (!current) {
+        render::TextSettings s = Settings(r.width, r.height, ctx.pixelsPerUnit);
         block_ = render::TextLayout::Render(text_, s);
         blockSettings_ = s;
         blockText_ = text_;
