@@ -52,8 +52,10 @@ float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
 
 // Welds points closer than Box2D's slop and answers their convex hull, counter-clockwise,
 // without collinear points: exactly what b2PolygonShape::Set accepts without complaint.
-bool ConvexHull(std::vector<b2Vec2>& pts) {
-    std::vector<b2Vec2> u;
+// The lists it works in are the caller's, kept from one call to the next.
+bool ConvexHull(std::vector<b2Vec2>& pts, HullScratch& scratch) {
+    std::vector<b2Vec2>& u = scratch.u;
+    u.clear();
     constexpr float weld = b2_linearSlop * b2_linearSlop;
     for (const b2Vec2& p : pts) {
         bool dup = false;
@@ -64,7 +66,8 @@ bool ConvexHull(std::vector<b2Vec2>& pts) {
     if (u.size() < 3) return false;
     std::sort(u.begin(), u.end(),
               [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    std::vector<b2Vec2> h(2 * u.size());
+    std::vector<b2Vec2>& h = scratch.h;
+    h.resize(2 * u.size());
     size_t k = 0;
     for (size_t i = 0; i < u.size(); ++i) {
         while (k >= 2 && Cross(h[k - 2], h[k - 1], u[i]) <= 0) --k;
@@ -79,7 +82,7 @@ bool ConvexHull(std::vector<b2Vec2>& pts) {
     float area = 0;
     for (size_t i = 1; i + 1 < h.size(); ++i) area += Cross(h[0], h[i], h[i + 1]);
     if (area * 0.5f <= 1e-6f) return false;
-    pts = std::move(h);
+    std::swap(pts, h);
     return true;
 }
 
@@ -101,7 +104,8 @@ bool CircleTouches(const WorldPiece& piece, const b2Vec2& c, float r) {
 }
 
 // The collider's convex pieces placed by `world`, in world units, and the box around them.
-void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldPiece>& out, b2AABB& box) {
+void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldPiece>& out, b2AABB& box,
+                     HullScratch& scratch) {
     out.clear();
     b2Transform identity;
     identity.SetIdentity();
@@ -115,13 +119,13 @@ void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldP
             w.circleShape.m_p = {center.x, center.y};
             w.circleShape.m_radius = r;
         } else {
-            std::vector<b2Vec2> pts;
-            pts.reserve(piece.points.size());
+            std::vector<b2Vec2>& pts = scratch.points;
+            pts.clear();
             for (Vec2 v : piece.points) {
                 Vec2 q = world.Apply(v);
                 pts.push_back({q.x, q.y});
             }
-            if (!ConvexHull(pts)) continue;
+            if (!ConvexHull(pts, scratch)) continue;
             w.polygonShape.Set(pts.data(), static_cast<int32>(pts.size()));
             w.polygonShape.m_radius = 0;  // exact: no contact skin
         }
@@ -468,10 +472,10 @@ void PhysicsWorld::BuildFixtures(ColliderRec& rec, const Affine2& objectWorld) {
             fd.shape = &s;
             rec.fixtures.push_back(rec.body->body->CreateFixture(&fd));
         } else {
-            std::vector<b2Vec2> pts;
-            pts.reserve(piece.points.size());
+            std::vector<b2Vec2>& pts = hull_.points;
+            pts.clear();
             for (Vec2 v : piece.points) pts.push_back(ToB2(rel.Apply(v)));
-            if (!ConvexHull(pts)) continue;
+            if (!ConvexHull(pts, hull_)) continue;
             b2PolygonShape s;
             s.Set(pts.data(), static_cast<int32>(pts.size()));
             fd.shape = &s;
@@ -614,7 +618,7 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
     using Sweep = ColliderRec::Sweep;
     if (!force && objectWorld == rec.shapeAt) return;
     rec.shapeAt = objectWorld;
-    MakeWorldPieces(*rec.collider, objectWorld, rec.shape, rec.box);
+    MakeWorldPieces(*rec.collider, objectWorld, rec.shape, rec.box, hull_);
     Sweep want = Sweep::Out;
     if (!rec.shape.empty()) {
         if (rec.box.upperBound.x - rec.box.lowerBound.x > kWide)
@@ -736,59 +740,23 @@ void PhysicsWorld::FindTriggerPairs() {
     auto consider = [this](ColliderRec* x, ColliderRec* y) {
         if (PiecesOverlap(x->shape, y->shape)) Touch(x, y, true, nullptr);
     };
-    // The sorted colliders' boxes and filters side by side by kind, so that the sweep reads
-    // flat arrays in order instead of every candidate's record. A kind is trigger (1) plus
-    // body (2); a trigger pair needs a trigger and a body among its two, so of the ten pairings
-    // of kinds only five can meet.
+    // The sorted colliders' boxes and filters side by side, so that the sweep reads one
+    // array in order instead of every candidate's record.
     const size_t n = sorted_.size();
-    for (auto& list : kinds_) list.clear();
+    sweep_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const ColliderRec* r = sorted_[i];
-        kinds_[(r->trigger ? 1 : 0) | (r->rb ? 2 : 0)].push_back(
-            {{r->box, r->rb, r->layer, r->trigger}, static_cast<uint32_t>(i)});
+        sweep_[i] = {r->box, r->rb, r->layer, r->trigger};
     }
-    auto yMeet = [](const b2AABB& x, const b2AABB& y) {
-        return y.lowerBound.y <= x.upperBound.y && x.lowerBound.y <= y.upperBound.y;
-    };
-    // Each pair goes to the shape test with the collider earlier in the sweep first.
-    auto test = [&](const KindEntry& x, const KindEntry& y) {
-        if (yMeet(x.e.box, y.e.box) && mayMeet(x.e, y.e)) {
-            if (x.at < y.at)
-                consider(sorted_[x.at], sorted_[y.at]);
-            else
-                consider(sorted_[y.at], sorted_[x.at]);
+    for (size_t i = 0; i < n; ++i) {
+        const SweepEntry& a = sweep_[i];
+        for (size_t j = i + 1; j < n && sweep_[j].box.lowerBound.x <= a.box.upperBound.x; ++j) {
+            const SweepEntry& b = sweep_[j];
+            if (b.box.lowerBound.y <= a.box.upperBound.y && a.box.lowerBound.y <= b.box.upperBound.y &&
+                mayMeet(a, b))
+                consider(sorted_[i], sorted_[j]);
         }
-    };
-    // One list against itself: each entry against those after it that start within its box.
-    auto sweepOne = [&](const std::vector<KindEntry>& xs) {
-        for (size_t i = 0; i < xs.size(); ++i) {
-            const KindEntry& a = xs[i];
-            for (size_t j = i + 1; j < xs.size() && xs[j].e.box.lowerBound.x <= a.e.box.upperBound.x; ++j)
-                test(a, xs[j]);
-        }
-    };
-    // Two lists: the entry that comes first in the sweep's order meets those of the other list
-    // that start within its box from the other list's place on.
-    auto sweepTwo = [&](const std::vector<KindEntry>& xs, const std::vector<KindEntry>& ys) {
-        size_t i = 0, j = 0;
-        while (i < xs.size() && j < ys.size()) {
-            if (xs[i].at < ys[j].at) {
-                const KindEntry& a = xs[i++];
-                for (size_t k = j; k < ys.size() && ys[k].e.box.lowerBound.x <= a.e.box.upperBound.x; ++k)
-                    test(a, ys[k]);
-            } else {
-                const KindEntry& a = ys[j++];
-                for (size_t k = i; k < xs.size() && xs[k].e.box.lowerBound.x <= a.e.box.upperBound.x; ++k)
-                    test(a, xs[k]);
-            }
-        }
-    };
-    enum { kSolid = 0, kTrigger = 1, kSolidBody = 2, kTriggerBody = 3 };
-    sweepOne(kinds_[kTriggerBody]);
-    sweepTwo(kinds_[kTriggerBody], kinds_[kTrigger]);
-    sweepTwo(kinds_[kTriggerBody], kinds_[kSolidBody]);
-    sweepTwo(kinds_[kTriggerBody], kinds_[kSolid]);
-    sweepTwo(kinds_[kTrigger], kinds_[kSolidBody]);
+    }
     auto entryOf = [](const ColliderRec* r) { return SweepEntry{r->box, r->rb, r->layer, r->trigger}; };
     for (size_t i = 0; i < wide_.size(); ++i) {
         ColliderRec* w = wide_[i];
@@ -1117,7 +1085,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCollider(const Collider& collider, u
     // The query shape stands where its object is now.
     std::vector<WorldPiece> query;
     b2AABB box;
-    MakeWorldPieces(collider, WorldOf(collider.gameObject()).world, query, box);
+    MakeWorldPieces(collider, WorldOf(collider.gameObject()).world, query, box, hull_);
     if (query.empty()) return {};
     std::vector<ColliderRec*> hits;
     Candidates(box, [&](ColliderRec* rec) {

@@ -116,6 +116,11 @@ struct WorldPiece {
     }
 };
 
+// Point lists a convex hull is worked out in, kept so that moving shapes need no allocation.
+struct HullScratch {
+    std::vector<b2Vec2> points, u, h;
+};
+
 struct ColliderRec {
     Collider* collider = nullptr;
     uint64_t order = 0;          // the component's creation index
@@ -286,14 +291,7 @@ class PhysicsWorld {
         int layer;
         bool trigger;
     };
-    // The sorted colliders split by kind (trigger or solid, with a body or without), each list
-    // in the sweep's order, with the collider's place in sorted_. Only some kinds can meet as
-    // a trigger pair, so the sweep pairs those lists alone.
-    struct KindEntry {
-        SweepEntry e;
-        uint32_t at;  // index in sorted_
-    };
-    std::array<std::vector<KindEntry>, 4> kinds_;
+    std::vector<SweepEntry> sweep_;
     bool sortedHoles_ = false;
     bool sortedMoved_ = false;
     std::array<unsigned, 32> matrix_{};
@@ -301,6 +299,7 @@ class PhysicsWorld {
     bool anyPending_ = false;    // some collider's pending is set
     bool anyMassDirty_ = false;  // some body's massDirty is set
     uint64_t stepIndex_ = 0;
+    HullScratch hull_;
     std::unordered_map<const GameObject*, WorldEntry> cache_;
     bool cacheOn_ = false;
     bool stepping_ = false;
