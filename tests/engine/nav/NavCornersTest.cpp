@@ -9,6 +9,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/nav/NavArea.h"
+#include "engine/nav/NavCoords.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
@@ -111,6 +112,58 @@ TEST(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
     }
     EXPECT_GT(compared, 10000);
     EXPECT_GT(bent, compared / 4) << "the paths bend: the funnel is tried, not only straight lines";
+}
+
+// Whole planned paths straightened through the crowd's portal table equal Detour's own
+// straight paths, before and after obstacles carve the field, and over tight funnels
+// of many turns.
+TEST(NavCorners, StraightPathsOfPlannedPathsAreDetoursOwn) {
+    engine::Runtime runtime;
+    engine::RegisterNavigationTypes();
+    auto handle = engine::NavMesh::AddNavMeshData(PillarField());
+    ASSERT_TRUE(handle.valid());
+    auto& nav = engine::detail::NavSystem::Get();
+    engine::detail::NavMeshInstance* inst = nav.Instance(handle.id);
+    ASSERT_NE(inst, nullptr);
+    constexpr int kMax = 256;
+    engine::Random rng(23);
+    long turns = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 150; ++i) {
+            float from[3], to[3], start[3], end[3];
+            engine::detail::ToNav({rng.Range(2.0f, 94.0f), rng.Range(2.0f, 62.0f)}, from);
+            engine::detail::ToNav({rng.Range(2.0f, 94.0f), rng.Range(2.0f, 62.0f)}, to);
+            dtPolyRef ref = 0;
+            if (!inst->Nearest(from, inst->PlacementExtents(), &ref, start)) continue;
+            std::vector<dtPolyRef> polys(engine::detail::NavCrowd::kMaxPath);
+            int n = 0;
+            if (inst->PlanPath(ref, start, to, polys.data(), &n, static_cast<int>(polys.size()), end) ==
+                engine::detail::CrowdPathStatus::Invalid)
+                continue;
+            float want[kMax * 3] = {}, got[kMax * 3] = {};
+            unsigned char wantFlags[kMax] = {}, gotFlags[kMax] = {};
+            dtPolyRef wantRefs[kMax] = {}, gotRefs[kMax] = {};
+            int wantCount = 0, gotCount = 0;
+            inst->query().findStraightPath(start, end, polys.data(), n, want, wantFlags, wantRefs, &wantCount,
+                                           kMax);
+            ASSERT_TRUE(inst->crowd().StraightPath(start, end, polys.data(), n, got, gotFlags, gotRefs,
+                                                   &gotCount, kMax));
+            ASSERT_EQ(gotCount, wantCount) << "round " << round << " path " << i;
+            EXPECT_EQ(std::memcmp(got, want, sizeof want), 0) << "round " << round << " path " << i;
+            EXPECT_EQ(std::memcmp(gotFlags, wantFlags, sizeof wantFlags), 0);
+            EXPECT_EQ(std::memcmp(gotRefs, wantRefs, sizeof wantRefs), 0);
+            turns += wantCount - 2;
+        }
+        for (int k = 0; k < 6; ++k) {
+            auto& obj = engine::CreateObject("blocker");
+            obj.SetPosition({rng.Range(10.0f, 86.0f), rng.Range(8.0f, 56.0f), 0});
+            obj.AddComponent<engine::NavMeshObstacle>().SetSize(
+                {rng.Range(1.0f, 4.0f), rng.Range(1.0f, 4.0f)});
+        }
+        runtime.Frame();
+        nav.Flush();
+    }
+    EXPECT_GT(turns, 300) << "the paths turn often enough to try the funnel";
 }
 
 }  // namespace
