@@ -421,21 +421,15 @@ void WithBlend(const Modulation& m, bool additive, Body&& body) {
     const auto pick = [&]<bool Add, bool Colour, bool Alpha>() {
         body([&m](Uint32 s, Uint32 d) { return BlendPixel<Add, Colour, Alpha>(s, d, m.mod); });
     };
-    if (additive) {
+    const auto byChange = [&]<bool Add>() {
         if (m.colour)
-            m.alpha ? pick.template operator()<true, true, true>()
-                    : pick.template operator()<true, true, false>();
+            m.alpha ? pick.template operator()<Add, true, true>()
+                    : pick.template operator()<Add, true, false>();
         else
-            m.alpha ? pick.template operator()<true, false, true>()
-                    : pick.template operator()<true, false, false>();
-    } else {
-        if (m.colour)
-            m.alpha ? pick.template operator()<false, true, true>()
-                    : pick.template operator()<false, true, false>();
-        else
-            m.alpha ? pick.template operator()<false, false, true>()
-                    : pick.template operator()<false, false, false>();
-    }
+            m.alpha ? pick.template operator()<Add, false, true>()
+                    : pick.template operator()<Add, false, false>();
+    };
+    additive ? byChange.template operator()<true>() : byChange.template operator()<false>();
 }
 
 // A point of a triangle as SDL's software renderer rasterises it: whole pixels (the position
