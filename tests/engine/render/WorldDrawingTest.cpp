@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/support/UiWorld.h"
 
@@ -54,6 +55,27 @@ TEST(WorldDrawing, HigherSortingOrdersDrawOnTop) {
     s.a->GetComponent<engine::render::SpriteRenderer>()->SetSortingOrder(1);
     s.b->SetLocalPosition({0, 0, 5});
     EXPECT_EQ(s.Centre().r, 255);
+}
+
+// Renderers below a sorting group sort as one block at the group's order, with the nearest
+// group above each renderer deciding, also where renderers of different blocks share an
+// ancestor; a disabled group leaves its renderers to their own orders.
+TEST(WorldDrawing, TheNearestSortingGroupAboveARendererSortsItsBlock) {
+    World s;  // a: red at order 2
+    GameObject& g = s.w.Load(R"({"name": "g", "components": [{"type": "SortingGroup", "sortingOrder": 3}],
+      "children": [{"name": "m"},
+                   {"name": "d", "scale": [12.5, 12.5, 1],
+                    "components": [{"type": "SpriteRenderer", "sprite": "ui/white", "color": "#00FF00"}]}]})");
+    GameObject& m = *engine::Find(g, "m");
+    s.b->SetParent(g);  // blue, order 1, above d's order 0 in g's block
+    EXPECT_EQ(s.Centre().b, 255) << "g's block at 3 over a at 2, blue over green inside it";
+    s.b->SetParent(m);
+    auto& nearer = m.AddComponent<engine::render::SortingGroup>();
+    EXPECT_EQ(s.Centre().g, 255) << "m's block at 0 holds blue; green stays in g's block";
+    g.GetComponent<engine::render::SortingGroup>()->SetEnabled(false);
+    EXPECT_EQ(s.Centre().r, 255) << "green at its own order 0, blue in m's block at 0, red at 2";
+    nearer.SetSortingOrder(5);
+    EXPECT_EQ(s.Centre().b, 255);
 }
 
 TEST(WorldDrawing, ColoursAboveOneBrighten) {
