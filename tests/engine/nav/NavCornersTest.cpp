@@ -48,18 +48,26 @@ std::shared_ptr<const engine::NavMeshData> PillarField() {
     return engine::NavMeshData::Build(nav, "pillars");
 }
 
+// A fresh runtime with the pillar field's mesh added.
+class NavCorners : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::RegisterNavigationTypes();
+        handle = engine::NavMesh::AddNavMeshData(PillarField());
+        ASSERT_TRUE(handle.valid());
+        inst = engine::detail::NavSystem::Get().Instance(handle.id);
+        ASSERT_NE(inst, nullptr);
+    }
+
+    engine::Runtime runtime;
+    engine::NavMeshDataInstance handle;
+    engine::detail::NavMeshInstance* inst = nullptr;
+};
+
 // Every agent's next corners as the crowd finds them equal the corridor's own, points, flags
 // and polygons bit for bit, step after step while a crowd crosses the field and while
 // obstacles are carved into the mesh under it and taken out again.
-TEST(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
-    engine::Runtime runtime;
-    engine::RegisterNavigationTypes();
-    auto handle = engine::NavMesh::AddNavMeshData(PillarField());
-    ASSERT_TRUE(handle.valid());
-    auto& nav = engine::detail::NavSystem::Get();
-    engine::detail::NavMeshInstance* inst = nav.Instance(handle.id);
-    ASSERT_NE(inst, nullptr);
-
+TEST_F(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
     engine::Random rng(11);
     std::vector<engine::NavMeshAgent*> agents;
     for (int i = 0; i < 80; ++i) {
@@ -94,7 +102,7 @@ TEST(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
                 agents[k]->SetDestination({rng.Range(2.0f, 94.0f), rng.Range(2.0f, 62.0f)});
         runtime.Frame();
         for (size_t k = 0; k < agents.size(); ++k) {
-            CrowdAgent* c = nav.CrowdAgentOf(*agents[k]);
+            CrowdAgent* c = engine::detail::NavSystem::Get().CrowdAgentOf(*agents[k]);
             if (!c || !c->hasPath) continue;
             float want[CrowdAgent::kMaxCorners * 3] = {}, got[CrowdAgent::kMaxCorners * 3] = {};
             unsigned char wantFlags[CrowdAgent::kMaxCorners] = {}, gotFlags[CrowdAgent::kMaxCorners] = {};
@@ -117,14 +125,7 @@ TEST(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
 // Whole planned paths straightened through the crowd's portal table equal Detour's own
 // straight paths, before and after obstacles carve the field, and over tight funnels
 // of many turns.
-TEST(NavCorners, StraightPathsOfPlannedPathsAreDetoursOwn) {
-    engine::Runtime runtime;
-    engine::RegisterNavigationTypes();
-    auto handle = engine::NavMesh::AddNavMeshData(PillarField());
-    ASSERT_TRUE(handle.valid());
-    auto& nav = engine::detail::NavSystem::Get();
-    engine::detail::NavMeshInstance* inst = nav.Instance(handle.id);
-    ASSERT_NE(inst, nullptr);
+TEST_F(NavCorners, StraightPathsOfPlannedPathsAreDetoursOwn) {
     constexpr int kMax = 256;
     engine::Random rng(23);
     long turns = 0;
@@ -161,7 +162,7 @@ TEST(NavCorners, StraightPathsOfPlannedPathsAreDetoursOwn) {
                 {rng.Range(1.0f, 4.0f), rng.Range(1.0f, 4.0f)});
         }
         runtime.Frame();
-        nav.Flush();
+        engine::detail::NavSystem::Get().Flush();
     }
     EXPECT_GT(turns, 300) << "the paths turn often enough to try the funnel";
 }
