@@ -247,6 +247,7 @@ void Painter::Triangles(Bitmap* bitmap, const Vertex* v, int count, const int* i
         Log(std::move(call));
     }
     ++drawCalls_;
+    if (tex && CopiedRectangle(*bitmap, tex, sv.data(), count, indices, indexCount, additive)) return;
     if (tex && DirectTriangles(*bitmap, tex, sv.data(), count, indices, indexCount, additive)) return;
     if (tex)
         SDL_SetTextureBlendMode(tex, mode);
@@ -595,7 +596,91 @@ bool BlitTriangle(const TriangleTarget& t, const TrianglePicture& pic, const SDL
     return true;
 }
 
+// Whether SDL's software renderer takes the triangles k[0..2] and k[3..5] for an upright
+// rectangle of one colour, as it looks for one: two corners in common, the top-left and
+// bottom-right corners picked from the second triangle, and the other corner of each
+// triangle in line with both. Answers those two corners.
+bool SdlRectangle(const SDL_Vertex* v, const int* k, int& topLeft, int& bottomRight) {
+    int shared = 0;
+    for (int j = 0; j < 3; ++j) shared += k[j] == k[3] || k[j] == k[4] || k[j] == k[5];
+    if (shared != 2) return false;
+    const SDL_FPoint p0 = v[k[3]].position, p1 = v[k[4]].position, p2 = v[k[5]].position;
+    if (p0.x <= p1.x && p0.y <= p1.y)
+        topLeft = p0.x <= p2.x && p0.y <= p2.y ? k[3] : k[5];
+    else
+        topLeft = p1.x <= p2.x && p1.y <= p2.y ? k[4] : k[5];
+    if (p0.x >= p1.x && p0.y >= p1.y)
+        bottomRight = p0.x >= p2.x && p0.y >= p2.y ? k[3] : k[5];
+    else
+        bottomRight = p1.x >= p2.x && p1.y >= p2.y ? k[4] : k[5];
+    const auto other = [&](const int* t) {
+        for (int j = 0; j < 2; ++j)
+            if (t[j] != topLeft && t[j] != bottomRight) return t[j];
+        return t[2];
+    };
+    const SDL_FPoint a = v[topLeft].position, b = v[bottomRight].position;
+    const auto square = [&](int c) {
+        const SDL_FPoint q = v[c].position;
+        return (a.x == q.x && b.y == q.y) || (a.y == q.y && b.x == q.x);
+    };
+    const int c = other(k + 3), c2 = other(k);
+    if (!square(c) || !square(c2)) return false;
+    const auto same = [&](int i) {
+        return std::memcmp(&v[i].color, &v[topLeft].color, sizeof(SDL_Color)) == 0;
+    };
+    return same(bottomRight) && same(c) && same(c2);
+}
+
 }  // namespace
+
+bool Painter::CopiedRectangle(Bitmap& bitmap, SDL_Texture* tex, const SDL_Vertex* sv, int count,
+                              const int* indices, int indexCount, bool additive) {
+    // SDL's software renderer copies such a rectangle, from the texture pixels under the uv of
+    // its top-left corner to those under the uv of its bottom-right one, truncated to whole
+    // pixels: a quad turned by a right angle is copied flipped. The copy made here sets the
+    // same pixels, and leaves the texture's colour as SDL does.
+    if (!target_ || indexCount != 6) return false;
+    for (int i = 0; i < 6; ++i)
+        if (indices[i] < 0 || indices[i] >= count) return false;
+    int a = 0, b = 0;
+    if (!SdlRectangle(sv, indices, a, b)) return false;
+    int texW = 0, texH = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return false;
+    const SDL_FPoint uv0 = sv[a].tex_coord, uv1 = sv[b].tex_coord;
+    for (const SDL_FPoint& uv : {uv0, uv1})
+        if (!(uv.x >= 0.0f && uv.y >= 0.0f && uv.x <= 1.0f && uv.y <= 1.0f)) return false;
+    SDL_Rect src{static_cast<int>(uv0.x * static_cast<float>(texW)),
+                 static_cast<int>(uv0.y * static_cast<float>(texH)), 0, 0};
+    src.w = static_cast<int>(uv1.x * static_cast<float>(texW) - static_cast<float>(src.x));
+    src.h = static_cast<int>(uv1.y * static_cast<float>(texH) - static_cast<float>(src.y));
+    const SDL_FPoint p0 = sv[a].position, p1 = sv[b].position;
+    const SDL_FRect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+    // SDL fills a rectangle with no picture part in the corners' colour: left to it, as are
+    // places past what whole pixels hold.
+    constexpr float kFar = 1e7f;
+    if (src.w == 0 || src.h == 0 ||
+        !(std::fabs(dst.x) < kFar && std::fabs(dst.y) < kFar && std::fabs(dst.w) < kFar &&
+          std::fabs(dst.h) < kFar))
+        return false;
+    int flip = SDL_FLIP_NONE;
+    if (src.w < 0) {
+        flip |= SDL_FLIP_HORIZONTAL;
+        src.w = -src.w;
+        src.x -= src.w;
+    }
+    if (src.h < 0) {
+        flip |= SDL_FLIP_VERTICAL;
+        src.h = -src.h;
+        src.y -= src.h;
+    }
+    const SDL_Color k = sv[indices[3]].color;
+    const Rgba8 colour{k.r, k.g, k.b, k.a};
+    if (!DirectCopy(bitmap, tex, src, dst, colour, additive, flip)) return false;
+    SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(tex, k.a);
+    return true;
+}
 
 bool Painter::DirectTriangles(Bitmap& bitmap, SDL_Texture* tex, const SDL_Vertex* sv, int count,
                               const int* indices, int indexCount, bool additive) {
@@ -646,13 +731,14 @@ bool Painter::DirectTriangles(Bitmap& bitmap, SDL_Texture* tex, const SDL_Vertex
 }
 
 bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst,
-                         Rgba8 col, bool additive) {
+                         Rgba8 col, bool additive, int flip) {
     // SDL's software renderer pays for every copy: the command is queued and run, the
     // picture's blit is chosen again after each change of colour, and its blends go pixel by
     // pixel over the clear parts too. The same arithmetic made here sets the same pixels, over
     // only the part of the picture that is not clear. SDL takes the corner and the size of the
     // target rectangle truncated to whole pixels, and stretches by 16.16 fixed-point steps,
-    // each sample taken at the middle of its step.
+    // each sample taken at the middle of its step. A flipped copy is always stretched whole,
+    // mirrored, and the part in the area copied one to one.
     SDL_Surface* from = bitmap.surface();
     if (!target_ || !from || SDL_MUSTLOCK(from) || from->format->format != SDL_PIXELFORMAT_ARGB8888)
         return false;
@@ -681,22 +767,26 @@ bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, 
     static thread_local std::vector<int> columns;
     static thread_local std::vector<Uint32> gathered;
     // The picture's `part` stretched to the target rectangle `to` (or copied, when the sizes
-    // are equal), blended over the target pixels x0..x1, y0..y1 of it.
+    // are equal) and mirrored as `flip` asks, blended over the target pixels x0..x1, y0..y1 of it.
     const auto stretch = [&](const SDL_Rect& part, const SDL_Rect& to, int x0, int y0, int x1, int y1,
                              bool plainBlend) {
         const auto incX =
             static_cast<Uint32>((static_cast<uint64_t>(part.w) << 16) / static_cast<uint64_t>(to.w));
         const auto incY =
             static_cast<Uint32>((static_cast<uint64_t>(part.h) << 16) / static_cast<uint64_t>(to.h));
+        // The step of the stretched picture that a target pixel `at` steps from its edge shows.
+        const auto sample = [](int at, int size, bool mirrored, Uint32 inc) {
+            const auto k = static_cast<Uint32>(mirrored ? size - 1 - at : at);
+            return static_cast<int>((inc / 2 + k * inc) >> 16);
+        };
         const int n = x1 - x0;
         columns.resize(static_cast<size_t>(n));
-        Uint32 posX = incX / 2 + static_cast<Uint32>(x0 - to.x) * incX;
-        for (int i = 0; i < n; ++i, posX += incX)
-            columns[static_cast<size_t>(i)] = static_cast<int>(posX >> 16);
+        for (int i = 0; i < n; ++i)
+            columns[static_cast<size_t>(i)] = sample(x0 - to.x + i, to.w, flip & SDL_FLIP_HORIZONTAL, incX);
         if (plainBlend) gathered.resize(static_cast<size_t>(n));
         for (int j = y0; j < y1; ++j) {
-            const Uint32 posY = incY / 2 + static_cast<Uint32>(j - to.y) * incY;
-            const Uint32* row = rowOf(part.y + static_cast<int>(posY >> 16)) + part.x;
+            const int sourceRow = sample(j - to.y, to.h, flip & SDL_FLIP_VERTICAL, incY);
+            const Uint32* row = rowOf(part.y + sourceRow) + part.x;
             Uint32* target = outRow(j) + x0;
             if (plainBlend) {
                 for (int i = 0; i < n; ++i)
@@ -710,7 +800,7 @@ bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, 
             }
         }
     };
-    if (!scaled) {
+    if (!scaled && flip == SDL_FLIP_NONE) {
         // Only the target pixels in the area whose picture pixel is not clear.
         const Bitmap::Area& seen = bitmap.seen();
         const int x0 = std::max({x, areaX0_, x + seen.x - src.x});
@@ -732,7 +822,7 @@ bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, 
         }
         return true;
     }
-    if (x < 0 || y < 0 || x + w > width_ || y + h > height_) {
+    if (flip != SDL_FLIP_NONE || x < 0 || y < 0 || x + w > width_ || y + h > height_) {
         // Past the target's edge SDL stretches the whole picture first, then copies the part
         // in the area one to one, with the blend of a one to one copy.
         const int x0 = std::max(x, areaX0_), x1 = std::min(x + w, areaX1_);

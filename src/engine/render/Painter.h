@@ -83,10 +83,15 @@ class Painter {
     // copy of the part of it on the target; false when SDL is to make the call itself.
     bool StretchedCopy(Bitmap& bitmap, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
                        Rgba8 colour, int blendMode);
-    // A blended or added copy (one to one, or a nearest-pixel stretch) made straight into the
-    // target's pixels; false when SDL is to make the call.
+    // A blended or added copy (one to one, or a nearest-pixel stretch, flipped as SDL's
+    // `SDL_RendererFlip` asks) made straight into the target's pixels; false when SDL is to
+    // make the call.
     bool DirectCopy(Bitmap& bitmap, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
-                    Rgba8 colour, bool additive);
+                    Rgba8 colour, bool additive, int flip = 0);
+    // Two textured triangles of one colour that make an upright rectangle, which SDL's software
+    // renderer draws as a (flipped) copy, drawn as that copy; false when SDL is to draw them.
+    bool CopiedRectangle(Bitmap& bitmap, SDL_Texture* texture, const SDL_Vertex* vertices, int count,
+                         const int* indices, int indexCount, bool additive);
     // Textured triangles blended straight into the target's pixels, as SDL's software renderer
     // draws them; false when SDL is to draw them.
     bool DirectTriangles(Bitmap& bitmap, SDL_Texture* texture, const SDL_Vertex* vertices, int count,

@@ -319,11 +319,8 @@ struct TriangleCase {
     bool gradient;  // corners of different colours
 };
 
-class PainterTrianglesLikeSdl : public ::testing::TestWithParam<TriangleCase> {};
-
-TEST_P(PainterTrianglesLikeSdl, EveryPixelAsSdlDrawsIt) {
-    const TriangleCase& c = GetParam();
-    // A picture wider than high with every alpha, so that a swapped axis or a wrong edge shows.
+// A picture wider than high with every alpha, so that a swapped axis or a wrong edge shows.
+SDL_Surface* WidePicture() {
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 37, 22, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 22; ++y)
         for (int x = 0; x < 37; ++x) {
@@ -332,68 +329,98 @@ TEST_P(PainterTrianglesLikeSdl, EveryPixelAsSdlDrawsIt) {
                                                                   ((u * 13) & 255) << 16 |
                                                                   ((v * 11 + u) & 255) << 8 | (v * 9 + 40);
         }
-    Target painted, plain;
-    for (SDL_Surface* s : {painted.surface, plain.surface})
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const auto u = static_cast<uint32_t>(x), v = static_cast<uint32_t>(y);
-                static_cast<uint32_t*>(s->pixels)[y * kW + x] =
-                    ((u * 5 + v * 3) & 255) << 24 | ((v * 7 + u) & 255) << 16 | ((u * 3) & 255) << 8 |
-                    ((v * 11 + u * 2) & 255);
-            }
-    engine::render::Bitmap bitmap(SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0));
-    SDL_Texture* plainTexture = SDL_CreateTextureFromSurface(plain.renderer, picture);
-    const SDL_Rect clipSdl{40, kH - 90, 80, 60};
-    if (c.clip) SDL_RenderSetClipRect(plain.renderer, &clipSdl);
-    SDL_SetTextureBlendMode(plainTexture, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    return picture;
+}
 
-    std::mt19937 random(c.name[0] * 31 + c.name[1]);
-    const auto between = [&](float lo, float hi) {
-        return std::uniform_real_distribution<float>(lo, hi)(random);
-    };
-    const auto colour = [&]() {
-        if (!c.tinted && !c.gradient) return Color{1, 1, 1, 1};
-        return Color{between(0, 1), between(0, 1), between(0, 1), between(0, 1) < 0.3f ? 1 : between(0, 1)};
-    };
-    engine::render::Bitmap::RendererStarted(painted.renderer);
-    {
-        Painter p(painted.renderer, kW, kH, painted.surface);
-        if (c.clip) p.SetClip(engine::render::Rect{40, 30, 80, 60});
-        for (int n = 0; n < 120; ++n) {
-            const float cx = between(-20, kW + 20), cy = between(-20, kH + 20);
-            const float hw = between(0.4f, 30), hh = between(0.4f, 20);
-            const float angle = n % 10 == 0 ? 1.5707964f * static_cast<float>(n % 4) : between(0, 6.2831855f);
-            const float cs = std::cos(angle), sn = std::sin(angle);
-            const float u0 = between(0, 0.5f), v0 = between(0, 0.5f), u1 = between(u0, 1),
-                        v1 = between(v0, 1);
-            const Color one = colour();
-            engine::render::Vertex v[4];
-            const float corner[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-            const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-            SDL_Vertex sv[4];
-            for (int i = 0; i < 4; ++i) {
-                v[i].position = {cx + corner[i][0] * cs - corner[i][1] * sn,
-                                 cy + corner[i][0] * sn + corner[i][1] * cs};
-                v[i].uv = {uv[i][0], uv[i][1]};
-                v[i].color = c.gradient ? colour() : one;
-                const engine::render::Rgba8 k = engine::render::ToRgba8(v[i].color);
-                sv[i] = {{v[i].position.x, static_cast<float>(kH) - v[i].position.y},
-                         {k.r, k.g, k.b, k.a},
-                         {uv[i][0], uv[i][1]}};
-            }
-            // Quads as two triangles, and single triangles of three of the corners.
-            const int quad[6] = {0, 1, 2, 0, 2, 3}, single[3] = {n % 4, (n + 1) % 4, (n + 3) % 4};
-            const bool whole = n % 3 != 0;
-            p.Triangles(&bitmap, v, 4, whole ? quad : single, whole ? 6 : 3, c.additive);
-            SDL_RenderGeometry(plain.renderer, plainTexture, sv, 4, whole ? quad : single, whole ? 6 : 3);
+// A background of many colours and alphas.
+void PaintBackground(SDL_Surface* s) {
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const auto u = static_cast<uint32_t>(x), v = static_cast<uint32_t>(y);
+            static_cast<uint32_t*>(s->pixels)[y * kW + x] = ((u * 5 + v * 3) & 255) << 24 |
+                                                            ((v * 7 + u) & 255) << 16 | ((u * 3) & 255) << 8 |
+                                                            ((v * 11 + u * 2) & 255);
         }
+}
+
+// The same triangles drawn through a painter and straight through SDL, each on its own
+// copy of the background, with the clip and the blend of a case.
+struct SideBySide {
+    const TriangleCase& c;
+    SDL_Surface* picture = WidePicture();
+    Target painted, plain;
+    engine::render::Bitmap bitmap{SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0)};
+    SDL_Texture* plainTexture = SDL_CreateTextureFromSurface(plain.renderer, picture);
+    std::mt19937 random;
+    std::unique_ptr<Painter> painter;
+
+    SideBySide(const TriangleCase& testCase, unsigned seed) : c(testCase), random(seed) {
+        for (SDL_Surface* s : {painted.surface, plain.surface}) PaintBackground(s);
+        const SDL_Rect clipSdl{40, kH - 90, 80, 60};
+        if (c.clip) SDL_RenderSetClipRect(plain.renderer, &clipSdl);
+        SDL_SetTextureBlendMode(plainTexture, c.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        engine::render::Bitmap::RendererStarted(painted.renderer);
+        painter = std::make_unique<Painter>(painted.renderer, kW, kH, painted.surface);
+        if (c.clip) painter->SetClip(engine::render::Rect{40, 30, 80, 60});
     }
-    SDL_RenderFlush(painted.renderer);
-    SDL_RenderFlush(plain.renderer);
-    engine::render::Bitmap::RendererStopped();
-    EXPECT_EQ(PixelsThatDiffer(painted.surface, plain.surface), 0);
-    SDL_DestroyTexture(plainTexture);
-    SDL_FreeSurface(picture);
+    ~SideBySide() {
+        SDL_DestroyTexture(plainTexture);
+        SDL_FreeSurface(picture);
+    }
+    float Between(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
+    Color Colour() {
+        if (!c.tinted && !c.gradient) return Color{1, 1, 1, 1};
+        return Color{Between(0, 1), Between(0, 1), Between(0, 1), Between(0, 1) < 0.3f ? 1 : Between(0, 1)};
+    }
+    void Draw(const engine::render::Vertex (&v)[4], const int* indices, int count) {
+        SDL_Vertex sv[4];
+        for (int i = 0; i < 4; ++i) {
+            const engine::render::Rgba8 k = engine::render::ToRgba8(v[i].color);
+            sv[i] = {{v[i].position.x, static_cast<float>(kH) - v[i].position.y},
+                     {k.r, k.g, k.b, k.a},
+                     {v[i].uv.x, v[i].uv.y}};
+        }
+        painter->Triangles(&bitmap, v, 4, indices, count, c.additive);
+        SDL_RenderGeometry(plain.renderer, plainTexture, sv, 4, indices, count);
+    }
+    int PixelsThatDifferAtTheEnd() {
+        painter.reset();
+        SDL_RenderFlush(painted.renderer);
+        SDL_RenderFlush(plain.renderer);
+        engine::render::Bitmap::RendererStopped();
+        return PixelsThatDiffer(painted.surface, plain.surface);
+    }
+};
+
+class PainterTrianglesLikeSdl : public ::testing::TestWithParam<TriangleCase> {};
+
+TEST_P(PainterTrianglesLikeSdl, EveryPixelAsSdlDrawsIt) {
+    const TriangleCase& c = GetParam();
+    SideBySide draw(c, static_cast<unsigned>(c.name[0] * 31 + c.name[1]));
+    for (int n = 0; n < 120; ++n) {
+        const float cx = draw.Between(-20, kW + 20), cy = draw.Between(-20, kH + 20);
+        const float hw = draw.Between(0.4f, 30), hh = draw.Between(0.4f, 20);
+        const float angle =
+            n % 10 == 0 ? 1.5707964f * static_cast<float>(n % 4) : draw.Between(0, 6.2831855f);
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        const float u0 = draw.Between(0, 0.5f), v0 = draw.Between(0, 0.5f), u1 = draw.Between(u0, 1),
+                    v1 = draw.Between(v0, 1);
+        const Color one = draw.Colour();
+        engine::render::Vertex v[4];
+        const float corner[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+        const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+        for (int i = 0; i < 4; ++i) {
+            v[i].position = {cx + corner[i][0] * cs - corner[i][1] * sn,
+                             cy + corner[i][0] * sn + corner[i][1] * cs};
+            v[i].uv = {uv[i][0], uv[i][1]};
+            v[i].color = c.gradient ? draw.Colour() : one;
+        }
+        // Quads as two triangles, and single triangles of three of the corners.
+        const int quad[6] = {0, 1, 2, 0, 2, 3}, single[3] = {n % 4, (n + 1) % 4, (n + 3) % 4};
+        const bool whole = n % 3 != 0;
+        draw.Draw(v, whole ? quad : single, whole ? 6 : 3);
+    }
+    EXPECT_EQ(draw.PixelsThatDifferAtTheEnd(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Triangles, PainterTrianglesLikeSdl,
@@ -402,6 +429,61 @@ INSTANTIATE_TEST_SUITE_P(Triangles, PainterTrianglesLikeSdl,
                                            TriangleCase{"GradientInTheClip", false, true, false, true},
                                            TriangleCase{"Additive", true, false, false, false},
                                            TriangleCase{"AdditiveTintedInTheClip", true, true, true, false}),
+                         [](const ::testing::TestParamInfo<TriangleCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
+// Quads turned by right angles, which SDL copies as (flipped) rectangles, drawn by the
+// painter against the same triangles drawn by SDL: the four turns, mirrored pictures, both
+// diagonals, sub-pixel places and sizes over the screen's edges, stretches and shrinks of
+// parts of the picture (and the whole of it), colours and alphas. Corners of different
+// colours are no copy: SDL draws those as triangles.
+class PainterRectanglesLikeSdl : public ::testing::TestWithParam<TriangleCase> {};
+
+TEST_P(PainterRectanglesLikeSdl, EveryPixelAsSdlDrawsIt) {
+    const TriangleCase& c = GetParam();
+    SideBySide draw(c, static_cast<unsigned>(c.name[0] * 31 + c.name[1] + 7));
+    for (int n = 0; n < 160; ++n) {
+        // Sizes from under a pixel to past the screen, some of them whole pixels.
+        float x0 = draw.Between(-40, kW), y0 = draw.Between(-40, kH);
+        float w = n % 9 == 0 ? draw.Between(100, 260) : draw.Between(0.3f, 70), h = draw.Between(0.3f, 60);
+        if (n % 5 == 0) {
+            x0 = std::floor(x0);
+            w = std::floor(w) + 1;
+        }
+        // Parts of the picture, mirrored or not, and the whole picture one to one.
+        float u0 = draw.Between(0, 0.6f), v0 = draw.Between(0, 0.6f), u1 = draw.Between(u0, 1),
+              v1 = draw.Between(v0, 1);
+        if (n % 11 == 0) {
+            u0 = v0 = 0;
+            u1 = v1 = 1;
+            w = n % 4 % 2 == 0 ? 37 : 22;
+            h = n % 4 % 2 == 0 ? 22 : 37;
+        }
+        if (n / 4 % 2 == 1) std::swap(u0, u1);
+        if (n / 8 % 2 == 1) std::swap(v0, v1);
+        const Color one = draw.Colour();
+        const Vec2 corner[4] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}};
+        const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+        engine::render::Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            v[i].position = corner[(i + n) % 4];  // turned by n right angles
+            v[i].uv = {uv[i][0], uv[i][1]};
+            v[i].color = c.gradient ? draw.Colour() : one;
+        }
+        const int diagonal[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 1, 3, 1, 2, 3}};
+        draw.Draw(v, diagonal[n / 16 % 2], 6);
+    }
+    EXPECT_EQ(draw.PixelsThatDifferAtTheEnd(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, PainterRectanglesLikeSdl,
+                         ::testing::Values(TriangleCase{"Plain", false, false, false, false},
+                                           TriangleCase{"TintedTranslucent", false, false, true, false},
+                                           TriangleCase{"TintedInTheClip", false, true, true, false},
+                                           TriangleCase{"Additive", true, false, false, false},
+                                           TriangleCase{"AdditiveTintedInTheClip", true, true, true, false},
+                                           TriangleCase{"Gradient", false, false, false, true}),
                          [](const ::testing::TestParamInfo<TriangleCase>& p) {
                              return std::string(p.param.name);
                          });
