@@ -280,10 +280,14 @@ float AnchorY(TextAnchor a) {
 }
 
 bool TextSettings::operator==(const TextSettings& o) const {
-    return font == o.font && fontSize == o.fontSize && color.r == o.color.r && color.g == o.color.g &&
-           color.b == o.color.b && bold == o.bold && italic == o.italic && richText == o.richText &&
-           alignment == o.alignment && wrap == o.wrap && (!wrap || wrapWidth == o.wrapWidth) &&
-           maxHeight == o.maxHeight && lineSpacing == o.lineSpacing && pixelsPerUnit == o.pixelsPerUnit;
+    return font == o.font && SameBesidesFont(o);
+}
+
+bool TextSettings::SameBesidesFont(const TextSettings& o) const {
+    return fontSize == o.fontSize && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+           bold == o.bold && italic == o.italic && richText == o.richText && alignment == o.alignment &&
+           wrap == o.wrap && (!wrap || wrapWidth == o.wrapWidth) && maxHeight == o.maxHeight &&
+           lineSpacing == o.lineSpacing && pixelsPerUnit == o.pixelsPerUnit;
 }
 
 Vec2 TextLayout::Measure(std::string_view text, const TextSettings& settings) {

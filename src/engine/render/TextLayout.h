@@ -48,6 +48,8 @@ struct TextSettings {
     float pixelsPerUnit = 1;
 
     bool operator==(const TextSettings& o) const;
+    // Equal in everything but the font.
+    bool SameBesidesFont(const TextSettings& o) const;
 };
 
 // One drawn piece of a line, in units from the block's top-left corner (y down).

@@ -20,11 +20,21 @@ void Text::SetFont(std::string_view name) {
     font_ = lib ? lib->Get(name) : nullptr;
 }
 
+const std::shared_ptr<const render::Font>& Text::ResolvedFont() const {
+    static const std::shared_ptr<const render::Font> kNone;
+    if (font_) return font_;
+    if (auto* lib = render::FontLibrary::Current()) return lib->Default();
+    return kNone;
+}
+
 render::TextSettings Text::Settings(float width, float height, float ppu) const {
+    render::TextSettings s = SettingsWithoutFont(width, height, ppu);
+    s.font = ResolvedFont();
+    return s;
+}
+
+render::TextSettings Text::SettingsWithoutFont(float width, float height, float ppu) const {
     render::TextSettings s;
-    s.font = font_;
-    if (!s.font)
-        if (auto* lib = render::FontLibrary::Current()) s.font = lib->Default();
     s.fontSize = fontSize_;
     s.color = color_;
     s.bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
@@ -78,27 +88,14 @@ LayoutSizes Text::LayoutInput(int axis) {
 
 void Text::Draw(DrawContext& ctx) {
     const render::Rect& r = ctx.rect;
-    // The kept picture is compared with the settings where they stand: building them for
-    // every label of every frame copies the font's shared handle twice.
-    const render::TextSettings& b = blockSettings_;
-    const bool wrap = hOverflow_ == HorizontalOverflow::Wrap;
-    bool current = hasBlock_ && b.fontSize == fontSize_ && b.color.r == color_.r && b.color.g == color_.g &&
-                   b.color.b == color_.b &&
-                   b.bold == (fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic) &&
-                   b.italic == (fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic) &&
-                   b.richText == richText_ && b.alignment == alignment_ && b.wrap == wrap &&
-                   (!wrap || b.wrapWidth == r.width) &&
-                   b.maxHeight == (vOverflow_ == VerticalOverflow::Truncate ? r.height : -1) &&
-                   b.lineSpacing == lineSpacing_ && b.pixelsPerUnit == ctx.pixelsPerUnit &&
-                   blockText_ == text_;
-    if (current) {
-        const render::Font* f = font_.get();
-        if (!f)
-            if (auto* lib = render::FontLibrary::Current()) f = lib->Default().get();
-        current = f == b.font.get();
-    }
+    // The kept picture is compared with the settings without the font, whose shared handle
+    // would otherwise be copied for every label of every frame.
+    render::TextSettings s = SettingsWithoutFont(r.width, r.height, ctx.pixelsPerUnit);
+    const std::shared_ptr<const render::Font>& font = ResolvedFont();
+    const bool current =
+        hasBlock_ && blockText_ == text_ && font == blockSettings_.font && s.SameBesidesFont(blockSettings_);
     if (!current) {
-        render::TextSettings s = Settings(r.width, r.height, ctx.pixelsPerUnit);
+        s.font = font;
         block_ = render::TextLayout::Render(text_, s);
         blockSettings_ = s;
         blockText_ = text_;

@@ -68,6 +68,9 @@ class Text : public Graphic, public ILayoutElement {
 
   private:
     render::TextSettings Settings(float width, float height, float ppu) const;
+    // The same, with the font left empty; `ResolvedFont()` is the one Settings would take.
+    render::TextSettings SettingsWithoutFont(float width, float height, float ppu) const;
+    const std::shared_ptr<const render::Font>& ResolvedFont() const;
     float MeasurePpu() const;
 
     std::string text_;

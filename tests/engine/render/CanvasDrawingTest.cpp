@@ -272,6 +272,48 @@ TEST(TextDrawing, LabelsShowingTheSameTextShareOneRasterisation) {
     EXPECT_EQ(text("c")->lastBlock().bitmap, text("a")->lastBlock().bitmap);
 }
 
+// A label drawn once and then changed draws what a label made with the new setting draws
+// (the two share the rasterisation of equal settings).
+struct LabelChange {
+    const char* name;
+    void (*apply)(engine::ui::Text&);
+};
+
+class LabelChanged : public ::testing::TestWithParam<LabelChange> {};
+
+TEST_P(LabelChanged, DrawsThePictureOfItsNewSettings) {
+    UiWorld w;
+    GameObject& canvas = w.Load(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "changed", "components": [{"type": "RectTransform", "sizeDelta": [300, 120], "anchoredPosition": [0, 200]},
+            {"type": "Text", "text": "Wave\n1287", "fontSize": 30}]},
+        {"name": "made", "components": [{"type": "RectTransform", "sizeDelta": [300, 120], "anchoredPosition": [0, -200]},
+            {"type": "Text", "text": "Wave\n1287", "fontSize": 30}]}]})");
+    auto* changed = engine::Find(canvas, "changed")->GetComponent<engine::ui::Text>();
+    auto* made = engine::Find(canvas, "made")->GetComponent<engine::ui::Text>();
+    GetParam().apply(*made);
+    w.Frames(1);
+    w.presentation().renderer().DrawFrame();
+    ASSERT_TRUE(changed->lastBlock().bitmap);
+    ASSERT_NE(changed->lastBlock().bitmap, made->lastBlock().bitmap) << "the setting changes the picture";
+    GetParam().apply(*changed);
+    w.presentation().renderer().DrawFrame();
+    EXPECT_EQ(changed->lastBlock().bitmap, made->lastBlock().bitmap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LabelChanged,
+    ::testing::Values(LabelChange{"FontSize", [](engine::ui::Text& label) { label.SetFontSize(24); }},
+                      LabelChange{"Bold",
+                                  [](engine::ui::Text& label) {
+                                      label.SetFontStyle(engine::ui::Text::FontStyle::Bold);
+                                  }},
+                      LabelChange{"Colour",
+                                  [](engine::ui::Text& label) {
+                                      label.SetColor({1, 0.2f, 0.2f, 1});
+                                  }},
+                      LabelChange{"LineSpacing", [](engine::ui::Text& label) { label.SetLineSpacing(2); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(TextDrawing, ColourTagsColourTheirRun) {
     UiWorld w;
     GameObject& canvas = w.Load(R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
