@@ -103,6 +103,48 @@ TEST(RectTransform, MovingTheObjectMovesTheAnchoredPosition) {
     EXPECT_EQ(box.position().xy(), Vec2(100, 500));
 }
 
+// The canvas is placed for the screen every frame: a change of the screen, or a hand that moved,
+// scaled or turned the canvas, is undone by the next frame, also for children whose world
+// places were already worked out. "corner" sits on the canvas's top-right corner.
+TEST(Canvas, IsPlacedForTheScreenAgainEachFrame) {
+    struct Case {
+        const char* change;
+        std::function<void(GameObject& canvas)> apply;
+        Vec2 corner;  // the corner's world position a frame later
+    };
+    const Case cases[] = {
+        {"nothing", [](GameObject&) {}, {540, 960}},
+        {"the screen grew", [](GameObject&) { engine::render::Screen::SetSize(1080, 1920); }, {1080, 1920}},
+        {"the canvas moved",
+         [](GameObject& c) {
+             c.SetLocalPosition({0, 0, 0});
+         },
+         {540, 960}},
+        {"the canvas scaled",
+         [](GameObject& c) {
+             c.SetLocalScale({2, 2, 1});
+         },
+         {540, 960}},
+        {"the canvas turned", [](GameObject& c) { c.SetLocalRotation(90); }, {540, 960}},
+    };
+    for (const Case& c : cases) {
+        UiWorld w;
+        engine::render::Screen::SetSize(540, 960);
+        GameObject& canvas = w.Load(R"({"name": "canvas", "components": [{"type": "Canvas"},
+            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+             "matchWidthOrHeight": 0.5}], "children": [
+            {"name": "corner", "components": [{"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1],
+                                               "pivot": [1, 1], "sizeDelta": [10, 10]}]}]})");
+        w.Frames(2);
+        GameObject& corner = *engine::Find(canvas, "corner");
+        EXPECT_EQ(corner.position().xy(), Vec2(540, 960)) << c.change;
+        c.apply(canvas);
+        w.Frames(1);
+        EXPECT_EQ(corner.position().xy(), c.corner) << c.change;
+        engine::render::Screen::SetSize(540, 960);
+    }
+}
+
 // A scroll list of rows instantiated from a template row, as the game's lists are filled.
 const char* kList = R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "scroll", "components": [
