@@ -740,22 +740,39 @@ void PhysicsWorld::FindTriggerPairs() {
     auto consider = [this](ColliderRec* x, ColliderRec* y) {
         if (PiecesOverlap(x->shape, y->shape)) Touch(x, y, true, nullptr);
     };
-    // The sorted colliders' boxes and filters side by side, so that the sweep reads one
-    // array in order instead of every candidate's record.
+    // The sorted colliders' boxes and filters side by side, so that the sweep reads flat
+    // arrays in order instead of every candidate's record.
     const size_t n = sorted_.size();
     sweep_.resize(n);
+    sweepLowX_.resize(n);
+    sweepLowY_.resize(n);
+    sweepHighY_.resize(n);
+    sweepNear_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const ColliderRec* r = sorted_[i];
         sweep_[i] = {r->box, r->rb, r->layer, r->trigger};
+        sweepLowX_[i] = r->box.lowerBound.x;
+        sweepLowY_[i] = r->box.lowerBound.y;
+        sweepHighY_[i] = r->box.upperBound.y;
     }
+    const float* lowX = sweepLowX_.data();
+    const float* lowY = sweepLowY_.data();
+    const float* highY = sweepHighY_.data();
+    uint32_t* near = sweepNear_.data();
     for (size_t i = 0; i < n; ++i) {
         const SweepEntry& a = sweep_[i];
-        for (size_t j = i + 1; j < n && sweep_[j].box.lowerBound.x <= a.box.upperBound.x; ++j) {
-            const SweepEntry& b = sweep_[j];
-            if (b.box.lowerBound.y <= a.box.upperBound.y && a.box.lowerBound.y <= b.box.upperBound.y &&
-                mayMeet(a, b))
-                consider(sorted_[i], sorted_[j]);
+        const float ax = a.box.upperBound.x, ay0 = a.box.lowerBound.y, ay1 = a.box.upperBound.y;
+        size_t end = i + 1;
+        while (end < n && lowX[end] <= ax) ++end;
+        // The boxes met along x are mostly apart along y, in no pattern a branch could guess:
+        // the ones that meet in y too are listed without a branch each, then filtered.
+        size_t k = 0;
+        for (size_t j = i + 1; j < end; ++j) {
+            near[k] = static_cast<uint32_t>(j);
+            k += static_cast<size_t>((lowY[j] <= ay1) & (ay0 <= highY[j]));
         }
+        for (size_t m = 0; m < k; ++m)
+            if (mayMeet(a, sweep_[near[m]])) consider(sorted_[i], sorted_[near[m]]);
     }
     auto entryOf = [](const ColliderRec* r) { return SweepEntry{r->box, r->rb, r->layer, r->trigger}; };
     for (size_t i = 0; i < wide_.size(); ++i) {

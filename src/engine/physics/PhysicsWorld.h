@@ -292,6 +292,8 @@ class PhysicsWorld {
         bool trigger;
     };
     std::vector<SweepEntry> sweep_;
+    std::vector<float> sweepLowX_, sweepLowY_, sweepHighY_;  // the same boxes' edges, one array each
+    std::vector<uint32_t> sweepNear_;                        // scratch: the candidates of one collider
     bool sortedHoles_ = false;
     bool sortedMoved_ = false;
     std::array<unsigned, 32> matrix_{};
