@@ -106,11 +106,15 @@ bool CircleTouches(const WorldPiece& piece, const b2Vec2& c, float r) {
 // The collider's convex pieces placed by `world`, in world units, and the box around them.
 void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldPiece>& out, b2AABB& box,
                      HullScratch& scratch) {
-    out.clear();
+    // The pieces are written over the list's own, kept from the last shape: a moving shape
+    // copies nothing. A piece reads only the members its kind sets.
+    const std::vector<Collider::Piece>& pieces = c.pieces();
+    if (out.size() < pieces.size()) out.resize(pieces.size());
+    size_t made = 0;
     b2Transform identity;
     identity.SetIdentity();
-    for (const Collider::Piece& piece : c.pieces()) {
-        WorldPiece w;
+    for (const Collider::Piece& piece : pieces) {
+        WorldPiece& w = out[made];
         if (piece.points.empty()) {
             Vec2 center = world.Apply(piece.center);
             float r = piece.radius * world.MaxAxisScale();
@@ -126,6 +130,7 @@ void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldP
                 pts.push_back({q.x, q.y});
             }
             if (!ConvexHull(pts, scratch)) continue;
+            w.circle = false;
             w.polygonShape.Set(pts.data(), static_cast<int32>(pts.size()));
             w.polygonShape.m_radius = 0;  // exact: no contact skin
         }
@@ -133,21 +138,18 @@ void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldP
         if (!std::isfinite(w.box.lowerBound.x) || !std::isfinite(w.box.lowerBound.y) ||
             !std::isfinite(w.box.upperBound.x) || !std::isfinite(w.box.upperBound.y))
             continue;
-        out.push_back(w);
+        ++made;
     }
+    out.resize(made);
     if (out.empty()) return;
     box = out[0].box;
     for (size_t i = 1; i < out.size(); ++i) box.Combine(out[i].box);
 }
 
 bool PiecesOverlap(const std::vector<WorldPiece>& x, const std::vector<WorldPiece>& y) {
-    b2Transform identity;
-    identity.SetIdentity();
     for (const WorldPiece& a : x)
         for (const WorldPiece& b : y)
-            if (b2TestOverlap(a.box, b.box) &&
-                b2TestOverlap(&a.shape(), 0, &b.shape(), 0, identity, identity))
-                return true;
+            if (b2TestOverlap(a.box, b.box) && PiecesTouch(a, b)) return true;
     return false;
 }
 
@@ -192,6 +194,17 @@ uint64_t ChainOf(const GameObject& o) {
     return p ? ChainStep(ChainOf(*p), o) : reinterpret_cast<uintptr_t>(&o);
 }
 
+// Takes the pair out of one of its colliders' lists.
+void DropPair(ColliderRec& rec, const PairRec& p) {
+    auto it = std::find(rec.pairs.begin(), rec.pairs.end(), &p);
+    if (it == rec.pairs.end()) return;
+    const size_t i = static_cast<size_t>(it - rec.pairs.begin());
+    rec.pairs[i] = rec.pairs.back();
+    rec.partners[i] = rec.partners.back();
+    rec.pairs.pop_back();
+    rec.partners.pop_back();
+}
+
 template <class T>
 void SwapRemove(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
@@ -201,6 +214,90 @@ void SwapRemove(std::vector<T*>& list, T* item) {
 }
 
 }  // namespace
+
+namespace {
+
+enum class Quick { Apart, Overlap, Unsure };
+
+// The largest separation of `poly`'s edges from the convex point set `pts` (n points): above
+// zero the polygon's edge normal separates them, below it every edge has them inside.
+float EdgeSeparation(const b2PolygonShape& poly, const b2Vec2* pts, int32 n) {
+    float best = -std::numeric_limits<float>::max();
+    for (int32 i = 0; i < poly.m_count; ++i) {
+        float least = std::numeric_limits<float>::max();
+        for (int32 j = 0; j < n; ++j)
+            least = std::min(least, b2Dot(poly.m_normals[i], pts[j] - poly.m_vertices[i]));
+        best = std::max(best, least);
+    }
+    return best;
+}
+
+Quick CircleVsPolygon(const b2CircleShape& circle, const b2PolygonShape& poly, float margin) {
+    const b2Vec2 c = circle.m_p;
+    const float r = circle.m_radius;
+    const float s = EdgeSeparation(poly, &c, 1);
+    if (s > r + margin) return Quick::Apart;
+    if (s < -margin) return Quick::Overlap;  // the centre lies well inside
+    if (s <= 0) return Quick::Unsure;
+    // The centre is outside: its distance to the polygon is its distance to the nearest edge.
+    float best = std::numeric_limits<float>::max();
+    for (int32 i = 0; i < poly.m_count; ++i) {
+        const b2Vec2& v1 = poly.m_vertices[i];
+        const b2Vec2 e = poly.m_vertices[(i + 1) % poly.m_count] - v1;
+        const float t = b2Clamp(b2Dot(c - v1, e) / b2Dot(e, e), 0.0f, 1.0f);
+        best = std::min(best, b2DistanceSquared(c, v1 + t * e));
+    }
+    const float far = r + margin, near = r - margin;
+    if (best > far * far) return Quick::Apart;
+    if (near > 0 && best < near * near) return Quick::Overlap;
+    return Quick::Unsure;
+}
+
+// Plain cases decided without Box2D's distance routine. Box2D counts two shapes as
+// overlapping when the distance it works out is below 10 FLT_EPSILON; an answer is given here
+// only when the shapes are apart or overlap by `margin`, far more than that threshold and
+// every rounding error of either computation at these coordinates.
+Quick QuickOverlap(const WorldPiece& a, const WorldPiece& b) {
+    const float scale =
+        std::max({std::fabs(a.box.lowerBound.x), std::fabs(a.box.lowerBound.y), std::fabs(a.box.upperBound.x),
+                  std::fabs(a.box.upperBound.y), std::fabs(b.box.lowerBound.x), std::fabs(b.box.lowerBound.y),
+                  std::fabs(b.box.upperBound.x), std::fabs(b.box.upperBound.y)});
+    const float margin = 1e-3f + 1e-5f * scale;
+    if (a.circle && b.circle) {
+        const b2Vec2 d = b.circleShape.m_p - a.circleShape.m_p;
+        const float d2 = b2Dot(d, d);
+        const float r = a.circleShape.m_radius + b.circleShape.m_radius;
+        const float far = r + margin, near = r - margin;
+        if (d2 > far * far) return Quick::Apart;
+        if (near > 0 && d2 < near * near) return Quick::Overlap;
+        return Quick::Unsure;
+    }
+    if (a.circle) return CircleVsPolygon(a.circleShape, b.polygonShape, margin);
+    if (b.circle) return CircleVsPolygon(b.circleShape, a.polygonShape, margin);
+    const b2PolygonShape& p = a.polygonShape;
+    const b2PolygonShape& q = b.polygonShape;
+    const float s =
+        std::max(EdgeSeparation(p, q.m_vertices, q.m_count), EdgeSeparation(q, p.m_vertices, p.m_count));
+    if (s > margin) return Quick::Apart;
+    if (s < -margin) return Quick::Overlap;
+    return Quick::Unsure;
+}
+
+}  // namespace
+
+bool PiecesTouch(const WorldPiece& a, const WorldPiece& b) {
+    switch (QuickOverlap(a, b)) {
+        case Quick::Apart:
+            return false;
+        case Quick::Overlap:
+            return true;
+        case Quick::Unsure:
+            break;
+    }
+    b2Transform identity;
+    identity.SetIdentity();
+    return b2TestOverlap(&a.shape(), 0, &b.shape(), 0, identity, identity);
+}
 
 // --- lifetime ---
 
@@ -268,9 +365,19 @@ PhysicsWorld::WorldEntry PhysicsWorld::WorldOf(const GameObject& o) {
     return e;
 }
 
+namespace {
+// The sum of the rotations from the root down, added in the order WorldOf adds them.
+float WorldDegrees(const GameObject& o) {
+    const GameObject* p = o.parent();
+    return p ? WorldDegrees(*p) + o.localRotation() : o.localRotation();
+}
+}  // namespace
+
 Pose PhysicsWorld::PoseOf(const GameObject& o) {
-    WorldEntry e = WorldOf(o);
-    return {{e.world.tx, e.world.ty}, e.degrees};
+    // The object's kept world map is the one WorldOf works out, by the same arithmetic, and is
+    // rebuilt only below a change.
+    const Affine2& world = Affine2::World(o);
+    return {{world.tx, world.ty}, WorldDegrees(o)};
 }
 
 void PhysicsWorld::MatchPose(BodyRec& b, const Pose& pose) {
@@ -545,13 +652,15 @@ PairRec& PhysicsWorld::NewPair(ColliderRec* a, ColliderRec* b, bool trigger) {
     p->live = livePairs_.size();
     livePairs_.push_back(p);
     a->pairs.push_back(p);
+    a->partners.push_back(b);
     b->pairs.push_back(p);
+    b->partners.push_back(a);
     return *p;
 }
 
 void PhysicsWorld::Unlink(PairRec& p) {
-    SwapRemove(p.a->pairs, &p);
-    SwapRemove(p.b->pairs, &p);
+    DropPair(*p.a, p);
+    DropPair(*p.b, p);
     PairRec* last = livePairs_.back();
     livePairs_[p.live] = last;
     last->live = p.live;
@@ -618,6 +727,7 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
     using Sweep = ColliderRec::Sweep;
     if (!force && objectWorld == rec.shapeAt) return;
     rec.shapeAt = objectWorld;
+    sweepKept_ = false;
     MakeWorldPieces(*rec.collider, objectWorld, rec.shape, rec.box, hull_);
     Sweep want = Sweep::Out;
     if (!rec.shape.empty()) {
@@ -635,6 +745,7 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
 }
 
 void PhysicsWorld::SweepRemove(ColliderRec& rec) {
+    sweepKept_ = false;
     switch (rec.sweep) {
         case ColliderRec::Sweep::Sorted:
             sorted_[rec.sweepIndex] = nullptr;
@@ -653,6 +764,7 @@ void PhysicsWorld::SweepRemove(ColliderRec& rec) {
 }
 
 void PhysicsWorld::SweepAdd(ColliderRec& rec) {
+    sweepKept_ = false;
     if (rec.shape.empty()) return;
     if (rec.box.upperBound.x - rec.box.lowerBound.x > kWide) {
         wide_.push_back(&rec);
@@ -691,17 +803,35 @@ void PhysicsWorld::EnsureSorted() {
         fresh_.clear();
         changed = true;
     }
-    if (changed)
+    if (changed) {
         for (size_t i = 0; i < sorted_.size(); ++i) sorted_[i]->sweepIndex = i;
+        sweepKept_ = false;
+    }
 }
 
 template <class F>
 void PhysicsWorld::Candidates(const b2AABB& box, F&& visit) {
     EnsureSorted();
-    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), box.lowerBound.x - kWide,
-                               [](const ColliderRec* r, float x) { return r->box.lowerBound.x < x; });
-    for (; it != sorted_.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
-        if (b2TestOverlap((*it)->box, box)) visit(*it);
+    if (sweepKept_) {
+        // The flat copies of the boxes that the last sweep made still hold: the scan reads them
+        // instead of every candidate's record.
+        const size_t n = sorted_.size();
+        size_t i = static_cast<size_t>(std::lower_bound(sweepLowX_.begin(),
+                                                        sweepLowX_.begin() + static_cast<long>(n),
+                                                        box.lowerBound.x - kWide) -
+                                       sweepLowX_.begin());
+        for (; i < n && sweepLowX_[i] <= box.upperBound.x; ++i) {
+            b2AABB kept;
+            kept.lowerBound = {sweepLowX_[i], sweepLowY_[i]};
+            kept.upperBound = {sweepHighX_[i], sweepHighY_[i]};
+            if (b2TestOverlap(kept, box)) visit(sorted_[i]);
+        }
+    } else {
+        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), box.lowerBound.x - kWide,
+                                   [](const ColliderRec* r, float x) { return r->box.lowerBound.x < x; });
+        for (; it != sorted_.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
+            if (b2TestOverlap((*it)->box, box)) visit(*it);
+    }
     for (ColliderRec* w : wide_)
         if (b2TestOverlap(w->box, box)) visit(w);
 }
@@ -740,21 +870,59 @@ void PhysicsWorld::FindTriggerPairs() {
     auto consider = [this](ColliderRec* x, ColliderRec* y) {
         if (PiecesOverlap(x->shape, y->shape)) Touch(x, y, true, nullptr);
     };
-    // The sorted colliders' boxes and filters side by side, so that the sweep reads one
-    // array in order instead of every candidate's record.
+    // The sorted colliders' boxes and filters side by side, so that the sweep reads flat
+    // arrays in order instead of every candidate's record.
     const size_t n = sorted_.size();
+    markPair_.resize(colliders_.size());
+    markStamp_.resize(colliders_.size());
     sweep_.resize(n);
+    sweepLowX_.resize(n);
+    sweepLowY_.resize(n);
+    sweepHighX_.resize(n);
+    sweepHighY_.resize(n);
+    sweepNear_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const ColliderRec* r = sorted_[i];
         sweep_[i] = {r->box, r->rb, r->layer, r->trigger};
+        sweepLowX_[i] = r->box.lowerBound.x;
+        sweepLowY_[i] = r->box.lowerBound.y;
+        sweepHighX_[i] = r->box.upperBound.x;
+        sweepHighY_[i] = r->box.upperBound.y;
     }
+    sweepKept_ = true;
+    const float* lowX = sweepLowX_.data();
+    const float* lowY = sweepLowY_.data();
+    const float* highY = sweepHighY_.data();
+    uint32_t* near = sweepNear_.data();
     for (size_t i = 0; i < n; ++i) {
         const SweepEntry& a = sweep_[i];
-        for (size_t j = i + 1; j < n && sweep_[j].box.lowerBound.x <= a.box.upperBound.x; ++j) {
-            const SweepEntry& b = sweep_[j];
-            if (b.box.lowerBound.y <= a.box.upperBound.y && a.box.lowerBound.y <= b.box.upperBound.y &&
-                mayMeet(a, b))
-                consider(sorted_[i], sorted_[j]);
+        const float ax = a.box.upperBound.x, ay0 = a.box.lowerBound.y, ay1 = a.box.upperBound.y;
+        size_t end = i + 1;
+        while (end < n && lowX[end] <= ax) ++end;
+        // The boxes met along x are mostly apart along y, in no pattern a branch could guess:
+        // the ones that meet in y too are listed without a branch each, then filtered.
+        size_t k = 0;
+        for (size_t j = i + 1; j < end; ++j) {
+            near[k] = static_cast<uint32_t>(j);
+            k += static_cast<size_t>((lowY[j] <= ay1) & (ay0 <= highY[j]));
+        }
+        // A continuing pair is found by the other collider's mark, set from this one's list
+        // when it first overlaps something: each pair is met once in the sweep.
+        bool marked = false;
+        for (size_t m = 0; m < k; ++m) {
+            if (!mayMeet(a, sweep_[near[m]])) continue;
+            ColliderRec* x = sorted_[i];
+            ColliderRec* y = sorted_[near[m]];
+            if (!PiecesOverlap(x->shape, y->shape)) continue;
+            if (!marked) {
+                MarkTriggerPairs(*x);
+                marked = true;
+            }
+            PairRec* known = markStamp_[y->index] == markNow_ ? markPair_[y->index] : nullptr;
+            if (x->order < y->order)
+                TouchPair(x, y, known, true, nullptr);
+            else
+                TouchPair(y, x, known, true, nullptr);
         }
     }
     auto entryOf = [](const ColliderRec* r) { return SweepEntry{r->box, r->rb, r->layer, r->trigger}; };
@@ -847,12 +1015,28 @@ void PhysicsWorld::Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact
     // A continuing pair is found in the shorter of the two colliders' own lists (a few
     // entries); a pair in neither is new.
     PairRec* known = nullptr;
-    const std::vector<PairRec*>& mine = a->pairs.size() <= b->pairs.size() ? a->pairs : b->pairs;
-    for (PairRec* q : mine)
-        if (q->a == a && q->b == b && q->trigger == trigger) {
-            known = q;
+    const ColliderRec* mine = a->pairs.size() <= b->pairs.size() ? a : b;
+    const ColliderRec* other = mine == a ? b : a;
+    for (size_t i = 0; i < mine->partners.size(); ++i)
+        if (mine->partners[i] == other && mine->pairs[i]->trigger == trigger) {
+            known = mine->pairs[i];
             break;
         }
+    TouchPair(a, b, known, trigger, contact);
+}
+
+void PhysicsWorld::MarkTriggerPairs(const ColliderRec& rec) {
+    ++markNow_;
+    for (size_t i = 0; i < rec.pairs.size(); ++i)
+        if (rec.pairs[i]->trigger) {
+            const size_t other = rec.partners[i]->index;
+            markPair_[other] = rec.pairs[i];
+            markStamp_[other] = markNow_;
+        }
+}
+
+void PhysicsWorld::TouchPair(ColliderRec* a, ColliderRec* b, PairRec* known, bool trigger,
+                             b2Contact* contact) {
     PairRec& p = known ? *known : NewPair(a, b, trigger);
     if (p.seenStep != stepIndex_) {
         p.seenStep = stepIndex_;

@@ -116,6 +116,10 @@ struct WorldPiece {
     }
 };
 
+// Whether two pieces overlap, touching included: Box2D's answer, worked out without Box2D's
+// distance routine where the two are plainly apart or plainly overlapping.
+bool PiecesTouch(const WorldPiece& a, const WorldPiece& b);
+
 // Point lists a convex hull is worked out in, kept so that moving shapes need no allocation.
 struct HullScratch {
     std::vector<b2Vec2> points, u, h;
@@ -134,7 +138,8 @@ struct ColliderRec {
     bool trigger = false;
     bool pending = true;  // to be (re)attached and built at the next flush
     std::vector<PairRec*> pairs;
-    size_t index = 0;  // in PhysicsWorld::colliders_
+    std::vector<const ColliderRec*> partners;  // the other collider of each pair, side by side
+    size_t index = 0;                          // in PhysicsWorld::colliders_
     // The world shape, and its place in the sweep.
     std::vector<WorldPiece> shape;
     b2AABB box;  // around all pieces, world units
@@ -239,6 +244,10 @@ class PhysicsWorld {
     void WriteBack();
     void CollectEvents();
     void Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact* contact);
+    // Touch with the pair already looked for: `known`, or null when a and b have none yet.
+    void TouchPair(ColliderRec* a, ColliderRec* b, PairRec* known, bool trigger, b2Contact* contact);
+    // Marks the colliders `rec` has a trigger pair with (markPair_, markStamp_).
+    void MarkTriggerPairs(const ColliderRec& rec);
     void Refilter(ColliderRec& rec);
     void UpdateShape(ColliderRec& rec, const Affine2& objectWorld, bool force);
     void SweepRemove(ColliderRec& rec);
@@ -292,6 +301,16 @@ class PhysicsWorld {
         bool trigger;
     };
     std::vector<SweepEntry> sweep_;
+    // The same boxes' edges, one array each; sweepKept_ while they still match the sorted
+    // colliders and their boxes (queries between steps read them then).
+    std::vector<float> sweepLowX_, sweepLowY_, sweepHighX_, sweepHighY_;
+    bool sweepKept_ = false;
+    // By collider index: the trigger pair with the collider being swept, while its stamp is
+    // markNow_.
+    std::vector<PairRec*> markPair_;
+    std::vector<uint64_t> markStamp_;
+    uint64_t markNow_ = 0;
+    std::vector<uint32_t> sweepNear_;  // scratch: the candidates of one collider
     bool sortedHoles_ = false;
     bool sortedMoved_ = false;
     std::array<unsigned, 32> matrix_{};

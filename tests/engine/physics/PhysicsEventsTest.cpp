@@ -430,6 +430,29 @@ std::map<std::string, int> Touching(const physics_test::Log& log) {
     return out;
 }
 
+// Every ordered pair of the colliders that overlap now, as "a b" lines of their objects' names.
+std::set<std::string> OverlappingPairs(const std::vector<Collider*>& colliders) {
+    std::set<std::string> out;
+    for (Collider* c : colliders)
+        for (Collider* o : Physics2D::OverlapCollider(*c))
+            out.insert(c->gameObject().name() + " " + o->gameObject().name());
+    return out;
+}
+
+// A new object named `name` with a kinematic body.
+GameObject& KinematicObject(const std::string& name) {
+    auto& o = CreateObject(name);
+    o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+    return o;
+}
+
+// Makes `c` a trigger whose events `o` writes into `log`, and places `o` at `at`.
+void RecordedTrigger(GameObject& o, Collider& c, const std::shared_ptr<physics_test::Log>& log, Vec3 at) {
+    c.SetIsTrigger(true);
+    o.AddComponent<Recorder>(log);
+    o.SetPosition(at);
+}
+
 }  // namespace
 
 TEST_P(PhysicsField, EveryOverlappingPairEntersOnceAndLeavesWhenApart) {
@@ -441,8 +464,7 @@ TEST_P(PhysicsField, EveryOverlappingPairEntersOnceAndLeavesWhenApart) {
     std::vector<GameObject*> objects;
     std::vector<Collider*> colliders;
     for (int i = 0; i < 120; ++i) {
-        auto& o = CreateObject("c" + std::to_string(i));
-        o.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+        auto& o = KinematicObject("c" + std::to_string(i));
         Collider* c;
         if (i % 3 == 0) {
             auto& circle = o.AddComponent<CircleCollider2D>();
@@ -455,24 +477,15 @@ TEST_P(PhysicsField, EveryOverlappingPairEntersOnceAndLeavesWhenApart) {
             box.SetSize({longBox && i % 2 ? 50.0f : size(rng), longBox && !(i % 2) ? 600.0f : size(rng)});
             c = &box;
         }
-        c->SetIsTrigger(true);
-        o.AddComponent<Recorder>(logPtr);
-        o.SetPosition({at(rng), at(rng), 0});
+        RecordedTrigger(o, *c, logPtr, {at(rng), at(rng), 0});
         objects.push_back(&o);
         colliders.push_back(c);
     }
     if (fc.farAway != 0) objects.back()->SetPosition({fc.farAway, -fc.farAway, 0});
-    auto expected = [&] {
-        std::set<std::string> out;
-        for (Collider* c : colliders)
-            for (Collider* o : Physics2D::OverlapCollider(*c))
-                out.insert(c->gameObject().name() + " " + o->gameObject().name());
-        return out;
-    };
     for (int round = 0; round < 3; ++round) {
         RunSteps(rt, 1);
         std::map<std::string, int> want;
-        for (const std::string& pair : expected()) want[pair] = 1;
+        for (const std::string& pair : OverlappingPairs(colliders)) want[pair] = 1;
         EXPECT_FALSE(want.empty());
         EXPECT_EQ(Touching(*logPtr), want) << "round " << round;
         // Half of them move on; some pairs end, others begin.
@@ -485,3 +498,62 @@ INSTANTIATE_TEST_SUITE_P(Fields, PhysicsField,
                          ::testing::Values(FieldCase{"Packed", 6, 0}, FieldCase{"Spread", 60, 0},
                                            FieldCase{"OneFarOut", 40, 3.0e6f}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Range-like areas that overlap many small colliders at once, half of which stand still while
+// the rest move, some of them through a shape change between steps: every step, each side of a
+// pair that began hears an enter, of one that goes on a stay, of one that ended an exit.
+TEST(PhysicsEvents, PairsGoingOnStayWhileOthersBeginAndEnd) {
+    Runtime rt;
+    auto logPtr = physics_test::NewLog();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> at(-30, 30), nudge(-4, 4);
+    std::vector<GameObject*> objects;
+    std::vector<Collider*> colliders;
+    std::vector<CircleCollider2D*> circles;
+    for (int i = 0; i < 60; ++i) {
+        auto& o = KinematicObject("c" + std::to_string(i));
+        Collider* c;
+        if (i % 2 == 0) {
+            auto& circle = o.AddComponent<CircleCollider2D>();
+            circle.SetRadius(i < 6 ? 18.0f : 1.5f);  // the first three are wide areas
+            circles.push_back(&circle);
+            c = &circle;
+        } else {
+            auto& box = o.AddComponent<BoxCollider2D>();
+            box.SetSize({2, 3});
+            c = &box;
+        }
+        RecordedTrigger(o, *c, logPtr, {at(rng), at(rng), 0});
+        objects.push_back(&o);
+        colliders.push_back(c);
+    }
+    std::set<std::string> before;
+    int stays = 0;
+    for (int step = 0; step < 8; ++step) {
+        const size_t from = logPtr->size();
+        RunSteps(rt, 1);
+        const std::set<std::string> now = OverlappingPairs(colliders);
+        std::multiset<std::string> want;
+        for (const std::string& pair : now) {
+            const size_t space = pair.find(' ');
+            const bool goesOn = before.count(pair) > 0;
+            stays += goesOn;
+            want.insert(pair.substr(0, space) + (goesOn ? " trigger stay " : " trigger enter ") +
+                        pair.substr(space + 1));
+        }
+        for (const std::string& pair : before)
+            if (!now.count(pair)) {
+                const size_t space = pair.find(' ');
+                want.insert(pair.substr(0, space) + " trigger exit " + pair.substr(space + 1));
+            }
+        const std::multiset<std::string> got(logPtr->begin() + static_cast<long>(from), logPtr->end());
+        EXPECT_EQ(got, want) << "step " << step;
+        before = now;
+        // Every other collider moves on; a few small circles grow or shrink instead.
+        for (size_t i = static_cast<size_t>(step) % 2; i < objects.size(); i += 2)
+            objects[i]->SetPosition(objects[i]->position() + Vec3{nudge(rng), nudge(rng), 0});
+        for (size_t i = 3 + static_cast<size_t>(step) % 3; i < circles.size(); i += 5)
+            circles[i]->SetRadius(step % 2 ? 1.0f : 2.5f);
+    }
+    EXPECT_GT(stays, 100);
+}
