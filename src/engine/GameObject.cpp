@@ -84,10 +84,6 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::MarkWorldStale() {
     worldStale_ = true;
-    // The children lie apart on the heap: their flags are all asked for before the first is
-    // read, so that their waits overlap instead of following one another.
-    for (const auto& c : children_)
-        if (c) __builtin_prefetch(&c->worldStale_);
     for (const auto& c : children_)
         if (c && !c->worldStale_) c->MarkWorldStale();
 }
