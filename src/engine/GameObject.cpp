@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -259,7 +260,14 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+    Vec3 local = parent_ ? parent_->InverseTransformPoint(world) : world;
+    // The same bits as now (an object that stands still, a bar over it) leave the kept world
+    // maps of this subtree as they are: working them out again would give the same values.
+    if (std::memcmp(&local, &localPosition_, sizeof local) == 0) {
+        if (!layoutTouched_) TouchLayout();
+        return;
+    }
+    SetLocalPosition(local);
 }
 
 float GameObject::rotation() const {

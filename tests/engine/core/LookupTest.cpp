@@ -122,6 +122,30 @@ TEST(Lookup, KeptWorldTransformFollowsEveryChangeAbove) {
         {"middle detached and added to another",
          [](GameObject&, GameObject& b, GameObject&, GameObject& o) { o.AddChild(b.Detach()); }},
         {"nothing changed", [](GameObject&, GameObject&, GameObject&, GameObject&) {}},
+        {"middle placed in the world where it already is",
+         [](GameObject&, GameObject& b, GameObject&, GameObject&) { b.SetPosition(b.position()); }},
+        {"middle placed where it is, then the top moved",
+         [](GameObject& a, GameObject& b, GameObject&, GameObject&) {
+             b.SetPosition(b.position());
+             a.SetLocalPosition({3, -7, 1});
+         }},
+        {"top moved, then the leaf placed back where it was in the world",
+         [](GameObject& a, GameObject&, GameObject& c, GameObject&) {
+             Vec3 was = c.position();
+             a.SetLocalPosition({3, -7, 1});
+             c.SetPosition(was);
+             EXPECT_NEAR(c.position().x, was.x, 1e-4);
+             EXPECT_NEAR(c.position().y, was.y, 1e-4);
+         }},
+        {"top moved, then the middle placed where its kept map had it",
+         [](GameObject& a, GameObject& b, GameObject&, GameObject&) {
+             Vec3 was = b.position();
+             a.SetLocalScale({0.5f, 3, 1});
+             b.SetPosition(was);
+             b.SetPosition(was);
+             EXPECT_NEAR(b.position().x, was.x, 1e-4);
+             EXPECT_NEAR(b.position().y, was.y, 1e-4);
+         }},
     };
     for (const Case& k : cases) {
         Runtime rt;
