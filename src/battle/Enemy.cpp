@@ -15,6 +15,7 @@
 #include "battle/Enemy_progress_coolAtk.h"
 #include "battle/Enemy_progress_hp.h"
 #include "battle/Map.h"
+#include "battle/Minimap.h"
 #include "battle/Tutorial.h"
 #include "battle/Unit.h"
 #include "core/SpriteRed.h"
@@ -528,6 +529,7 @@ void Enemy::OnDestroy() {
     // An enemy that leaves the field without dying (the battle's tear-down) still gives its
     // runtime id back, so ids never leak from one battle to the next.
     if (!isDead && uId >= 0) UniqueIds::Remove_id(uId);
+    Minimap::Forget(*this);
     enemies = nullptr;
     StopRoutine(recovery_);
     if (agent && agent->isActiveAndEnabled()) {
