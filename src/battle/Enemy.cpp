@@ -15,6 +15,7 @@
 #include "battle/Enemy_progress_coolAtk.h"
 #include "battle/Enemy_progress_hp.h"
 #include "battle/Map.h"
+#include "battle/Minimap.h"
 #include "battle/Tutorial.h"
 #include "battle/Unit.h"
 #include "core/SpriteRed.h"
@@ -23,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMesh.h"
@@ -60,6 +62,32 @@ T* FirstOn(engine::GameObject& obj, engine::Ref<T>& cache) {
     T* t = obj.GetComponent<T>();
     cache = t;
     return t;
+}
+
+// The life tower's "col_unit" child and its collider, asked for by every enemy every frame. The
+// first child of that name and its first collider stay the ones Find and GetComponent answer
+// while they live, keep the name and stay under the tower (children and components added later
+// go after them), so they are kept for the tower they were found on.
+struct BaseCollider {
+    engine::Ref<engine::GameObject> tower;
+    engine::Ref<engine::GameObject> col;
+    engine::Ref<engine::Collider> collider;
+};
+BaseCollider baseCollider;
+const engine::StartValues baseColliderStart{baseCollider};
+
+// The collider of the target's "col_unit" child, kept for the life tower; null without one.
+const engine::Collider* ColUnitOf(const engine::GameObject& target) {
+    BaseCollider& kept = baseCollider;
+    const bool tower = &target == Map::objLifetower.Get();
+    if (tower && kept.tower.Get() == &target)
+        if (engine::GameObject* col = kept.col.Get())
+            if (engine::Collider* c = kept.collider.Get())
+                if (col->parent() == &target && col->name() == "col_unit") return c;
+    engine::GameObject* col = engine::Find(target, "col_unit");
+    engine::Collider* c = col ? col->GetComponent<engine::Collider>() : nullptr;
+    if (tower && c) kept = {const_cast<engine::GameObject*>(&target), col, c};
+    return c;
 }
 
 std::string MapTypeNow(const Enemies* enemies) {
@@ -153,12 +181,11 @@ bool Enemy::isPath() const {
 
 engine::Vec2 Enemy::EdgePoint(const engine::GameObject& target) const {
     engine::Vec2 own = gameObject().position().xy();
-    if (engine::GameObject* col = engine::Find(target, "col_unit"))
-        if (const engine::Collider* c = col->GetComponent<engine::Collider>()) {
-            engine::NavMeshHit hit;
-            if (engine::NavMesh::SamplePosition(c->ClosestPointOnBounds(own), hit, kEdgeToMesh))
-                return hit.position;
-        }
+    if (const engine::Collider* c = ColUnitOf(target)) {
+        engine::NavMeshHit hit;
+        if (engine::NavMesh::SamplePosition(c->ClosestPointOnBounds(own), hit, kEdgeToMesh))
+            return hit.position;
+    }
     return target.position().xy();
 }
 
@@ -176,14 +203,12 @@ bool Enemy::isAtBase() const {
     // "col_unit" bounds, or else the tower's own position: while both of those are farther than
     // the reach (with room for rounding), so is the edge point, and the mesh need not be asked.
     if (engine::GameObject* tower = Map::objLifetower.Get())
-        if (engine::GameObject* col = engine::Find(*tower, "col_unit"))
-            if (const engine::Collider* c = col->GetComponent<engine::Collider>()) {
-                const engine::Vec2 own = gameObject().position().xy();
-                const float toBounds = engine::Vec2::Distance(own, c->ClosestPointOnBounds(own));
-                const float toTower = engine::Vec2::Distance(own, tower->position().xy());
-                if (toBounds > kReachBase + kEdgeToMesh + 0.01f && toTower >= kReachBase + 0.01f)
-                    return false;
-            }
+        if (const engine::Collider* c = ColUnitOf(*tower)) {
+            const engine::Vec2 own = gameObject().position().xy();
+            const float toBounds = engine::Vec2::Distance(own, c->ClosestPointOnBounds(own));
+            const float toTower = engine::Vec2::Distance(own, tower->position().xy());
+            if (toBounds > kReachBase + kEdgeToMesh + 0.01f && toTower >= kReachBase + 0.01f) return false;
+        }
     return distanceToBase() < kReachBase;
 }
 
@@ -528,6 +553,7 @@ void Enemy::OnDestroy() {
     // An enemy that leaves the field without dying (the battle's tear-down) still gives its
     // runtime id back, so ids never leak from one battle to the next.
     if (!isDead && uId >= 0) UniqueIds::Remove_id(uId);
+    Minimap::Forget(*this);
     enemies = nullptr;
     StopRoutine(recovery_);
     if (agent && agent->isActiveAndEnabled()) {

@@ -1,5 +1,8 @@
 #include "battle/Minimap.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "battle/Enemy.h"
 #include "battle/Map.h"
 #include "core/v.h"
@@ -12,9 +15,30 @@
 namespace qm::Minimap {
 namespace {
 
-// The enemy each dot follows, by the unique id Add_enemy was given (the keys of `pools`).
-std::map<int, engine::Ref<Enemy>> followed;
+// The enemy each dot follows, ordered by the unique id Add_enemy was given (the keys of
+// `pools`), with the dot and its rectangle. The tracker walks this list every frame, so it
+// holds plain pointers: an enemy that has awoken is dropped by its own OnDestroy (Forget), which
+// then always runs before it is freed; a dot lives until Add_enemy, Remove_enemy or End destroy
+// it, or its panel goes. Only an enemy added before it awoke keeps its handle asked each frame.
+struct Followed {
+    int uId = 0;
+    Enemy* enemy = nullptr;
+    engine::ui::RectTransform* rect = nullptr;  // the dot's
+    bool asked = false;         // an enemy that may never get its OnDestroy: `handle` is asked
+    engine::Ref<Enemy> handle;  // set only then
+};
+std::vector<Followed> followed;
 const engine::StartValues followedStart{followed};
+
+std::vector<Followed>::iterator FollowedAt(int uId) {
+    return std::lower_bound(followed.begin(), followed.end(), uId,
+                            [](const Followed& f, int id) { return f.uId < id; });
+}
+
+void Unfollow(int uId) {
+    auto it = FollowedAt(uId);
+    if (it != followed.end() && it->uId == uId) followed.erase(it);
+}
 
 bool SetUp() {
     if (tr) return true;
@@ -90,7 +114,25 @@ void Add_enemy(int uId, Enemy& enemy) {
     } else {
         pools.emplace(uId, dot);
     }
-    followed[uId] = engine::Ref<Enemy>(enemy);
+    Followed f{uId, &enemy, Rect(dot), false, nullptr};
+    // An enemy on an active object has awoken, so its OnDestroy will drop it.
+    if (!enemy.gameObject().activeInHierarchy()) {
+        f.asked = true;
+        f.handle = enemy;
+    }
+    auto at = FollowedAt(uId);
+    if (at != followed.end() && at->uId == uId)
+        *at = std::move(f);
+    else
+        followed.insert(at, std::move(f));
+}
+
+void Forget(const Enemy& enemy) {
+    auto at = FollowedAt(enemy.uId);
+    if (at == followed.end() || at->enemy != &enemy)
+        at = std::find_if(followed.begin(), followed.end(),
+                          [&](const Followed& f) { return f.enemy == &enemy; });
+    if (at != followed.end()) followed.erase(at);
 }
 
 void Remove_enemy(int uId) {
@@ -98,7 +140,7 @@ void Remove_enemy(int uId) {
     if (it == pools.end()) return;
     if (engine::GameObject* dot = it->second.Get()) engine::Destroy(*dot);
     pools.erase(it);
-    followed.erase(uId);
+    Unfollow(uId);
 }
 
 void End() {
@@ -114,36 +156,31 @@ void End() {
 
 namespace {
 
-// Places a dot for a world point on a panel of size s and pivot p.
-void PlaceDot(engine::Vec2 world, engine::GameObject& dot, engine::Vec2 s, engine::Vec2 p) {
-    engine::ui::RectTransform* rect = Rect(&dot);
-    if (!rect || mapWidth <= 0 || mapHeight <= 0) return;
+// Places a dot (its rectangle) for a world point on a panel of size s and pivot p.
+void PlaceDot(engine::Vec2 world, engine::ui::RectTransform& rect, engine::Vec2 s, engine::Vec2 p) {
+    if (mapWidth <= 0 || mapHeight <= 0) return;
     const engine::Vec2 at{s.x * ((world.x + mapWidth / 2) / mapWidth) - s.x * (1 - p.x),
                           s.y * ((world.y + mapHeight / 2) / mapHeight) - s.y * (1 - p.y)};
     // A dot already there is left alone, so an enemy standing still marks nothing for layout.
-    if (rect->anchoredPosition() != at) rect->SetAnchoredPosition(at);
+    if (rect.anchoredPosition() != at) rect.SetAnchoredPosition(at);
 }
 
-// Each followed enemy that is still under the enemy layer with its id, with its dot; both maps
-// are ordered by id and walked side by side.
+// Each followed enemy that is still under the enemy layer with its id, with its dot.
 template <class F>
 void EachFollowed(const engine::GameObject& enemies, F&& visit) {
-    auto dot = pools.begin();
-    for (const auto& [uId, ref] : followed) {
-        while (dot != pools.end() && dot->first < uId) ++dot;
-        if (dot == pools.end()) return;
-        if (dot->first != uId) continue;
-        Enemy* enemy = ref.Get();
-        engine::GameObject* d = dot->second.Get();
-        if (enemy && d && enemy->uId == uId && enemy->gameObject().parent() == &enemies) visit(*enemy, *d);
+    for (const Followed& f : followed) {
+        if (!f.rect || (f.asked && !f.handle)) continue;
+        Enemy& enemy = *f.enemy;
+        if (enemy.uId == f.uId && enemy.gameObject().parent() == &enemies) visit(enemy, *f.rect);
     }
 }
 
 }  // namespace
 
 void UpdateMinimapPosition(engine::Vec2 world, engine::GameObject& dot) {
-    if (engine::ui::RectTransform* panel = Rect(tr.Get()))
-        PlaceDot(world, dot, panel->rect().size(), panel->pivot());
+    engine::ui::RectTransform* panel = Rect(tr.Get());
+    engine::ui::RectTransform* rect = Rect(&dot);
+    if (panel && rect) PlaceDot(world, *rect, panel->rect().size(), panel->pivot());
 }
 
 void UpdateCameraView() {
@@ -174,7 +211,8 @@ void Minimap_tracker::Update() {
     if (panel && enemies) {
         // The panel stays as it is while the dots move.
         const engine::Vec2 size = panel->rect().size(), pivot = panel->pivot();
-        Minimap::EachFollowed(*enemies, [&](Enemy& enemy, engine::GameObject& dot) {
+        // The dots are the panel's children: while it stands, so do they.
+        Minimap::EachFollowed(*enemies, [&](Enemy& enemy, engine::ui::RectTransform& dot) {
             Minimap::PlaceDot(enemy.gameObject().position().xy(), dot, size, pivot);
         });
     }

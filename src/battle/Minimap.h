@@ -37,6 +37,8 @@ void Init();
 void Add_enemy(int uId, Enemy& enemy);
 // Destroys the enemy's dot; nothing when it has none.
 void Remove_enemy(int uId);
+// Stops moving the enemy's dot (the enemy is going); its OnDestroy calls this.
+void Forget(const Enemy& enemy);
 // Stops the tracker and removes every dot but the view rectangle and the tower dot.
 void End();
 // Moves a dot to the minimap point of a world point.

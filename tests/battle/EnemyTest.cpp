@@ -336,6 +336,47 @@ TEST_F(EnemyTest, TheBattleIsLostUnderFiveFromTheBaseEdge) {
     EXPECT_FALSE(e.isAtBase());
 }
 
+// The reach is measured from the box the tower has now: after an enemy has asked once, its
+// "col_unit" box is replaced by one twice as wide, or the tower by another with such a box.
+TEST_F(EnemyTest, TheReachFollowsTheTowersBoxWhenItIsReplaced) {
+    BootStats();
+    Stage("general", 0);
+    LoadMap();
+    qm::Battle::isPause = true;  // an enemy within reach does not end the battle here
+    enum class Change { DestroyBox, RenameBox, NewTower };
+    for (Change change : {Change::DestroyBox, Change::RenameBox, Change::NewTower}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        engine::GameObject* tower = qm::Map::objLifetower.Get();
+        engine::GameObject* old = engine::Find(*tower, "col_unit");
+        Enemy& e = Make(0, {100, 0});
+        const float edge = base.x - 5;
+        e.gameObject().SetPosition({edge - 4.99f, 0, 0});
+        ASSERT_TRUE(e.isAtBase());
+        if (change == Change::NewTower) {
+            engine::GameObject& other = engine::CreateObject("lifetower", tower->parent());
+            other.SetPosition(tower->position());
+            other.SetLocalScale(qm::v::default_size);
+            tower = &other;
+            qm::Map::objLifetower = other;
+        } else if (change == Change::DestroyBox) {
+            engine::Destroy(*old);
+        } else {
+            old->SetName("col_old");
+        }
+        tower->CreateChild("col_unit").AddComponent<engine::BoxCollider2D>().SetSize({2, 2});
+        Frames(1);
+        e.gameObject().SetPosition({edge - 5 - 4.99f, 0, 0});
+        EXPECT_TRUE(e.isAtBase());
+        e.gameObject().SetPosition({edge - 5 - 5.0f, 0, 0});
+        EXPECT_FALSE(e.isAtBase());
+        // The next case starts from a one-cell box again.
+        engine::Destroy(*engine::Find(*tower, "col_unit"));
+        tower->CreateChild("col_unit").AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
+        engine::Destroy(e.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(EnemyTest, AnEnemyWalksToTheBaseAndStopsWithinReach) {
     BootStats();
     Stage("general", 0);

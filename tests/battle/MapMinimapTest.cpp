@@ -151,6 +151,37 @@ TEST_F(MapMinimap, EnemyDotsFollowTheirEnemiesAfterTheFirstRealSecond) {
     EXPECT_TRUE(Minimap::pools.empty());
 }
 
+// Enemies that go without Remove_enemy (the battle's tear-down destroys them where they stand):
+// one that awoke, and one added while its object was still inactive, which never awakes and so
+// never hears its own destroy. The tracker must not read either again; the one left keeps its dot.
+TEST_F(MapMinimap, DotsOfEnemiesDestroyedWithoutRemovalAreNoLongerMoved) {
+    Map::Init("general", 0);
+    Enemy& gone = NewEnemy(3, {10, 20});
+    Enemy& kept = NewEnemy(5, {40, 100});
+    Enemy& asleep = NewEnemy(8, {-30, 50});
+    asleep.gameObject().SetActive(false);
+    for (Enemy* e : {&gone, &kept, &asleep}) Minimap::Add_enemy(e->uId, *e);
+    game.WaitReal(1.2);
+    const engine::Vec2 goneDot = Rect(*Minimap::pools.at(3)).anchoredPosition();
+    const engine::Vec2 asleepDot = Rect(*Minimap::pools.at(8)).anchoredPosition();
+    engine::Destroy(gone.gameObject());
+    engine::Destroy(asleep.gameObject());
+    game.WaitFrames(2);
+    // New enemies may now stand where the old ones were freed, under the same layer.
+    Enemy& other = NewEnemy(4, {-60, -80});
+    Enemy& another = NewEnemy(9, {60, 80});
+    kept.gameObject().SetPosition({-20, 30, 0});
+    game.WaitFrames(2);
+    EXPECT_EQ(Rect(*Minimap::pools.at(5)).anchoredPosition(), Dot({-20, 30}, Field()));
+    EXPECT_EQ(Rect(*Minimap::pools.at(3)).anchoredPosition(), goneDot);
+    EXPECT_EQ(Rect(*Minimap::pools.at(8)).anchoredPosition(), asleepDot);
+    other.gameObject().SetPosition({1, 1, 0});
+    another.gameObject().SetPosition({2, 2, 0});
+    game.WaitFrames(1);
+    EXPECT_EQ(Rect(*Minimap::pools.at(3)).anchoredPosition(), goneDot);
+    EXPECT_EQ(Rect(*Minimap::pools.at(8)).anchoredPosition(), asleepDot);
+}
+
 TEST_F(MapMinimap, AMapWithoutTombsHasNoSpawnPointsAndNoTombDots) {
     auto map = std::make_unique<engine::GameObject>("0");
     map->SetLocalScale(v::default_size);
