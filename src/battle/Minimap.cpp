@@ -45,6 +45,9 @@ bool SetUp() {
     engine::GameObject* ui = v::trUI_new();
     engine::GameObject* panel = ui ? engine::Get(*ui, "window/hud_ingame/top/leftTop/minimap") : nullptr;
     if (!panel) return false;
+    // A panel found anew means the one before went, and every dot with it: no kept rectangle
+    // of those may be walked again.
+    followed.clear();
     tr = panel;
     imgScreen = engine::Get(*panel, "imgScreen");
     pointBase = engine::Get(*panel, "base");
