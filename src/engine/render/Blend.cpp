@@ -64,34 +64,18 @@ inline __m128i AlphaFull() {
     return _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
 }
 
-// `block(from, to)` over each four pixels of the span; the last one to three pixels go through
-// a block of four in which the others are clear picture pixels, and only theirs are kept.
-template <class Block>
-[[gnu::always_inline]] inline void ByFour(const uint32_t* from, uint32_t* to, int count, Block&& block) {
-    int i = 0;
-    for (; i + 4 <= count; i += 4) block(from + i, to + i);
-    const int rest = count - i;
-    if (rest == 0) return;
-    uint32_t s[4] = {0, 0, 0, 0}, d[4] = {0, 0, 0, 0};
-    for (int k = 0; k < rest; ++k) {
-        s[k] = from[i + k];
-        d[k] = to[i + k];
-    }
-    block(s, d);
-    for (int k = 0; k < rest; ++k) to[i + k] = d[k];
-}
-
 void PlainSse2(const uint32_t* from, uint32_t* to, int count) {
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), opaqueAlpha = _mm_set1_epi32(255);
-    ByFour(from, to, count, [&](const uint32_t* in, uint32_t* out) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         const __m128i a = _mm_srli_epi32(s, 24);
         const __m128i clear = _mm_cmpeq_epi32(a, zero), opaque = _mm_cmpeq_epi32(a, opaqueAlpha);
-        if (_mm_movemask_epi8(clear) == 0xFFFF) return;
-        auto* at = reinterpret_cast<__m128i*>(out);
+        if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+        auto* at = reinterpret_cast<__m128i*>(to + i);
         if (_mm_movemask_epi8(opaque) == 0xFFFF) {
             _mm_storeu_si128(at, s);
-            return;
+            continue;
         }
         const __m128i d = _mm_loadu_si128(at);
         const auto mix = [&](__m128i sw, __m128i dw) {
@@ -104,36 +88,31 @@ void PlainSse2(const uint32_t* from, uint32_t* to, int count) {
                                                mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
         const __m128i kept = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, mixed));
         _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, kept)));
-    });
+    }
+    BlendPlainScalar(from + i, to + i, count - i);
 }
 
 template <bool Additive, bool Colour, bool Alpha>
 void ModulatedSse2(const uint32_t* from, uint32_t* to, int count, Rgba8 mod) {
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), opaqueAlpha = _mm_set1_epi32(255);
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
     const __m128i alphaMod = _mm_set1_epi16(mod.a);
     const __m128i colourMod = _mm_set_epi16(255, mod.r, mod.g, mod.b, 255, mod.r, mod.g, mod.b);
-    ByFour(from, to, count, [&](const uint32_t* in, uint32_t* out) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        const __m128i a = _mm_srli_epi32(s, 24);
-        // Clear picture pixels leave the target as it is; without a change of colour or alpha,
-        // opaque ones replace it.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) return;
-        auto* at = reinterpret_cast<__m128i*>(out);
-        if constexpr (!Additive && !Colour && !Alpha)
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, opaqueAlpha)) == 0xFFFF) {
-                _mm_storeu_si128(at, s);
-                return;
-            }
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        // Clear picture pixels leave the target as it is.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+        auto* at = reinterpret_cast<__m128i*>(to + i);
         const __m128i d = _mm_loadu_si128(at);
         // The picture's channels times its (changed) alpha; its alpha lane holds the alpha itself
         // for a blend (255 times it) and nothing for an addition, which keeps the target's.
-        const auto coloured = [&](__m128i sw, __m128i& alpha) {
-            alpha = AlphaOf(sw);
-            if constexpr (Alpha) alpha = Div255x8(_mm_mullo_epi16(alpha, alphaMod));
+        const auto coloured = [&](__m128i sw, __m128i& a) {
+            a = AlphaOf(sw);
+            if constexpr (Alpha) a = Div255x8(_mm_mullo_epi16(a, alphaMod));
             sw = _mm_and_si128(sw, ColourLanes());
             if constexpr (!Additive) sw = _mm_or_si128(sw, AlphaFull());
             if constexpr (Colour) sw = Div255x8(_mm_mullo_epi16(sw, colourMod));
-            return Div255x8(_mm_mullo_epi16(sw, alpha));
+            return Div255x8(_mm_mullo_epi16(sw, a));
         };
         __m128i aLo, aHi;
         const __m128i lo = coloured(_mm_unpacklo_epi8(s, zero), aLo);
@@ -141,13 +120,14 @@ void ModulatedSse2(const uint32_t* from, uint32_t* to, int count, Rgba8 mod) {
         if constexpr (Additive) {
             _mm_storeu_si128(at, _mm_adds_epu8(_mm_packus_epi16(lo, hi), d));
         } else {
-            const auto over = [&](__m128i sw, __m128i alpha, __m128i dw) {
-                return _mm_add_epi16(sw, Div255x8(_mm_mullo_epi16(dw, _mm_sub_epi16(full, alpha))));
+            const auto over = [&](__m128i sw, __m128i a, __m128i dw) {
+                return _mm_add_epi16(sw, Div255x8(_mm_mullo_epi16(dw, _mm_sub_epi16(full, a))));
             };
             _mm_storeu_si128(at, _mm_packus_epi16(over(lo, aLo, _mm_unpacklo_epi8(d, zero)),
                                                   over(hi, aHi, _mm_unpackhi_epi8(d, zero))));
         }
-    });
+    }
+    ModulatedScalar<Additive, Colour, Alpha>(from + i, to + i, count - i, mod);
 }
 #endif
 
