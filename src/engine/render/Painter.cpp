@@ -9,6 +9,7 @@
 
 #include "engine/Statics.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/Blend.h"
 #include "engine/render/Colors.h"
 
 namespace engine::render {
@@ -357,63 +358,6 @@ bool Painter::StretchedCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& sr
 
 namespace {
 
-// SDL's blend of a picture without colour or alpha change, one to one: a clear pixel leaves
-// the target, an opaque one replaces it, and the others mix each channel (the target's alpha
-// too) as the sum of the two products shifted down by 8 bits.
-void BlendPlain(const Uint32* from, Uint32* to, int count) {
-    for (int i = 0; i < count; ++i) {
-        const Uint32 s = from[i], a = s >> 24;
-        if (a == 0) continue;
-        if (a == 255) {
-            to[i] = s;
-            continue;
-        }
-        const Uint32 d = to[i], na = 255 - a;
-        const auto mix = [&](int shift, Uint32 sc) {
-            return (((sc * a) >> 8) + ((((d >> shift) & 255) * na) >> 8)) << shift;
-        };
-        to[i] = mix(24, 255) | mix(16, (s >> 16) & 255) | mix(8, (s >> 8) & 255) | mix(0, s & 255);
-    }
-}
-
-// SDL's general blend of one picture pixel `s` onto `d`: the colour and alpha changes applied
-// first (a product divided by 255, each only when asked for), then the colour taken times its
-// alpha, and the target's channel times what the alpha leaves, each divided by 255. A clear
-// pixel leaves the target as it is. Additive blending adds the colour (times its alpha) to the
-// target's, saturated, and keeps the target's alpha.
-struct Modulation {
-    Rgba8 mod{255, 255, 255, 255};
-    bool colour = false, alpha = false;
-};
-
-template <bool Additive, bool Colour, bool Alpha>
-[[gnu::always_inline]] inline Uint32 BlendPixel(Uint32 s, Uint32 d, Rgba8 mod) {
-    Uint32 a = s >> 24;
-    if constexpr (Alpha) a = a * mod.a / 255;
-    if (a == 0) return d;
-    if constexpr (!Additive && !Colour)
-        if (a == 255) return s;
-    Uint32 r = (s >> 16) & 255, g = (s >> 8) & 255, b = s & 255;
-    if constexpr (Colour) {
-        r = r * mod.r / 255;
-        g = g * mod.g / 255;
-        b = b * mod.b / 255;
-    }
-    if (a < 255) {
-        r = r * a / 255;
-        g = g * a / 255;
-        b = b * a / 255;
-    }
-    if constexpr (Additive) {
-        const Uint32 dr = std::min(r + ((d >> 16) & 255), 255u), dg = std::min(g + ((d >> 8) & 255), 255u),
-                     db = std::min(b + (d & 255), 255u);
-        return (d & 0xFF000000u) | dr << 16 | dg << 8 | db;
-    }
-    const Uint32 na = 255 - a;
-    return (a + na * (d >> 24) / 255) << 24 | (r + na * ((d >> 16) & 255) / 255) << 16 |
-           (g + na * ((d >> 8) & 255) / 255) << 8 | (b + na * (d & 255) / 255);
-}
-
 // Calls `body` with the blend of one pixel (`blend(picture, target)`) made for the modulation
 // and the mode, so that the loops in it test neither per pixel. The blend reads `m.mod` at
 // each call: a loop may change it as it goes.
@@ -564,6 +508,8 @@ bool BlitTriangle(const TriangleTarget& t, const TrianglePicture& pic, const SDL
     const int64_t su0 = s[0].x - s[2].x, su1 = s[1].x - s[2].x, sv0 = s[0].y - s[2].y, sv1 = s[1].y - s[2].y;
     const int64_t stepU = right[0] * su0 + right[1] * su1, stepV = right[0] * sv0 + right[1] * sv1;
     const int width = x1 - x0;
+    static thread_local std::vector<Uint32> texels;
+    if (uniform) texels.resize(static_cast<size_t>(width));
     for (int y = y0; y < y1; ++y) {
         int64_t from = 0, to = width;
         for (int e = 0; e < 3 && from < to; ++e)
@@ -573,10 +519,19 @@ bool BlitTriangle(const TriangleTarget& t, const TrianglePicture& pic, const SDL
             Stepper u(w0 * su0 + w1 * su1 + int64_t{s[2].x} * area, stepU, area);
             Stepper vv(w0 * sv0 + w1 * sv1 + int64_t{s[2].y} * area, stepV, area);
             Uint32* out = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
-            WithBlend(m, additive, [&](auto blend) {
+            if (uniform) {
+                // The span's picture pixels gathered, then blended in one go.
                 for (int64_t x = from; x < to; ++x) {
-                    const Uint32 texel = pic.pixels[static_cast<ptrdiff_t>(vv.q) * pic.pitch + u.q];
-                    if (!uniform) {
+                    texels[static_cast<size_t>(x - from)] =
+                        pic.pixels[static_cast<ptrdiff_t>(vv.q) * pic.pitch + u.q];
+                    u.Next(area);
+                    vv.Next(area);
+                }
+                BlendModulated(m, additive, texels.data(), out + from, static_cast<int>(to - from));
+            } else {
+                WithBlend(m, additive, [&](auto blend) {
+                    for (int64_t x = from; x < to; ++x) {
+                        const Uint32 texel = pic.pixels[static_cast<ptrdiff_t>(vv.q) * pic.pitch + u.q];
                         const int64_t a0 = row[0] + x * right[0], a1 = row[1] + x * right[1],
                                       a2 = row[2] + x * right[2];
                         const auto mix = [&](Uint8 k0, Uint8 k1, Uint8 k2) {
@@ -584,12 +539,12 @@ bool BlitTriangle(const TriangleTarget& t, const TrianglePicture& pic, const SDL
                         };
                         m.mod = {mix(c[0].r, c[1].r, c[2].r), mix(c[0].g, c[1].g, c[2].g),
                                  mix(c[0].b, c[1].b, c[2].b), mix(c[0].a, c[1].a, c[2].a)};
+                        out[x] = blend(texel, out[x]);
+                        u.Next(area);
+                        vv.Next(area);
                     }
-                    out[x] = blend(texel, out[x]);
-                    u.Next(area);
-                    vv.Next(area);
-                }
-            });
+                });
+            }
         }
         for (int e = 0; e < 3; ++e) row[e] += down[e];
     }
@@ -783,21 +738,17 @@ bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, 
         columns.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             columns[static_cast<size_t>(i)] = sample(x0 - to.x + i, to.w, flip & SDL_FLIP_HORIZONTAL, incX);
-        if (plainBlend) gathered.resize(static_cast<size_t>(n));
+        gathered.resize(static_cast<size_t>(n));
         for (int j = y0; j < y1; ++j) {
             const int sourceRow = sample(j - to.y, to.h, flip & SDL_FLIP_VERTICAL, incY);
             const Uint32* row = rowOf(part.y + sourceRow) + part.x;
             Uint32* target = outRow(j) + x0;
-            if (plainBlend) {
-                for (int i = 0; i < n; ++i)
-                    gathered[static_cast<size_t>(i)] = row[columns[static_cast<size_t>(i)]];
+            for (int i = 0; i < n; ++i)
+                gathered[static_cast<size_t>(i)] = row[columns[static_cast<size_t>(i)]];
+            if (plainBlend)
                 BlendPlain(gathered.data(), target, n);
-            } else {
-                WithBlend(m, additive, [&](auto blend) {
-                    for (int i = 0; i < n; ++i)
-                        target[i] = blend(row[columns[static_cast<size_t>(i)]], target[i]);
-                });
-            }
+            else
+                BlendModulated(m, additive, gathered.data(), target, n);
         }
     };
     if (!scaled && flip == SDL_FLIP_NONE) {
@@ -812,13 +763,10 @@ bool Painter::DirectCopy(Bitmap& bitmap, SDL_Texture* tex, const SDL_Rect& src, 
         for (int j = y0; j < y1; ++j) {
             const Uint32* row = rowOf(src.y + j - y) + src.x + (x0 - x);
             Uint32* target = outRow(j) + x0;
-            if (plain) {
+            if (plain)
                 BlendPlain(row, target, x1 - x0);
-            } else {
-                WithBlend(m, additive, [&](auto blend) {
-                    for (int i = 0; i < x1 - x0; ++i) target[i] = blend(row[i], target[i]);
-                });
-            }
+            else
+                BlendModulated(m, additive, row, target, x1 - x0);
         }
         return true;
     }
