@@ -19,30 +19,6 @@ void ModulatedScalar(const uint32_t* from, uint32_t* to, int count, Rgba8 mod) {
     for (int i = 0; i < count; ++i) to[i] = BlendPixel<Additive, Colour, Alpha>(from[i], to[i], mod);
 }
 
-// Calls `run.template operator()<Additive, Colour, Alpha>()` for the mode and the modulation.
-template <class Run>
-void ByKind(const Modulation& m, bool additive, Run&& run) {
-    const int kind = (additive ? 4 : 0) | (m.colour ? 2 : 0) | (m.alpha ? 1 : 0);
-    switch (kind) {
-        case 0:
-            return run.template operator()<false, false, false>();
-        case 1:
-            return run.template operator()<false, false, true>();
-        case 2:
-            return run.template operator()<false, true, false>();
-        case 3:
-            return run.template operator()<false, true, true>();
-        case 4:
-            return run.template operator()<true, false, false>();
-        case 5:
-            return run.template operator()<true, false, true>();
-        case 6:
-            return run.template operator()<true, true, false>();
-        default:
-            return run.template operator()<true, true, true>();
-    }
-}
-
 #if defined(__SSE2__)
 // Four pixels at a time, each channel widened to 16 bits (two pixels per register, channels
 // in memory order b, g, r, a): every product of two channels fits, and x / 255 is `Div255`.
@@ -158,14 +134,14 @@ void BlendPlain(const uint32_t* from, uint32_t* to, int count) {
 }
 
 void BlendModulatedScalar(const Modulation& m, bool additive, const uint32_t* from, uint32_t* to, int count) {
-    ByKind(m, additive, [&]<bool Add, bool Colour, bool Alpha>() {
+    ByBlendKind(m, additive, [&]<bool Add, bool Colour, bool Alpha>() {
         ModulatedScalar<Add, Colour, Alpha>(from, to, count, m.mod);
     });
 }
 
 void BlendModulated(const Modulation& m, bool additive, const uint32_t* from, uint32_t* to, int count) {
 #if defined(__SSE2__)
-    ByKind(m, additive, [&]<bool Add, bool Colour, bool Alpha>() {
+    ByBlendKind(m, additive, [&]<bool Add, bool Colour, bool Alpha>() {
         ModulatedSse2<Add, Colour, Alpha>(from, to, count, m.mod);
     });
 #else

@@ -23,6 +23,21 @@ struct Modulation {
     bool colour = false, alpha = false;
 };
 
+// Calls `run.template operator()<Additive, Colour, Alpha>()` for the mode and the modulation,
+// so that the loops it runs test neither per pixel.
+template <class Run>
+void ByBlendKind(const Modulation& m, bool additive, Run&& run) {
+    const auto byChange = [&]<bool Add>() {
+        if (m.colour)
+            m.alpha ? run.template operator()<Add, true, true>()
+                    : run.template operator()<Add, true, false>();
+        else
+            m.alpha ? run.template operator()<Add, false, true>()
+                    : run.template operator()<Add, false, false>();
+    };
+    additive ? byChange.template operator()<true>() : byChange.template operator()<false>();
+}
+
 // SDL's general blend of one picture pixel `s` onto `d`: the colour and alpha changes applied
 // first (a product divided by 255, each only when asked for), then the colour taken times its
 // alpha, and the target's channel times what the alpha leaves, each divided by 255. A clear

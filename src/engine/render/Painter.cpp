@@ -363,18 +363,9 @@ namespace {
 // each call: a loop may change it as it goes.
 template <class Body>
 void WithBlend(const Modulation& m, bool additive, Body&& body) {
-    const auto pick = [&]<bool Add, bool Colour, bool Alpha>() {
+    ByBlendKind(m, additive, [&]<bool Add, bool Colour, bool Alpha>() {
         body([&m](Uint32 s, Uint32 d) { return BlendPixel<Add, Colour, Alpha>(s, d, m.mod); });
-    };
-    const auto byChange = [&]<bool Add>() {
-        if (m.colour)
-            m.alpha ? pick.template operator()<Add, true, true>()
-                    : pick.template operator()<Add, true, false>();
-        else
-            m.alpha ? pick.template operator()<Add, false, true>()
-                    : pick.template operator()<Add, false, false>();
-    };
-    additive ? byChange.template operator()<true>() : byChange.template operator()<false>();
+    });
 }
 
 // A point of a triangle as SDL's software renderer rasterises it: whole pixels (the position
