@@ -858,83 +858,150 @@ void PhysicsWorld::UpdateShapes() {
     cache_.clear();
 }
 
+void PhysicsWorld::SweepClass::clear() {
+    lowX.clear();
+    lowY.clear();
+    highX.clear();
+    highY.clear();
+    rb.clear();
+    at.clear();
+}
+
+void PhysicsWorld::SweepClass::push(const ColliderRec& r, size_t sortedIndex) {
+    lowX.push_back(r.box.lowerBound.x);
+    lowY.push_back(r.box.lowerBound.y);
+    highX.push_back(r.box.upperBound.x);
+    highY.push_back(r.box.upperBound.y);
+    rb.push_back(r.rb);
+    at.push_back(static_cast<uint32_t>(sortedIndex));
+}
+
+bool PhysicsWorld::ClassesMeet(size_t x, size_t y) const {
+    const size_t lx = x / 4, ly = y / 4;
+    if (lx >= 32 || ly >= 32) return false;
+    const bool triggerX = x & 2, triggerY = y & 2, bodyX = x & 1, bodyY = y & 1;
+    if (!triggerX && !triggerY) return false;  // solid pairs are Box2D's
+    if (!bodyX && !bodyY) return false;
+    return LayersInteract(static_cast<int>(lx), static_cast<int>(ly));
+}
+
+void PhysicsWorld::SweepAgainst(ColliderRec* x, const b2AABB& box, const SweepClass& cls, size_t from) {
+    const float* lowX = cls.lowX.data();
+    const float* lowY = cls.lowY.data();
+    const float* highY = cls.highY.data();
+    const size_t n = cls.size();
+    const float ax = box.upperBound.x, ay0 = box.lowerBound.y, ay1 = box.upperBound.y;
+    size_t end = from;
+    while (end < n && lowX[end] <= ax) ++end;
+    // The boxes met along x are mostly apart along y, in no pattern a branch could guess:
+    // the ones that meet in y too are listed without a branch each, then filtered.
+    uint32_t* near = sweepNear_.data();
+    size_t k = 0;
+    for (size_t j = from; j < end; ++j) {
+        near[k] = static_cast<uint32_t>(j);
+        k += static_cast<size_t>((lowY[j] <= ay1) & (ay0 <= highY[j]));
+    }
+    const Rigidbody2D* body = x->rb;
+    for (size_t m = 0; m < k; ++m) {
+        const size_t j = near[m];
+        // The classes met have a body on one side at least; one body never meets itself.
+        if (cls.rb[j] == body) continue;
+        ColliderRec* y = sorted_[cls.at[j]];
+        if (!PiecesOverlap(x->shape, y->shape)) continue;
+        // A continuing pair is found by the other collider's mark, set from this one's list
+        // when it first overlaps something.
+        if (markedFor_ != x) {
+            MarkTriggerPairs(*x);
+            markedFor_ = x;
+        }
+        PairRec* known = markStamp_[y->index] == markNow_ ? markPair_[y->index] : nullptr;
+        if (x->order < y->order)
+            TouchPair(x, y, known, true, nullptr);
+        else
+            TouchPair(y, x, known, true, nullptr);
+    }
+}
+
+void PhysicsWorld::SweepClasses(size_t cx, size_t cy) {
+    // Each pair is met once, from its collider earlier in the sweep, against the later ones
+    // whose left edge is not right of its box: a walk of the two lists merged in sweep order.
+    const SweepClass& x = classes_[cx];
+    const SweepClass& y = classes_[cy];
+    auto boxAt = [](const SweepClass& c, size_t i) {
+        b2AABB box;
+        box.lowerBound = {c.lowX[i], c.lowY[i]};
+        box.upperBound = {c.highX[i], c.highY[i]};
+        return box;
+    };
+    if (cx == cy) {
+        for (size_t i = 0; i + 1 < x.size(); ++i) SweepAgainst(sorted_[x.at[i]], boxAt(x, i), x, i + 1);
+        return;
+    }
+    size_t i = 0, j = 0;
+    while (i < x.size() && j < y.size()) {
+        if (x.at[i] < y.at[j]) {
+            SweepAgainst(sorted_[x.at[i]], boxAt(x, i), y, j);
+            ++i;
+        } else {
+            SweepAgainst(sorted_[y.at[j]], boxAt(y, j), x, i);
+            ++j;
+        }
+    }
+}
+
 void PhysicsWorld::FindTriggerPairs() {
     EnsureSorted();
-    // Whether two colliders may meet as a trigger pair, from what the sweep keeps of them.
-    auto mayMeet = [this](const SweepEntry& x, const SweepEntry& y) {
-        if (!x.trigger && !y.trigger) return false;  // solid pairs are Box2D's
-        if (!x.rb && !y.rb) return false;
-        if (x.rb == y.rb) return false;  // one body
-        return LayersInteract(x.layer, y.layer);
-    };
-    auto consider = [this](ColliderRec* x, ColliderRec* y) {
-        if (PiecesOverlap(x->shape, y->shape)) Touch(x, y, true, nullptr);
-    };
-    // The sorted colliders' boxes and filters side by side, so that the sweep reads flat
-    // arrays in order instead of every candidate's record.
+    // The sorted colliders' boxes, for the queries, and their classes, for the sweep.
     const size_t n = sorted_.size();
     markPair_.resize(colliders_.size());
     markStamp_.resize(colliders_.size());
-    sweep_.resize(n);
+    markedFor_ = nullptr;
     sweepLowX_.resize(n);
     sweepLowY_.resize(n);
     sweepHighX_.resize(n);
     sweepHighY_.resize(n);
     sweepNear_.resize(n);
+    for (size_t c : liveClasses_) classes_[c].clear();
+    liveClasses_.clear();
     for (size_t i = 0; i < n; ++i) {
         const ColliderRec* r = sorted_[i];
-        sweep_[i] = {r->box, r->rb, r->layer, r->trigger};
         sweepLowX_[i] = r->box.lowerBound.x;
         sweepLowY_[i] = r->box.lowerBound.y;
         sweepHighX_[i] = r->box.upperBound.x;
         sweepHighY_[i] = r->box.upperBound.y;
+        SweepClass& cls = classes_[ClassOf(*r)];
+        if (cls.size() == 0) liveClasses_.push_back(ClassOf(*r));
+        cls.push(*r, i);
     }
     sweepKept_ = true;
-    const float* lowX = sweepLowX_.data();
-    const float* lowY = sweepLowY_.data();
-    const float* highY = sweepHighY_.data();
-    uint32_t* near = sweepNear_.data();
-    for (size_t i = 0; i < n; ++i) {
-        const SweepEntry& a = sweep_[i];
-        const float ax = a.box.upperBound.x, ay0 = a.box.lowerBound.y, ay1 = a.box.upperBound.y;
-        size_t end = i + 1;
-        while (end < n && lowX[end] <= ax) ++end;
-        // The boxes met along x are mostly apart along y, in no pattern a branch could guess:
-        // the ones that meet in y too are listed without a branch each, then filtered.
-        size_t k = 0;
-        for (size_t j = i + 1; j < end; ++j) {
-            near[k] = static_cast<uint32_t>(j);
-            k += static_cast<size_t>((lowY[j] <= ay1) & (ay0 <= highY[j]));
-        }
-        // A continuing pair is found by the other collider's mark, set from this one's list
-        // when it first overlaps something: each pair is met once in the sweep.
-        bool marked = false;
-        for (size_t m = 0; m < k; ++m) {
-            if (!mayMeet(a, sweep_[near[m]])) continue;
-            ColliderRec* x = sorted_[i];
-            ColliderRec* y = sorted_[near[m]];
-            if (!PiecesOverlap(x->shape, y->shape)) continue;
-            if (!marked) {
-                MarkTriggerPairs(*x);
-                marked = true;
-            }
-            PairRec* known = markStamp_[y->index] == markNow_ ? markPair_[y->index] : nullptr;
-            if (x->order < y->order)
-                TouchPair(x, y, known, true, nullptr);
-            else
-                TouchPair(y, x, known, true, nullptr);
-        }
-    }
-    auto entryOf = [](const ColliderRec* r) { return SweepEntry{r->box, r->rb, r->layer, r->trigger}; };
+    std::sort(liveClasses_.begin(), liveClasses_.end());
+    for (size_t i = 0; i < liveClasses_.size(); ++i)
+        for (size_t j = i; j < liveClasses_.size(); ++j)
+            if (ClassesMeet(liveClasses_[i], liveClasses_[j])) SweepClasses(liveClasses_[i], liveClasses_[j]);
+
+    // The wide colliders, against the sorted ones of the classes they may meet and each other.
+    auto consider = [this](ColliderRec* x, ColliderRec* y) {
+        if (x->rb == y->rb) return;  // one body (the classes met have a body on one side)
+        if (PiecesOverlap(x->shape, y->shape)) Touch(x, y, true, nullptr);
+    };
     for (size_t i = 0; i < wide_.size(); ++i) {
         ColliderRec* w = wide_[i];
-        const SweepEntry we = entryOf(w);
-        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), w->box.lowerBound.x - kWide,
-                                   [](const ColliderRec* r, float x) { return r->box.lowerBound.x < x; });
-        for (; it != sorted_.end() && (*it)->box.lowerBound.x <= w->box.upperBound.x; ++it)
-            if (b2TestOverlap((*it)->box, w->box) && mayMeet(we, entryOf(*it))) consider(w, *it);
+        const size_t cw = ClassOf(*w);
+        const b2AABB& box = w->box;
+        for (size_t c : liveClasses_) {
+            if (!ClassesMeet(cw, c)) continue;
+            const SweepClass& cls = classes_[c];
+            size_t j = static_cast<size_t>(
+                std::lower_bound(cls.lowX.begin(), cls.lowX.end(), box.lowerBound.x - kWide) - cls.lowX.begin());
+            for (; j < cls.size() && cls.lowX[j] <= box.upperBound.x; ++j) {
+                b2AABB other;
+                other.lowerBound = {cls.lowX[j], cls.lowY[j]};
+                other.upperBound = {cls.highX[j], cls.highY[j]};
+                if (b2TestOverlap(other, box)) consider(w, sorted_[cls.at[j]]);
+            }
+        }
         for (size_t j = i + 1; j < wide_.size(); ++j)
-            if (b2TestOverlap(wide_[j]->box, w->box) && mayMeet(we, entryOf(wide_[j]))) consider(w, wide_[j]);
+            if (b2TestOverlap(wide_[j]->box, box) && ClassesMeet(cw, ClassOf(*wide_[j]))) consider(w, wide_[j]);
     }
 }
 

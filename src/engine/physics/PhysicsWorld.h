@@ -293,15 +293,36 @@ class PhysicsWorld {
     std::vector<ColliderRec*> sorted_;
     std::vector<ColliderRec*> fresh_;
     std::vector<ColliderRec*> wide_;
-    // What the trigger sweep reads of each sorted collider, in the sweep's order.
-    struct SweepEntry {
-        b2AABB box;
-        const Rigidbody2D* rb;
-        int layer;
-        bool trigger;
+    // The trigger sweep meets only colliders that may make a pair. Each sorted collider falls
+    // in a class of one layer, trigger or solid, with a body or without; whether two classes
+    // may meet follows from the layer matrix and the trigger rules, so the sweep walks only
+    // the pairs of classes that may meet. A class lists its members in the sweep's order, with
+    // their boxes and bodies side by side in flat arrays.
+    struct SweepClass {
+        std::vector<float> lowX, lowY, highX, highY;
+        std::vector<const Rigidbody2D*> rb;
+        std::vector<uint32_t> at;  // index in sorted_
+        size_t size() const { return at.size(); }
+        void clear();
+        void push(const ColliderRec& r, size_t sortedIndex);
     };
-    std::vector<SweepEntry> sweep_;
-    // The same boxes' edges, one array each; sweepKept_ while they still match the sorted
+    // Classes by layer * 4 + trigger * 2 + body; a layer outside the matrix gets the last
+    // layer's place, which meets nothing.
+    static constexpr size_t kClasses = 33 * 4;
+    static size_t ClassOf(const ColliderRec& r) {
+        const size_t layer = r.layer >= 0 && r.layer < 32 ? static_cast<size_t>(r.layer) : 32;
+        return layer * 4 + (r.trigger ? 2 : 0) + (r.rb ? 1 : 0);
+    }
+    // Whether members of the two classes may make a trigger pair.
+    bool ClassesMeet(size_t x, size_t y) const;
+    // Touches the trigger pairs of sorted collider `x` (box `box`) with the members of `cls`
+    // from `from` on whose left edge is not right of x's box; they all come after x in sorted_.
+    void SweepAgainst(ColliderRec* x, const b2AABB& box, const SweepClass& cls, size_t from);
+    void SweepClasses(size_t x, size_t y);
+    std::array<SweepClass, kClasses> classes_;
+    std::vector<size_t> liveClasses_;           // the classes with members, ascending
+    const ColliderRec* markedFor_ = nullptr;  // whose trigger pairs markPair_ holds
+    // The sorted colliders' box edges, one array each; sweepKept_ while they still match the sorted
     // colliders and their boxes (queries between steps read them then).
     std::vector<float> sweepLowX_, sweepLowY_, sweepHighX_, sweepHighY_;
     bool sweepKept_ = false;

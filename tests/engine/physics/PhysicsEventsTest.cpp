@@ -499,19 +499,51 @@ INSTANTIATE_TEST_SUITE_P(Fields, PhysicsField,
                                            FieldCase{"OneFarOut", 40, 3.0e6f}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+namespace {
+
+// How a field of colliders is made up: every collider a trigger on a kinematic body, or a
+// mix of layers with some pairs switched off in the matrix, some colliders without a body and
+// some solid ones, with the matrix and an object's layer changed part-way.
+struct MixCase {
+    const char* name;
+    bool mixed;
+};
+
+class PhysicsPairsGoOn : public ::testing::TestWithParam<MixCase> {};
+
+// Whether two colliders make a trigger pair by the rules, overlap apart.
+bool MayPair(const Collider& x, const Collider& y) {
+    if (!x.isTrigger() && !y.isTrigger()) return false;
+    if (!x.attachedRigidbody() && !y.attachedRigidbody()) return false;
+    return !Physics2D::GetIgnoreLayerCollision(x.gameObject().layer(), y.gameObject().layer());
+}
+
+}  // namespace
+
 // Range-like areas that overlap many small colliders at once, half of which stand still while
 // the rest move, some of them through a shape change between steps: every step, each side of a
-// pair that began hears an enter, of one that goes on a stay, of one that ended an exit.
-TEST(PhysicsEvents, PairsGoingOnStayWhileOthersBeginAndEnd) {
+// pair that began hears an enter, of one that goes on a stay, of one that ended an exit, as a
+// brute-force check of every overlapping pair by the rules says.
+TEST_P(PhysicsPairsGoOn, PairsGoingOnStayWhileOthersBeginAndEnd) {
+    const bool mixed = GetParam().mixed;
     Runtime rt;
     auto logPtr = physics_test::NewLog();
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> at(-30, 30), nudge(-4, 4);
+    const int layers[] = {Layers::Id("enemy"), Layers::Id("bullet"), Layers::Id("unit")};
+    if (mixed) {
+        Physics2D::IgnoreLayerCollision(layers[0], layers[0]);
+        Physics2D::IgnoreLayerCollision(layers[1], layers[1]);
+        Physics2D::IgnoreLayerCollision(layers[0], layers[2]);
+    }
     std::vector<GameObject*> objects;
     std::vector<Collider*> colliders;
     std::vector<CircleCollider2D*> circles;
     for (int i = 0; i < 60; ++i) {
-        auto& o = KinematicObject("c" + std::to_string(i));
+        // Mixed: every fifth object has no body, and every seventh collider is solid.
+        const bool body = !mixed || i % 5 != 0;
+        const std::string name = "c" + std::to_string(i);
+        GameObject& o = body ? KinematicObject(name) : CreateObject(name);
         Collider* c;
         if (i % 2 == 0) {
             auto& circle = o.AddComponent<CircleCollider2D>();
@@ -524,15 +556,32 @@ TEST(PhysicsEvents, PairsGoingOnStayWhileOthersBeginAndEnd) {
             c = &box;
         }
         RecordedTrigger(o, *c, logPtr, {at(rng), at(rng), 0});
+        if (mixed) {
+            c->SetIsTrigger(i % 7 != 3);
+            o.SetLayer(layers[i % 3]);
+        }
         objects.push_back(&o);
         colliders.push_back(c);
     }
     std::set<std::string> before;
     int stays = 0;
     for (int step = 0; step < 8; ++step) {
+        if (mixed && step == 4) {
+            // Part-way, one switched-off pair of layers comes on, another goes off, and an
+            // object moves to another layer.
+            Physics2D::IgnoreLayerCollision(layers[0], layers[0], false);
+            Physics2D::IgnoreLayerCollision(layers[1], layers[2]);
+            objects[1]->SetLayer(layers[0]);
+        }
         const size_t from = logPtr->size();
         RunSteps(rt, 1);
-        const std::set<std::string> now = OverlappingPairs(colliders);
+        std::set<std::string> now;
+        for (const std::string& pair : OverlappingPairs(colliders)) {
+            const size_t space = pair.find(' ');
+            const Collider* x = colliders[std::stoul(pair.substr(1, space - 1))];
+            const Collider* y = colliders[std::stoul(pair.substr(space + 2))];
+            if (MayPair(*x, *y)) now.insert(pair);
+        }
         std::multiset<std::string> want;
         for (const std::string& pair : now) {
             const size_t space = pair.find(' ');
@@ -557,3 +606,8 @@ TEST(PhysicsEvents, PairsGoingOnStayWhileOthersBeginAndEnd) {
     }
     EXPECT_GT(stays, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fields, PhysicsPairsGoOn,
+                         ::testing::Values(MixCase{"AllTriggersOnBodies", false},
+                                           MixCase{"LayersBodiesAndSolids", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
