@@ -908,17 +908,7 @@ void PhysicsWorld::SweepAgainst(ColliderRec* x, const b2AABB& box, const SweepCl
         if (cls.rb[j] == body) continue;
         ColliderRec* y = sorted_[cls.at[j]];
         if (!PiecesOverlap(x->shape, y->shape)) continue;
-        // A continuing pair is found by the other collider's mark, set from this one's list
-        // when it first overlaps something.
-        if (markedFor_ != x) {
-            MarkTriggerPairs(*x);
-            markedFor_ = x;
-        }
-        PairRec* known = markStamp_[y->index] == markNow_ ? markPair_[y->index] : nullptr;
-        if (x->order < y->order)
-            TouchPair(x, y, known, true, nullptr);
-        else
-            TouchPair(y, x, known, true, nullptr);
+        Touch(x, y, true, nullptr);
     }
 }
 
@@ -953,9 +943,6 @@ void PhysicsWorld::FindTriggerPairs() {
     EnsureSorted();
     // The sorted colliders' boxes, for the queries, and their classes, for the sweep.
     const size_t n = sorted_.size();
-    markPair_.resize(colliders_.size());
-    markStamp_.resize(colliders_.size());
-    markedFor_ = nullptr;
     sweepLowX_.resize(n);
     sweepLowY_.resize(n);
     sweepHighX_.resize(n);
@@ -1092,16 +1079,6 @@ void PhysicsWorld::Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact
     TouchPair(a, b, known, trigger, contact);
 }
 
-void PhysicsWorld::MarkTriggerPairs(const ColliderRec& rec) {
-    ++markNow_;
-    for (size_t i = 0; i < rec.pairs.size(); ++i)
-        if (rec.pairs[i]->trigger) {
-            const size_t other = rec.partners[i]->index;
-            markPair_[other] = rec.pairs[i];
-            markStamp_[other] = markNow_;
-        }
-}
-
 void PhysicsWorld::TouchPair(ColliderRec* a, ColliderRec* b, PairRec* known, bool trigger,
                              b2Contact* contact) {
     PairRec& p = known ? *known : NewPair(a, b, trigger);
@@ -1204,11 +1181,21 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
 bool PhysicsWorld::Hears(ColliderRec& rec, uint16_t hook) {
     // Asked for every continuing pair while the step's events are gathered, when no game code
     // runs, so a side's hooks are worked out once a step rather than once a pair.
+    // The body's object is walked once a step for all the colliders it holds.
     if (rec.hooksStep != stepIndex_) {
         const GameObject& own = rec.collider->gameObject();
-        rec.sideHooks = ObjectHooks(own);
-        Rigidbody2D* body = AttachedRigidbody(*rec.collider);
-        if (body && &body->gameObject() != &own) rec.sideHooks |= ObjectHooks(body->gameObject());
+        const Rigidbody2D* body = AttachedRigidbody(*rec.collider);
+        BodyRec* b = body ? body->rec_ : nullptr;
+        uint16_t hooks = 0;
+        if (b) {
+            if (b->hooksStep != stepIndex_) {
+                b->objHooks = ObjectHooks(*b->obj);
+                b->hooksStep = stepIndex_;
+            }
+            hooks = b->objHooks;
+        }
+        if (!b || b->obj != &own) hooks |= ObjectHooks(own);
+        rec.sideHooks = hooks;
         rec.hooksStep = stepIndex_;
     }
     return (rec.sideHooks & hook) != 0;

@@ -102,6 +102,10 @@ struct BodyRec {
     float b2Angle = 0;
     bool massDirty = false;
     size_t index = 0;  // in PhysicsWorld::bodies_
+    // The hooks the components of obj declare, as worked out in step hooksStep: shared by
+    // the body's colliders.
+    uint16_t objHooks = 0;
+    uint64_t hooksStep = 0;
 };
 
 // One convex piece of a collider's shape in world units, where its object stood at the last
@@ -246,8 +250,6 @@ class PhysicsWorld {
     void Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact* contact);
     // Touch with the pair already looked for: `known`, or null when a and b have none yet.
     void TouchPair(ColliderRec* a, ColliderRec* b, PairRec* known, bool trigger, b2Contact* contact);
-    // Marks the colliders `rec` has a trigger pair with (markPair_, markStamp_).
-    void MarkTriggerPairs(const ColliderRec& rec);
     void Refilter(ColliderRec& rec);
     void UpdateShape(ColliderRec& rec, const Affine2& objectWorld, bool force);
     void SweepRemove(ColliderRec& rec);
@@ -321,16 +323,10 @@ class PhysicsWorld {
     void SweepClasses(size_t x, size_t y);
     std::array<SweepClass, kClasses> classes_;
     std::vector<size_t> liveClasses_;           // the classes with members, ascending
-    const ColliderRec* markedFor_ = nullptr;  // whose trigger pairs markPair_ holds
     // The sorted colliders' box edges, one array each; sweepKept_ while they still match the sorted
     // colliders and their boxes (queries between steps read them then).
     std::vector<float> sweepLowX_, sweepLowY_, sweepHighX_, sweepHighY_;
     bool sweepKept_ = false;
-    // By collider index: the trigger pair with the collider being swept, while its stamp is
-    // markNow_.
-    std::vector<PairRec*> markPair_;
-    std::vector<uint64_t> markStamp_;
-    uint64_t markNow_ = 0;
     std::vector<uint32_t> sweepNear_;  // scratch: the candidates of one collider
     bool sortedHoles_ = false;
     bool sortedMoved_ = false;
