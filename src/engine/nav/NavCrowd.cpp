@@ -223,6 +223,24 @@ bool NavCrowd::PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right)
     return true;
 }
 
+bool NavCrowd::ClosestOnPolyBoundary(dtPolyRef ref, const float* pos, float* closest) {
+    if (!plain_) {
+        // An agent stands inside its first polygon nearly always, and then the answer is its
+        // own position: the crossing test alone tells so, without the distances to every edge.
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(query_.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        const int nv = poly->vertCount;
+        for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        if (poly->getType() == DT_POLYTYPE_GROUND && dtVisfinite(pos) && dtPointInPolygon(pos, verts, nv)) {
+            dtVcopy(closest, pos);
+            return true;
+        }
+    }
+    return dtStatusSucceed(query_.closestPointOnPolyBoundary(ref, pos, closest));
+}
+
 bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
                             float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
                             PathEnd* endCache) {
@@ -232,7 +250,7 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
     // The table is checked against the mesh once a path rather than once a portal.
     if (portalVersion_ != mesh_.version()) ClearPortals();
     float start[3], end[3];
-    if (dtStatusFailed(query_.closestPointOnPolyBoundary(path[0], startPos, start))) return false;
+    if (!ClosestOnPolyBoundary(path[0], startPos, start)) return false;
     const dtPolyRef last = path[pathSize - 1];
     const uint64_t known = mesh_.version() + 1;
     if (endCache && endCache->at == known && endCache->ref == last &&

@@ -141,6 +141,9 @@ class NavCrowd {
                       float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
                       PathEnd* endCache = nullptr);
 
+    // dtNavMeshQuery::closestPointOnPolyBoundary's answer, found sooner for a point inside.
+    bool ClosestOnPolyBoundary(dtPolyRef ref, const float* pos, float* closest);
+
   private:
     // The portal from polygon `from` into its neighbour `to`; false when they are not linked
     // or either is an off-mesh link.
