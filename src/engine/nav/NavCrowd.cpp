@@ -100,7 +100,6 @@ int NavCrowd::Add(const float* pos, dtPolyRef ref, const CrowdAgentParams& param
     dtVset(a.vel, 0, 0, 0);
     dtVset(a.dvel, 0, 0, 0);
     dtVset(a.nvel, 0, 0, 0);
-    dtVset(a.disp, 0, 0, 0);
     a.desiredSpeed = 0;
     a.hasPath = false;
     a.stopped = false;
@@ -165,12 +164,13 @@ void NavCrowd::Teleport(int slot, const float* pos, dtPolyRef ref) {
     if (a.hasPath) Replan(a);
 }
 
+void NavCrowd::ClearPortals() {
+    std::fill(portals_.begin(), portals_.end(), Portal{});
+    portalCount_ = 0;
+    portalVersion_ = mesh_.version();
+}
+
 bool NavCrowd::PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right) {
-    if (portalVersion_ != mesh_.version() || portalCount_ >= kPortalTableSize / 2) {
-        std::fill(portals_.begin(), portals_.end(), Portal{});
-        portalCount_ = 0;
-        portalVersion_ = mesh_.version();
-    }
     size_t at = PortalHash(from, to);
     for (;; at = (at + 1) & (kPortalTableSize - 1)) {
         const Portal& p = portals_[at];
@@ -200,6 +200,10 @@ bool NavCrowd::PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right)
         }
     }
     if (!link) return false;
+    if (portalCount_ >= kPortalTableSize / 2) {
+        ClearPortals();
+        at = PortalHash(from, to);
+    }
     const float* v0 = &fromTile->verts[fromPoly->verts[link->edge] * 3];
     const float* v1 =
         &fromTile->verts[fromPoly->verts[(link->edge + 1) % static_cast<int>(fromPoly->vertCount)] * 3];
@@ -219,14 +223,34 @@ bool NavCrowd::PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right)
     return true;
 }
 
+bool NavCrowd::ClosestOnPolyBoundary(dtPolyRef ref, const float* pos, float* closest) {
+    if (!plain_) {
+        // An agent stands inside its first polygon nearly always, and then the answer is its
+        // own position: the crossing test alone tells so, without the distances to every edge.
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        if (dtStatusFailed(query_.getAttachedNavMesh()->getTileAndPolyByRef(ref, &tile, &poly))) return false;
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        const int nv = poly->vertCount;
+        for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        if (poly->getType() == DT_POLYTYPE_GROUND && dtVisfinite(pos) && dtPointInPolygon(pos, verts, nv)) {
+            dtVcopy(closest, pos);
+            return true;
+        }
+    }
+    return dtStatusSucceed(query_.closestPointOnPolyBoundary(ref, pos, closest));
+}
+
 bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
                             float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
                             PathEnd* endCache) {
     *count = 0;
     if (!dtVisfinite(startPos) || !dtVisfinite(endPos) || !path || pathSize <= 0 || !path[0] || maxCount <= 0)
         return false;
+    // The table is checked against the mesh once a path rather than once a portal.
+    if (portalVersion_ != mesh_.version()) ClearPortals();
     float start[3], end[3];
-    if (dtStatusFailed(query_.closestPointOnPolyBoundary(path[0], startPos, start))) return false;
+    if (!ClosestOnPolyBoundary(path[0], startPos, start)) return false;
     const dtPolyRef last = path[pathSize - 1];
     const uint64_t known = mesh_.version() + 1;
     if (endCache && endCache->at == known && endCache->ref == last &&
@@ -440,6 +464,85 @@ void NavCrowd::BuildGrid() {
 }
 
 void NavCrowd::FindNeighbours(int slot, CrowdAgent& a) {
+    if (plain_) {
+        FindNeighboursPlain(slot, a);
+        return;
+    }
+    // The same agents in the same order as the plain scan of the cells in row order finds:
+    // the nearest by distance, a tie going to the agent met first, which is the one earlier
+    // in cellItems_. Cells are looked at nearest first instead, and a cell is passed over
+    // once no agent in it can come closer than the farthest of a full list.
+    const float range = a.params.radius * kCollisionRangeFactor;
+    const float range2 = range * range;
+    a.nneis = 0;
+    a.neisValid = true;
+    const float px = a.pos[0], pz = a.pos[2];
+    const int x0 = std::max(0, static_cast<int>(std::floor((px - range) / gridCell_)) - gridX_);
+    const int x1 = std::min(gridW_ - 1, static_cast<int>(std::floor((px + range) / gridCell_)) - gridX_);
+    const int y0 = std::max(0, static_cast<int>(std::floor((pz - range) / gridCell_)) - gridY_);
+    const int y1 = std::min(gridH_ - 1, static_cast<int>(std::floor((pz + range) / gridCell_)) - gridY_);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 16) {
+        FindNeighboursPlain(slot, a);
+        return;
+    }
+    // A cell's agents have their centres within its bounds widened by a sliver (the division
+    // that bucketed them rounds); the nearest such point gives a distance no agent of the
+    // cell goes below, as rounding keeps the order of the differences and squares.
+    const float slack = gridCell_ * (1.0f / 1024.0f) + (std::fabs(px) + std::fabs(pz) + 2 * range) * 1e-5f;
+    struct Near {
+        float d2;
+        int cell;
+    };
+    Near cells[16];
+    int ncells = 0;
+    for (int cy = y0; cy <= y1; ++cy) {
+        const float lo = static_cast<float>(gridY_ + cy) * gridCell_ - slack;
+        const float hi = static_cast<float>(gridY_ + cy + 1) * gridCell_ + slack;
+        const float dz = pz < lo ? lo - pz : pz > hi ? pz - hi : 0.0f;
+        for (int cx = x0; cx <= x1; ++cx) {
+            const size_t cell = static_cast<size_t>(cy * gridW_ + cx);
+            if (cellStart_[cell] == cellStart_[cell + 1]) continue;
+            const float left = static_cast<float>(gridX_ + cx) * gridCell_ - slack;
+            const float right = static_cast<float>(gridX_ + cx + 1) * gridCell_ + slack;
+            const float dx = px < left ? left - px : px > right ? px - right : 0.0f;
+            const float d2 = dx * dx + dz * dz;
+            if (d2 > range2) continue;
+            int at = ncells++;
+            for (; at > 0 && cells[at - 1].d2 > d2; --at) cells[at] = cells[at - 1];
+            cells[at] = {d2, static_cast<int>(cell)};
+        }
+    }
+    int order[CrowdAgent::kMaxNeighbours];  // each listed agent's place in cellItems_
+    for (int c = 0; c < ncells; ++c) {
+        if (a.nneis == CrowdAgent::kMaxNeighbours && cells[c].d2 > a.neiDist[a.nneis - 1]) break;
+        const size_t cell = static_cast<size_t>(cells[c].cell);
+        for (int k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+            const GridItem& item = cellItems_[static_cast<size_t>(k)];
+            const float dx = item.x - px, dz = item.z - pz;
+            const float d2 = dx * dx + dz * dz;
+            if (d2 > range2 || item.slot == slot) continue;
+            int at;
+            if (a.nneis < CrowdAgent::kMaxNeighbours) {
+                at = a.nneis++;
+            } else {
+                const float worst = a.neiDist[a.nneis - 1];
+                if (d2 > worst || (d2 == worst && k > order[a.nneis - 1])) continue;
+                at = a.nneis - 1;
+            }
+            while (at > 0 && (a.neiDist[at - 1] > d2 || (a.neiDist[at - 1] == d2 && order[at - 1] > k))) {
+                a.neis[at] = a.neis[at - 1];
+                a.neiDist[at] = a.neiDist[at - 1];
+                order[at] = order[at - 1];
+                --at;
+            }
+            a.neis[at] = item.slot;
+            a.neiDist[at] = d2;
+            order[at] = k;
+        }
+    }
+}
+
+void NavCrowd::FindNeighboursPlain(int slot, CrowdAgent& a) {
     const float range = a.params.radius * kCollisionRangeFactor;
     const float range2 = range * range;
     a.nneis = 0;
@@ -555,9 +658,95 @@ void NavCrowd::Avoid(CrowdAgent& a, bool sample) {
 }
 
 void NavCrowd::ResolveCollisions() {
+    if (plain_) {
+        ResolveCollisionsPlain();
+        return;
+    }
+    // The pushes of the plain loop, with what stays the same over its iterations (who can
+    // push whom, the sum of radii, the share, the side to step aside to) worked out once,
+    // and the positions read from and kept in the bodies until the last iteration is done.
+    bodies_.resize(slots_.size());
+    live_.clear();
+    pushes_.clear();
+    pushStart_.clear();
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        const CrowdAgent& a = *slots_[s];
+        const bool live = a.active && a.onMesh;
+        bodies_[s] = {a.pos[0], a.pos[2], a.params.radius, a.params.priority, live};
+        if (live) live_.push_back(static_cast<int>(s));
+    }
+    for (int s : live_) {
+        const CrowdAgent& a = *slots_[static_cast<size_t>(s)];
+        pushStart_.push_back(static_cast<int>(pushes_.size()));
+        for (int i = 0; i < a.nneis; ++i) {
+            const Body& b = bodies_[static_cast<size_t>(a.neis[i])];
+            if (!b.live || a.params.priority < b.priority) continue;
+            Push p;
+            p.other = a.neis[i];
+            p.rr = a.params.radius + b.radius;
+            p.share = a.params.priority > b.priority ? 2.0f : 1.0f;
+            const bool first = s > a.neis[i];
+            p.sideX = first ? -a.dvel[2] : a.dvel[2];
+            p.sideZ = first ? a.dvel[0] : -a.dvel[0];
+            if (p.sideX == 0 && p.sideZ == 0) p.sideX = first ? 1.0f : -1.0f;
+            pushes_.push_back(p);
+        }
+    }
+    pushStart_.push_back(static_cast<int>(pushes_.size()));
+    disp_.resize(live_.size() * 2);
+    for (int iter = 0; iter < kCollisionIterations; ++iter) {
+        for (size_t l = 0; l < live_.size(); ++l) {
+            const Body& a = bodies_[static_cast<size_t>(live_[l])];
+            float dx = 0, dz = 0;
+            int w = 0;
+            for (int k = pushStart_[l]; k < pushStart_[l + 1]; ++k) {
+                const Push& p = pushes_[static_cast<size_t>(k)];
+                const Body& b = bodies_[static_cast<size_t>(p.other)];
+                float ex = a.x - b.x, ez = a.z - b.z;
+                const float d2 = ex * ex + ez * ez;
+                if (d2 > p.rr * p.rr) continue;
+                const float d = std::sqrt(d2);
+                float pen = p.rr - d;
+                if (d < 1e-4f) {
+                    ex = p.sideX;
+                    ez = p.sideZ;
+                    pen = 0.01f;
+                } else {
+                    pen = (1.0f / d) * (pen * 0.5f) * kCollisionResolveFactor;
+                }
+                const float f = pen * p.share;
+                dx = dx + ex * f;
+                dz = dz + ez * f;
+                ++w;
+            }
+            if (w > 0) {
+                const float inv = 1.0f / static_cast<float>(w);
+                dx *= inv;
+                dz *= inv;
+            }
+            disp_[l * 2] = dx;
+            disp_[l * 2 + 1] = dz;
+        }
+        for (size_t l = 0; l < live_.size(); ++l) {
+            Body& b = bodies_[static_cast<size_t>(live_[l])];
+            b.x = b.x + disp_[l * 2];
+            b.z = b.z + disp_[l * 2 + 1];
+        }
+    }
+    for (int s : live_) {
+        CrowdAgent& a = *slots_[static_cast<size_t>(s)];
+        const Body& b = bodies_[static_cast<size_t>(s)];
+        a.pos[0] = b.x;
+        a.pos[1] = a.pos[1] + 0.0f;  // as adding a push of no height does to a -0
+        a.pos[2] = b.z;
+    }
+}
+
+void NavCrowd::ResolveCollisionsPlain() {
     // What the pushes read of the neighbours, slot by slot in one array rather than spread
     // over the agents' records.
     bodies_.resize(slots_.size());
+    disp_.resize(slots_.size() * 3);
     for (size_t s = 0; s < slots_.size(); ++s) {
         const CrowdAgent& a = *slots_[s];
         bodies_[s] = {a.pos[0], a.pos[2], a.params.radius, a.params.priority, a.active && a.onMesh};
@@ -566,7 +755,8 @@ void NavCrowd::ResolveCollisions() {
         for (size_t s = 0; s < slots_.size(); ++s) {
             if (!bodies_[s].live) continue;
             CrowdAgent& a = *slots_[s];
-            dtVset(a.disp, 0, 0, 0);
+            float* disp = &disp_[s * 3];
+            dtVset(disp, 0, 0, 0);
             int w = 0;
             for (int i = 0; i < a.nneis; ++i) {
                 const Body& b = bodies_[static_cast<size_t>(a.neis[i])];
@@ -592,15 +782,15 @@ void NavCrowd::ResolveCollisions() {
                 } else {
                     pen = (1.0f / d) * (pen * 0.5f) * kCollisionResolveFactor;
                 }
-                dtVmad(a.disp, a.disp, diff, pen * share);
+                dtVmad(disp, disp, diff, pen * share);
                 ++w;
             }
-            if (w > 0) dtVscale(a.disp, a.disp, 1.0f / static_cast<float>(w));
+            if (w > 0) dtVscale(disp, disp, 1.0f / static_cast<float>(w));
         }
         for (size_t s = 0; s < slots_.size(); ++s) {
             if (!bodies_[s].live) continue;
             CrowdAgent& a = *slots_[s];
-            dtVadd(a.pos, a.pos, a.disp);
+            dtVadd(a.pos, a.pos, &disp_[s * 3]);
             bodies_[s].x = a.pos[0];
             bodies_[s].z = a.pos[2];
         }

@@ -62,7 +62,6 @@ struct CrowdAgent {
     float vel[3] = {0, 0, 0};   // actual velocity
     float dvel[3] = {0, 0, 0};  // desired velocity along the path
     float nvel[3] = {0, 0, 0};  // desired velocity after avoidance
-    float disp[3] = {0, 0, 0};
     float desiredSpeed = 0;
     float togo = -1;        // distance left along the path when its end is in sight, else -1
     bool arriving = false;  // reaches the end of its path in this step
@@ -125,6 +124,9 @@ class NavCrowd {
     void SetAvoidanceInterval(int steps) { avoidanceInterval_ = steps < 1 ? 1 : steps; }
     int avoidanceInterval() const { return avoidanceInterval_; }
     size_t activeCount() const { return activeCount_; }
+    // Takes the plain routes of the step instead of the shortcuts that give the same answers
+    // (the neighbour search, ...); kept to compare the two against each other.
+    void SetPlain(bool plain) { plain_ = plain; }
 
     // The corridor's next corners (at most CrowdAgent::kMaxCorners), bit for bit as
     // dtPathCorridor::findCorners finds them, with the portals between its polygons read
@@ -139,19 +141,25 @@ class NavCrowd {
                       float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
                       PathEnd* endCache = nullptr);
 
+    // dtNavMeshQuery::closestPointOnPolyBoundary's answer, found sooner for a point inside.
+    bool ClosestOnPolyBoundary(dtPolyRef ref, const float* pos, float* closest);
+
   private:
     // The portal from polygon `from` into its neighbour `to`; false when they are not linked
     // or either is an off-mesh link.
     bool PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right);
+    void ClearPortals();  // empties the portal table and marks it as of the mesh's version
     void Replan(CrowdAgent& a);
     void CheckPath(CrowdAgent& a, int& replanBudget);
     // Puts an agent whose ground went back on the mesh and marks a stale corridor for a re-plan.
     void CheckCorridor(CrowdAgent& a);
     void BuildGrid();
     void FindNeighbours(int slot, CrowdAgent& a);
+    void FindNeighboursPlain(int slot, CrowdAgent& a);  // every cell of the range, in row order
     void Steer(CrowdAgent& a, float dt);
     void Avoid(CrowdAgent& a, bool sample);
     void ResolveCollisions();
+    void ResolveCollisionsPlain();  // every neighbour looked at again in every iteration
 
     NavMeshInstance& mesh_;
     dtNavMeshQuery& query_;
@@ -178,8 +186,18 @@ class NavCrowd {
         bool live;  // active and on the mesh
     };
     std::vector<Body> bodies_;  // per slot, for the collision pushes
+    struct Push {
+        int other;
+        float rr, share;     // the sum of the two radii; how much of the overlap is made room for
+        float sideX, sideZ;  // where to step aside when the two stand on the same spot
+    };
+    std::vector<int> live_;       // the slots of active agents on the mesh
+    std::vector<Push> pushes_;    // who may push each live agent, in neighbour order
+    std::vector<int> pushStart_;  // live_.size() + 1 offsets into pushes_
+    std::vector<float> disp_;     // each live agent's push in the current iteration
     uint64_t step_ = 0;
     int avoidanceInterval_ = 1;
+    bool plain_ = false;
     std::vector<dtPolyRef> planBuffer_;
     // Portals between linked polygons, an open-addressed table by polygon pair. Portals hang
     // on the mesh alone, so every agent on the same road shares them; the table is emptied

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
 #include <DetourPathCorridor.h>
 
 #include <cstring>
@@ -165,6 +167,60 @@ TEST_F(NavCorners, StraightPathsOfPlannedPathsAreDetoursOwn) {
         engine::detail::NavSystem::Get().Flush();
     }
     EXPECT_GT(turns, 300) << "the paths turn often enough to try the funnel";
+}
+
+// The point of a polygon's boundary nearest to a point is Detour's own, bit for bit, for points
+// at every polygon's corners, along its edges, inside and just outside it, on a mesh with
+// carved holes.
+TEST_F(NavCorners, ClosestPointsOnPolygonsAreDetoursOwn) {
+    for (int k = 0; k < 5; ++k) {
+        auto& obj = engine::CreateObject("blocker");
+        obj.SetPosition({12.0f + 17.0f * static_cast<float>(k), 10.0f + 9.0f * static_cast<float>(k), 0});
+        obj.AddComponent<engine::NavMeshObstacle>().SetSize({2.5f, 1.5f});
+    }
+    runtime.Frame();
+    engine::detail::NavSystem::Get().Flush();
+    const dtNavMesh& nav = *inst->query().getAttachedNavMesh();
+    long points = 0, inside = 0;
+    const auto check = [&](dtPolyRef ref, const float* p) {
+        float want[3] = {}, got[3] = {};
+        const bool wantOk = dtStatusSucceed(inst->query().closestPointOnPolyBoundary(ref, p, want));
+        const bool gotOk = inst->crowd().ClosestOnPolyBoundary(ref, p, got);
+        ASSERT_EQ(gotOk, wantOk);
+        ASSERT_EQ(std::memcmp(got, want, sizeof want), 0)
+            << "polygon " << ref << " at " << p[0] << ", " << p[2] << ": " << got[0] << ", " << got[2]
+            << " against " << want[0] << ", " << want[2];
+        ++points;
+        if (std::memcmp(want, p, sizeof want) == 0) ++inside;
+    };
+    const float along[] = {0.0f, 1e-6f, 0.25f, 1.0f / 3.0f, 0.5f, 0.999999f, 1.0f};
+    const float toward[] = {-0.01f, -1e-5f, 0.0f, 1e-5f, 0.3f, 0.999f};  // of the way to the centre
+    for (int t = 0; t < nav.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = nav.getTile(t);
+        if (!tile || !tile->header) continue;
+        const dtPolyRef base = nav.getPolyRefBase(tile);
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            float centre[3] = {};
+            for (int v = 0; v < poly.vertCount; ++v) dtVadd(centre, centre, &tile->verts[poly.verts[v] * 3]);
+            dtVscale(centre, centre, 1.0f / static_cast<float>(poly.vertCount));
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* a = &tile->verts[poly.verts[v] * 3];
+                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+                for (float s : along) {
+                    float onEdge[3], p[3];
+                    dtVlerp(onEdge, a, b, s);
+                    for (float u : toward) {
+                        dtVlerp(p, onEdge, centre, u);
+                        check(base | static_cast<dtPolyRef>(i), p);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(points, 10000);
+    EXPECT_GT(inside, points / 4) << "points inside are tried, not only outside ones";
+    EXPECT_LT(inside, points * 9 / 10) << "points outside are tried too";
 }
 
 }  // namespace
