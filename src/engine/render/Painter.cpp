@@ -406,13 +406,15 @@ void SpanWhereNotNegative(int64_t start, int64_t step, int64_t bias, int64_t wid
 
 // A texture coordinate along a row: the numerator of its barycentric mix over the triangle's
 // area, kept as quotient and remainder so that each step to the right is exact.
+// The step's quotient and remainder are the triangle's own, worked out once for all its rows.
+struct Step {
+    int64_t dq = 0, dr = 0;
+    Step(int64_t step, int64_t area) : dq(FloorDiv(step, area)), dr(step - FloorDiv(step, area) * area) {}
+};
 struct Stepper {
     int64_t q = 0, r = 0, dq = 0, dr = 0;
-    Stepper(int64_t numerator, int64_t step, int64_t area)
-        : q(numerator / area),
-          r(numerator % area),
-          dq(FloorDiv(step, area)),
-          dr(step - FloorDiv(step, area) * area) {}
+    Stepper(int64_t numerator, const Step& step, int64_t area)
+        : q(numerator / area), r(numerator % area), dq(step.dq), dr(step.dr) {}
     void Next(int64_t area) {
         q += dq;
         r += dr;
@@ -497,7 +499,7 @@ bool BlitTriangle(const TriangleTarget& t, const TrianglePicture& pic, const SDL
         m.alpha = m.alpha || k.a != 255;
     }
     const int64_t su0 = s[0].x - s[2].x, su1 = s[1].x - s[2].x, sv0 = s[0].y - s[2].y, sv1 = s[1].y - s[2].y;
-    const int64_t stepU = right[0] * su0 + right[1] * su1, stepV = right[0] * sv0 + right[1] * sv1;
+    const Step stepU(right[0] * su0 + right[1] * su1, area), stepV(right[0] * sv0 + right[1] * sv1, area);
     const int width = x1 - x0;
     static thread_local std::vector<Uint32> texels;
     if (uniform) texels.resize(static_cast<size_t>(width));

@@ -24,6 +24,9 @@
 namespace engine::render {
 namespace {
 Renderer* gCurrent = nullptr;
+// Stamps of the drawing orders, never reused, so that a renderer's place is read only in the
+// frame after the one that gave it (by whichever renderer).
+uint64_t gOrderStamps = 0;
 const Color kNoCamera{0.094f, 0.102f, 0.125f, 1};
 
 SortingGroup* OwnGroup(const GameObject& obj) {
@@ -60,6 +63,49 @@ class GroupFinder {
     std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
 }  // namespace
+
+bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
+    return std::tie(a.primary, a.group, a.inner, a.negZ, a.created) <
+           std::tie(b.primary, b.group, b.inner, b.negZ, b.created);
+}
+
+void ArrangeDrawOrder(std::vector<DrawItem>& items, size_t lastCount) {
+    // Each place of the last order with the item now in it, if any.
+    static thread_local std::vector<size_t> at;
+    static thread_local std::vector<DrawItem> kept, fresh;
+    at.assign(lastCount, kNewDrawItem);
+    kept.clear();
+    fresh.clear();
+    bool clash = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const size_t p = items[i].lastPlace;
+        if (p >= lastCount) continue;
+        clash = clash || at[p] != kNewDrawItem;
+        at[p] = i;
+    }
+    if (clash) {
+        std::sort(items.begin(), items.end(), DrawsBefore);
+        return;
+    }
+    for (size_t i : at)
+        if (i != kNewDrawItem) kept.push_back(items[i]);
+    for (const DrawItem& d : items)
+        if (d.lastPlace >= lastCount) fresh.push_back(d);
+    // The kept ones slid into place while the moves stay few, else sorted.
+    const size_t budget = 8 * kept.size() + 64;
+    size_t moves = 0;
+    for (size_t i = 1; i < kept.size() && moves <= budget; ++i) {
+        if (!DrawsBefore(kept[i], kept[i - 1])) continue;
+        const DrawItem d = kept[i];
+        size_t j = i;
+        for (; j > 0 && DrawsBefore(d, kept[j - 1]); --j) kept[j] = kept[j - 1];
+        kept[j] = d;
+        moves += i - j;
+    }
+    if (moves > budget) std::sort(kept.begin(), kept.end(), DrawsBefore);
+    std::sort(fresh.begin(), fresh.end(), DrawsBefore);
+    std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), items.begin(), DrawsBefore);
+}
 
 Renderer::Renderer(RendererOptions options) {
     assert(!gCurrent && "one renderer at a time");
@@ -119,17 +165,11 @@ void Renderer::DrawFrame() {
     Painter painter(renderer_, width_, height_, surface_);
     painter.Clear(kNoCamera);
 
-    // World renderers in drawing order.
-    struct Keyed {
-        int primary;
-        uint64_t group;
-        int inner;
-        float negZ;
-        uint64_t created;
-        WorldRenderer* r;
-        int layer;  // read here with the rest of the object, not again for each camera
-    };
-    std::vector<Keyed> list;
+    // World renderers in drawing order, each with its place in the last frame's order.
+    const uint64_t lastStamp = orderStamp_;
+    const size_t lastCount = order_.size();
+    std::vector<DrawItem>& list = order_;
+    list.clear();
     const std::vector<WorldRenderer*> renderers = WorldRenderer::All();
     list.reserve(renderers.size());
     GroupFinder groups;
@@ -137,13 +177,16 @@ void Renderer::DrawFrame() {
         const GameObject& obj = r->gameObject();
         SortingGroup* g = groups.Of(obj);
         if (g && !g->isActiveAndEnabled()) g = nullptr;
-        list.push_back({g ? g->sortingOrder() : r->sortingOrder(), g ? g->creationIndex() : 0,
-                        r->sortingOrder(), -obj.position().z, r->creationIndex(), r, obj.layer()});
+        list.push_back({g ? g->sortingOrder() : r->sortingOrder(), g ? g->creationIndex() : 0, r->sortingOrder(),
+                        -obj.position().z, r->creationIndex(), r, obj.layer(),
+                        r->drawStamp_ == lastStamp ? r->drawPlace_ : kNewDrawItem});
     }
-    std::sort(list.begin(), list.end(), [](const Keyed& a, const Keyed& b) {
-        return std::tie(a.primary, a.group, a.inner, a.negZ, a.created) <
-               std::tie(b.primary, b.group, b.inner, b.negZ, b.created);
-    });
+    ArrangeDrawOrder(list, lastCount);
+    orderStamp_ = ++gOrderStamps;
+    for (size_t i = 0; i < list.size(); ++i) {
+        list[i].r->drawPlace_ = i;
+        list[i].r->drawStamp_ = orderStamp_;
+    }
     lastWorld_ = 0;
     for (Camera* cam : Camera::All()) {
         Rect px = cam->pixelRect();
@@ -160,7 +203,7 @@ void Renderer::DrawFrame() {
         view.halfHeight = cam->orthographicSize();
         view.halfWidth = cam->orthographicSize() * cam->aspect();
         uint32_t mask = cam->cullingMask();
-        for (const Keyed& k : list) {
+        for (const DrawItem& k : list) {
             const int layer = k.layer;
             if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
             k.r->DrawWorld(painter, view);

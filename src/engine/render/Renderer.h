@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -12,6 +14,31 @@ struct SDL_Surface;
 // size, which is how headless runs take screenshots. The screen size (Screen) follows the
 // window's drawable size or the surface.
 namespace engine::render {
+
+class WorldRenderer;
+
+// A world renderer with what it sorts by: its group's order (its own without a group), the
+// group, its own order, the nearer objects last (-z), then the older renderers first. The
+// creation index is unique, so no two renderers tie and there is one drawing order whatever
+// the sort.
+struct DrawItem {
+    int primary = 0;
+    uint64_t group = 0;
+    int inner = 0;
+    float negZ = 0;
+    uint64_t created = 0;
+    WorldRenderer* r = nullptr;
+    int layer = 0;
+    size_t lastPlace = 0;  // its place in the last frame's order, or kNewDrawItem
+};
+inline constexpr size_t kNewDrawItem = SIZE_MAX;
+bool DrawsBefore(const DrawItem& a, const DrawItem& b);
+
+// Puts `items` in drawing order. The order barely changes from one frame to the next, so the
+// items drawn last frame are put back in the order they had (`lastPlace`, below `lastCount`),
+// the few that moved are slid into place, and those new this frame are sorted on their own
+// and merged in. Too many moves, or two items claiming one place, and it sorts them all.
+void ArrangeDrawOrder(std::vector<DrawItem>& items, size_t lastCount);
 
 struct RendererOptions {
     int width = 540, height = 960;           // the off-screen surface (ignored with a window)
@@ -51,6 +78,9 @@ class Renderer {
     int width_ = 0, height_ = 0;
     uint64_t frames_ = 0;
     size_t lastWorld_ = 0;
+    std::vector<DrawItem> order_;  // the world's renderers in the last frame's drawing order
+    uint64_t orderStamp_ = 0;      // the stamp the renderers were given with their places
+
 };
 
 }  // namespace engine::render

@@ -43,7 +43,11 @@ class WorldRenderer : public Component {
     int sortingOrder_ = 0;
 
   private:
+    friend class Renderer;
     size_t registrySlot_ = 0;  // place among the enabled renderers
+    // Where the renderer put this one in the world's drawing order, in the frame it stamped.
+    size_t drawPlace_ = 0;
+    uint64_t drawStamp_ = 0;
 };
 
 }  // namespace engine::render

@@ -219,23 +219,31 @@ void PrefetchRest(const GameObject& obj) {
     }
 }
 constexpr size_t kChildrenAhead = 4;
+// A hidden object (a damage number kept for reuse, a closed window) is passed over by the walk
+// without a look at its parts: nothing of it is asked for beyond the object itself.
 void PrefetchAhead(const GameObject& parent, size_t i) {
     const size_t n = parent.childCount();
     if (i + 5 < n) Prefetch(&parent.child(i + 5), sizeof(GameObject));
     if (i + 3 < n) {
         const GameObject& o = parent.child(i + 3);
-        PrefetchComponents(o);
-        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k)
-            Prefetch(&o.child(k), sizeof(GameObject));
+        if (o.activeSelf()) {
+            PrefetchComponents(o);
+            for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k)
+                Prefetch(&o.child(k), sizeof(GameObject));
+        }
     }
     if (i + 2 < n) {
         const GameObject& o = parent.child(i + 2);
-        PrefetchRest(o);
-        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) PrefetchComponents(o.child(k));
+        if (o.activeSelf()) {
+            PrefetchRest(o);
+            for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k)
+                PrefetchComponents(o.child(k));
+        }
     }
     if (i + 1 < n) {
         const GameObject& o = parent.child(i + 1);
-        for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) PrefetchRest(o.child(k));
+        if (o.activeSelf())
+            for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) PrefetchRest(o.child(k));
     }
 }
 

@@ -1,11 +1,15 @@
 // World sprites under the camera: order, colour and conversions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/support/UiWorld.h"
@@ -183,3 +187,64 @@ TEST(WorldDrawing, ALineDrawsItsWidthInItsColour) {
 }
 
 }  // namespace
+
+// The drawing order kept from the last frame and repaired is the order a full sort gives, over
+// frames where renderers change their keys, come and go. The keys are drawn from few values so
+// that most pairs tie on all but the creation index.
+TEST(WorldDrawing, TheRepairedDrawingOrderIsTheSortedOne) {
+    using engine::render::DrawItem;
+    struct Case {
+        const char* name;
+        int count;
+        int moved, added, removed;  // per frame
+        int values;                 // distinct values of each key
+        bool claimTwice;            // two items say they held one place
+    };
+    const Case cases[] = {
+        {"unchanged", 300, 0, 0, 0, 3, false},   {"a few move", 300, 5, 0, 0, 3, false},
+        {"come and go", 300, 3, 20, 20, 2, false}, {"all new", 0, 0, 200, 0, 4, false},
+        {"most move", 300, 250, 5, 5, 50, false}, {"all go", 50, 0, 0, 50, 2, false},
+        {"one place twice", 100, 2, 2, 2, 3, true},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 rnd(7);
+        auto value = [&] { return static_cast<int>(rnd() % static_cast<unsigned>(c.values)); };
+        uint64_t nextCreated = 1;
+        auto make = [&] {
+            DrawItem d;
+            d.primary = value();
+            d.group = static_cast<uint64_t>(value());
+            d.inner = value();
+            d.negZ = static_cast<float>(value()) * 0.5f;
+            d.created = nextCreated++;
+            return d;
+        };
+        std::vector<DrawItem> last;
+        for (int i = 0; i < c.count; ++i) last.push_back(make());
+        std::sort(last.begin(), last.end(), engine::render::DrawsBefore);
+        for (int frame = 0; frame < 4; ++frame) {
+            std::vector<DrawItem> now = last;
+            for (size_t i = 0; i < now.size(); ++i) now[i].lastPlace = i;
+            for (int k = 0; k < c.removed && !now.empty(); ++k) now.erase(now.begin() + rnd() % now.size());
+            for (int k = 0; k < c.moved && !now.empty(); ++k) {
+                DrawItem& d = now[rnd() % now.size()];
+                d.primary = value();
+                d.negZ = static_cast<float>(value()) * 0.5f;
+            }
+            for (int k = 0; k < c.added; ++k) {
+                DrawItem d = make();
+                d.lastPlace = engine::render::kNewDrawItem;
+                now.insert(now.begin() + rnd() % (now.size() + 1), d);
+            }
+            if (c.claimTwice && now.size() > 1) now[0].lastPlace = now[1].lastPlace;
+            std::shuffle(now.begin(), now.end(), rnd);
+            std::vector<DrawItem> sorted = now;
+            std::sort(sorted.begin(), sorted.end(), engine::render::DrawsBefore);
+            engine::render::ArrangeDrawOrder(now, last.size());
+            ASSERT_EQ(now.size(), sorted.size()) << c.name;
+            for (size_t i = 0; i < now.size(); ++i)
+                ASSERT_EQ(now[i].created, sorted[i].created) << c.name << " frame " << frame << " place " << i;
+            last = now;
+        }
+    }
+}
