@@ -26,7 +26,7 @@ class Enemy;
 // experience of deaths, pausing and resuming spawns and agents around placements, the list
 // of enemies a seeker's eye revealed, and the clear once the final wave has begun and the
 // field is empty. Added by the battle's start, destroyed by End.
-class Enemies : public engine::Component {
+class Enemies final : public engine::Component {
   public:
     // The controller on the service host, or null outside a battle.
     static Enemies* Get();

@@ -6,7 +6,7 @@ namespace qm {
 
 // The cloak of an enemy with the cloaking skill after a hit: hits are ignored while it runs.
 // One per enemy, added by Enemy::Set_cloaking; it removes itself as soon as it ends.
-class Enemy_buff_cloaking : public Enemy_buff {
+class Enemy_buff_cloaking final : public Enemy_buff {
   public:
     // Cloaks the enemy for `duration` game seconds and shows the cloak icon.
     void Init(float duration);

@@ -16,7 +16,7 @@ class Enemy;
 // interface layer "fx_layer" that follows the enemy's "pos_coolAtk". It fills while the enemy
 // reloads and vanishes when it is ready; nothing shows while the player's bar setting is off.
 // Destroying the component destroys the floating object.
-class Enemy_progress_coolAtk : public engine::Component {
+class Enemy_progress_coolAtk final : public engine::Component {
   public:
     // Makes the floating object at the enemy's "pos_coolAtk", empty.
     void Init(Enemy& enemy);

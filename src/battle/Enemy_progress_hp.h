@@ -21,7 +21,7 @@ class Enemy;
 // under the interface layer "fx_layer" that follows the enemy's "pos_hp" on screen. A full
 // bar is never shown, and nothing shows while the player's bar setting is off. Lives on the
 // enemy's object; destroying it destroys the floating object.
-class Enemy_progress_hp : public engine::Component {
+class Enemy_progress_hp final : public engine::Component {
   public:
     // Makes the floating object at the enemy's "pos_hp" with every icon hidden and a full bar.
     void Init(Enemy& enemy);

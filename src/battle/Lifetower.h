@@ -11,7 +11,7 @@ class Lifetower_stat;
 // stats and cooldown bar, its range outline and its selection, which opens the upgrade panel.
 // Added to the object "layout/lifetower" and set up by the map at every battle start; it can
 // be selected only once the first placement has started the waves.
-class Lifetower : public engine::Component {
+class Lifetower final : public engine::Component {
   public:
     // Set-up once per battle: behaviour, cooldown bar (when the sheet gives a cooldown),
     // stats at full hit points, range hidden and not selected.

@@ -15,7 +15,7 @@ class Lifetower;
 // effect layer. The tower's behaviour writes the progress 0..1 every frame; with the player's
 // progress-bar setting on the bar follows the tower's "pos_coolAtk" on screen. Destroyed with
 // the life tower.
-class Lifetower_progress_coolAtk : public engine::Component {
+class Lifetower_progress_coolAtk final : public engine::Component {
   public:
     // Makes the bar (fill 0, shown per the setting).
     void Init(Lifetower& owner);

@@ -53,7 +53,7 @@ namespace qm {
 // The minimap's per-frame companion on the service host, added by Minimap.Init and removed by
 // Minimap.End: from one real second after it was added, every frame it moves the enemy dots to
 // their enemies and fits the view rectangle.
-class Minimap_tracker : public engine::Component {
+class Minimap_tracker final : public engine::Component {
   public:
     void Update() override;
 

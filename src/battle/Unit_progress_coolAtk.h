@@ -15,7 +15,7 @@ class Unit;
 // The cooldown bar over a placed unit whose sheet cooldown is above 0: an interface object
 // that follows the unit's "pos_coolAtk" while the player's progress-bar setting is on. The
 // unit's behaviour writes the progress 0..1 every frame.
-class Unit_progress_coolAtk : public engine::Component {
+class Unit_progress_coolAtk final : public engine::Component {
   public:
     // Makes the bar (fill 0, shown per the setting).
     void Init(Unit& owner);

@@ -14,7 +14,7 @@ class Unit;
 
 // The hit-point bar over a placed unit: an interface object that follows the unit's
 // "pos_hp" while the player's progress-bar setting is on, written by Unit::TakeDamage.
-class Unit_progress_hp : public engine::Component {
+class Unit_progress_hp final : public engine::Component {
   public:
     // Makes the bar (fill 1, the buff icons hidden, shown per the setting).
     void Init(Unit& owner);

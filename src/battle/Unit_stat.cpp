@@ -18,6 +18,27 @@ namespace {
 // The floor of a cooldown once a cooldown upgrade has been bought, in seconds.
 constexpr float kCoolAtkFloor = 0.2f;
 
+Stat_record::StatKey MakeKey(const char* name) {
+    return {name, userData::ItemStats::hasher{}(name)};
+}
+
+// The stats read every frame, each with its hash worked out once.
+const Stat_record::StatKey kStat_atk = MakeKey("atk");
+const Stat_record::StatKey kStat_atk_double_chance = MakeKey("atk_double_chance");
+const Stat_record::StatKey kStat_bounce_chance = MakeKey("bounce_chance");
+const Stat_record::StatKey kStat_bullet_count = MakeKey("bullet_count");
+const Stat_record::StatKey kStat_bullet_speed = MakeKey("bullet_speed");
+const Stat_record::StatKey kStat_cool_atk = MakeKey("cool_atk");
+const Stat_record::StatKey kStat_critical_rate = MakeKey("critical_rate");
+const Stat_record::StatKey kStat_enemy_slow_amount = MakeKey("enemy_slow_amount");
+const Stat_record::StatKey kStat_hp = MakeKey("hp");
+const Stat_record::StatKey kStat_move_speed = MakeKey("move_speed");
+const Stat_record::StatKey kStat_produce_gem = MakeKey("produce_gem");
+const Stat_record::StatKey kStat_produce_life = MakeKey("produce_life");
+const Stat_record::StatKey kStat_range = MakeKey("range");
+const Stat_record::StatKey kStat_splash_radius = MakeKey("splash_radius");
+const Stat_record::StatKey kStat_stun = MakeKey("stun");
+
 }  // namespace
 
 void Stat_record::Setup(int id) {
@@ -71,19 +92,19 @@ void Stat_record::Make_stats_final() {
     }
 }
 
-float Stat_record::GetFloat(const char* key) const {
-    auto it = stats_final.find(key);
+float Stat_record::GetFloat(const StatKey& key) const {
+    auto it = stats_final.find(key.name, key.hash);
     if (it == stats_final.end()) {
-        engine::LogError(fmt::format("Unit stats: unit {} has no stat \"{}\"", unit_id, key));
+        engine::LogError(fmt::format("Unit stats: unit {} has no stat \"{}\"", unit_id, key.name));
         return 0;
     }
     return it->second.AsFloat();
 }
 
-int Stat_record::GetInt(const char* key) const {
-    auto it = stats_final.find(key);
+int Stat_record::GetInt(const StatKey& key) const {
+    auto it = stats_final.find(key.name, key.hash);
     if (it == stats_final.end()) {
-        engine::LogError(fmt::format("Unit stats: unit {} has no stat \"{}\"", unit_id, key));
+        engine::LogError(fmt::format("Unit stats: unit {} has no stat \"{}\"", unit_id, key.name));
         return 0;
     }
     if (it->second.is(Value::Kind::Float)) return static_cast<int>(it->second.AsFloat());
@@ -91,46 +112,46 @@ int Stat_record::GetInt(const char* key) const {
 }
 
 float Stat_record::hp_max() const {
-    return GetFloat("hp");
+    return GetFloat(kStat_hp);
 }
 float Stat_record::atk() const {
-    return config_system::isInvincible() ? 3.0f : GetFloat("atk");
+    return config_system::isInvincible() ? 3.0f : GetFloat(kStat_atk);
 }
 float Stat_record::cool_atk() const {
-    return GetFloat("cool_atk");
+    return GetFloat(kStat_cool_atk);
 }
 float Stat_record::range() const {
-    return GetFloat("range");
+    return GetFloat(kStat_range);
 }
 float Stat_record::move_speed() const {
-    return GetFloat("move_speed");
+    return GetFloat(kStat_move_speed);
 }
 float Stat_record::critical_rate() const {
-    return GetFloat("critical_rate");
+    return GetFloat(kStat_critical_rate);
 }
 float Stat_record::splash_radius() const {
-    return GetFloat("splash_radius");
+    return GetFloat(kStat_splash_radius);
 }
 float Stat_record::bullet_speed() const {
-    return GetFloat("bullet_speed");
+    return GetFloat(kStat_bullet_speed);
 }
 int Stat_record::bullet_count() const {
-    return GetInt("bullet_count");
+    return GetInt(kStat_bullet_count);
 }
 float Stat_record::enemy_slow_amount() const {
-    return GetFloat("enemy_slow_amount");
+    return GetFloat(kStat_enemy_slow_amount);
 }
 float Stat_record::stun() const {
-    return GetFloat("stun");
+    return GetFloat(kStat_stun);
 }
 float Stat_record::produce_life() const {
-    return GetFloat("produce_life");
+    return GetFloat(kStat_produce_life);
 }
 int Stat_record::produce_gem() const {
-    return GetInt("produce_gem");
+    return GetInt(kStat_produce_gem);
 }
 float Stat_record::bounce_chance() const {
-    return GetFloat("bounce_chance");
+    return GetFloat(kStat_bounce_chance);
 }
 
 void Unit_stat::Init(Unit& owner) {
@@ -143,7 +164,7 @@ void Unit_stat::OnDestroy() {
 }
 
 float Unit_stat::atk_double_chance() const {
-    return GetFloat("atk_double_chance");
+    return GetFloat(kStat_atk_double_chance);
 }
 
 void Lifetower_stat::Init(Lifetower& owner) {

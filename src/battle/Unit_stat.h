@@ -59,11 +59,17 @@ class Stat_record {
     float hp = 0;  // current hit points; upgrades of "hp" raise hp_max only
     int unit_id = -1;
 
+    // A stat's name with its hash in the record, so a lookup made every frame skips hashing.
+    struct StatKey {
+        std::string name;
+        size_t hash;
+    };
+
   protected:
     // Takes the base record and cards of a unit id, builds the final record, fills hp.
     void Setup(int id);
-    float GetFloat(const char* key) const;
-    int GetInt(const char* key) const;
+    float GetFloat(const StatKey& key) const;
+    int GetInt(const StatKey& key) const;
 };
 
 // The stats of a placed unit, added and set up by Unit::Init.

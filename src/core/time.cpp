@@ -18,6 +18,20 @@ namespace {
 DateTime DeviceUtcNow() {
     return {engine::DeviceClock::UtcNowMs()};
 }
+
+// The log line of a device reading. Its text names the second only, and sounds ask the clock
+// many times a frame, so the line is written once per second of the device clock and reused
+// for every reading within it.
+const std::string& DeviceTimeLine(DateTime device) {
+    static int64_t second = 0;
+    static std::string line;
+    const int64_t s = device.ms / 1000 - (device.ms % 1000 < 0 ? 1 : 0);
+    if (line.empty() || s != second) {
+        second = s;
+        line = "TIME. FAIL. DEVICE TIME : " + device.ToString14();
+    }
+    return line;
+}
 }  // namespace
 
 namespace {
@@ -42,7 +56,7 @@ bool time::hasWebSource() const {
 
 DateTime time::DeviceFallback() const {
     DateTime device = DeviceUtcNow();
-    tool::tshow("TIME. FAIL. DEVICE TIME : " + device.ToString14());
+    tool::tshow(DeviceTimeLine(device));
     if (holdsWebTime() && Trusted() > device) return Trusted();
     return device;
 }

@@ -35,8 +35,16 @@ std::string_view TrimWhite(std::string_view s) {
 
 void Log(std::string_view text, bool error) {
     auto& ring = Ring();
-    if (ring.size() >= kRingSize) ring.pop_front();
-    ring.emplace_back(text);
+    // A full ring writes the new line over its oldest one and moves that to the end, so the
+    // line takes the old one's storage instead of a new allocation.
+    if (ring.size() >= kRingSize) {
+        ring.front().assign(text);
+        ring.push_back(std::move(ring.front()));
+        ring.pop_front();
+    } else {
+        ring.emplace_back(text);
+    }
+    text = ring.back();  // the same characters, also when the caller's text was the oldest line
     if (cheat_flags::isLog) ShowDebugPanel(PanelText());
     if (!config_system::isLog()) return;
     std::string line = "||||||||||||||||||  " + ColouredLine(text);

@@ -26,11 +26,21 @@ engine::Task<void> AppendLogLine(std::string text) {
                        data_log.begin() + static_cast<std::ptrdiff_t>(data_log.size() - limit_log));
 }
 
+// A settings key with its hash in the record worked out once: the battle display switches
+// are read by every bar in every frame.
+struct SwitchKey {
+    std::string name;
+    size_t hash;
+    explicit SwitchKey(const char* n) : name(n), hash(TextRecord::hasher{}(name)) {}
+};
+const SwitchKey kProgressBar{"is_progressBar"};
+const SwitchKey kDamageNum{"is_damageNum"};
+
 // The battle display switches keep their own rule: anything but "f" is on.
-bool DisplaySwitch(const std::string& key) {
-    auto it = data_sys.find(key);
+bool DisplaySwitch(const SwitchKey& key) {
+    auto it = data_sys.find(key.name, key.hash);
     if (it == data_sys.end()) {
-        data_sys[key] = "f";
+        data_sys[key.name] = "f";
         return false;
     }
     return it->second != "f";
@@ -114,16 +124,16 @@ void isNeverSleep(bool on) {
     userData_sys::isNeverSleep(on);
 }
 bool is_progressBar() {
-    return DisplaySwitch("is_progressBar");
+    return DisplaySwitch(kProgressBar);
 }
 void is_progressBar(bool on) {
-    data_sys["is_progressBar"] = on ? "t" : "f";
+    data_sys[kProgressBar.name] = on ? "t" : "f";
 }
 bool is_damageNum() {
-    return DisplaySwitch("is_damageNum");
+    return DisplaySwitch(kDamageNum);
 }
 void is_damageNum(bool on) {
-    data_sys["is_damageNum"] = on ? "t" : "f";
+    data_sys[kDamageNum.name] = on ? "t" : "f";
 }
 int playtime() {
     return userData_sys::playtime();

@@ -36,6 +36,41 @@ TEST_F(UnitStat, WithoutUpgradesEveryGetterReadsTheBaseRecord) {
     EXPECT_EQ(s.upgradeCards[0].at("usage").AsInt(), 0);
 }
 
+// Each getter reads its own stat: every stat of the record holds a value of its own, and a
+// value changed in the record (as an upgrade or a test writes it) is read at once.
+TEST_F(UnitStat, EveryGetterReadsItsOwnStatAtTheMomentOfTheCall) {
+    struct Case {
+        const char* key;
+        float (*get)(const Unit_stat&);
+    } cases[] = {
+        {"hp", [](const Unit_stat& s) { return s.hp_max(); }},
+        {"atk", [](const Unit_stat& s) { return s.atk(); }},
+        {"cool_atk", [](const Unit_stat& s) { return s.cool_atk(); }},
+        {"range", [](const Unit_stat& s) { return s.range(); }},
+        {"move_speed", [](const Unit_stat& s) { return s.move_speed(); }},
+        {"critical_rate", [](const Unit_stat& s) { return s.critical_rate(); }},
+        {"splash_radius", [](const Unit_stat& s) { return s.splash_radius(); }},
+        {"bullet_speed", [](const Unit_stat& s) { return s.bullet_speed(); }},
+        {"bullet_count", [](const Unit_stat& s) { return static_cast<float>(s.bullet_count()); }},
+        {"enemy_slow_amount", [](const Unit_stat& s) { return s.enemy_slow_amount(); }},
+        {"stun", [](const Unit_stat& s) { return s.stun(); }},
+        {"produce_life", [](const Unit_stat& s) { return s.produce_life(); }},
+        {"produce_gem", [](const Unit_stat& s) { return static_cast<float>(s.produce_gem()); }},
+        {"bounce_chance", [](const Unit_stat& s) { return s.bounce_chance(); }},
+        {"atk_double_chance", [](const Unit_stat& s) { return s.atk_double_chance(); }},
+    };
+    Dict base = StatRecord();
+    float value = 1;
+    for (const Case& c : cases) base[c.key] = Value(value++);
+    Unit_stat& s = PlaceUnit(0, base);
+    value = 1;
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(c.get(s), value++) << c.key;
+    for (const Case& c : cases) {
+        s.stats_final[c.key] = Value(100.0f);
+        EXPECT_FLOAT_EQ(c.get(s), 100) << c.key << " changed in the record";
+    }
+}
+
 // Purchases in order: (card type, upgrade row, times).
 struct Purchase {
     const char* type;

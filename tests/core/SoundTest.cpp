@@ -2,6 +2,7 @@
 
 #include "core/states.h"
 #include "core/time.h"
+#include "core/tool.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/audio/Audio.h"
@@ -126,3 +127,31 @@ TEST(Sound, MusicFollowsItsSwitch) {
 }
 
 }  // namespace
+
+// Without a web time every sound reads the device clock, and the log's last line names the
+// second of that reading: a later reading in the same second repeats it, the next second (or
+// a device clock set back) names its own.
+TEST(Sound, EachReadingOfTheDeviceClockLogsItsOwnSecond) {
+    qm::time::url = "";
+    Playing p;
+    struct Step {
+        const char* setClock;  // nullptr: the clock runs on
+        double waitSeconds;
+        const char* logged;
+    } steps[] = {
+        {"20260407165905", 0, "20260407165905"}, {nullptr, 0.3, "20260407165905"},
+        {nullptr, 0.8, "20260407165906"},        {"20251231235959", 0, "20251231235959"},
+        {nullptr, 1.2, "20260101000000"},        {"20260407165905", 0, "20260407165905"},
+    };
+    for (const Step& s : steps) {
+        if (s.setClock) {
+            ASSERT_TRUE(p.game.SetClock(s.setClock));
+        }
+        if (s.waitSeconds > 0) p.game.WaitReal(s.waitSeconds);
+        Sound::Playsfx("hit_bow");
+        const auto& lines = tool::messages();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines.back(), std::string("TIME. FAIL. DEVICE TIME : ") + s.logged);
+        EXPECT_EQ(lines[lines.size() - 2], "----------------------- CHECK UTC NOW FROM WEB");
+    }
+}

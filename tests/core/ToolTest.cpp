@@ -111,6 +111,12 @@ TEST(Tool, RingKeepsTheLastTwentyLinesAndColoursByMarker) {
     ASSERT_EQ(tool::messages().size(), 20u);
     EXPECT_EQ(tool::messages().front(), "line 2");
     EXPECT_EQ(tool::PanelText().substr(0, 8), "\nline 2\n");
+    // Round the ring more than once: every line stays whole and in order, however long.
+    const std::string longTail(40, 'x');
+    for (int i = 22; i <= 65; ++i) tool::tshow("line " + std::to_string(i) + (i % 2 ? longTail : ""));
+    ASSERT_EQ(tool::messages().size(), 20u);
+    for (int i = 46; i <= 65; ++i)
+        EXPECT_EQ(tool::messages()[static_cast<size_t>(i - 46)], "line " + std::to_string(i) + (i % 2 ? longTail : ""));
     struct Case {
         const char* line;
         const char* printed;
