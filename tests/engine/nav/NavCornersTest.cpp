@@ -20,19 +20,14 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavTypes.h"
+#include "support/NavAreas.h"
 
 namespace {
 
 using engine::Vec2;
 using engine::detail::CrowdAgent;
 
-void AddArea(engine::GameObject& parent, Vec2 center, Vec2 size, bool walkable) {
-    auto& obj = parent.CreateChild(walkable ? "field" : "notWalkable");
-    obj.SetLocalPosition({center.x, center.y, 0});
-    auto& area = obj.AddComponent<engine::NavArea>();
-    area.size = size;
-    area.walkable = walkable;
-}
+using testsupport::AddArea;
 
 // A 96 × 64 field with two long walls and a scatter of pillars of odd sizes, so that paths
 // bend at many corners and cross tile borders where the polygons on either side do not meet

@@ -17,6 +17,7 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/nav/NavTypes.h"
+#include "support/NavAreas.h"
 
 // The crowd's step takes shortcuts (a neighbour search that passes over far cells, pushes
 // worked out once for all their iterations, ...) that must move every agent exactly as the
@@ -27,13 +28,7 @@ namespace {
 
 using engine::Vec2;
 
-void AddArea(engine::GameObject& parent, Vec2 center, Vec2 size, bool walkable) {
-    auto& obj = parent.CreateChild(walkable ? "field" : "notWalkable");
-    obj.SetLocalPosition({center.x, center.y, 0});
-    auto& area = obj.AddComponent<engine::NavArea>();
-    area.size = size;
-    area.walkable = walkable;
-}
+using testsupport::AddArea;
 
 // A 64 × 48 field with a wall across most of it and a few pillars, so that crowds squeeze
 // through a gap and bend round corners.
