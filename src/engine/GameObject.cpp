@@ -98,8 +98,45 @@ const detail::Affine2& GameObject::WorldMap() const {
 }
 
 void GameObject::CloseHoles() const {
-    std::erase(children_, nullptr);
+    size_t kept = 0;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (!children_[i]) continue;
+        if (i != kept) children_[kept] = std::move(children_[i]);
+        children_[kept]->siblingSlot_ = static_cast<uint32_t>(kept);
+        ++kept;
+    }
+    children_.resize(kept);
     holes_ = 0;
+}
+
+// Answers the size of the parent's children_ for an object missing from them.
+size_t GameObject::SlotInParent() const {
+    const auto& s = parent_->children_;
+    if (siblingSlot_ < s.size() && s[siblingSlot_].get() == this) return siblingSlot_;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i].get() == this) {
+            siblingSlot_ = static_cast<uint32_t>(i);
+            return i;
+        }
+    return s.size();
+}
+
+std::unique_ptr<GameObject> GameObject::TakeFromParent() {
+    GameObject& p = *parent_;
+    size_t at = SlotInParent();
+    assert(at < p.children_.size() && "an object missing from its parent's children");
+    std::unique_ptr<GameObject> self = std::move(p.children_[at]);
+    // Objects taken out one after another (a pool giving back its oldest, many moved to the
+    // end) shift the rest once, when the children are next looked at in order. With nothing
+    // looking (a headless run) the slots are closed once they outnumber the children, which
+    // costs each take a constant share.
+    if (++p.holes_ > 32 && p.holes_ * 2 > p.children_.size()) p.CloseHoles();
+    return self;
+}
+
+void GameObject::Append(std::unique_ptr<GameObject> child) {
+    child->siblingSlot_ = static_cast<uint32_t>(children_.size());
+    children_.push_back(std::move(child));
 }
 
 std::vector<GameObject*> GameObject::Children() const {
@@ -113,8 +150,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     assert(child && !child->parent_ && !child->inScene_);
     GameObject& c = *child;
     c.parent_ = this;
-    Kids();
-    children_.push_back(std::move(child));
+    Append(std::move(child));
     c.MarkWorldStale();
     c.TouchLayout();
     if (inScene_) {
@@ -136,12 +172,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
         if (activeInHierarchy_) core->Deactivate(*this);
         core->OnLeftScene(*this);
     }
-    parent_->Kids();
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
-    assert(it != siblings.end());
-    std::unique_ptr<GameObject> self = std::move(*it);
-    siblings.erase(it);
+    std::unique_ptr<GameObject> self = TakeFromParent();
     UnlistTouched();
     parent_ = nullptr;
     MarkWorldStale();
@@ -177,19 +208,14 @@ void GameObject::SetParent(GameObject& newParent, bool keepWorld) {
 
     std::unique_ptr<GameObject> self;
     if (parent_) {
-        parent_->Kids();
-        auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
-        self = std::move(*it);
-        siblings.erase(it);
+        self = TakeFromParent();
         UnlistTouched();
     } else {
         assert(false && "SetParent on an object nobody owns");
         return;
     }
     parent_ = &newParent;
-    newParent.Kids();
-    newParent.children_.push_back(std::move(self));
+    newParent.Append(std::move(self));
     MarkWorldStale();
     TouchLayout();
 
@@ -206,15 +232,13 @@ void GameObject::SetParent(GameObject& newParent, bool keepWorld) {
 
 int GameObject::SiblingIndex() const {
     if (!parent_) return 0;
-    auto& s = parent_->Kids();
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i].get() == this) return static_cast<int>(i);
-    return 0;
+    // With the empty slots closed, the place in the children is the index.
+    parent_->Kids();
+    return static_cast<int>(SlotInParent());
 }
 
 void GameObject::SetSiblingIndex(int index) {
     if (!parent_) return;
-    parent_->Kids();
     auto& s = parent_->children_;
     int from = SiblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
@@ -222,26 +246,16 @@ void GameObject::SetSiblingIndex(int index) {
     auto self = std::move(s[from]);
     s.erase(s.begin() + from);
     s.insert(s.begin() + to, std::move(self));
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i) s[i]->siblingSlot_ = static_cast<uint32_t>(i);
 }
 
 void GameObject::SetAsLastSibling() {
     if (!parent_) return;
-    // The old slot is left empty like a destroyed child's and closed with the others when the
-    // parent's children are next looked at: objects moved to the end one after another (a pool
-    // giving back its oldest) shift the rest once instead of once each.
-    // The slots left open are closed before they pile up: with nothing else looking at the
-    // children (a headless run, where no drawing walks them), each scan for this object's slot
-    // would pass over every slot opened since.
-    if (parent_->holes_ >= 64) parent_->CloseHoles();
-    auto& s = parent_->children_;
-    for (auto& slot : s)
-        if (slot.get() == this) {
-            if (&slot == &s.back()) return;
-            auto self = std::move(slot);
-            ++parent_->holes_;
-            s.push_back(std::move(self));
-            return;
-        }
+    // The old slot is left empty like a destroyed child's (see TakeFromParent); the kept place
+    // finds the object without a scan.
+    if (SlotInParent() + 1 == parent_->children_.size()) return;
+    GameObject& p = *parent_;
+    p.Append(TakeFromParent());
 }
 
 std::string GameObject::Path() const {
@@ -260,14 +274,7 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    Vec3 local = parent_ ? parent_->InverseTransformPoint(world) : world;
-    // The same bits as now (an object that stands still, a bar over it) leave the kept world
-    // maps of this subtree as they are: working them out again would give the same values.
-    if (std::memcmp(&local, &localPosition_, sizeof local) == 0) {
-        if (!layoutTouched_) TouchLayout();
-        return;
-    }
-    SetLocalPosition(local);
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 float GameObject::rotation() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,19 +73,28 @@ class GameObject : public Object {
     std::string Path() const;
 
     // --- transform ---
+    // A write of the bits already held (an object that stands still, a bar over it, a canvas
+    // placed again each frame) keeps the kept world maps of the subtree: working them out
+    // again would give the same values. The test is on bits, so a zero of the other sign or a
+    // different NaN is still written. A position write marks the layout either way, as the
+    // canvas reads a written position as a placement.
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        if (!worldStale_) MarkWorldStale();
+        if (!SameBits(localPosition_, p)) {
+            localPosition_ = p;
+            if (!worldStale_) MarkWorldStale();
+        }
         if (!layoutTouched_) TouchLayout();
     }
     float localRotation() const { return localRotation_; }  // degrees about z
     void SetLocalRotation(float degrees) {
+        if (SameBits(localRotation_, degrees)) return;
         localRotation_ = degrees;
         if (!worldStale_) MarkWorldStale();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
+        if (SameBits(localScale_, s)) return;
         localScale_ = s;
         if (!worldStale_) MarkWorldStale();
     }
@@ -147,6 +157,17 @@ class GameObject : public Object {
         return children_;
     }
     void CloseHoles() const;
+    // This object's place in its parent's children_ (empty slots counted): the kept place when
+    // it still holds, else found by a scan and kept.
+    size_t SlotInParent() const;
+    // Takes this object out of its parent's children_, leaving an empty slot.
+    std::unique_ptr<GameObject> TakeFromParent();
+    // Adds an object as the last of the children.
+    void Append(std::unique_ptr<GameObject> child);
+    template <class V>
+    static bool SameBits(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
     // Marks the kept world map stale here and below. A stale object has only stale objects
     // below it, so the walk stops at the first one already marked.
     void MarkWorldStale();
@@ -169,6 +190,9 @@ class GameObject : public Object {
     // shifts the rest once instead of once per object.
     mutable std::vector<std::unique_ptr<GameObject>> children_;
     mutable size_t holes_ = 0;
+    // Where this object last stood in its parent's children_; checked before it is used, so a
+    // place that went out of date only costs a scan.
+    mutable uint32_t siblingSlot_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{};
     float localRotation_ = 0;

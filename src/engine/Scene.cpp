@@ -429,15 +429,13 @@ void SceneCore::DestroyNow(GameObject& obj) {
     if (GameObject* parent = obj.parent_) {
         // The slot is left empty and closed when the parent's children are next looked at,
         // so that the siblings destroyed at the end of one frame shift the rest only once.
-        for (auto& slot : parent->children_)
-            if (slot.get() == &obj) {
-                auto doomed = std::move(slot);
-                ++parent->holes_;
-                doomed->UnlistTouched();
-                doomed->parent_ = nullptr;
-                doomed.reset();
-                break;
-            }
+        if (size_t at = obj.SlotInParent(); at < parent->children_.size()) {
+            auto doomed = std::move(parent->children_[at]);
+            ++parent->holes_;
+            doomed->UnlistTouched();
+            doomed->parent_ = nullptr;
+            doomed.reset();
+        }
     }
 }
 

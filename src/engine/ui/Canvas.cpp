@@ -1,7 +1,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Statics.h"
@@ -15,12 +14,6 @@ std::vector<Ref<Canvas>>& Registry() {
     static std::vector<Ref<Canvas>> list;
     static const StartValues startValues{list};
     return list;
-}
-// Bit for bit the value already held: writing it again would change nothing (not even the sign
-// of a zero), only mark the kept world maps of the whole canvas stale for no reason.
-template <class T>
-bool Holds(const T& held, const T& value) {
-    return std::memcmp(&held, &value, sizeof(T)) == 0;
 }
 }  // namespace
 
@@ -79,17 +72,16 @@ void Canvas::Apply() {
     float s = scaler && scaler->enabled() ? scaler->ScaleFor(w, h) : 1.0f;
     if (!(s > 0)) s = 1;
     scaleFactor_ = s;
-    // The canvas is placed again every frame; a move of its root marks every world map below
-    // stale, so only a value that changed is written.
-    if (const Vec3 scale{s, s, 1}; !Holds(obj.localScale(), scale)) obj.SetLocalScale(scale);
-    if (!Holds(obj.localRotation(), 0.0f)) obj.SetLocalRotation(0);
+    // The canvas is placed again every frame; a write of the value it already holds leaves the
+    // world maps below it as they are.
+    obj.SetLocalScale({s, s, 1});
+    obj.SetLocalRotation(0);
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta({w / s, h / s});
     Vec3 centre{w / 2, h / 2, obj.position().z};
     Vec3 local = obj.parent() ? obj.parent()->InverseTransformPoint(centre) : centre;
-    if (const Vec3 at{local.x, local.y, obj.localPosition().z}; !Holds(obj.localPosition(), at))
-        obj.SetLocalPosition(at);
+    obj.SetLocalPosition({local.x, local.y, obj.localPosition().z});
     rt->Refresh();
 }
 

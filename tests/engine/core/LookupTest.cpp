@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/Log.h"
@@ -137,6 +140,17 @@ TEST(Lookup, KeptWorldTransformFollowsEveryChangeAbove) {
              EXPECT_NEAR(c.position().x, was.x, 1e-4);
              EXPECT_NEAR(c.position().y, was.y, 1e-4);
          }},
+        {"every local value of the middle written again as it is",
+         [](GameObject&, GameObject& b, GameObject&, GameObject&) {
+             b.SetLocalPosition(b.localPosition());
+             b.SetLocalRotation(b.localRotation());
+             b.SetLocalScale(b.localScale());
+         }},
+        {"leaf turned by a zero of the other sign, top placed at a zero of the other sign",
+         [](GameObject& a, GameObject&, GameObject& c, GameObject&) {
+             c.SetLocalRotation(-0.0f);
+             a.SetLocalPosition({-0.0f, 2, 0});
+         }},
         {"top moved, then the middle placed where its kept map had it",
          [](GameObject& a, GameObject& b, GameObject&, GameObject&) {
              Vec3 was = b.position();
@@ -181,6 +195,32 @@ TEST(Lookup, KeptWorldTransformFollowsEveryChangeAbove) {
         EXPECT_EQ(c.position(), fresh->position()) << k.change;
         EXPECT_EQ(c.TransformPoint(probe), fresh->TransformPoint(probe)) << k.change;
         EXPECT_EQ(c.InverseTransformPoint(probe), fresh->InverseTransformPoint(probe)) << k.change;
+    }
+}
+
+// A write keeps the held value only when the bits are the same: a zero of the other sign or
+// another NaN is written. A position write marks the layout even when it changes nothing.
+TEST(Lookup, AWriteKeepsTheHeldValueOnlyForTheSameBits) {
+    const float nanA = std::numeric_limits<float>::quiet_NaN();
+    const float nanB = -nanA;
+    struct Case {
+        float held, written;
+    } cases[] = {{0.0f, -0.0f}, {-0.0f, 0.0f}, {0.0f, 0.0f}, {nanA, nanB}, {nanA, nanA}, {nanA, 1}, {2, 2}};
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    for (const Case& k : cases) {
+        Runtime rt;
+        GameObject& o = CreateObject("o");
+        o.SetLocalPosition({k.held, 1, 0});
+        o.SetLocalRotation(k.held);
+        o.SetLocalScale({1, k.held, 1});
+        o.ClearLayoutTouch();
+        o.SetLocalPosition({k.written, 1, 0});
+        o.SetLocalRotation(k.written);
+        o.SetLocalScale({1, k.written, 1});
+        EXPECT_EQ(bits(o.localPosition().x), bits(k.written)) << k.held << " -> " << k.written;
+        EXPECT_EQ(bits(o.localRotation()), bits(k.written)) << k.held << " -> " << k.written;
+        EXPECT_EQ(bits(o.localScale().y), bits(k.written)) << k.held << " -> " << k.written;
+        EXPECT_TRUE(o.layoutTouched()) << k.held << " -> " << k.written;
     }
 }
 
