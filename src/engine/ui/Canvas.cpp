@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Statics.h"
@@ -81,7 +82,10 @@ void Canvas::Apply() {
     rt->SetSizeDelta({w / s, h / s});
     Vec3 centre{w / 2, h / 2, obj.position().z};
     Vec3 local = obj.parent() ? obj.parent()->InverseTransformPoint(centre) : centre;
-    obj.SetLocalPosition({local.x, local.y, obj.localPosition().z});
+    // A position write marks the layout even with the same bits (the canvas reads a written
+    // position as a placement), so the unchanged place is not written at all.
+    const Vec3 held = obj.localPosition();
+    if (const Vec3 at{local.x, local.y, held.z}; std::memcmp(&at, &held, sizeof at) != 0) obj.SetLocalPosition(at);
     rt->Refresh();
 }
 
