@@ -56,9 +56,11 @@ void Log(std::string_view text, bool error) {
 
 std::string Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    // to_chars writes what printf's "%.*f" writes, correctly rounded, without the locale and
+    // format parsing: damage numbers are written thousands of times a second.
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string s = buf;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string s(buf, ec == std::errc() ? end : buf);
     // A value that rounds to zero is written without a sign.
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;

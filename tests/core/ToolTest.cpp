@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/compressor.h"
 #include "core/configs.h"
 #include "core/keys.h"
@@ -81,6 +88,30 @@ TEST(Tool, FormatsNumbers) {
         {tool::RemoveSpace(" a b "), "ab"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// The fixed-point writers write what printf's "%.Nf" writes, for halves, huge and tiny values
+// and random ones alike (a zero that lost its sign aside).
+TEST(Tool, FixedPointWritersAgreeWithPrintf) {
+    std::mt19937_64 rng(7);
+    std::vector<double> values = {0.5, 1.5, 2.5, -2.5, 0.125, 0.0625, 1e15, 1e300, -1e300, 5e-324,
+                                  123456789.987654321, 0.994999, 0.995, 9.9995, 99999.99999};
+    for (int i = 0; i < 4000; ++i) {
+        const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(-6, 12)(rng));
+        values.push_back(std::uniform_real_distribution<double>(-1, 1)(rng) * magnitude);
+        values.push_back(static_cast<float>(values.back()));
+    }
+    using Writer = std::string (*)(double);
+    const std::pair<Writer, int> writers[] = {{tool::StrF0, 0}, {tool::StrF2, 2}, {tool::StrF3, 3},
+                                              {tool::StrF4, 4}, {tool::StrF5, 5}};
+    for (double v : values)
+        for (const auto& [write, decimals] : writers) {
+            char buf[512];
+            std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+            std::string want = buf;
+            if (want[0] == '-' && want.find_first_not_of("-0.") == std::string::npos) want.erase(0, 1);
+            ASSERT_EQ(write(v), want) << v << " to " << decimals << " places";
+        }
 }
 
 TEST(Tool, TimeStringInBothModes) {
