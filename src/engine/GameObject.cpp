@@ -93,6 +93,8 @@ const detail::Affine2& GameObject::WorldMap() const {
         detail::Affine2 local = detail::Affine2::Local(*this);
         world_ = parent_ ? parent_->WorldMap().Then(local) : local;
         worldStale_ = false;
+        static uint64_t stamps = 0;
+        worldStamp_ = ++stamps;
     }
     return world_;
 }
@@ -336,6 +338,7 @@ Component& GameObject::AttachComponent(std::unique_ptr<Component> c,
     ref.cloner_ = cloner;
     ref.hooks_ = hooks;
     components_.push_back(std::move(c));
+    componentHooks_ |= hooks;
     TouchLayout();
     if (inScene_) detail::SceneCore::Current()->OnComponentAdded(ref);
     return ref;

@@ -105,6 +105,10 @@ class GameObject : public Object {
     Vec3 lossyScale() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    // A number that is new each time the world placement is worked out again, and 0 while it
+    // is out of date: while it stays the same, neither this object's placement nor any of its
+    // ancestors' (nor its parentage) changed.
+    uint64_t worldStamp() const { return worldStale_ ? 0 : worldStamp_; }
 
     // --- components ---
     // Components pending a destroy are still found until the end of the frame.
@@ -123,6 +127,8 @@ class GameObject : public Object {
     T* GetComponentInParent() const;
     size_t componentCount() const { return components_.size(); }
     Component& component(size_t i) const { return *components_[i]; }
+    // The hooks (Component::hooks) its components declare, all together.
+    uint16_t componentHooks() const { return componentHooks_; }
 
     // Visits this object and its descendants depth first, parents before children.
     template <class F>
@@ -194,6 +200,7 @@ class GameObject : public Object {
     // place that went out of date only costs a scan.
     mutable uint32_t siblingSlot_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    uint16_t componentHooks_ = 0;  // kept with components_; worked out again when one goes
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
@@ -205,6 +212,7 @@ class GameObject : public Object {
     std::vector<GameObject*> touchedKids_;
     mutable bool worldStale_ = true;
     mutable detail::Affine2 world_{};
+    mutable uint64_t worldStamp_ = 0;
 };
 
 // --- template members ---

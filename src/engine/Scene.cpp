@@ -453,6 +453,8 @@ void SceneCore::DestroyComponentNow(Component& c) {
             auto doomed = std::move(*it);
             list.erase(it);
             doomed.reset();
+            owner->componentHooks_ = 0;
+            for (const auto& kept : list) owner->componentHooks_ |= kept->hooks_;
             // A rectangle gone hands its children the parent's.
             owner->TouchLayout();
             for (size_t i = 0; i < owner->childCount(); ++i) owner->child(i).TouchLayout();
@@ -490,6 +492,7 @@ std::unique_ptr<GameObject> SceneCore::CloneTree(const GameObject& o, CloneMap& 
         copy->owner_ = n.get();
         copy->cloner_ = c->cloner_;
         copy->hooks_ = c->hooks_;
+        n->componentHooks_ |= c->hooks_;
         map.components_.emplace_back(c.get(), copy.get());
         n->components_.push_back(std::move(copy));
     }
@@ -533,16 +536,18 @@ GameObject& SceneRoot() {
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view path) {
-    std::vector<std::string_view> parts;
+// Calls each non-empty segment of a slash path in turn until one answers false; answers
+// whether every segment was taken. Lookups run every frame, so nothing is allocated.
+template <class F>
+bool EachSegment(std::string_view path, F&& take) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
         if (slash == std::string_view::npos) slash = path.size();
-        if (slash > start) parts.push_back(path.substr(start, slash - start));
+        if (slash > start && !take(path.substr(start, slash - start))) return false;
         start = slash + 1;
     }
-    return parts;
+    return true;
 }
 
 GameObject* ChildNamed(const GameObject& parent, std::string_view name, bool activeOnly) {
@@ -557,16 +562,17 @@ GameObject* ChildNamed(const GameObject& parent, std::string_view name, bool act
 GameObject* Walk(const GameObject& from, std::string_view path, bool activeOnly, std::string* failedAt,
                  std::string* reached) {
     const GameObject* cur = &from;
-    for (std::string_view seg : Split(path)) {
+    const bool found = EachSegment(path, [&](std::string_view seg) {
         GameObject* next = ChildNamed(*cur, seg, activeOnly);
         if (!next) {
             if (failedAt) *failedAt = std::string(seg);
             if (reached) *reached = cur->Path();
-            return nullptr;
+            return false;
         }
         cur = next;
-    }
-    return const_cast<GameObject*>(cur);
+        return true;
+    });
+    return found ? const_cast<GameObject*>(cur) : nullptr;
 }
 
 GameObject* FindByName(const GameObject& root, std::string_view name) {

@@ -177,9 +177,7 @@ uint16_t HookBit(bool trigger, int kind) {
 }
 
 uint16_t ObjectHooks(const GameObject& o) {
-    uint16_t hooks = 0;
-    for (size_t i = 0; i < o.componentCount(); ++i) hooks |= o.component(i).hooks();
-    return hooks;
+    return o.componentHooks();
 }
 
 // The ancestry hash of an object under a parent whose hash is `parentChain`; a root's is its
@@ -841,18 +839,24 @@ void PhysicsWorld::UpdateShapes() {
     // by the same arithmetic; the ancestry alone is walked to see a re-parenting.
     cacheOn_ = true;
     cache_.clear();
+    // An object whose world stamp is the one last seen has neither moved nor changed
+    // parentage since, nor has anything above it: its shape and body stand.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRec& rec = *colliders_[i];
         GameObject& obj = rec.collider->gameObject();
-        if (rec.pending || ChainOf(obj) != rec.chain) {
+        const bool still = !rec.pending && rec.worldStamp != 0 && obj.worldStamp() == rec.worldStamp;
+        if (!still && (rec.pending || ChainOf(obj) != rec.chain)) {
             Build(rec);  // re-parented: it may belong to another body now
+            rec.worldStamp = obj.worldStamp();
             continue;
         }
         if (int layer = obj.layer(); layer != rec.layer) {
             rec.layer = layer;
             Refilter(rec);
         }
+        if (still) continue;
         UpdateShape(rec, Affine2::World(obj), false);
+        rec.worldStamp = obj.worldStamp();
     }
     cacheOn_ = false;
     cache_.clear();

@@ -148,6 +148,7 @@ struct ColliderRec {
     std::vector<WorldPiece> shape;
     b2AABB box;  // around all pieces, world units
     Affine2 shapeAt;
+    uint64_t worldStamp = 0;  // the object's GameObject::worldStamp when the shape was last checked
     enum class Sweep { Out, New, Sorted, Wide } sweep = Sweep::Out;
     size_t sweepIndex = 0;
     // The hooks its side declares (PhysicsWorld::Hears), as worked out in step hooksStep.

@@ -61,3 +61,38 @@ TEST(Clone, TemplatesAreBuiltFromTheRegistryOrTheLoader) {
 }
 
 }  // namespace
+
+namespace {
+struct Stays : Component {
+    void OnTriggerStay(Collider&) override {}
+};
+struct Walks : Component {
+    void Update() override {}
+};
+struct Idle : Component {};
+}  // namespace
+
+// The physics step reads the hooks an object's components declare from the object, so the
+// object's record must follow every way a component comes and goes.
+TEST(Clone, AnObjectsDeclaredHooksFollowItsComponents) {
+    Runtime rt;
+    auto& o = CreateObject("o");
+    EXPECT_EQ(o.componentHooks(), 0);
+    auto& stays = o.AddComponent<Stays>();
+    o.AddComponent<Idle>();
+    auto& walks = o.AddComponent<Walks>();
+    EXPECT_EQ(o.componentHooks(), Component::kTriggerStay | Component::kUpdate);
+
+    auto& copy = Instantiate(o, nullptr);
+    EXPECT_EQ(copy.componentHooks(), o.componentHooks()) << "a copy declares what its original does";
+
+    Destroy(stays);
+    rt.Frame();
+    EXPECT_EQ(o.componentHooks(), Component::kUpdate) << "a destroyed component's hooks go with it";
+    EXPECT_EQ(copy.componentHooks(), Component::kTriggerStay | Component::kUpdate);
+    Destroy(walks);
+    rt.Frame();
+    EXPECT_EQ(o.componentHooks(), 0);
+    o.AddComponent<Stays>();
+    EXPECT_EQ(o.componentHooks(), Component::kTriggerStay);
+}
