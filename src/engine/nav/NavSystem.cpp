@@ -343,7 +343,7 @@ void NavSystem::ResetPath(NavMeshAgent& agent) {
 
 void NavSystem::AddObstacle(NavMeshObstacle& obstacle) {
     obstacle.registered_ = true;
-    obstacles_.push_back(ObstacleRecord{&obstacle, {}, true, {}});
+    obstacles_.push_back(ObstacleRecord{&obstacle, {}, 0, true, {}});
     obstaclesDirty_ = true;
 }
 
@@ -370,6 +370,7 @@ void NavSystem::Carve(ObstacleRecord& r) {
         if (NavMeshInstance* inst = Instance(id)) inst->RemoveObstacle(ref);
     r.refs.clear();
     r.shape = r.owner->WorldShape();
+    r.seenStamp = r.owner->gameObject().worldStamp();
     for (auto& inst : instances_) {
         if (!inst->Overlaps(r.shape)) continue;
         if (dtObstacleRef ref = inst->AddObstacle(r.shape)) r.refs.emplace_back(inst->id(), ref);
@@ -379,11 +380,18 @@ void NavSystem::Carve(ObstacleRecord& r) {
 
 void NavSystem::FlushObstacles(bool followMoves) {
     if (followMoves) {
-        for (auto& r : obstacles_)
-            if (!r.dirty && !(r.owner->WorldShape() == r.shape)) {
-                r.dirty = true;
-                obstaclesDirty_ = true;
+        // An obstacle whose object's world stamp is the one last seen has not moved since.
+        for (auto& r : obstacles_) {
+            if (r.dirty) continue;
+            const uint64_t stamp = r.owner->gameObject().worldStamp();
+            if (stamp != 0 && stamp == r.seenStamp) continue;
+            if (r.owner->WorldShape() == r.shape) {
+                r.seenStamp = r.owner->gameObject().worldStamp();
+                continue;
             }
+            r.dirty = true;
+            obstaclesDirty_ = true;
+        }
     }
     if (obstaclesDirty_) {
         for (auto& r : obstacles_)

@@ -72,6 +72,7 @@ class NavSystem {
     struct ObstacleRecord {
         NavMeshObstacle* owner;
         NavObstacleShape shape;
+        uint64_t seenStamp = 0;  // the object's world stamp when shape was last found current
         bool dirty = true;
         std::vector<std::pair<uint32_t, dtObstacleRef>> refs;
     };

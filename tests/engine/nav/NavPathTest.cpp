@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "NavFixture.h"
 #include "engine/Scene.h"
 #include "engine/nav/NavArea.h"
@@ -93,6 +95,36 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 2}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// The carve follows each move of the obstacle or of anything above it, however many frames
+// it stood still in between.
+TEST_F(NavPath, AnObstacleFollowsEveryMoveOfItselfAndItsAncestors) {
+    auto& holder = engine::CreateObject("holder");
+    auto& obstacle = PlaceBlocker();
+    engine::GameObject& unit = *obstacle.gameObject().parent();
+    unit.SetParent(holder, true);
+    const engine::Vec3 at{blockCell.x, blockCell.y, 0};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        NavMeshPathStatus want;
+    } steps[] = {
+        {"stood still", [] {}, NavMeshPathStatus::PathPartial},
+        {"the unit moved away", [&] { unit.SetLocalPosition(at + engine::Vec3{0, 40, 0}); },
+         NavMeshPathStatus::PathComplete},
+        {"stood still away", [] {}, NavMeshPathStatus::PathComplete},
+        {"the holder brought it back", [&] { holder.SetLocalPosition({0, -40, 0}); },
+         NavMeshPathStatus::PathPartial},
+        {"stood still back", [] {}, NavMeshPathStatus::PathPartial},
+        {"the holder shrank", [&] { holder.SetLocalScale({0.01f, 0.01f, 1}); }, NavMeshPathStatus::PathComplete},
+        {"the holder grew again", [&] { holder.SetLocalScale({1, 1, 1}); }, NavMeshPathStatus::PathPartial},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        runtime.RunFrames(3);
+        EXPECT_EQ(StatusToBase(), step.want) << step.what;
+    }
+}
 
 TEST_F(NavPath, RotatedBoxCarvesAlongItsTurn) {
     // A thin box 20 long turned 45° counter-clockwise: it covers the diagonal through
