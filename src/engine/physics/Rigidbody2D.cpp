@@ -1,8 +1,20 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include <box2d/b2_timer.h>
+
 #include <cassert>
 
 #include "engine/physics/PhysicsWorld.h"
+
+// Box2D times each island of every step for its profile (b2World::GetProfile), which the game
+// never reads: with a body for every enemy and projectile that is thousands of clock reads a
+// step. The library calls its timer through its exported symbols, so these definitions, linked
+// with every world's bodies, stand in for its own and read no clock.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
 
 namespace engine {
 
