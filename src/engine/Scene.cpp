@@ -501,7 +501,7 @@ std::unique_ptr<GameObject> SceneCore::CloneTree(const GameObject& o, CloneMap& 
         cc->parent_ = n.get();
         // A new object comes marked for layout, so its parent lists it.
         cc->ListTouched();
-        n->children_.push_back(std::move(cc));
+        n->Append(std::move(cc));
     }
     return n;
 }
