@@ -515,6 +515,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     assert(!c.rec_);
     auto* rec = new ColliderRec;
     rec->collider = &c;
+    rec->object = &c.gameObject();
     rec->order = c.creationIndex();
     rec->index = colliders_.size();
     colliders_.push_back(rec);
@@ -917,17 +918,20 @@ void PhysicsWorld::UpdateShapes() {
     // parentage since, nor has anything above it: its shape and body stand.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRec& rec = *colliders_[i];
-        GameObject& obj = rec.collider->gameObject();
+        GameObject& obj = *rec.object;
         const bool still = !rec.pending && rec.worldStamp != 0 && obj.worldStamp() == rec.worldStamp;
         if (!still && (rec.pending || ChainOf(obj) != rec.chain)) {
             Build(rec);  // re-parented: it may belong to another body now
             rec.worldStamp = obj.worldStamp();
+            SideHooks(rec);
             continue;
         }
         if (int layer = obj.layer(); layer != rec.layer) {
             rec.layer = layer;
             Refilter(rec);
         }
+        // The side's hooks for this step's events, while the object is at hand.
+        SideHooks(rec);
         if (still) continue;
         UpdateShape(rec, Affine2::World(obj), false);
         rec.worldStamp = obj.worldStamp();
@@ -1296,24 +1300,25 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
 bool PhysicsWorld::Hears(ColliderRec& rec, uint16_t hook) {
     // Asked for every continuing pair while the step's events are gathered, when no game code
     // runs, so a side's hooks are worked out once a step rather than once a pair.
-    // The body's object is walked once a step for all the colliders it holds.
-    if (rec.hooksStep != stepIndex_) {
-        const GameObject& own = rec.collider->gameObject();
-        const Rigidbody2D* body = AttachedRigidbody(*rec.collider);
-        BodyRec* b = body ? body->rec_ : nullptr;
-        uint16_t hooks = 0;
-        if (b) {
-            if (b->hooksStep != stepIndex_) {
-                b->objHooks = ObjectHooks(*b->obj);
-                b->hooksStep = stepIndex_;
-            }
-            hooks = b->objHooks;
-        }
-        if (!b || b->obj != &own) hooks |= ObjectHooks(own);
-        rec.sideHooks = hooks;
-        rec.hooksStep = stepIndex_;
-    }
+    if (rec.hooksStep != stepIndex_) SideHooks(rec);
     return (rec.sideHooks & hook) != 0;
+}
+
+void PhysicsWorld::SideHooks(ColliderRec& rec) {
+    if (rec.pending) Flush();  // attached anew first, as AttachedRigidbody would
+    // The hooks of its object and of its body's object; the body's object is read once a step
+    // for all the colliders it holds. An attached collider's body record is its Rigidbody2D's.
+    uint16_t hooks = ObjectHooks(*rec.object);
+    if (rec.rb) {
+        BodyRec* b = rec.body;
+        if (b->hooksStep != stepIndex_) {
+            b->objHooks = ObjectHooks(*b->obj);
+            b->hooksStep = stepIndex_;
+        }
+        hooks |= b->objHooks;
+    }
+    rec.sideHooks = hooks;
+    rec.hooksStep = stepIndex_;
 }
 
 void PhysicsWorld::SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind,
@@ -1401,7 +1406,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
     box.upperBound = {c.x + radius, c.y + radius};
     std::vector<ColliderRec*> hits;
     Candidates(box, [&](ColliderRec* rec) {
-        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        if (!MaskHas(mask, rec->object->layer())) return;
         for (const WorldPiece& piece : rec->shape)
             if (b2TestOverlap(piece.box, box) && CircleTouches(piece, c, radius)) {
                 hits.push_back(rec);
@@ -1421,7 +1426,7 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, unsigned mask) 
     identity.SetIdentity();
     std::vector<ColliderRec*> hits;
     Candidates(box, [&](ColliderRec* rec) {
-        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        if (!MaskHas(mask, rec->object->layer())) return;
         for (const WorldPiece& piece : rec->shape)
             if (b2TestOverlap(piece.box, box) && piece.shape().TestPoint(identity, p)) {
                 hits.push_back(rec);
@@ -1442,7 +1447,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCollider(const Collider& collider, u
     if (query.empty()) return {};
     std::vector<ColliderRec*> hits;
     Candidates(box, [&](ColliderRec* rec) {
-        if (rec == self || !MaskHas(mask, rec->collider->gameObject().layer())) return;
+        if (rec == self || !MaskHas(mask, rec->object->layer())) return;
         if (PiecesOverlap(query, rec->shape)) hits.push_back(rec);
     });
     return InOrder(hits);
@@ -1468,7 +1473,7 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
     bool hasLength = (p2 - p1).LengthSquared() > 0;
     std::vector<std::pair<uint64_t, RaycastHit2D>> hits;
     Candidates(box, [&](ColliderRec* rec) {
-        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        if (!MaskHas(mask, rec->object->layer())) return;
         bool found = false;
         RaycastHit2D best;
         for (const WorldPiece& piece : rec->shape) {

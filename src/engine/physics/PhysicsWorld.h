@@ -145,6 +145,7 @@ struct ColliderRec {
     // The world shape, and its place in the sweep.
     std::vector<WorldPiece> shape;
     Collider* collider = nullptr;
+    GameObject* object = nullptr;  // the collider's object
     BodyRec* body = nullptr;     // the Box2D body holding its fixtures; null for triggers without rb
     BodyRec* ownBody = nullptr;  // the static body made for a solid collider without rb
     std::vector<b2Fixture*> fixtures;
@@ -292,6 +293,8 @@ class PhysicsWorld {
     void Deliver(std::vector<Event>& events);
     // Whether a component of the collider's side (its object, then its body's) declares the hook.
     bool Hears(ColliderRec& rec, uint16_t hook);
+    // Works out the hooks the collider's side declares for this step (ColliderRec::sideHooks).
+    void SideHooks(ColliderRec& rec);
     void SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind, bool trigger,
                   const std::vector<ContactPoint2D>* contacts, float normalSign);
 
