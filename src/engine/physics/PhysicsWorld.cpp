@@ -1004,6 +1004,7 @@ void PhysicsWorld::SweepAgainst(const SweepClass& xs, size_t i, const SweepClass
     const float xScale = BoxScale(xs.lowX[i], xs.lowY[i], xs.highX[i], ay1);
     const uint64_t xOrder = xs.order[i];
     const bool xStaying = xs.staying[i] != 0;
+    size_t touching = 0;
     for (size_t m = 0; m < k; ++m) {
         const size_t j = near[m];
         // The classes met have a body on one side at least; one body never meets itself.
@@ -1025,6 +1026,17 @@ void PhysicsWorld::SweepAgainst(const SweepClass& xs, size_t i, const SweepClass
             touch = PiecesOverlap(x->shape, y->shape);
         }
         if (!touch) continue;
+        // The touching ones are listed again in place, and their slots of the pair table asked
+        // for ahead, so that the lookups below wait for memory together rather than in turn.
+        near[touching++] = static_cast<uint32_t>(j);
+        if (!pairTable_.empty()) {
+            const bool xFirst = xOrder < cls.order[j];
+            __builtin_prefetch(&pairTable_[PairSlotOf(xFirst ? x : y, xFirst ? y : x, true)]);
+        }
+    }
+    for (size_t m = 0; m < touching; ++m) {
+        const size_t j = near[m];
+        ColliderRec* y = cls.rec[j];
         // A continuing pair is marked in the flat array beside the live pairs, its stay heard
         // from the flags of the two members; nothing else of it is read.
         const bool xFirst = xOrder < cls.order[j];
