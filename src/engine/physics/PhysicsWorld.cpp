@@ -276,12 +276,13 @@ float QuickMargin(float scale) {
 // only when the shapes are apart or overlap by `margin`, far more than that threshold and
 // every rounding error of either computation at these coordinates.
 Quick QuickOverlap(const WorldPiece& a, const WorldPiece& b) {
-    const float scale = std::max(BoxScale(a.box.lowerBound.x, a.box.lowerBound.y, a.box.upperBound.x, a.box.upperBound.y),
-                                 BoxScale(b.box.lowerBound.x, b.box.lowerBound.y, b.box.upperBound.x, b.box.upperBound.y));
+    const float scale =
+        std::max(BoxScale(a.box.lowerBound.x, a.box.lowerBound.y, a.box.upperBound.x, a.box.upperBound.y),
+                 BoxScale(b.box.lowerBound.x, b.box.lowerBound.y, b.box.upperBound.x, b.box.upperBound.y));
     const float margin = QuickMargin(scale);
     if (a.circle && b.circle)
-        return CirclesQuick(a.circleShape.m_p.x, a.circleShape.m_p.y, a.circleShape.m_radius, b.circleShape.m_p.x,
-                            b.circleShape.m_p.y, b.circleShape.m_radius, margin);
+        return CirclesQuick(a.circleShape.m_p.x, a.circleShape.m_p.y, a.circleShape.m_radius,
+                            b.circleShape.m_p.x, b.circleShape.m_p.y, b.circleShape.m_radius, margin);
     if (a.circle) return CircleVsPolygon(a.circleShape, b.polygonShape, margin);
     if (b.circle) return CircleVsPolygon(b.circleShape, a.polygonShape, margin);
     const b2PolygonShape& p = a.polygonShape;
@@ -729,7 +730,8 @@ void PhysicsWorld::Unlink(PairRec& p) {
     last->live = p.live;
     livePairs_.pop_back();
     liveMarks_.pop_back();
-    if (last != &p) pairTable_[FindSlot(last->a, last->b, last->trigger)].live = static_cast<uint32_t>(last->live);
+    if (last != &p)
+        pairTable_[FindSlot(last->a, last->b, last->trigger)].live = static_cast<uint32_t>(last->live);
     p.id = 0;
     p.contacts.clear();
     freePairs_.push_back(&p);
@@ -1017,8 +1019,8 @@ void PhysicsWorld::SweepAgainst(const SweepClass& xs, size_t i, const SweepClass
         bool touch;
         if (xNarrow == Narrow::Circle && yNarrow == Narrow::Circle) {
             const float scale = std::max(xScale, BoxScale(lowX[j], lowY[j], cls.highX[j], highY[j]));
-            const Quick q = CirclesQuick(xs.circleX[i], xs.circleY[i], xs.circleR[i], cls.circleX[j], cls.circleY[j],
-                                         cls.circleR[j], QuickMargin(scale));
+            const Quick q = CirclesQuick(xs.circleX[i], xs.circleY[i], xs.circleR[i], cls.circleX[j],
+                                         cls.circleY[j], cls.circleR[j], QuickMargin(scale));
             touch = q == Quick::Overlap || (q == Quick::Unsure && PiecesTouch(x->shape[0], y->shape[0]));
         } else if (xNarrow != Narrow::Pieces && yNarrow != Narrow::Pieces) {
             touch = PiecesTouch(x->shape[0], y->shape[0]);
@@ -1117,7 +1119,8 @@ void PhysicsWorld::FindTriggerPairs() {
             if (!ClassesMeet(cw, c)) continue;
             const SweepClass& cls = classes_[c];
             size_t j = static_cast<size_t>(
-                std::lower_bound(cls.lowX.begin(), cls.lowX.end(), box.lowerBound.x - kWide) - cls.lowX.begin());
+                std::lower_bound(cls.lowX.begin(), cls.lowX.end(), box.lowerBound.x - kWide) -
+                cls.lowX.begin());
             for (; j < cls.size() && cls.lowX[j] <= box.upperBound.x; ++j) {
                 b2AABB other;
                 other.lowerBound = {cls.lowX[j], cls.lowY[j]};
@@ -1126,7 +1129,8 @@ void PhysicsWorld::FindTriggerPairs() {
             }
         }
         for (size_t j = i + 1; j < wide_.size(); ++j)
-            if (b2TestOverlap(wide_[j]->box, box) && ClassesMeet(cw, ClassOf(*wide_[j]))) consider(w, wide_[j]);
+            if (b2TestOverlap(wide_[j]->box, box) && ClassesMeet(cw, ClassOf(*wide_[j])))
+                consider(w, wide_[j]);
     }
 }
 

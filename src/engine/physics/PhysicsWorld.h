@@ -131,7 +131,7 @@ struct HullScratch {
 
 struct ColliderRec {
     // What the trigger sweep reads of every collider each step, together at the front.
-    b2AABB box;  // around all pieces, world units
+    b2AABB box;                 // around all pieces, world units
     uint64_t order = 0;         // the component's creation index
     Rigidbody2D* rb = nullptr;  // the Rigidbody2D it is attached to, if any
     int layer = 0;
@@ -146,11 +146,11 @@ struct ColliderRec {
     std::vector<WorldPiece> shape;
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's object
-    BodyRec* body = nullptr;     // the Box2D body holding its fixtures; null for triggers without rb
-    BodyRec* ownBody = nullptr;  // the static body made for a solid collider without rb
+    BodyRec* body = nullptr;       // the Box2D body holding its fixtures; null for triggers without rb
+    BodyRec* ownBody = nullptr;    // the static body made for a solid collider without rb
     std::vector<b2Fixture*> fixtures;
-    Affine2 rel;         // the collider's object relative to its body's pose, as built
-    uint64_t chain = 0;  // its ancestry when built (PhysicsWorld::WorldEntry::chain)
+    Affine2 rel;          // the collider's object relative to its body's pose, as built
+    uint64_t chain = 0;   // its ancestry when built (PhysicsWorld::WorldEntry::chain)
     bool pending = true;  // to be (re)attached and built at the next flush
     std::vector<PairRec*> pairs;
     size_t index = 0;  // in PhysicsWorld::colliders_
@@ -341,7 +341,7 @@ class PhysicsWorld {
         std::vector<uint32_t> at;  // index in sorted_
         std::vector<ColliderRec*> rec;
         std::vector<uint64_t> order;
-        std::vector<uint8_t> narrow;  // ColliderRec::Narrow
+        std::vector<uint8_t> narrow;   // ColliderRec::Narrow
         std::vector<uint8_t> staying;  // its side declares OnTriggerStay
         std::vector<float> circleX, circleY, circleR;
         size_t size() const { return at.size(); }
@@ -362,7 +362,7 @@ class PhysicsWorld {
     void SweepAgainst(const SweepClass& xs, size_t i, const SweepClass& cls, size_t from);
     void SweepClasses(size_t x, size_t y);
     std::array<SweepClass, kClasses> classes_;
-    std::vector<size_t> liveClasses_;           // the classes with members, ascending
+    std::vector<size_t> liveClasses_;  // the classes with members, ascending
     // The sorted colliders' box edges, one array each; sweepKept_ while they still match the sorted
     // colliders and their boxes (queries between steps read them then).
     std::vector<float> sweepLowX_, sweepLowY_, sweepHighX_, sweepHighY_;

@@ -518,8 +518,12 @@ struct MixCase {
 class DeafToStay : public Component {
   public:
     explicit DeafToStay(std::shared_ptr<physics_test::Log> log) : log_(std::move(log)) {}
-    void OnTriggerEnter(Collider& o) override { log_->push_back(gameObject().name() + " trigger enter " + o.gameObject().name()); }
-    void OnTriggerExit(Collider& o) override { log_->push_back(gameObject().name() + " trigger exit " + o.gameObject().name()); }
+    void OnTriggerEnter(Collider& o) override {
+        log_->push_back(gameObject().name() + " trigger enter " + o.gameObject().name());
+    }
+    void OnTriggerExit(Collider& o) override {
+        log_->push_back(gameObject().name() + " trigger exit " + o.gameObject().name());
+    }
 
   private:
     std::shared_ptr<physics_test::Log> log_;
@@ -661,7 +665,8 @@ TEST_P(PhysicsPairsGoOn, PairsGoingOnStayWhileOthersBeginAndEnd) {
             }
             const size_t mark = logPtr->size();
             c.SetEnabled(false);
-            EXPECT_EQ(std::multiset<std::string>(logPtr->begin() + static_cast<long>(mark), logPtr->end()), exits)
+            EXPECT_EQ(std::multiset<std::string>(logPtr->begin() + static_cast<long>(mark), logPtr->end()),
+                      exits)
                 << name << " off after step " << step;
         }
     }

@@ -140,7 +140,8 @@ class SweepOverlap : public ::testing::TestWithParam<SweepCase> {};
 
 WorldPiece AxisBox(b2Vec2 at, float half) {
     const float hx = (2 * half) * 0.5f, hy = (3 * half) * 0.5f;
-    const b2Vec2 corners[4] = {{at.x - hx, at.y - hy}, {at.x + hx, at.y - hy}, {at.x + hx, at.y + hy}, {at.x - hx, at.y + hy}};
+    const b2Vec2 corners[4] = {
+        {at.x - hx, at.y - hy}, {at.x + hx, at.y - hy}, {at.x + hx, at.y + hy}, {at.x - hx, at.y + hy}};
     WorldPiece w{};
     w.circle = false;
     w.polygonShape.Set(corners, 4);
@@ -236,7 +237,8 @@ TEST_P(SweepOverlap, TriggerPairsAgreeWithBox2DAcrossTheBorderOfTouching) {
                 (now ? overlaps : aparts)++;
                 const std::string pair = p.others[i]->name() + " trigger %s a" + std::to_string(r);
                 const char* what = now ? (before ? "stay" : "enter") : (before ? "exit" : nullptr);
-                if (what) want.push_back(pair.substr(0, pair.find('%')) + what + pair.substr(pair.find('%') + 2));
+                if (what)
+                    want.push_back(pair.substr(0, pair.find('%')) + what + pair.substr(pair.find('%') + 2));
             }
         }
         std::vector<std::string> got = *log;
