@@ -198,9 +198,7 @@ void DropPair(ColliderRec& rec, const PairRec& p) {
     if (it == rec.pairs.end()) return;
     const size_t i = static_cast<size_t>(it - rec.pairs.begin());
     rec.pairs[i] = rec.pairs.back();
-    rec.partners[i] = rec.partners.back();
     rec.pairs.pop_back();
-    rec.partners.pop_back();
 }
 
 template <class T>
@@ -251,25 +249,40 @@ Quick CircleVsPolygon(const b2CircleShape& circle, const b2PolygonShape& poly, f
     return Quick::Unsure;
 }
 
+// The largest magnitude of a box's coordinates, which the margin of the plain cases grows with.
+float BoxScale(float lowX, float lowY, float highX, float highY) {
+    return std::max({std::fabs(lowX), std::fabs(lowY), std::fabs(highX), std::fabs(highY)});
+}
+
+// Two circles, at centres (ax, ay) and (bx, by): apart, overlapping, or too close to call
+// within `margin`. The trigger sweep asks this of its flat copies of the circles, and so
+// reaches the same answer as the pieces' test below.
+Quick CirclesQuick(float ax, float ay, float ar, float bx, float by, float br, float margin) {
+    const b2Vec2 d = b2Vec2(bx, by) - b2Vec2(ax, ay);
+    const float d2 = b2Dot(d, d);
+    const float r = ar + br;
+    const float far = r + margin, near = r - margin;
+    if (d2 > far * far) return Quick::Apart;
+    if (near > 0 && d2 < near * near) return Quick::Overlap;
+    return Quick::Unsure;
+}
+
+float QuickMargin(float scale) {
+    return 1e-3f + 1e-5f * scale;
+}
+
 // Plain cases decided without Box2D's distance routine. Box2D counts two shapes as
 // overlapping when the distance it works out is below 10 FLT_EPSILON; an answer is given here
 // only when the shapes are apart or overlap by `margin`, far more than that threshold and
 // every rounding error of either computation at these coordinates.
 Quick QuickOverlap(const WorldPiece& a, const WorldPiece& b) {
     const float scale =
-        std::max({std::fabs(a.box.lowerBound.x), std::fabs(a.box.lowerBound.y), std::fabs(a.box.upperBound.x),
-                  std::fabs(a.box.upperBound.y), std::fabs(b.box.lowerBound.x), std::fabs(b.box.lowerBound.y),
-                  std::fabs(b.box.upperBound.x), std::fabs(b.box.upperBound.y)});
-    const float margin = 1e-3f + 1e-5f * scale;
-    if (a.circle && b.circle) {
-        const b2Vec2 d = b.circleShape.m_p - a.circleShape.m_p;
-        const float d2 = b2Dot(d, d);
-        const float r = a.circleShape.m_radius + b.circleShape.m_radius;
-        const float far = r + margin, near = r - margin;
-        if (d2 > far * far) return Quick::Apart;
-        if (near > 0 && d2 < near * near) return Quick::Overlap;
-        return Quick::Unsure;
-    }
+        std::max(BoxScale(a.box.lowerBound.x, a.box.lowerBound.y, a.box.upperBound.x, a.box.upperBound.y),
+                 BoxScale(b.box.lowerBound.x, b.box.lowerBound.y, b.box.upperBound.x, b.box.upperBound.y));
+    const float margin = QuickMargin(scale);
+    if (a.circle && b.circle)
+        return CirclesQuick(a.circleShape.m_p.x, a.circleShape.m_p.y, a.circleShape.m_radius,
+                            b.circleShape.m_p.x, b.circleShape.m_p.y, b.circleShape.m_radius, margin);
     if (a.circle) return CircleVsPolygon(a.circleShape, b.polygonShape, margin);
     if (b.circle) return CircleVsPolygon(b.circleShape, a.polygonShape, margin);
     const b2PolygonShape& p = a.polygonShape;
@@ -335,6 +348,8 @@ PhysicsWorld::~PhysicsWorld() {
     colliders_.clear();
     bodies_.clear();
     livePairs_.clear();
+    liveMarks_.clear();
+    pairTable_.clear();
     freePairs_.clear();
     pairStore_.clear();
     world_.reset();
@@ -501,6 +516,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     assert(!c.rec_);
     auto* rec = new ColliderRec;
     rec->collider = &c;
+    rec->object = &c.gameObject();
     rec->order = c.creationIndex();
     rec->index = colliders_.size();
     colliders_.push_back(rec);
@@ -631,6 +647,56 @@ void PhysicsWorld::Refilter(ColliderRec& rec) {
     body->SetTransform(body->GetPosition(), body->GetAngle());
 }
 
+size_t PhysicsWorld::PairSlotOf(const ColliderRec* a, const ColliderRec* b, bool trigger) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
+    h ^= (reinterpret_cast<uintptr_t>(b) + (trigger ? 1 : 0)) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    return static_cast<size_t>(h) & (pairTable_.size() - 1);
+}
+
+size_t PhysicsWorld::FindSlot(const ColliderRec* a, const ColliderRec* b, bool trigger) const {
+    if (pairTable_.empty()) return kNoSlot;
+    const size_t mask = pairTable_.size() - 1;
+    for (size_t s = PairSlotOf(a, b, trigger);; s = (s + 1) & mask) {
+        const PairSlot& slot = pairTable_[s];
+        if (!slot.a) return kNoSlot;
+        if (slot.a == a && slot.b == b && slot.trigger == trigger) return s;
+    }
+}
+
+uint32_t PhysicsWorld::FindPair(const ColliderRec* a, const ColliderRec* b, bool trigger) const {
+    const size_t s = FindSlot(a, b, trigger);
+    return s == kNoSlot ? kNoPair : pairTable_[s].live;
+}
+
+void PhysicsWorld::TableInsert(const PairRec& p) {
+    const size_t mask = pairTable_.size() - 1;
+    size_t s = PairSlotOf(p.a, p.b, p.trigger);
+    while (pairTable_[s].a) s = (s + 1) & mask;
+    pairTable_[s] = {p.a, p.b, static_cast<uint32_t>(p.live), p.trigger};
+}
+
+void PhysicsWorld::TableErase(const PairRec& p) {
+    size_t i = FindSlot(p.a, p.b, p.trigger);
+    if (i == kNoSlot) return;
+    // Backward shift: the entries after the hole that may move up into it do, so that every
+    // entry stays reachable from its home slot without tombstones.
+    const size_t mask = pairTable_.size() - 1;
+    for (size_t j = (i + 1) & mask; pairTable_[j].a; j = (j + 1) & mask) {
+        const size_t home = PairSlotOf(pairTable_[j].a, pairTable_[j].b, pairTable_[j].trigger);
+        const bool staysPut = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (staysPut) continue;
+        pairTable_[i] = pairTable_[j];
+        i = j;
+    }
+    pairTable_[i] = PairSlot{};
+}
+
+void PhysicsWorld::TableGrow() {
+    pairTable_.assign(std::max<size_t>(64, pairTable_.size() * 2), PairSlot{});
+    for (const PairRec* p : livePairs_) TableInsert(*p);
+}
+
 PairRec& PhysicsWorld::NewPair(ColliderRec* a, ColliderRec* b, bool trigger) {
     PairRec* p;
     if (freePairs_.empty()) {
@@ -642,27 +708,30 @@ PairRec& PhysicsWorld::NewPair(ColliderRec* a, ColliderRec* b, bool trigger) {
     p->a = a;
     p->b = b;
     p->trigger = trigger;
-    p->isNew = true;
     p->enteredA = p->enteredB = false;
-    p->stayHeard = false;
-    p->seenStep = 0;
     p->id = nextPairId_++;
+    if ((livePairs_.size() + 1) * 2 > pairTable_.size()) TableGrow();
     p->live = livePairs_.size();
     livePairs_.push_back(p);
+    liveMarks_.push_back(PairMark{});
+    TableInsert(*p);
     a->pairs.push_back(p);
-    a->partners.push_back(b);
     b->pairs.push_back(p);
-    b->partners.push_back(a);
     return *p;
 }
 
 void PhysicsWorld::Unlink(PairRec& p) {
     DropPair(*p.a, p);
     DropPair(*p.b, p);
+    TableErase(p);
     PairRec* last = livePairs_.back();
     livePairs_[p.live] = last;
+    liveMarks_[p.live] = liveMarks_.back();
     last->live = p.live;
     livePairs_.pop_back();
+    liveMarks_.pop_back();
+    if (last != &p)
+        pairTable_[FindSlot(last->a, last->b, last->trigger)].live = static_cast<uint32_t>(last->live);
     p.id = 0;
     p.contacts.clear();
     freePairs_.push_back(&p);
@@ -727,6 +796,14 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
     rec.shapeAt = objectWorld;
     sweepKept_ = false;
     MakeWorldPieces(*rec.collider, objectWorld, rec.shape, rec.box, hull_);
+    rec.narrow = ColliderRec::Narrow::Pieces;
+    if (rec.shape.size() == 1) {
+        const WorldPiece& piece = rec.shape[0];
+        rec.narrow = piece.circle ? ColliderRec::Narrow::Circle : ColliderRec::Narrow::Piece;
+        rec.circleX = piece.circleShape.m_p.x;
+        rec.circleY = piece.circleShape.m_p.y;
+        rec.circleR = piece.circleShape.m_radius;
+    }
     Sweep want = Sweep::Out;
     if (!rec.shape.empty()) {
         if (rec.box.upperBound.x - rec.box.lowerBound.x > kWide)
@@ -843,17 +920,20 @@ void PhysicsWorld::UpdateShapes() {
     // parentage since, nor has anything above it: its shape and body stand.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         ColliderRec& rec = *colliders_[i];
-        GameObject& obj = rec.collider->gameObject();
+        GameObject& obj = *rec.object;
         const bool still = !rec.pending && rec.worldStamp != 0 && obj.worldStamp() == rec.worldStamp;
         if (!still && (rec.pending || ChainOf(obj) != rec.chain)) {
             Build(rec);  // re-parented: it may belong to another body now
             rec.worldStamp = obj.worldStamp();
+            SideHooks(rec);
             continue;
         }
         if (int layer = obj.layer(); layer != rec.layer) {
             rec.layer = layer;
             Refilter(rec);
         }
+        // The side's hooks for this step's events, while the object is at hand.
+        SideHooks(rec);
         if (still) continue;
         UpdateShape(rec, Affine2::World(obj), false);
         rec.worldStamp = obj.worldStamp();
@@ -869,15 +949,29 @@ void PhysicsWorld::SweepClass::clear() {
     highY.clear();
     rb.clear();
     at.clear();
+    rec.clear();
+    order.clear();
+    narrow.clear();
+    staying.clear();
+    circleX.clear();
+    circleY.clear();
+    circleR.clear();
 }
 
-void PhysicsWorld::SweepClass::push(const ColliderRec& r, size_t sortedIndex) {
+void PhysicsWorld::SweepClass::push(ColliderRec& r, size_t sortedIndex, bool hearsStay) {
     lowX.push_back(r.box.lowerBound.x);
     lowY.push_back(r.box.lowerBound.y);
     highX.push_back(r.box.upperBound.x);
     highY.push_back(r.box.upperBound.y);
     rb.push_back(r.rb);
     at.push_back(static_cast<uint32_t>(sortedIndex));
+    rec.push_back(&r);
+    order.push_back(r.order);
+    narrow.push_back(static_cast<uint8_t>(r.narrow));
+    staying.push_back(hearsStay ? 1 : 0);
+    circleX.push_back(r.circleX);
+    circleY.push_back(r.circleY);
+    circleR.push_back(r.circleR);
 }
 
 bool PhysicsWorld::ClassesMeet(size_t x, size_t y) const {
@@ -889,12 +983,12 @@ bool PhysicsWorld::ClassesMeet(size_t x, size_t y) const {
     return LayersInteract(static_cast<int>(lx), static_cast<int>(ly));
 }
 
-void PhysicsWorld::SweepAgainst(ColliderRec* x, const b2AABB& box, const SweepClass& cls, size_t from) {
+void PhysicsWorld::SweepAgainst(const SweepClass& xs, size_t i, const SweepClass& cls, size_t from) {
     const float* lowX = cls.lowX.data();
     const float* lowY = cls.lowY.data();
     const float* highY = cls.highY.data();
     const size_t n = cls.size();
-    const float ax = box.upperBound.x, ay0 = box.lowerBound.y, ay1 = box.upperBound.y;
+    const float ax = xs.highX[i], ay0 = xs.lowY[i], ay1 = xs.highY[i];
     size_t end = from;
     while (end < n && lowX[end] <= ax) ++end;
     // The boxes met along x are mostly apart along y, in no pattern a branch could guess:
@@ -905,14 +999,61 @@ void PhysicsWorld::SweepAgainst(ColliderRec* x, const b2AABB& box, const SweepCl
         near[k] = static_cast<uint32_t>(j);
         k += static_cast<size_t>((lowY[j] <= ay1) & (ay0 <= highY[j]));
     }
-    const Rigidbody2D* body = x->rb;
+    const Rigidbody2D* body = xs.rb[i];
+    ColliderRec* x = xs.rec[i];
+    using Narrow = ColliderRec::Narrow;
+    const auto xNarrow = static_cast<Narrow>(xs.narrow[i]);
+    const float xScale = BoxScale(xs.lowX[i], xs.lowY[i], xs.highX[i], ay1);
+    const uint64_t xOrder = xs.order[i];
+    const bool xStaying = xs.staying[i] != 0;
+    size_t touching = 0;
     for (size_t m = 0; m < k; ++m) {
         const size_t j = near[m];
         // The classes met have a body on one side at least; one body never meets itself.
         if (cls.rb[j] == body) continue;
-        ColliderRec* y = sorted_[cls.at[j]];
-        if (!PiecesOverlap(x->shape, y->shape)) continue;
-        Touch(x, y, true, nullptr);
+        ColliderRec* y = cls.rec[j];
+        // The boxes overlap (the sweep's order along x, and the test along y, say so), so a
+        // shape of one piece is tested as PiecesOverlap would, without its box test; two
+        // circles are told apart from the flat copies first, as PiecesTouch would.
+        const auto yNarrow = static_cast<Narrow>(cls.narrow[j]);
+        bool touch;
+        if (xNarrow == Narrow::Circle && yNarrow == Narrow::Circle) {
+            const float scale = std::max(xScale, BoxScale(lowX[j], lowY[j], cls.highX[j], highY[j]));
+            const Quick q = CirclesQuick(xs.circleX[i], xs.circleY[i], xs.circleR[i], cls.circleX[j],
+                                         cls.circleY[j], cls.circleR[j], QuickMargin(scale));
+            touch = q == Quick::Overlap || (q == Quick::Unsure && PiecesTouch(x->shape[0], y->shape[0]));
+        } else if (xNarrow != Narrow::Pieces && yNarrow != Narrow::Pieces) {
+            touch = PiecesTouch(x->shape[0], y->shape[0]);
+        } else {
+            touch = PiecesOverlap(x->shape, y->shape);
+        }
+        if (!touch) continue;
+        // The touching ones are listed again in place, and their slots of the pair table asked
+        // for ahead, so that the lookups below wait for memory together rather than in turn.
+        near[touching++] = static_cast<uint32_t>(j);
+        if (!pairTable_.empty()) {
+            const bool xFirst = xOrder < cls.order[j];
+            __builtin_prefetch(&pairTable_[PairSlotOf(xFirst ? x : y, xFirst ? y : x, true)]);
+        }
+    }
+    for (size_t m = 0; m < touching; ++m) {
+        const size_t j = near[m];
+        ColliderRec* y = cls.rec[j];
+        // A continuing pair is marked in the flat array beside the live pairs, its stay heard
+        // from the flags of the two members; nothing else of it is read.
+        const bool xFirst = xOrder < cls.order[j];
+        ColliderRec* a = xFirst ? x : y;
+        ColliderRec* b = xFirst ? y : x;
+        const uint32_t live = FindPair(a, b, true);
+        if (live == kNoPair) {
+            TouchPair(a, b, nullptr, true, nullptr);
+            continue;
+        }
+        PairMark& mark = liveMarks_[live];
+        if (mark.seenStep != stepIndex_) {
+            mark.seenStep = stepIndex_;
+            if (!mark.isNew) mark.stayHeard = xStaying || cls.staying[j] != 0;
+        }
     }
 }
 
@@ -921,23 +1062,17 @@ void PhysicsWorld::SweepClasses(size_t cx, size_t cy) {
     // whose left edge is not right of its box: a walk of the two lists merged in sweep order.
     const SweepClass& x = classes_[cx];
     const SweepClass& y = classes_[cy];
-    auto boxAt = [](const SweepClass& c, size_t i) {
-        b2AABB box;
-        box.lowerBound = {c.lowX[i], c.lowY[i]};
-        box.upperBound = {c.highX[i], c.highY[i]};
-        return box;
-    };
     if (cx == cy) {
-        for (size_t i = 0; i + 1 < x.size(); ++i) SweepAgainst(sorted_[x.at[i]], boxAt(x, i), x, i + 1);
+        for (size_t i = 0; i + 1 < x.size(); ++i) SweepAgainst(x, i, x, i + 1);
         return;
     }
     size_t i = 0, j = 0;
     while (i < x.size() && j < y.size()) {
         if (x.at[i] < y.at[j]) {
-            SweepAgainst(sorted_[x.at[i]], boxAt(x, i), y, j);
+            SweepAgainst(x, i, y, j);
             ++i;
         } else {
-            SweepAgainst(sorted_[y.at[j]], boxAt(y, j), x, i);
+            SweepAgainst(y, j, x, i);
             ++j;
         }
     }
@@ -955,14 +1090,15 @@ void PhysicsWorld::FindTriggerPairs() {
     for (size_t c : liveClasses_) classes_[c].clear();
     liveClasses_.clear();
     for (size_t i = 0; i < n; ++i) {
-        const ColliderRec* r = sorted_[i];
+        ColliderRec* r = sorted_[i];
         sweepLowX_[i] = r->box.lowerBound.x;
         sweepLowY_[i] = r->box.lowerBound.y;
         sweepHighX_[i] = r->box.upperBound.x;
         sweepHighY_[i] = r->box.upperBound.y;
         SweepClass& cls = classes_[ClassOf(*r)];
         if (cls.size() == 0) liveClasses_.push_back(ClassOf(*r));
-        cls.push(*r, i);
+        // No game code runs before the step's events are gathered: the side's hooks hold.
+        cls.push(*r, i, Hears(*r, Component::kTriggerStay));
     }
     sweepKept_ = true;
     std::sort(liveClasses_.begin(), liveClasses_.end());
@@ -983,7 +1119,8 @@ void PhysicsWorld::FindTriggerPairs() {
             if (!ClassesMeet(cw, c)) continue;
             const SweepClass& cls = classes_[c];
             size_t j = static_cast<size_t>(
-                std::lower_bound(cls.lowX.begin(), cls.lowX.end(), box.lowerBound.x - kWide) - cls.lowX.begin());
+                std::lower_bound(cls.lowX.begin(), cls.lowX.end(), box.lowerBound.x - kWide) -
+                cls.lowX.begin());
             for (; j < cls.size() && cls.lowX[j] <= box.upperBound.x; ++j) {
                 b2AABB other;
                 other.lowerBound = {cls.lowX[j], cls.lowY[j]};
@@ -992,7 +1129,8 @@ void PhysicsWorld::FindTriggerPairs() {
             }
         }
         for (size_t j = i + 1; j < wide_.size(); ++j)
-            if (b2TestOverlap(wide_[j]->box, box) && ClassesMeet(cw, ClassOf(*wide_[j]))) consider(w, wide_[j]);
+            if (b2TestOverlap(wide_[j]->box, box) && ClassesMeet(cw, ClassOf(*wide_[j])))
+                consider(w, wide_[j]);
     }
 }
 
@@ -1070,30 +1208,22 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact* contact) {
     ColliderRec* a = x->order < y->order ? x : y;
     ColliderRec* b = a == x ? y : x;
-    // A continuing pair is found in the shorter of the two colliders' own lists (a few
-    // entries); a pair in neither is new.
-    PairRec* known = nullptr;
-    const ColliderRec* mine = a->pairs.size() <= b->pairs.size() ? a : b;
-    const ColliderRec* other = mine == a ? b : a;
-    for (size_t i = 0; i < mine->partners.size(); ++i)
-        if (mine->partners[i] == other && mine->pairs[i]->trigger == trigger) {
-            known = mine->pairs[i];
-            break;
-        }
-    TouchPair(a, b, known, trigger, contact);
+    const uint32_t live = FindPair(a, b, trigger);
+    TouchPair(a, b, live == kNoPair ? nullptr : livePairs_[live], trigger, contact);
 }
 
 void PhysicsWorld::TouchPair(ColliderRec* a, ColliderRec* b, PairRec* known, bool trigger,
                              b2Contact* contact) {
     PairRec& p = known ? *known : NewPair(a, b, trigger);
-    if (p.seenStep != stepIndex_) {
-        p.seenStep = stepIndex_;
+    PairMark& mark = liveMarks_[p.live];
+    if (mark.seenStep != stepIndex_) {
+        mark.seenStep = stepIndex_;
         p.contacts.clear();
         // Worked out here, while both records are at hand; no game code runs before the
         // events are gathered, so the answer holds for them.
-        if (!p.isNew) {
+        if (!mark.isNew) {
             const uint16_t stay = HookBit(trigger, static_cast<int>(EventKind::Stay));
-            p.stayHeard = Hears(*a, stay) || Hears(*b, stay);
+            mark.stayHeard = Hears(*a, stay) || Hears(*b, stay);
         }
     }
     if (contact && !trigger) {
@@ -1116,13 +1246,14 @@ void PhysicsWorld::CollectEvents() {
     // their colliders and kind.
     std::vector<Event> events;
     for (size_t i = 0; i < livePairs_.size();) {
-        PairRec& p = *livePairs_[i];
-        const bool gone = p.seenStep != stepIndex_;
+        PairMark& mark = liveMarks_[i];
+        const bool gone = mark.seenStep != stepIndex_;
         // A stay nobody on either side declares a handler for would call no-ops only.
-        if (!gone && !p.isNew && !p.stayHeard) {
+        if (!gone && !mark.isNew && !mark.stayHeard) {
             ++i;
             continue;
         }
+        PairRec& p = *livePairs_[i];
         Event e;
         e.trigger = p.trigger;
         e.orderA = p.a->order;
@@ -1137,10 +1268,10 @@ void PhysicsWorld::CollectEvents() {
             if (e.enteredA || e.enteredB) events.push_back(std::move(e));
             continue;
         }
-        e.kind = p.isNew ? EventKind::Enter : EventKind::Stay;
+        e.kind = mark.isNew ? EventKind::Enter : EventKind::Stay;
         e.pair = &p;
         e.pairId = p.id;
-        p.isNew = false;
+        mark.isNew = false;
         e.contacts = p.contacts;
         events.push_back(std::move(e));
         ++i;
@@ -1185,24 +1316,25 @@ void PhysicsWorld::Deliver(std::vector<Event>& events) {
 bool PhysicsWorld::Hears(ColliderRec& rec, uint16_t hook) {
     // Asked for every continuing pair while the step's events are gathered, when no game code
     // runs, so a side's hooks are worked out once a step rather than once a pair.
-    // The body's object is walked once a step for all the colliders it holds.
-    if (rec.hooksStep != stepIndex_) {
-        const GameObject& own = rec.collider->gameObject();
-        const Rigidbody2D* body = AttachedRigidbody(*rec.collider);
-        BodyRec* b = body ? body->rec_ : nullptr;
-        uint16_t hooks = 0;
-        if (b) {
-            if (b->hooksStep != stepIndex_) {
-                b->objHooks = ObjectHooks(*b->obj);
-                b->hooksStep = stepIndex_;
-            }
-            hooks = b->objHooks;
-        }
-        if (!b || b->obj != &own) hooks |= ObjectHooks(own);
-        rec.sideHooks = hooks;
-        rec.hooksStep = stepIndex_;
-    }
+    if (rec.hooksStep != stepIndex_) SideHooks(rec);
     return (rec.sideHooks & hook) != 0;
+}
+
+void PhysicsWorld::SideHooks(ColliderRec& rec) {
+    if (rec.pending) Flush();  // attached anew first, as AttachedRigidbody would
+    // The hooks of its object and of its body's object; the body's object is read once a step
+    // for all the colliders it holds. An attached collider's body record is its Rigidbody2D's.
+    uint16_t hooks = ObjectHooks(*rec.object);
+    if (rec.rb) {
+        BodyRec* b = rec.body;
+        if (b->hooksStep != stepIndex_) {
+            b->objHooks = ObjectHooks(*b->obj);
+            b->hooksStep = stepIndex_;
+        }
+        hooks |= b->objHooks;
+    }
+    rec.sideHooks = hooks;
+    rec.hooksStep = stepIndex_;
 }
 
 void PhysicsWorld::SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind,
@@ -1290,7 +1422,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
     box.upperBound = {c.x + radius, c.y + radius};
     std::vector<ColliderRec*> hits;
     Candidates(box, [&](ColliderRec* rec) {
-        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        if (!MaskHas(mask, rec->object->layer())) return;
         for (const WorldPiece& piece : rec->shape)
             if (b2TestOverlap(piece.box, box) && CircleTouches(piece, c, radius)) {
                 hits.push_back(rec);
@@ -1310,7 +1442,7 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, unsigned mask) 
     identity.SetIdentity();
     std::vector<ColliderRec*> hits;
     Candidates(box, [&](ColliderRec* rec) {
-        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        if (!MaskHas(mask, rec->object->layer())) return;
         for (const WorldPiece& piece : rec->shape)
             if (b2TestOverlap(piece.box, box) && piece.shape().TestPoint(identity, p)) {
                 hits.push_back(rec);
@@ -1331,7 +1463,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCollider(const Collider& collider, u
     if (query.empty()) return {};
     std::vector<ColliderRec*> hits;
     Candidates(box, [&](ColliderRec* rec) {
-        if (rec == self || !MaskHas(mask, rec->collider->gameObject().layer())) return;
+        if (rec == self || !MaskHas(mask, rec->object->layer())) return;
         if (PiecesOverlap(query, rec->shape)) hits.push_back(rec);
     });
     return InOrder(hits);
@@ -1357,7 +1489,7 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
     bool hasLength = (p2 - p1).LengthSquared() > 0;
     std::vector<std::pair<uint64_t, RaycastHit2D>> hits;
     Candidates(box, [&](ColliderRec* rec) {
-        if (!MaskHas(mask, rec->collider->gameObject().layer())) return;
+        if (!MaskHas(mask, rec->object->layer())) return;
         bool found = false;
         RaycastHit2D best;
         for (const WorldPiece& piece : rec->shape) {

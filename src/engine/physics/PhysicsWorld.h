@@ -130,45 +130,54 @@ struct HullScratch {
 };
 
 struct ColliderRec {
-    Collider* collider = nullptr;
-    uint64_t order = 0;          // the component's creation index
-    Rigidbody2D* rb = nullptr;   // the Rigidbody2D it is attached to, if any
-    BodyRec* body = nullptr;     // the Box2D body holding its fixtures; null for triggers without rb
-    BodyRec* ownBody = nullptr;  // the static body made for a solid collider without rb
-    std::vector<b2Fixture*> fixtures;
-    Affine2 rel;         // the collider's object relative to its body's pose, as built
-    uint64_t chain = 0;  // its ancestry when built (PhysicsWorld::WorldEntry::chain)
+    // What the trigger sweep reads of every collider each step, together at the front.
+    b2AABB box;                 // around all pieces, world units
+    uint64_t order = 0;         // the component's creation index
+    Rigidbody2D* rb = nullptr;  // the Rigidbody2D it is attached to, if any
     int layer = 0;
     bool trigger = false;
-    bool pending = true;  // to be (re)attached and built at the next flush
-    std::vector<PairRec*> pairs;
-    std::vector<const ColliderRec*> partners;  // the other collider of each pair, side by side
-    size_t index = 0;                          // in PhysicsWorld::colliders_
+    // The shape is one circle (its centre and radius below), one other piece, or more.
+    enum class Narrow : uint8_t { Circle, Piece, Pieces } narrow = Narrow::Pieces;
+    float circleX = 0, circleY = 0, circleR = 0;
+    // The hooks its side declares (PhysicsWorld::Hears), as worked out in step hooksStep.
+    uint16_t sideHooks = 0;
+    uint64_t hooksStep = 0;
     // The world shape, and its place in the sweep.
     std::vector<WorldPiece> shape;
-    b2AABB box;  // around all pieces, world units
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;  // the collider's object
+    BodyRec* body = nullptr;       // the Box2D body holding its fixtures; null for triggers without rb
+    BodyRec* ownBody = nullptr;    // the static body made for a solid collider without rb
+    std::vector<b2Fixture*> fixtures;
+    Affine2 rel;          // the collider's object relative to its body's pose, as built
+    uint64_t chain = 0;   // its ancestry when built (PhysicsWorld::WorldEntry::chain)
+    bool pending = true;  // to be (re)attached and built at the next flush
+    std::vector<PairRec*> pairs;
+    size_t index = 0;  // in PhysicsWorld::colliders_
     Affine2 shapeAt;
     uint64_t worldStamp = 0;  // the object's GameObject::worldStamp when the shape was last checked
     enum class Sweep { Out, New, Sorted, Wide } sweep = Sweep::Out;
     size_t sweepIndex = 0;
-    // The hooks its side declares (PhysicsWorld::Hears), as worked out in step hooksStep.
-    uint16_t sideHooks = 0;
-    uint64_t hooksStep = 0;
 };
 
-// Every pair sits in the lists of both its colliders (ColliderRec::pairs), so a pair is found
-// from either side without a table of all pairs.
+// Every pair sits in the lists of both its colliders (ColliderRec::pairs), so that a collider
+// switched off finds its pairs; a step finds a pair through PhysicsWorld's pair table.
 struct PairRec {
     ColliderRec* a = nullptr;  // the earlier-created collider
     ColliderRec* b = nullptr;
     bool trigger = false;
-    bool isNew = true;
     bool enteredA = false, enteredB = false;  // the side's enter has been delivered
-    bool stayHeard = false;                   // a side declares the stay hook (worked out when seen)
-    uint64_t seenStep = 0;
     uint64_t id = 0;                       // unique while the pair lasts, 0 once it is given back to the pool
     size_t live = 0;                       // index in PhysicsWorld::livePairs_
     std::vector<ContactPoint2D> contacts;  // solid contacts of the step, normals from a to b
+};
+
+// What a step marks on a live pair, kept beside PhysicsWorld::livePairs_ in a flat array: a
+// pair that goes on unheard costs a write here and nothing more.
+struct PairMark {
+    uint64_t seenStep = 0;
+    bool isNew = true;
+    bool stayHeard = false;  // a side declares the stay hook (worked out when seen)
 };
 
 class PhysicsWorld {
@@ -251,6 +260,24 @@ class PhysicsWorld {
     void Touch(ColliderRec* x, ColliderRec* y, bool trigger, b2Contact* contact);
     // Touch with the pair already looked for: `known`, or null when a and b have none yet.
     void TouchPair(ColliderRec* a, ColliderRec* b, PairRec* known, bool trigger, b2Contact* contact);
+    // The pair table: the live pairs by their two colliders (earlier first) and kind, open
+    // addressing with linear probing; a slot holds the pair's index in livePairs_.
+    struct PairSlot {
+        const ColliderRec* a = nullptr;  // null: empty
+        const ColliderRec* b = nullptr;
+        uint32_t live = 0;
+        bool trigger = false;
+    };
+    static constexpr uint32_t kNoPair = ~0u;
+    static constexpr size_t kNoSlot = ~size_t{0};
+    size_t PairSlotOf(const ColliderRec* a, const ColliderRec* b, bool trigger) const;
+    // The slot holding the pair of a and b, or kNoSlot.
+    size_t FindSlot(const ColliderRec* a, const ColliderRec* b, bool trigger) const;
+    // The live index of the pair of a and b (a the earlier), or kNoPair.
+    uint32_t FindPair(const ColliderRec* a, const ColliderRec* b, bool trigger) const;
+    void TableInsert(const PairRec& p);
+    void TableErase(const PairRec& p);
+    void TableGrow();
     void Refilter(ColliderRec& rec);
     void UpdateShape(ColliderRec& rec, const Affine2& objectWorld, bool force);
     void SweepRemove(ColliderRec& rec);
@@ -266,6 +293,8 @@ class PhysicsWorld {
     void Deliver(std::vector<Event>& events);
     // Whether a component of the collider's side (its object, then its body's) declares the hook.
     bool Hears(ColliderRec& rec, uint16_t hook);
+    // Works out the hooks the collider's side declares for this step (ColliderRec::sideHooks).
+    void SideHooks(ColliderRec& rec);
     void SendSide(Collider& self, Rigidbody2D* selfBody, Collider& other, EventKind kind, bool trigger,
                   const std::vector<ContactPoint2D>* contacts, float normalSign);
 
@@ -290,6 +319,8 @@ class PhysicsWorld {
     std::deque<PairRec> pairStore_;
     std::vector<PairRec*> freePairs_;
     std::vector<PairRec*> livePairs_;
+    std::vector<PairMark> liveMarks_;  // side by side with livePairs_
+    std::vector<PairSlot> pairTable_;  // a power of two long, at most half full
     uint64_t nextPairId_ = 1;
     // The sweep: colliders of ordinary width sorted by the left edge of their box (then
     // creation order), new ones waiting to be merged in, and the wide ones on their own.
@@ -301,13 +332,21 @@ class PhysicsWorld {
     // may meet follows from the layer matrix and the trigger rules, so the sweep walks only
     // the pairs of classes that may meet. A class lists its members in the sweep's order, with
     // their boxes and bodies side by side in flat arrays.
+    // What the narrow test and the pair lookup need sits there too: the member's record,
+    // creation order, whether its side hears the trigger stay, and a one-circle shape's circle,
+    // so that a continuing pair of circles reads no record.
     struct SweepClass {
         std::vector<float> lowX, lowY, highX, highY;
         std::vector<const Rigidbody2D*> rb;
         std::vector<uint32_t> at;  // index in sorted_
+        std::vector<ColliderRec*> rec;
+        std::vector<uint64_t> order;
+        std::vector<uint8_t> narrow;   // ColliderRec::Narrow
+        std::vector<uint8_t> staying;  // its side declares OnTriggerStay
+        std::vector<float> circleX, circleY, circleR;
         size_t size() const { return at.size(); }
         void clear();
-        void push(const ColliderRec& r, size_t sortedIndex);
+        void push(ColliderRec& r, size_t sortedIndex, bool hearsStay);
     };
     // Classes by layer * 4 + trigger * 2 + body; a layer outside the matrix gets the last
     // layer's place, which meets nothing.
@@ -318,12 +357,12 @@ class PhysicsWorld {
     }
     // Whether members of the two classes may make a trigger pair.
     bool ClassesMeet(size_t x, size_t y) const;
-    // Touches the trigger pairs of sorted collider `x` (box `box`) with the members of `cls`
-    // from `from` on whose left edge is not right of x's box; they all come after x in sorted_.
-    void SweepAgainst(ColliderRec* x, const b2AABB& box, const SweepClass& cls, size_t from);
+    // Touches the trigger pairs of member `i` of class `xs` with the members of `cls` from
+    // `from` on whose left edge is not right of its box; they all come after it in sorted_.
+    void SweepAgainst(const SweepClass& xs, size_t i, const SweepClass& cls, size_t from);
     void SweepClasses(size_t x, size_t y);
     std::array<SweepClass, kClasses> classes_;
-    std::vector<size_t> liveClasses_;           // the classes with members, ascending
+    std::vector<size_t> liveClasses_;  // the classes with members, ascending
     // The sorted colliders' box edges, one array each; sweepKept_ while they still match the sorted
     // colliders and their boxes (queries between steps read them then).
     std::vector<float> sweepLowX_, sweepLowY_, sweepHighX_, sweepHighY_;

@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 using namespace engine;
@@ -504,9 +505,28 @@ namespace {
 // How a field of colliders is made up: every collider a trigger on a kinematic body, or a
 // mix of layers with some pairs switched off in the matrix, some colliders without a body and
 // some solid ones, with the matrix and an object's layer changed part-way.
+// With `harder`, some sides declare no stay handler, some shapes are polygons (a triangle, an
+// L of several pieces), colliders are switched off and on again between steps (their records
+// made anew, the pairs' places reused) and the field runs for longer.
 struct MixCase {
     const char* name;
     bool mixed;
+    bool harder = false;
+};
+
+// Writes the enters and exits a Recorder would, and declares no stay handler.
+class DeafToStay : public Component {
+  public:
+    explicit DeafToStay(std::shared_ptr<physics_test::Log> log) : log_(std::move(log)) {}
+    void OnTriggerEnter(Collider& o) override {
+        log_->push_back(gameObject().name() + " trigger enter " + o.gameObject().name());
+    }
+    void OnTriggerExit(Collider& o) override {
+        log_->push_back(gameObject().name() + " trigger exit " + o.gameObject().name());
+    }
+
+  private:
+    std::shared_ptr<physics_test::Log> log_;
 };
 
 class PhysicsPairsGoOn : public ::testing::TestWithParam<MixCase> {};
@@ -526,6 +546,7 @@ bool MayPair(const Collider& x, const Collider& y) {
 // brute-force check of every overlapping pair by the rules says.
 TEST_P(PhysicsPairsGoOn, PairsGoingOnStayWhileOthersBeginAndEnd) {
     const bool mixed = GetParam().mixed;
+    const bool harder = GetParam().harder;
     Runtime rt;
     auto logPtr = physics_test::NewLog();
     std::mt19937 rng(5);
@@ -539,6 +560,7 @@ TEST_P(PhysicsPairsGoOn, PairsGoingOnStayWhileOthersBeginAndEnd) {
     std::vector<GameObject*> objects;
     std::vector<Collider*> colliders;
     std::vector<CircleCollider2D*> circles;
+    std::vector<bool> hearsStay;
     for (int i = 0; i < 60; ++i) {
         // Mixed: every fifth object has no body, and every seventh collider is solid.
         const bool body = !mixed || i % 5 != 0;
@@ -550,12 +572,28 @@ TEST_P(PhysicsPairsGoOn, PairsGoingOnStayWhileOthersBeginAndEnd) {
             circle.SetRadius(i < 6 ? 18.0f : 1.5f);  // the first three are wide areas
             circles.push_back(&circle);
             c = &circle;
+        } else if (harder && i % 6 == 1) {
+            auto& ell = o.AddComponent<PolygonCollider2D>();
+            ell.SetPoints({{-2, -2}, {2, -2}, {2, -1}, {-1, -1}, {-1, 3}, {-2, 3}});
+            c = &ell;
+        } else if (harder && i % 6 == 5) {
+            auto& triangle = o.AddComponent<PolygonCollider2D>();
+            triangle.SetPoints({{-1.5f, -1}, {2, -1}, {0, 2.5f}});
+            c = &triangle;
         } else {
             auto& box = o.AddComponent<BoxCollider2D>();
             box.SetSize({2, 3});
             c = &box;
         }
-        RecordedTrigger(o, *c, logPtr, {at(rng), at(rng), 0});
+        const bool deaf = harder && i % 3 == 1;
+        hearsStay.push_back(!deaf);
+        if (deaf) {
+            c->SetIsTrigger(true);
+            o.AddComponent<DeafToStay>(logPtr);
+            o.SetPosition({at(rng), at(rng), 0});
+        } else {
+            RecordedTrigger(o, *c, logPtr, {at(rng), at(rng), 0});
+        }
         if (mixed) {
             c->SetIsTrigger(i % 7 != 3);
             o.SetLayer(layers[i % 3]);
@@ -565,7 +603,7 @@ TEST_P(PhysicsPairsGoOn, PairsGoingOnStayWhileOthersBeginAndEnd) {
     }
     std::set<std::string> before;
     int stays = 0;
-    for (int step = 0; step < 8; ++step) {
+    for (int step = 0; step < (harder ? 16 : 8); ++step) {
         if (mixed && step == 4) {
             // Part-way, one switched-off pair of layers comes on, another goes off, and an
             // object moves to another layer.
@@ -587,6 +625,8 @@ TEST_P(PhysicsPairsGoOn, PairsGoingOnStayWhileOthersBeginAndEnd) {
             const size_t space = pair.find(' ');
             const bool goesOn = before.count(pair) > 0;
             stays += goesOn;
+            // A stay reaches only a side that declares the handler.
+            if (goesOn && !hearsStay[std::stoul(pair.substr(1, space - 1))]) continue;
             want.insert(pair.substr(0, space) + (goesOn ? " trigger stay " : " trigger enter ") +
                         pair.substr(space + 1));
         }
@@ -603,11 +643,39 @@ TEST_P(PhysicsPairsGoOn, PairsGoingOnStayWhileOthersBeginAndEnd) {
             objects[i]->SetPosition(objects[i]->position() + Vec3{nudge(rng), nudge(rng), 0});
         for (size_t i = 3 + static_cast<size_t>(step) % 3; i < circles.size(); i += 5)
             circles[i]->SetRadius(step % 2 ? 1.0f : 2.5f);
+        if (!harder) continue;
+        // Some colliders go off, sending the exits of their pairs at once to both sides; the
+        // ones switched off the step before come on again.
+        for (size_t i = static_cast<size_t>(step) % 9; i < colliders.size(); i += 9) {
+            Collider& c = *colliders[i];
+            if (!c.enabled()) {
+                c.SetEnabled(true);
+                continue;
+            }
+            const std::string name = c.gameObject().name();
+            std::multiset<std::string> exits;
+            for (auto it = before.begin(); it != before.end();) {
+                const size_t space = it->find(' ');
+                if (it->substr(0, space) != name && it->substr(space + 1) != name) {
+                    ++it;
+                    continue;
+                }
+                exits.insert(it->substr(0, space) + " trigger exit " + it->substr(space + 1));
+                it = before.erase(it);
+            }
+            const size_t mark = logPtr->size();
+            c.SetEnabled(false);
+            EXPECT_EQ(std::multiset<std::string>(logPtr->begin() + static_cast<long>(mark), logPtr->end()),
+                      exits)
+                << name << " off after step " << step;
+        }
     }
     EXPECT_GT(stays, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, PhysicsPairsGoOn,
                          ::testing::Values(MixCase{"AllTriggersOnBodies", false},
-                                           MixCase{"LayersBodiesAndSolids", true}),
+                                           MixCase{"LayersBodiesAndSolids", true},
+                                           MixCase{"AllOnBodiesSomeDeafSomeRemade", false, true},
+                                           MixCase{"LayersSomeDeafSomeRemade", true, true}),
                          [](const auto& p) { return std::string(p.param.name); });

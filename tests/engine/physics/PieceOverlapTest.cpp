@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "PhysicsTestSupport.h"
+#include "engine/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 
 using engine::detail::PiecesTouch;
 using engine::detail::WorldPiece;
@@ -116,4 +123,147 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PieceOverlap,
                                            PairCase{"BoxAndBox", 4, 4, 5, 3, 0},
                                            PairCase{"OctagonAndTriangleFarOut", 8, 3, 6, 2, 3.0e6f},
                                            PairCase{"BigBoxAndSmallCircleFarOut", 4, 0, 300, 0.3f, 900}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+namespace {
+
+// A shape the trigger sweep builds exactly as the test does: a circle, or a box along the axes
+// (its corners are the position plus or minus half its size in either computation).
+struct SweepCase {
+    const char* name;
+    bool boxA, boxB;
+    float sizeA, sizeB;  // a circle's radius, a box's half width (its height is 1.5 times that)
+    float coordinate;
+};
+
+class SweepOverlap : public ::testing::TestWithParam<SweepCase> {};
+
+WorldPiece AxisBox(b2Vec2 at, float half) {
+    const float hx = (2 * half) * 0.5f, hy = (3 * half) * 0.5f;
+    const b2Vec2 corners[4] = {
+        {at.x - hx, at.y - hy}, {at.x + hx, at.y - hy}, {at.x + hx, at.y + hy}, {at.x - hx, at.y + hy}};
+    WorldPiece w{};
+    w.circle = false;
+    w.polygonShape.Set(corners, 4);
+    w.polygonShape.m_radius = 0;
+    return Finish(w);
+}
+
+WorldPiece SweepPiece(bool box, b2Vec2 at, float size) {
+    return box ? AxisBox(at, size) : Circle(at, size);
+}
+
+engine::Collider& AddShape(engine::GameObject& o, bool box, float size) {
+    if (box) {
+        auto& c = o.AddComponent<engine::BoxCollider2D>();
+        c.SetSize({2 * size, 3 * size});
+        return c;
+    }
+    auto& c = o.AddComponent<engine::CircleCollider2D>();
+    c.SetRadius(size);
+    return c;
+}
+
+// Box2D's answer for the first shape and the other, as its broad phase and narrow test give it:
+// the boxes must overlap (Box2D's test of two shapes counts a gap of a few float steps as
+// touching), then the shapes, asked in the sweep's order: the shape whose box starts further
+// left first, the first shape (created earlier) on a tie, since right at the border Box2D's
+// answer may depend on the order.
+bool SweepTouch(const WorldPiece& first, const WorldPiece& other) {
+    if (!b2TestOverlap(first.box, other.box)) return false;
+    return other.box.lowerBound.x < first.box.lowerBound.x ? BoxTouch(other, first) : BoxTouch(first, other);
+}
+
+}  // namespace
+
+// The trigger sweep's own test of two touching shapes (from its flat copies where both are
+// circles) says what Box2D says, placed around the border of touching as above, in the step
+// that finds the pairs and in the next, after the shapes have moved.
+TEST_P(SweepOverlap, TriggerPairsAgreeWithBox2DAcrossTheBorderOfTouching) {
+    const SweepCase& sc = GetParam();
+    engine::Runtime rt;
+    auto log = physics_test::NewLog();
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> angle(0, 6.2831853f);
+    struct Placed {
+        WorldPiece a;
+        std::vector<b2Vec2> at;  // where the other shape stands, step by step
+        std::vector<engine::GameObject*> others;
+    };
+    std::vector<Placed> rounds;
+    for (int round = 0; round < 24; ++round) {
+        // Each round on its own, with one body (the first shape) among shapes without one.
+        const b2Vec2 centre{sc.coordinate + 100.0f * static_cast<float>(round), -0.7f * sc.coordinate};
+        const float dir = angle(rng);
+        Placed placed{SweepPiece(sc.boxA, centre, sc.sizeA), {}, {}};
+        auto at = [&](float d) { return b2Vec2{centre.x + d * std::cos(dir), centre.y + d * std::sin(dir)}; };
+        float in = 0, out = 4 * (sc.sizeA + sc.sizeB) + 1;
+        for (int i = 0; i < 60; ++i) {
+            const float mid = 0.5f * (in + out);
+            (SweepTouch(placed.a, SweepPiece(sc.boxB, at(mid), sc.sizeB)) ? in : out) = mid;
+        }
+        std::vector<float> places{in, out, std::nextafter(in, 0.0f), std::nextafter(out, 1e9f)};
+        for (float step = 1e-6f; step < 4; step *= 3.3f) {
+            places.push_back(in - step * std::max(1.0f, in));
+            places.push_back(out + step * std::max(1.0f, out));
+        }
+        std::erase_if(places, [](float d) { return !(d >= 0); });
+        for (float d : places) placed.at.push_back(at(d));
+        auto& first = engine::CreateObject("a" + std::to_string(round));
+        first.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Kinematic);
+        first.SetPosition({centre.x, centre.y, 0});
+        AddShape(first, sc.boxA, sc.sizeA).SetIsTrigger(true);
+        for (size_t i = 0; i < placed.at.size(); ++i) {
+            auto& o = engine::CreateObject("b" + std::to_string(round) + "_" + std::to_string(i));
+            o.SetPosition({placed.at[i].x, placed.at[i].y, 0});
+            AddShape(o, sc.boxB, sc.sizeB).SetIsTrigger(true);
+            o.AddComponent<physics_test::Recorder>(log);
+            placed.others.push_back(&o);
+        }
+        rounds.push_back(std::move(placed));
+    }
+    int overlaps = 0, aparts = 0;
+    for (int step = 0; step < 2; ++step) {
+        log->clear();
+        physics_test::RunSteps(rt, 1);
+        std::vector<std::string> want;
+        for (size_t r = 0; r < rounds.size(); ++r) {
+            const Placed& p = rounds[r];
+            const size_t n = p.at.size();
+            for (size_t i = 0; i < n; ++i) {
+                // In the second step each shape stands where its neighbour stood.
+                const bool now = SweepTouch(p.a, SweepPiece(sc.boxB, p.at[(i + step) % n], sc.sizeB));
+                const bool before = step > 0 && SweepTouch(p.a, SweepPiece(sc.boxB, p.at[i], sc.sizeB));
+                (now ? overlaps : aparts)++;
+                const std::string pair = p.others[i]->name() + " trigger %s a" + std::to_string(r);
+                const char* what = now ? (before ? "stay" : "enter") : (before ? "exit" : nullptr);
+                if (what)
+                    want.push_back(pair.substr(0, pair.find('%')) + what + pair.substr(pair.find('%') + 2));
+            }
+        }
+        std::vector<std::string> got = *log;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        std::vector<std::string> missing, extra;
+        std::set_difference(want.begin(), want.end(), got.begin(), got.end(), std::back_inserter(missing));
+        std::set_difference(got.begin(), got.end(), want.begin(), want.end(), std::back_inserter(extra));
+        EXPECT_EQ(missing, std::vector<std::string>{}) << "step " << step;
+        EXPECT_EQ(extra, std::vector<std::string>{}) << "step " << step;
+        for (Placed& p : rounds)
+            for (size_t i = 0; i < p.at.size(); ++i) {
+                const b2Vec2 next = p.at[(i + 1) % p.at.size()];
+                p.others[i]->SetPosition({next.x, next.y, 0});
+            }
+    }
+    EXPECT_GT(overlaps, 100);
+    EXPECT_GT(aparts, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SweepOverlap,
+                         ::testing::Values(SweepCase{"Circles", false, false, 3, 1.5f, 0},
+                                           SweepCase{"CirclesFarOut", false, false, 3, 1.5f, 1200},
+                                           SweepCase{"TinyCircles", false, false, 0.004f, 0.002f, 0},
+                                           SweepCase{"CircleAndBox", false, true, 2, 5, 0},
+                                           SweepCase{"BoxAndCircleFarOut", true, false, 5, 0.3f, 900},
+                                           SweepCase{"BoxAndBox", true, true, 5, 3, 40}),
                          [](const auto& p) { return std::string(p.param.name); });
