@@ -176,10 +176,6 @@ uint16_t HookBit(bool trigger, int kind) {
     return bits[trigger ? 1 : 0][kind];
 }
 
-uint16_t ObjectHooks(const GameObject& o) {
-    return o.componentHooks();
-}
-
 // The ancestry hash of an object under a parent whose hash is `parentChain`; a root's is its
 // address.
 uint64_t ChainStep(uint64_t parentChain, const GameObject& o) {
@@ -1125,7 +1121,7 @@ void PhysicsWorld::FindTriggerPairs() {
                 b2AABB other;
                 other.lowerBound = {cls.lowX[j], cls.lowY[j]};
                 other.upperBound = {cls.highX[j], cls.highY[j]};
-                if (b2TestOverlap(other, box)) consider(w, sorted_[cls.at[j]]);
+                if (b2TestOverlap(other, box)) consider(w, cls.rec[j]);
             }
         }
         for (size_t j = i + 1; j < wide_.size(); ++j)
@@ -1324,11 +1320,11 @@ void PhysicsWorld::SideHooks(ColliderRec& rec) {
     if (rec.pending) Flush();  // attached anew first, as AttachedRigidbody would
     // The hooks of its object and of its body's object; the body's object is read once a step
     // for all the colliders it holds. An attached collider's body record is its Rigidbody2D's.
-    uint16_t hooks = ObjectHooks(*rec.object);
+    uint16_t hooks = rec.object->componentHooks();
     if (rec.rb) {
         BodyRec* b = rec.body;
         if (b->hooksStep != stepIndex_) {
-            b->objHooks = ObjectHooks(*b->obj);
+            b->objHooks = b->obj->componentHooks();
             b->hooksStep = stepIndex_;
         }
         hooks |= b->objHooks;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 
 #include "PhysicsTestSupport.h"
@@ -148,4 +150,25 @@ TEST(Rigidbody, AReparentedColliderJoinsItsNewBodyAtTheNextStep) {
     loose.SetParent(SceneRoot());
     RunSteps(rt, 1);
     EXPECT_EQ(col.attachedRigidbody(), nullptr);
+}
+
+// Box2D times each island of a step for a profile the game never reads; the game's own timer
+// stands in for the library's, so a step reads no clock. Box2D's own step, calling its timer
+// through the library, must meet the stand-in: every time in its profile stays zero.
+TEST(Rigidbody, Box2DsStepTimerReadsNoClock) {
+    b2World world(b2Vec2(0, -10));
+    b2PolygonShape square;
+    square.SetAsBox(0.5f, 0.5f);
+    for (int i = 0; i < 300; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(static_cast<float>(i % 20), static_cast<float>(i / 20));
+        world.CreateBody(&def)->CreateFixture(&square, 1.0f);
+    }
+    for (int i = 0; i < 20; ++i) world.Step(1.0f / 50, 8, 3);
+    const b2Profile& p = world.GetProfile();
+    EXPECT_EQ(p.step, 0.0f);
+    EXPECT_EQ(p.solve, 0.0f);
+    EXPECT_EQ(p.collide, 0.0f);
+    EXPECT_EQ(p.broadphase, 0.0f);
 }
