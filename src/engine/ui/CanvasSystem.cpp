@@ -198,12 +198,13 @@ WalkState Enter(const GameObject& obj, const Parts& parts, const WalkState& pare
 // then its components and children; then the children's lists and components. A graphic's
 // and a rectangle's fields lie past the first lines of their component (a label's kept picture
 // and settings, a rectangle's anchors and size), so once a component's class is known the rest
-// of those is asked for too.
+// of those is asked for too (for a label, as far as its flag of a kept picture and its drawn
+// rectangle: they lie past 400 bytes, and its draw reads them first).
 void Prefetch(const void* at, size_t bytes) {
     const char* p = static_cast<const char*>(at);
     for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(p + off);
 }
-constexpr size_t kGraphicBytes = 384, kRectBytes = 192;
+constexpr size_t kGraphicBytes = 448, kRectBytes = 192;
 void PrefetchComponents(const GameObject& obj) {
     for (size_t i = 0; i < obj.componentCount(); ++i) Prefetch(&obj.component(i), 128);
 }

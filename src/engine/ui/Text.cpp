@@ -86,6 +86,16 @@ LayoutSizes Text::LayoutInput(int axis) {
     return s;
 }
 
+Vec2 Text::caretBottom() const {
+    if (!caretAtLastLine_) return caretBottom_;
+    const render::TextBox& last = block_.boxes.back();
+    return {blockRect_.x + last.x + last.width, blockRect_.y + blockRect_.height - last.y - last.height};
+}
+
+float Text::caretHeight() const {
+    return caretAtLastLine_ ? block_.boxes.back().height : caretHeight_;
+}
+
 void Text::Draw(DrawContext& ctx) {
     const render::Rect& r = ctx.rect;
     // The kept picture is compared with the settings without the font, whose shared handle
@@ -107,11 +117,8 @@ void Text::Draw(DrawContext& ctx) {
     float y = r.y + (r.height - bh) * ay;
     blockRect_ = {x, y, bw, bh};
     // Where typing continues: the end of the last line, or the aligned start of an empty label.
-    if (!block_.boxes.empty()) {
-        const render::TextBox& last = block_.boxes.back();
-        caretBottom_ = {x + last.x + last.width, y + bh - last.y - last.height};
-        caretHeight_ = last.height;
-    } else {
+    caretAtLastLine_ = !block_.boxes.empty();
+    if (!caretAtLastLine_) {
         caretHeight_ = fontSize_ * 1.2f;
         caretBottom_ = {r.x + r.width * ax, r.y + (r.height - caretHeight_) * ay};
     }

@@ -61,8 +61,8 @@ class Text : public Graphic, public ILayoutElement {
     // The last drawn picture (for tests and the input field's caret); empty before drawing.
     const render::TextBlock& lastBlock() const { return block_; }
     // Where the last drawn text ends, in local units: x, bottom and top of its last line.
-    Vec2 caretBottom() const { return caretBottom_; }
-    float caretHeight() const { return caretHeight_; }
+    Vec2 caretBottom() const;
+    float caretHeight() const;
     // The last drawn text's bounds in local units.
     render::Rect blockRect() const { return blockRect_; }
 
@@ -88,6 +88,9 @@ class Text : public Graphic, public ILayoutElement {
     render::TextSettings blockSettings_;
     std::string blockText_;
     bool hasBlock_ = false;
+    // An empty label's caret; one with text has it at the end of the drawn picture's last line,
+    // worked out when asked (a label is drawn every frame, its caret seldom asked for).
+    bool caretAtLastLine_ = false;
     Vec2 caretBottom_{};
     float caretHeight_ = 0;
     render::Rect blockRect_{};

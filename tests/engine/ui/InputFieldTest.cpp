@@ -1,6 +1,7 @@
 // Input fields: the character limit, editing keys and the end-of-edit event.
 #include <gtest/gtest.h>
 
+#include "engine/render/TextLayout.h"
 #include "engine/support/UiWorld.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
@@ -132,3 +133,46 @@ TEST(InputField, ANonInteractableFieldTakesNoText) {
 }
 
 }  // namespace
+
+// The caret stands at the right end of the label as it was last drawn, from the bottom to the top
+// of its line, and at the label's upper left corner while it is empty: typed, widened, moved by
+// its pivot (the same picture drawn elsewhere), emptied.
+TEST(InputField, TheCaretStandsWhereTheDrawnTextEnds) {
+    Field f;
+    auto* label = engine::Find(*f.canvas, "field/t")->GetComponent<engine::ui::Text>();
+    auto* box = label->gameObject().GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(box, nullptr);
+    f.Focus();
+    auto expectAtTheEnd = [&](const char* step) {
+        f.w.Shot();  // drawn
+        ASSERT_FALSE(label->lastBlock().boxes.empty()) << step;
+        const engine::render::Rect drawn = label->blockRect();
+        EXPECT_FLOAT_EQ(label->caretBottom().x, drawn.xMax()) << step;
+        EXPECT_FLOAT_EQ(label->caretBottom().y + label->caretHeight(), drawn.yMax()) << step;
+        EXPECT_GT(label->caretHeight(), 0) << step;
+    };
+    float lastX = -1e9f;
+    for (const char* typed : {"a", "bc", "W"}) {
+        f.Type(typed);
+        expectAtTheEnd(typed);
+        EXPECT_GT(label->caretBottom().x, lastX) << typed;
+        lastX = label->caretBottom().x;
+    }
+    // Widened by 100 about its middle: the label is drawn 50 further left.
+    box->SetSizeDelta(box->sizeDelta() + engine::Vec2{100, 0});
+    f.w.Frames(1);
+    expectAtTheEnd("widened");
+    EXPECT_FLOAT_EQ(label->caretBottom().x, lastX - 50);
+    const uint64_t rasters = engine::render::TextLayout::Rasterisations();
+    box->SetPivot({0, 0.5f});
+    f.w.Frames(1);
+    expectAtTheEnd("pivot");
+    EXPECT_FLOAT_EQ(label->caretBottom().x, lastX - 50 + 100);
+    EXPECT_EQ(engine::render::TextLayout::Rasterisations(), rasters);
+    for (int i = 0; i < 4; ++i) f.Key(Key::Backspace);
+    ASSERT_EQ(f.field->text(), "");
+    f.w.Shot();
+    const engine::render::Rect r = box->rect();
+    EXPECT_FLOAT_EQ(label->caretBottom().x, r.x);
+    EXPECT_FLOAT_EQ(label->caretBottom().y + label->caretHeight(), r.yMax());
+}
