@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -23,6 +24,33 @@ class SpriteRed : public engine::Component {
 
   private:
     void Tint(engine::Color c);
+};
+
+// The same flash for an object that is hit again and again (an enemy's sprite), kept on the
+// object instead of one SpriteRed made and destroyed per hit. Each Flash() acts as a SpriteRed
+// added at that moment: from the next frame on it takes the sprite renderers of the object and
+// its active children as they stand at that frame's start, turns them red in that frame and
+// white in the one after; flashes run in the order they were asked for, as the components
+// would in their creation order. Only these flashes may tint the object's renderers.
+class SpriteRed_kept final : public engine::Component {
+  public:
+    // A new flash, as AddComponent<SpriteRed>() now.
+    void Flash();
+    // To be called before code changes which children of the object are active: flashes asked
+    // for in earlier frames take their renderers now, as their SpriteRed did at this frame's start.
+    void Settle();
+
+    void Update() override;
+
+  private:
+    struct Pending {
+        uint64_t frame = 0;    // when it was asked for
+        bool started = false;  // its renderers are taken
+        bool isUsed = false;   // the red frame has been drawn
+        std::vector<engine::Ref<engine::render::SpriteRenderer>> srs;
+    };
+    void StartDue();
+    std::vector<Pending> flashes_;  // in the order they were asked for
 };
 
 }  // namespace qm
