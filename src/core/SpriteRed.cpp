@@ -31,13 +31,18 @@ void SpriteRed::Update() {
 void SpriteRed_kept::Flash() {
     Pending& p = flashes_.emplace_back();
     p.frame = engine::Time::frameCount();
+    if (!spare_.empty()) {
+        p.srs = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    if (!enabled()) SetEnabled(true);
 }
 
 void SpriteRed_kept::StartDue() {
     // Flashes asked for before this frame start together, as their components' starts ran one
     // after the other at the frame's start: they take the same renderers.
     const uint64_t now = engine::Time::frameCount();
-    const std::vector<engine::Ref<engine::render::SpriteRenderer>>* taken = nullptr;
+    const Renderers* taken = nullptr;
     for (Pending& p : flashes_) {
         if (p.started) continue;
         if (p.frame >= now) break;
@@ -46,8 +51,14 @@ void SpriteRed_kept::StartDue() {
             p.srs = *taken;
             continue;
         }
-        for (auto* sr : gameObject().GetComponentsInChildren<engine::render::SpriteRenderer>(false))
-            p.srs.emplace_back(sr);
+        // What GetComponentsInChildren<SpriteRenderer>(false) lists, in its order.
+        gameObject().Walk(
+            [&](engine::GameObject& o) {
+                for (size_t i = 0; i < o.componentCount(); ++i)
+                    if (auto* sr = dynamic_cast<engine::render::SpriteRenderer*>(&o.component(i)))
+                        p.srs.emplace_back(sr);
+            },
+            false);
         taken = &p.srs;
     }
 }
@@ -69,8 +80,11 @@ void SpriteRed_kept::Update() {
             continue;
         }
         ++done;  // white again: over
+        p.srs.clear();
+        spare_.push_back(std::move(p.srs));
     }
     flashes_.erase(flashes_.begin(), flashes_.begin() + static_cast<std::ptrdiff_t>(done));
+    if (flashes_.empty()) SetEnabled(false);
 }
 
 }  // namespace qm

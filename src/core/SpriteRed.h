@@ -31,7 +31,8 @@ class SpriteRed : public engine::Component {
 // added at that moment: from the next frame on it takes the sprite renderers of the object and
 // its active children as they stand at that frame's start, turns them red in that frame and
 // white in the one after; flashes run in the order they were asked for, as the components
-// would in their creation order. Only these flashes may tint the object's renderers.
+// would in their creation order. Only these flashes may tint the object's renderers. The
+// component is disabled while no flash runs, so an object that is not being hit costs no update.
 class SpriteRed_kept final : public engine::Component {
   public:
     // A new flash, as AddComponent<SpriteRed>() now.
@@ -43,14 +44,16 @@ class SpriteRed_kept final : public engine::Component {
     void Update() override;
 
   private:
+    using Renderers = std::vector<engine::Ref<engine::render::SpriteRenderer>>;
     struct Pending {
         uint64_t frame = 0;    // when it was asked for
         bool started = false;  // its renderers are taken
         bool isUsed = false;   // the red frame has been drawn
-        std::vector<engine::Ref<engine::render::SpriteRenderer>> srs;
+        Renderers srs;
     };
     void StartDue();
     std::vector<Pending> flashes_;  // in the order they were asked for
+    std::vector<Renderers> spare_;  // lists of finished flashes, kept for their storage
 };
 
 }  // namespace qm
