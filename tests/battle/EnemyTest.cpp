@@ -5,9 +5,9 @@
 #include "battle/Enemy_progress_hp.h"
 #include "battle/Unit.h"
 #include "core/SpriteRed.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/render/SpriteRenderer.h"
 #include "sheets/json_zombie.h"
 
 namespace enemytest {
@@ -263,14 +263,16 @@ TEST_F(EnemyTest, ANumberStandsOverTheAnchorAndUnderTheLayerThatStandAtItsHit) {
     Enemy& e = Make(0, {0, 0});
     engine::GameObject& obj = e.gameObject();
     engine::GameObject& ui = *qm::v::trUI_new();
-    using Change = void (*)(engine::GameObject& enemy, engine::GameObject& ui);
+    using Change = void (*)(engine::GameObject&, engine::GameObject&);  // enemy, interface root
     const struct Case {
         const char* what;
         Change change;
     } cases[] = {
         {"as it is", [](engine::GameObject&, engine::GameObject&) {}},
         {"anchor moved",
-         [](engine::GameObject& en, engine::GameObject&) { engine::Find(en, "pos_hp")->SetLocalPosition({0, 9, 0}); }},
+         [](engine::GameObject& en, engine::GameObject&) {
+             engine::Find(en, "pos_hp")->SetLocalPosition({0, 9, 0});
+         }},
         {"anchor replaced",
          [](engine::GameObject& en, engine::GameObject&) {
              engine::Destroy(*engine::Find(en, "pos_hp"));
@@ -343,6 +345,7 @@ TEST_F(EnemyTest, TheHitFlashShowsFrameByFrameWhatAFlashComponentPerHitShowed) {
         {"two hits in one frame", {{1, 1}}},
         {"hits on consecutive frames", {{1}, {1}, {1}}},
         {"hits a frame apart", {{1}, {}, {1}}},
+        {"a hit after the last flash is over", {{1}, {}, {}, {}, {1}}},
         {"a hit, then the hatch at the next frame", {{1}, {kHatch}}},
         {"the hatch and a hit in one frame, then a hit", {{kHatch, 1}, {1}}},
     };

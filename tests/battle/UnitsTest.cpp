@@ -153,12 +153,15 @@ TEST_F(PlacementWorld, AUnitsBarsFollowTheAnchorThatStandsThereNow) {
     ASSERT_TRUE(hp && hp->objHp);
     game.WaitFrames(2);
     // Each change leaves a child of the anchor's name somewhere else than the one followed so far.
-    using Change = void (*)(engine::GameObject& unit, engine::GameObject& anchor, const char* name);
+    using Change = void (*)(engine::GameObject&, engine::GameObject&, const char*);  // unit, anchor, its name
     const struct Case {
         const char* what;
         Change change;
     } cases[] = {
-        {"moved", [](engine::GameObject&, engine::GameObject& a, const char*) { a.SetLocalPosition({3, 4, 0}); }},
+        {"moved",
+         [](engine::GameObject&, engine::GameObject& a, const char*) {
+             a.SetLocalPosition({3, 4, 0});
+         }},
         {"replaced",
          [](engine::GameObject& u, engine::GameObject& a, const char* name) {
              engine::Destroy(a);
