@@ -39,32 +39,32 @@ void SpriteRed_kept::Flash() {
 }
 
 void SpriteRed_kept::StartDue() {
-    // Flashes asked for before this frame start together, as their components' starts ran one
-    // after the other at the frame's start: they take the same renderers.
+    // A flash asked for before this frame takes the renderers its component's start would
+    // have listed at the frame's start: the kept list, as nothing changed them since it was made.
     const uint64_t now = engine::Time::frameCount();
-    const Renderers* taken = nullptr;
     for (Pending& p : flashes_) {
         if (p.started) continue;
         if (p.frame >= now) break;
         p.started = true;
-        if (taken) {
-            p.srs = *taken;
-            continue;
+        if (!isListed_) {
+            // What GetComponentsInChildren<SpriteRenderer>(false) lists, in its order.
+            listed_.clear();
+            gameObject().Walk(
+                [&](engine::GameObject& o) {
+                    for (size_t i = 0; i < o.componentCount(); ++i)
+                        if (auto* sr = dynamic_cast<engine::render::SpriteRenderer*>(&o.component(i)))
+                            listed_.emplace_back(sr);
+                },
+                false);
+            isListed_ = true;
         }
-        // What GetComponentsInChildren<SpriteRenderer>(false) lists, in its order.
-        gameObject().Walk(
-            [&](engine::GameObject& o) {
-                for (size_t i = 0; i < o.componentCount(); ++i)
-                    if (auto* sr = dynamic_cast<engine::render::SpriteRenderer*>(&o.component(i)))
-                        p.srs.emplace_back(sr);
-            },
-            false);
-        taken = &p.srs;
+        p.srs = listed_;
     }
 }
 
 void SpriteRed_kept::Settle() {
     StartDue();
+    isListed_ = false;
 }
 
 void SpriteRed_kept::Update() {
