@@ -90,6 +90,26 @@ const engine::Collider* ColUnitOf(const engine::GameObject& target) {
     return c;
 }
 
+// The hit flash of an enemy's sprite object, made at its first hit and kept for the next ones.
+SpriteRed_kept& HitFlash(engine::GameObject& sprite) {
+    if (auto* flash = sprite.GetComponent<SpriteRed_kept>()) return *flash;
+    return sprite.AddComponent<SpriteRed_kept>();
+}
+
+// The interface layer of the damage numbers, "instanceUI_bottom" of the interface root, looked
+// up (with Get, so a missing layer is logged at every hit as before) only when the kept one
+// no longer answers for the root.
+engine::Ref<engine::GameObject> numberLayer;
+const engine::StartValues numberLayerStart{numberLayer};
+
+engine::GameObject* NumberLayer(engine::GameObject& ui) {
+    if (engine::GameObject* kept = numberLayer.Get())
+        if (kept->parent() == &ui && kept->name() == "instanceUI_bottom") return kept;
+    engine::GameObject* layer = engine::Get(ui, "instanceUI_bottom");
+    numberLayer = layer;
+    return layer;
+}
+
 std::string MapTypeNow(const Enemies* enemies) {
     return enemies ? enemies->map_type_current : Enemies::Map_type_of(Lobby_map::selected_map_type);
 }
@@ -410,7 +430,7 @@ void Enemy::TakeDamage(float damage, std::string_view strength, std::string_view
     if (takes) {
         hp -= damage;
         if (userData::is_damageNum()) Show_number(damage, resisted, strength);
-        if (trSprite) trSprite->AddComponent<SpriteRed>();
+        if (engine::GameObject* sprite = trSprite.Get()) HitFlash(*sprite).Flash();
         Sound::Playsfx("hit_dull");
         if (auto* bar = FirstOn(gameObject(), hpBar_)) bar->SetUI_bar(hp / hp_max);
         if (hp <= 0)
@@ -429,13 +449,14 @@ void Enemy::TakeDamage(float damage, std::string_view strength, std::string_view
 
 void Enemy::Show_number(float damage, bool resisted, std::string_view strength) {
     engine::GameObject* ui = v::trUI_new();
-    engine::GameObject* layer = ui ? engine::Get(*ui, "instanceUI_bottom") : nullptr;
+    engine::GameObject* layer = ui ? NumberLayer(*ui) : nullptr;
     if (!layer) return;
     const char* path = resisted                 ? "new/fx/tDamage_resistance"
                        : strength == "critical" ? "new/fx/tDamage_critical"
                                                 : "new/fx/tDamage";
     engine::Vec3 own = gameObject().position();
-    engine::GameObject* posHp = engine::Find(gameObject(), "pos_hp");
+    Enemy_progress_hp* bar = FirstOn(gameObject(), hpBar_);
+    engine::GameObject* posHp = bar ? bar->Number_anchor() : engine::Find(gameObject(), "pos_hp");
     engine::Vec3 at{own.x, (posHp ? posHp->position().y : own.y) + 0.5f, own.z};
     Damage_number::Show(path, *layer, Enemy_progress_hp::ScreenPoint(at), damage);
 }
@@ -486,6 +507,9 @@ void Enemy::Spawn_on_death() {
 }
 
 void Enemy::Hatch() {
+    // The body and the egg swap below: the flashes of earlier hits take the egg's sprites first.
+    if (engine::GameObject* sprite = trSprite.Get())
+        if (auto* flash = sprite->GetComponent<SpriteRed_kept>()) flash->Settle();
     hp = hp_max;
     if (auto* bar = gameObject().GetComponent<Enemy_progress_hp>()) bar->SetUI_bar(1);
     if (engine::GameObject* body = engine::Find(gameObject(), "sprite/root/body")) body->SetActive(true);

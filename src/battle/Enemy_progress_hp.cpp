@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/Enemy.h"
+#include "battle/Kept_child.h"
 #include "battle/Progress_bar.h"
 #include "core/tool.h"
 #include "core/v.h"
@@ -24,6 +25,10 @@ engine::Vec3 Enemy_progress_hp::ScreenPoint(engine::Vec3 world) {
         return {s.x, s.y, 0};
     }
     return {world.x, world.y, 0};
+}
+
+engine::GameObject* Enemy_progress_hp::Number_anchor() {
+    return Kept_child(gameObject(), "pos_hp", numberAnchor_);
 }
 
 void Enemy_progress_hp::Init(Enemy& enemy_) {

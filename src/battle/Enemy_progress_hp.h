@@ -43,6 +43,9 @@ class Enemy_progress_hp final : public engine::Component {
     }
     // The interface layer the floating bars live under ("fx_layer" of the interface root).
     static engine::GameObject* Layer();
+    // The enemy's "pos_hp" child as Find answers it at this moment (kept between calls): the
+    // damage numbers stand over it.
+    engine::GameObject* Number_anchor();
 
     engine::Ref<engine::GameObject> objHp;
     engine::Ref<engine::GameObject> tr_progress;
@@ -53,6 +56,7 @@ class Enemy_progress_hp final : public engine::Component {
   private:
     void Show_icon(std::string_view name, bool b);
     engine::Ref<engine::GameObject> pos_hp_;
+    engine::Ref<engine::GameObject> numberAnchor_;
 };
 
 }  // namespace qm

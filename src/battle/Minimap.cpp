@@ -171,7 +171,23 @@ void PlaceDot(engine::Vec2 world, engine::ui::RectTransform& rect, engine::Vec2 
 // Each followed enemy that is still under the enemy layer with its id, with its dot.
 template <class F>
 void EachFollowed(const engine::GameObject& enemies, F&& visit) {
-    for (const Followed& f : followed) {
+    // The enemies, their objects and the dots lie all over the heap: their memory is asked for
+    // a few entries ahead, an object once its enemy or dot has arrived. Only an awoken enemy
+    // (not `asked`) is sure to live, so only its object is reached through it; a dot lives
+    // while the panel stands, which the caller holds.
+    constexpr size_t kEnemyAhead = 8, kObjectAhead = 4;
+    const size_t n = followed.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kEnemyAhead < n) {
+            __builtin_prefetch(followed[i + kEnemyAhead].enemy);
+            __builtin_prefetch(followed[i + kEnemyAhead].rect);
+        }
+        if (i + kObjectAhead < n) {
+            const Followed& ahead = followed[i + kObjectAhead];
+            if (!ahead.asked) __builtin_prefetch(&ahead.enemy->gameObject());
+            if (ahead.rect) __builtin_prefetch(&ahead.rect->gameObject());
+        }
+        const Followed& f = followed[i];
         if (!f.rect || (f.asked && !f.handle)) continue;
         Enemy& enemy = *f.enemy;
         if (enemy.uId == f.uId && enemy.gameObject().parent() == &enemies) visit(enemy, *f.rect);

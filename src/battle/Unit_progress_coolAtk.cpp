@@ -1,5 +1,6 @@
 #include "battle/Unit_progress_coolAtk.h"
 
+#include "battle/Kept_child.h"
 #include "battle/Progress_bar.h"
 #include "battle/Unit.h"
 #include "battle/Unit_progress_bar.h"
@@ -28,7 +29,7 @@ void Unit_progress_coolAtk::LateUpdate() {
     engine::GameObject* bar = objCoolAtk.Get();
     Unit* owner = unit.Get();
     if (!bar || !owner || !userData::is_progressBar()) return;
-    if (engine::GameObject* anchor = engine::Find(owner->gameObject(), "pos_coolAtk"))
+    if (engine::GameObject* anchor = Kept_child(owner->gameObject(), "pos_coolAtk", anchor_))
         Unit_progress_bar::Follow(*bar, anchor->position());
 }
 

@@ -27,6 +27,9 @@ class Unit_progress_coolAtk final : public engine::Component {
     engine::Ref<Unit> unit;
     engine::Ref<engine::GameObject> objCoolAtk;
     engine::Ref<engine::ui::Image> imgCoolAtk_bar;
+
+  private:
+    engine::Ref<engine::GameObject> anchor_;  // the unit's "pos_coolAtk", kept (Kept_child)
 };
 
 }  // namespace qm

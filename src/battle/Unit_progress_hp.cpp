@@ -1,5 +1,6 @@
 #include "battle/Unit_progress_hp.h"
 
+#include "battle/Kept_child.h"
 #include "battle/Progress_bar.h"
 #include "battle/Unit.h"
 #include "battle/Unit_progress_bar.h"
@@ -31,7 +32,7 @@ void Unit_progress_hp::LateUpdate() {
     engine::GameObject* bar = objHp.Get();
     Unit* owner = unit.Get();
     if (!bar || !owner || !userData::is_progressBar()) return;
-    if (engine::GameObject* anchor = engine::Find(owner->gameObject(), "pos_hp"))
+    if (engine::GameObject* anchor = Kept_child(owner->gameObject(), "pos_hp", anchor_))
         Unit_progress_bar::Follow(*bar, anchor->position());
 }
 

@@ -27,6 +27,9 @@ class Unit_progress_hp final : public engine::Component {
     engine::Ref<engine::GameObject> objHp;
     engine::Ref<engine::GameObject> tr_progress;  // "effect/progress"
     engine::Ref<engine::ui::Image> imgHp_bar;     // "effect/progress/bar"
+
+  private:
+    engine::Ref<engine::GameObject> anchor_;  // the unit's "pos_hp", kept (Kept_child)
 };
 
 }  // namespace qm

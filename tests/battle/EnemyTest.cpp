@@ -4,8 +4,10 @@
 #include "battle/Enemy_bullet.h"
 #include "battle/Enemy_progress_hp.h"
 #include "battle/Unit.h"
+#include "core/SpriteRed.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/render/SpriteRenderer.h"
 #include "sheets/json_zombie.h"
 
 namespace enemytest {
@@ -253,6 +255,134 @@ TEST_F(EnemyTest, AnEggHatchesAtItsFirstLethalHitAndDiesAtTheSecond) {
     EXPECT_EQ(qm::userData::totalKillCount(), kills + 1);
     Frames(1);
     EXPECT_EQ(EnemyCount(), 0);
+}
+
+TEST_F(EnemyTest, ANumberStandsOverTheAnchorAndUnderTheLayerThatStandAtItsHit) {
+    BootStats();
+    Stage("general", 0);
+    Enemy& e = Make(0, {0, 0});
+    engine::GameObject& obj = e.gameObject();
+    engine::GameObject& ui = *qm::v::trUI_new();
+    using Change = void (*)(engine::GameObject&, engine::GameObject&);  // enemy, interface root
+    const struct Case {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"as it is", [](engine::GameObject&, engine::GameObject&) {}},
+        {"anchor moved",
+         [](engine::GameObject& en, engine::GameObject&) {
+             engine::Find(en, "pos_hp")->SetLocalPosition({0, 9, 0});
+         }},
+        {"anchor replaced",
+         [](engine::GameObject& en, engine::GameObject&) {
+             engine::Destroy(*engine::Find(en, "pos_hp"));
+             en.CreateChild("pos_hp").SetLocalPosition({0, -4, 0});
+         }},
+        {"anchor renamed, another taking its name",
+         [](engine::GameObject& en, engine::GameObject&) {
+             engine::Find(en, "pos_hp")->SetName("old");
+             en.CreateChild("pos_hp").SetLocalPosition({0, 6, 0});
+         }},
+        {"anchor moved under another parent",
+         [](engine::GameObject& en, engine::GameObject&) {
+             engine::Find(en, "pos_hp")->SetParent(*engine::Find(en, "sprite"), false);
+             en.CreateChild("pos_hp").SetLocalPosition({0, 2, 0});
+         }},
+        {"layer renamed, another taking its name",
+         [](engine::GameObject&, engine::GameObject& u) {
+             engine::Find(u, "instanceUI_bottom")->SetName("old");
+             u.CreateChild("instanceUI_bottom");
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change(obj, ui);
+        Frames(2);  // a destroyed anchor leaves the tree at the end of the first
+        e.TakeDamage(1, "normal", "cannon");
+        auto numbers = Numbers();
+        ASSERT_FALSE(numbers.empty());
+        engine::GameObject* n = numbers.back();
+        const engine::Vec3 own = obj.position();
+        const engine::Vec3 at = qm::Enemy_progress_hp::ScreenPoint(
+            engine::Vec3{own.x, engine::Find(obj, "pos_hp")->position().y + 0.5f, own.z});
+        EXPECT_NEAR(n->position().x, at.x, 1e-3);
+        EXPECT_NEAR(n->position().y, at.y, 1e-3);
+        EXPECT_EQ(n->parent(), engine::Find(ui, "instanceUI_bottom"));
+    }
+}
+
+// Hits an enemy from its own Update by a schedule of damages per frame, and at every hit adds
+// the one-off SpriteRed to a plain copy of the enemy's sprite tree, whose egg and body follow
+// the enemy's: the copy shows what the flash must look like.
+class FlashHitter : public engine::Component {
+  public:
+    void Update() override {
+        if (frame >= schedule.size()) return;
+        for (float damage : schedule[frame++]) {
+            mirror->AddComponent<qm::SpriteRed>();
+            enemy->TakeDamage(damage, "normal", "cannon");
+            mirrorBody->SetActive(engine::Find(enemy->gameObject(), "sprite/root/body")->activeSelf());
+            mirrorEgg->SetActive(engine::Find(enemy->gameObject(), "sprite/root/egg")->activeSelf());
+        }
+    }
+    std::vector<std::vector<float>> schedule;
+    size_t frame = 0;
+    Enemy* enemy = nullptr;
+    engine::GameObject* mirror = nullptr;
+    engine::GameObject* mirrorBody = nullptr;
+    engine::GameObject* mirrorEgg = nullptr;
+};
+
+TEST_F(EnemyTest, TheHitFlashShowsFrameByFrameWhatAFlashComponentPerHitShowed) {
+    BootStats();
+    Stage("general", 0);
+    constexpr float kHatch = 1e6f;  // the egg's first lethal hit hatches it
+    const struct Case {
+        const char* name;
+        std::vector<std::vector<float>> schedule;
+    } cases[] = {
+        {"one hit", {{1}}},
+        {"two hits in one frame", {{1, 1}}},
+        {"hits on consecutive frames", {{1}, {1}, {1}}},
+        {"hits a frame apart", {{1}, {}, {1}}},
+        {"a hit after the last flash is over", {{1}, {}, {}, {}, {1}}},
+        {"a hit, then the hatch at the next frame", {{1}, {kHatch}}},
+        {"the hatch and a hit in one frame, then a hit", {{kHatch, 1}, {1}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Enemy& e = Make(6, {0, 0});
+        engine::GameObject& mirror = engine::CreateObject("mirror");
+        engine::GameObject& root = mirror.CreateChild("root");
+        engine::GameObject& mirrorBody = root.CreateChild("body");
+        mirrorBody.AddComponent<engine::render::SpriteRenderer>();
+        mirrorBody.SetActive(false);
+        engine::GameObject& mirrorEgg = root.CreateChild("egg");
+        mirrorEgg.AddComponent<engine::render::SpriteRenderer>();
+        auto& hitter = engine::CreateObject("hitter").AddComponent<FlashHitter>();
+        hitter.schedule = k.schedule;
+        hitter.enemy = &e;
+        hitter.mirror = &mirror;
+        hitter.mirrorBody = &mirrorBody;
+        hitter.mirrorEgg = &mirrorEgg;
+        auto colour = [](engine::GameObject& o) {
+            return o.GetComponent<engine::render::SpriteRenderer>()->color();
+        };
+        engine::GameObject& body = *engine::Find(e.gameObject(), "sprite/root/body");
+        engine::GameObject& egg = *engine::Find(e.gameObject(), "sprite/root/egg");
+        bool red = false;
+        for (size_t f = 0; f < k.schedule.size() + 4; ++f) {
+            Frames(1);
+            EXPECT_EQ(colour(body), colour(mirrorBody)) << "body after frame " << f;
+            EXPECT_EQ(colour(egg), colour(mirrorEgg)) << "egg after frame " << f;
+            red = red || colour(mirrorBody).r > 1 || colour(mirrorEgg).r > 1;
+        }
+        EXPECT_TRUE(red) << "the copy flashed";
+        EXPECT_EQ(colour(body), (engine::Color{1, 1, 1, 1}));
+        EXPECT_EQ(colour(egg), (engine::Color{1, 1, 1, 1}));
+        for (engine::GameObject* o : {&e.gameObject(), &mirror, &hitter.gameObject()}) engine::Destroy(*o);
+        Frames(1);
+    }
 }
 
 TEST_F(EnemyTest, SpawnKeysBringTheirCountOfEnemiesAroundTheDeadOne) {

@@ -7,6 +7,8 @@
 #include "PlacementWorld.h"
 #include "battle/Battle_touch_sensor.h"
 #include "battle/Unit_mover.h"
+#include "battle/Unit_progress_bar.h"
+#include "battle/Unit_progress_coolAtk.h"
 #include "battle/Unit_progress_hp.h"
 #include "battle/Unit_stat.h"
 #include "core/Timeback.h"
@@ -140,6 +142,60 @@ TEST_F(PlacementWorld, AUnitDiesOnceEvenWhenHitAgainInTheSameFrame) {
     game.WaitFrames(1);
     EXPECT_FALSE(obj);
     EXPECT_FALSE(Battle::isPause);  // losing units does not end the battle
+}
+
+TEST_F(PlacementWorld, AUnitsBarsFollowTheAnchorThatStandsThereNow) {
+    qm::userData::is_progressBar(true);
+    Unit& unit = PlaceDirect(placementtest::kTower, {-20, 20});
+    engine::GameObject& obj = unit.gameObject();
+    auto* hp = obj.GetComponent<Unit_progress_hp>();
+    auto* cool = obj.GetComponent<Unit_progress_coolAtk>();
+    ASSERT_TRUE(hp && hp->objHp);
+    game.WaitFrames(2);
+    // Each change leaves a child of the anchor's name somewhere else than the one followed so far.
+    using Change = void (*)(engine::GameObject&, engine::GameObject&, const char*);  // unit, anchor, its name
+    const struct Case {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"moved",
+         [](engine::GameObject&, engine::GameObject& a, const char*) {
+             a.SetLocalPosition({3, 4, 0});
+         }},
+        {"replaced",
+         [](engine::GameObject& u, engine::GameObject& a, const char* name) {
+             engine::Destroy(a);
+             u.CreateChild(name).SetLocalPosition({-5, 1, 0});
+         }},
+        {"renamed, another taking its name",
+         [](engine::GameObject& u, engine::GameObject& a, const char* name) {
+             a.SetName("old");
+             u.CreateChild(name).SetLocalPosition({6, -2, 0});
+         }},
+        {"moved under another parent",
+         [](engine::GameObject& u, engine::GameObject& a, const char* name) {
+             a.SetParent(*engine::Find(u, "sprite"), false);
+             u.CreateChild(name).SetLocalPosition({-7, -3, 0});
+         }},
+    };
+    struct Bar {
+        const char* anchor;
+        engine::GameObject* bar;
+    };
+    std::vector<Bar> bars = {{"pos_hp", hp->objHp.Get()}};
+    if (cool && cool->objCoolAtk) bars.push_back({"pos_coolAtk", cool->objCoolAtk.Get()});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const Bar& b : bars) k.change(obj, *engine::Find(obj, b.anchor), b.anchor);
+        game.WaitFrames(2);  // a destroyed anchor leaves the tree at the end of the first
+        for (const Bar& b : bars) {
+            SCOPED_TRACE(b.anchor);
+            engine::GameObject& expected = engine::CreateObject("expected", b.bar->parent());
+            Unit_progress_bar::Follow(expected, engine::Find(obj, b.anchor)->position());
+            EXPECT_EQ(b.bar->position().xy(), expected.position().xy());
+            engine::Destroy(expected);
+        }
+    }
 }
 
 // A navigation mesh over the field, for the soldier's walks.

@@ -84,15 +84,16 @@ bool Circle_search(engine::Vec3 centre, float range, int owner_id, engine::Ref<E
     const float limit = range * range;
     float best = std::numeric_limits<float>::infinity();
     Enemy* kept = nullptr;
+    // Only a collider nearer than the best so far can change the answer, so its enemy is
+    // looked up only then: the same pick with a lookup for a few of the hits, not all of them.
     for (engine::Collider* c : hits) {
-        Enemy* candidate = Enemy_of(*c);
-        if (!candidate || !isTargetable(*candidate, owner_id)) continue;
         const engine::Vec3 d = c->gameObject().position() - centre;
         const float sqr = d.x * d.x + d.y * d.y + d.z * d.z;
-        if (sqr <= limit && sqr < best) {
-            best = sqr;
-            kept = candidate;
-        }
+        if (!(sqr <= limit && sqr < best)) continue;
+        Enemy* candidate = Enemy_of(*c);
+        if (!candidate || !isTargetable(*candidate, owner_id)) continue;
+        best = sqr;
+        kept = candidate;
     }
     if (kept) enemy = kept;
     return true;

@@ -89,6 +89,21 @@ TEST(CircleSearch, MeasuresFromTheColliderAndKeepsTheOldTargetWhenNothingQualifi
     EXPECT_EQ(target.Get(), &flyer);
 }
 
+TEST(CircleSearch, AnUntargetableNearerEnemyLeavesTheNextNearestTheAnswer) {
+    // In query order: a ground enemy at 30, a flyer at 10 that the cannon may not take, a
+    // ground enemy at 20. The flyer must not count as the best distance for the cannon.
+    World w;
+    w.MakeEnemy({30, 0});
+    qm::Enemy& flyer = w.MakeEnemy({-10, 0}, true);
+    qm::Enemy& ground = w.MakeEnemy({0, 20});
+    w.Frames(1);
+    engine::Ref<qm::Enemy> target;
+    ASSERT_TRUE(steps::Circle_search({0, 0, 0}, 50, 7, target));
+    EXPECT_EQ(target.Get(), &ground);
+    ASSERT_TRUE(steps::Circle_search({0, 0, 0}, 50, 0, target));
+    EXPECT_EQ(target.Get(), &flyer);
+}
+
 TEST(Targetable, OnlyTheFlyRuleCounts) {
     struct Case {
         bool fly;

@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "BehaveBWorld.h"
+#include "battle/units/Behaviour_area.h"
 #include "battle/units/Unit_tower_crossbow.h"
 #include "battle/units/Unit_tower_crossbow_bullet.h"
 #include "battle/units/Unit_tower_fireball.h"
@@ -62,6 +64,76 @@ TEST(Crossbow, BoltEndsInTheFrameItIsStrictlyOutsideTheField) {
     }
     EXPECT_FALSE(bolt) << "removed once outside";
     EXPECT_GT(lastX + 240.0f / 60, 100) << "not before it crossed the edge";
+}
+
+// What the field test answered when it looked the field up at every call.
+bool OutsideByLookup(engine::Vec2 p) {
+    if (!qm::Map::objMap) return false;
+    engine::GameObject* field = engine::Find(*qm::Map::objMap, "nav/field");
+    auto* sprite = field ? field->GetComponent<engine::render::SpriteRenderer>() : nullptr;
+    if (!sprite) return false;
+    engine::render::Rect r = sprite->bounds();
+    return p.x < r.x || p.x > r.xMax() || p.y < r.y || p.y > r.yMax();
+}
+
+TEST(Crossbow, TheFieldEdgeIsTheOneThatStandsNow) {
+    World w;
+    w.MakeField({-100, -100}, {100, 100});
+    // A field child of `nav` covering x and y in [-half, half].
+    auto addField = [](engine::GameObject& nav, float half) {
+        auto sprite = std::make_shared<engine::render::Sprite>();
+        sprite->size = {2 * half, 2 * half};
+        sprite->pixelsPerUnit = 1;
+        nav.CreateChild("field").AddComponent<engine::render::SpriteRenderer>().SetSprite(sprite);
+    };
+    auto nav = [] { return engine::Find(*qm::Map::objMap, "nav"); };
+    const struct Case {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"as made", [] {}},
+        {"field moved",
+         [&] {
+             engine::Find(*nav(), "field")->SetPosition({60, 0, 0});
+         }},
+        {"another map",
+         [&] {
+             w.MakeField({-50, -50}, {50, 50});
+         }},
+        {"field renamed, another taking its name",
+         [&] {
+             engine::Find(*nav(), "field")->SetName("old");
+             addField(*nav(), 80);
+         }},
+        {"field replaced",
+         [&] {
+             engine::Destroy(*engine::Find(*nav(), "field"));
+             addField(*nav(), 30);
+         }},
+        {"nav moved under another parent, another taking its name",
+         [&] {
+             engine::GameObject& map = *qm::Map::objMap;
+             nav()->SetParent(engine::CreateObject("elsewhere"), false);
+             addField(map.CreateChild("nav"), 120);
+         }},
+        {"sprite gone",
+         [&] {
+             engine::Destroy(*engine::Find(*nav(), "field")->GetComponent<engine::render::SpriteRenderer>());
+         }},
+        {"no map", [] { qm::Map::objMap = nullptr; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        w.Run(2);  // a destroyed object or component leaves at the end of the first
+        for (float x : {0.f, 25.f, 40.f, 55.f, 70.f, 90.f, 110.f, 130.f, 170.f})
+            for (float y : {0.f, 45.f}) {
+                EXPECT_EQ(qm::Behaviour_area::IsOutsideField({x, y}), OutsideByLookup({x, y}))
+                    << x << ", " << y;
+                EXPECT_EQ(qm::Behaviour_area::IsOutsideField({-x, -y}), OutsideByLookup({-x, -y}))
+                    << -x << ", " << -y;
+            }
+    }
 }
 
 // A fireball tower at the origin: balls start at (5, 11), its centre is (5, 5).
