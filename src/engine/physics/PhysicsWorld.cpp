@@ -103,7 +103,8 @@ bool CircleTouches(const WorldPiece& piece, const b2Vec2& c, float r) {
     return inside || best <= r * r;
 }
 
-// The collider's convex pieces placed by `world`, in world units, and the box around them.
+}  // namespace
+
 void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldPiece>& out, b2AABB& box,
                      HullScratch& scratch) {
     // The pieces are written over the list's own, kept from the last shape: a moving shape
@@ -146,6 +147,25 @@ void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldP
     for (size_t i = 1; i < out.size(); ++i) box.Combine(out[i].box);
 }
 
+bool PlaceCircle(const Affine2& world, Vec2 center, float radius, WorldPiece& out) {
+    // As MakeWorldPieces: Box2D's box of a circle placed by the identity is its centre plus
+    // and minus the radius (the identity only turns a zero's sign, which the sums drop).
+    const Vec2 c = world.Apply(center);
+    const float r = radius * world.MaxAxisScale();
+    if (!(r > 0)) return false;
+    const float lowX = c.x - r, lowY = c.y - r, highX = c.x + r, highY = c.y + r;
+    if (!std::isfinite(lowX) || !std::isfinite(lowY) || !std::isfinite(highX) || !std::isfinite(highY))
+        return false;
+    out.circle = true;
+    out.circleShape.m_p = {c.x, c.y};
+    out.circleShape.m_radius = r;
+    out.box.lowerBound = {lowX, lowY};
+    out.box.upperBound = {highX, highY};
+    return true;
+}
+
+namespace {
+
 bool PiecesOverlap(const std::vector<WorldPiece>& x, const std::vector<WorldPiece>& y) {
     for (const WorldPiece& a : x)
         for (const WorldPiece& b : y)
@@ -186,6 +206,12 @@ uint64_t ChainStep(uint64_t parentChain, const GameObject& o) {
 uint64_t ChainOf(const GameObject& o) {
     const GameObject* p = o.parent();
     return p ? ChainStep(ChainOf(*p), o) : reinterpret_cast<uintptr_t>(&o);
+}
+
+// Asks for the cache lines of `bytes` bytes at `p` ahead of their use; changes nothing else.
+void Prefetch(const void* p, size_t bytes) {
+    const char* at = static_cast<const char*>(p);
+    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(at + off);
 }
 
 // Takes the pair out of one of its colliders' lists.
@@ -791,7 +817,25 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
     if (!force && objectWorld == rec.shapeAt) return;
     rec.shapeAt = objectWorld;
     sweepKept_ = false;
-    MakeWorldPieces(*rec.collider, objectWorld, rec.shape, rec.box, hull_);
+    if (force) {
+        // A build: the pieces may have changed. One circle is kept to be placed directly.
+        const std::vector<Collider::Piece>& pieces = rec.collider->pieces();
+        rec.oneCircle = pieces.size() == 1 && pieces[0].points.empty();
+        if (rec.oneCircle) {
+            rec.localCenter = pieces[0].center;
+            rec.localRadius = pieces[0].radius;
+        }
+    }
+    if (rec.oneCircle) {
+        if (rec.shape.size() != 1) rec.shape.resize(1);
+        WorldPiece& piece = rec.shape[0];
+        if (PlaceCircle(objectWorld, rec.localCenter, rec.localRadius, piece))
+            rec.box = piece.box;
+        else
+            rec.shape.clear();
+    } else {
+        MakeWorldPieces(*rec.collider, objectWorld, rec.shape, rec.box, hull_);
+    }
     rec.narrow = ColliderRec::Narrow::Pieces;
     if (rec.shape.size() == 1) {
         const WorldPiece& piece = rec.shape[0];
@@ -875,7 +919,7 @@ void PhysicsWorld::EnsureSorted() {
         changed = true;
     }
     if (changed) {
-        for (size_t i = 0; i < sorted_.size(); ++i) sorted_[i]->sweepIndex = i;
+        for (size_t i = 0; i < sorted_.size(); ++i) sorted_[i]->sweepIndex = static_cast<uint32_t>(i);
         sweepKept_ = false;
     }
 }
@@ -915,6 +959,16 @@ void PhysicsWorld::UpdateShapes() {
     // An object whose world stamp is the one last seen has neither moved nor changed
     // parentage since, nor has anything above it: its shape and body stand.
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        const size_t n = colliders_.size();
+        // The records are scattered and so are their objects: the ones a few colliders ahead
+        // are fetched while this one is worked on, the records first, then (once a record has
+        // arrived) its object and world shape.
+        if (i + 8 < n) Prefetch(colliders_[i + 8], 3 * 64);
+        if (i + 4 < n) {
+            const ColliderRec& ahead = *colliders_[i + 4];
+            Prefetch(ahead.object, sizeof(GameObject));
+            Prefetch(ahead.shape.data(), 64);
+        }
         ColliderRec& rec = *colliders_[i];
         GameObject& obj = *rec.object;
         const bool still = !rec.pending && rec.worldStamp != 0 && obj.worldStamp() == rec.worldStamp;
@@ -1418,6 +1472,15 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
     box.upperBound = {c.x + radius, c.y + radius};
     std::vector<ColliderRec*> hits;
     Candidates(box, [&](ColliderRec* rec) {
+        if (rec->narrow == ColliderRec::Narrow::Circle) {
+            // One circle: its box is the record's (which the candidates met) and its centre
+            // and radius are the record's copies, so its piece and object are read only for
+            // a hit's layer.
+            if (b2Distance(b2Vec2(rec->circleX, rec->circleY), c) <= radius + rec->circleR &&
+                MaskHas(mask, rec->object->layer()))
+                hits.push_back(rec);
+            return;
+        }
         if (!MaskHas(mask, rec->object->layer())) return;
         for (const WorldPiece& piece : rec->shape)
             if (b2TestOverlap(piece.box, box) && CircleTouches(piece, c, radius)) {
