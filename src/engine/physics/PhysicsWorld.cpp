@@ -963,9 +963,9 @@ void PhysicsWorld::UpdateShapes() {
         // The records are scattered and so are their objects: the ones a few colliders ahead
         // are fetched while this one is worked on, the records first, then (once a record has
         // arrived) its object and world shape.
-        if (i + 8 < n) Prefetch(colliders_[i + 8], 3 * 64);
-        if (i + 4 < n) {
-            const ColliderRec& ahead = *colliders_[i + 4];
+        if (i + 16 < n) Prefetch(colliders_[i + 16], 3 * 64);
+        if (i + 8 < n) {
+            const ColliderRec& ahead = *colliders_[i + 8];
             Prefetch(ahead.object, sizeof(GameObject));
             Prefetch(ahead.shape.data(), 64);
         }
@@ -1213,8 +1213,15 @@ void PhysicsWorld::Step(float seconds) {
 void PhysicsWorld::SyncTransforms() {
     cacheOn_ = true;
     cache_.clear();
-    for (BodyRec* b : bodies_) MatchPose(*b, PoseOf(*b->obj));
+    // The body records and their objects a few ahead are fetched first, as in UpdateShapes.
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + 16 < bodies_.size()) Prefetch(bodies_[i + 16], sizeof(BodyRec));
+        if (i + 8 < bodies_.size()) Prefetch(bodies_[i + 8]->obj, sizeof(GameObject));
+        BodyRec* b = bodies_[i];
+        MatchPose(*b, PoseOf(*b->obj));
+    }
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + 16 < colliders_.size()) Prefetch(colliders_[i + 16], 64);
         ColliderRec& rec = *colliders_[i];
         if (rec.trigger || !rec.body) continue;  // only solid fixtures live in Box2D
         GameObject& obj = rec.collider->gameObject();
