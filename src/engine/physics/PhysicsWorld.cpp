@@ -816,7 +816,9 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
     using Sweep = ColliderRec::Sweep;
     if (!force && objectWorld == rec.shapeAt) return;
     rec.shapeAt = objectWorld;
-    sweepKept_ = false;
+    // The kept copies of the sorted boxes no longer hold once a sorted one changes; a new,
+    // wide or unlisted collider has none there.
+    if (rec.sweep == Sweep::Sorted) sweepKept_ = false;
     if (force) {
         // A build: the pieces may have changed. One circle is kept to be placed directly.
         const std::vector<Collider::Piece>& pieces = rec.collider->pieces();
@@ -860,7 +862,7 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
 }
 
 void PhysicsWorld::SweepRemove(ColliderRec& rec) {
-    sweepKept_ = false;
+    // A sorted collider leaves a hole, which the kept copies of the sorted boxes skip.
     switch (rec.sweep) {
         case ColliderRec::Sweep::Sorted:
             sorted_[rec.sweepIndex] = nullptr;
@@ -879,7 +881,7 @@ void PhysicsWorld::SweepRemove(ColliderRec& rec) {
 }
 
 void PhysicsWorld::SweepAdd(ColliderRec& rec) {
-    sweepKept_ = false;
+    // It joins the new or the wide ones, which the queries look at one by one.
     if (rec.shape.empty()) return;
     if (rec.box.upperBound.x - rec.box.lowerBound.x > kWide) {
         wide_.push_back(&rec);
@@ -924,31 +926,47 @@ void PhysicsWorld::EnsureSorted() {
     }
 }
 
+void PhysicsWorld::KeepSweep() {
+    const size_t n = sorted_.size();
+    sweepLowX_.resize(n);
+    sweepLowY_.resize(n);
+    sweepHighX_.resize(n);
+    sweepHighY_.resize(n);
+    sweepCircle_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const ColliderRec* r = sorted_[i];
+        sweepLowX_[i] = r->box.lowerBound.x;
+        sweepLowY_[i] = r->box.lowerBound.y;
+        sweepHighX_[i] = r->box.upperBound.x;
+        sweepHighY_[i] = r->box.upperBound.y;
+        sweepCircle_[i] = {r->circleX, r->circleY, r->circleR, r->narrow == ColliderRec::Narrow::Circle};
+    }
+    sweepKept_ = true;
+}
+
 template <class F>
 void PhysicsWorld::Candidates(const b2AABB& box, F&& visit) {
-    EnsureSorted();
-    if (sweepKept_) {
-        // The flat copies of the boxes that the last sweep made still hold: the scan reads them
-        // instead of every candidate's record.
-        const size_t n = sorted_.size();
-        size_t i = static_cast<size_t>(std::lower_bound(sweepLowX_.begin(),
-                                                        sweepLowX_.begin() + static_cast<long>(n),
-                                                        box.lowerBound.x - kWide) -
-                                       sweepLowX_.begin());
-        for (; i < n && sweepLowX_[i] <= box.upperBound.x; ++i) {
-            b2AABB kept;
-            kept.lowerBound = {sweepLowX_[i], sweepLowY_[i]};
-            kept.upperBound = {sweepHighX_[i], sweepHighY_[i]};
-            if (b2TestOverlap(kept, box)) visit(sorted_[i]);
-        }
-    } else {
-        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), box.lowerBound.x - kWide,
-                                   [](const ColliderRec* r, float x) { return r->box.lowerBound.x < x; });
-        for (; it != sorted_.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
-            if (b2TestOverlap((*it)->box, box)) visit(*it);
+    // The flat copies of the sorted boxes are made again only when a sorted collider's box
+    // changed or the sorted list was reordered; colliders that went off since leave holes,
+    // and new ones wait (with the wide ones) in lists of their own.
+    if (!sweepKept_) {
+        EnsureSorted();
+        KeepSweep();
     }
+    const size_t n = sorted_.size();
+    size_t i = static_cast<size_t>(std::lower_bound(sweepLowX_.begin(), sweepLowX_.begin() + static_cast<long>(n),
+                                                    box.lowerBound.x - kWide) -
+                                   sweepLowX_.begin());
+    for (; i < n && sweepLowX_[i] <= box.upperBound.x; ++i) {
+        b2AABB kept;
+        kept.lowerBound = {sweepLowX_[i], sweepLowY_[i]};
+        kept.upperBound = {sweepHighX_[i], sweepHighY_[i]};
+        if (b2TestOverlap(kept, box) && sorted_[i]) visit(sorted_[i], &sweepCircle_[i]);
+    }
+    for (ColliderRec* f : fresh_)
+        if (b2TestOverlap(f->box, box)) visit(f, nullptr);
     for (ColliderRec* w : wide_)
-        if (b2TestOverlap(w->box, box)) visit(w);
+        if (b2TestOverlap(w->box, box)) visit(w, nullptr);
 }
 
 void PhysicsWorld::UpdateShapes() {
@@ -1136,6 +1154,7 @@ void PhysicsWorld::FindTriggerPairs() {
     sweepLowY_.resize(n);
     sweepHighX_.resize(n);
     sweepHighY_.resize(n);
+    sweepCircle_.resize(n);
     sweepNear_.resize(n);
     for (size_t c : liveClasses_) classes_[c].clear();
     liveClasses_.clear();
@@ -1145,6 +1164,7 @@ void PhysicsWorld::FindTriggerPairs() {
         sweepLowY_[i] = r->box.lowerBound.y;
         sweepHighX_[i] = r->box.upperBound.x;
         sweepHighY_[i] = r->box.upperBound.y;
+        sweepCircle_[i] = {r->circleX, r->circleY, r->circleR, r->narrow == ColliderRec::Narrow::Circle};
         SweepClass& cls = classes_[ClassOf(*r)];
         if (cls.size() == 0) liveClasses_.push_back(ClassOf(*r));
         // No game code runs before the step's events are gathered: the side's hooks hold.
@@ -1478,11 +1498,16 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
     box.lowerBound = {c.x - radius, c.y - radius};
     box.upperBound = {c.x + radius, c.y + radius};
     std::vector<ColliderRec*> hits;
-    Candidates(box, [&](ColliderRec* rec) {
-        if (rec->narrow == ColliderRec::Narrow::Circle) {
-            // One circle: its box is the record's (which the candidates met) and its centre
-            // and radius are the record's copies, so its piece and object are read only for
-            // a hit's layer.
+    Candidates(box, [&](ColliderRec* rec, const KeptCircle* kept) {
+        // One circle: its box is the record's (which the candidates met) and its centre and
+        // radius are the kept copies (or the record's), so its object is read only for a
+        // hit's layer.
+        if (kept && kept->circle) {
+            if (b2Distance(b2Vec2(kept->x, kept->y), c) <= radius + kept->r && MaskHas(mask, rec->object->layer()))
+                hits.push_back(rec);
+            return;
+        }
+        if (!kept && rec->narrow == ColliderRec::Narrow::Circle) {
             if (b2Distance(b2Vec2(rec->circleX, rec->circleY), c) <= radius + rec->circleR &&
                 MaskHas(mask, rec->object->layer()))
                 hits.push_back(rec);
@@ -1507,7 +1532,7 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, unsigned mask) 
     b2Transform identity;
     identity.SetIdentity();
     std::vector<ColliderRec*> hits;
-    Candidates(box, [&](ColliderRec* rec) {
+    Candidates(box, [&](ColliderRec* rec, const KeptCircle*) {
         if (!MaskHas(mask, rec->object->layer())) return;
         for (const WorldPiece& piece : rec->shape)
             if (b2TestOverlap(piece.box, box) && piece.shape().TestPoint(identity, p)) {
@@ -1522,15 +1547,23 @@ std::vector<Collider*> PhysicsWorld::OverlapCollider(const Collider& collider, u
     ColliderRec* self = collider.rec_;
     if (!self) return {};
     Flush();
-    // The query shape stands where its object is now.
-    std::vector<WorldPiece> query;
+    // The query shape stands where its object is now: where its world shape already stands
+    // when the object has not moved since that was made.
+    const Affine2 world = WorldOf(collider.gameObject()).world;
+    std::vector<WorldPiece> made;
+    const std::vector<WorldPiece>* query = &made;
     b2AABB box;
-    MakeWorldPieces(collider, WorldOf(collider.gameObject()).world, query, box, hull_);
-    if (query.empty()) return {};
+    if (!self->pending && world == self->shapeAt) {
+        query = &self->shape;
+        box = self->box;
+    } else {
+        MakeWorldPieces(collider, world, made, box, hull_);
+    }
+    if (query->empty()) return {};
     std::vector<ColliderRec*> hits;
-    Candidates(box, [&](ColliderRec* rec) {
+    Candidates(box, [&](ColliderRec* rec, const KeptCircle*) {
         if (rec == self || !MaskHas(mask, rec->object->layer())) return;
-        if (PiecesOverlap(query, rec->shape)) hits.push_back(rec);
+        if (PiecesOverlap(*query, rec->shape)) hits.push_back(rec);
     });
     return InOrder(hits);
 }
@@ -1554,7 +1587,7 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
     input.maxFraction = 1;
     bool hasLength = (p2 - p1).LengthSquared() > 0;
     std::vector<std::pair<uint64_t, RaycastHit2D>> hits;
-    Candidates(box, [&](ColliderRec* rec) {
+    Candidates(box, [&](ColliderRec* rec, const KeptCircle*) {
         if (!MaskHas(mask, rec->object->layer())) return;
         bool found = false;
         RaycastHit2D best;

@@ -298,6 +298,16 @@ class PhysicsWorld {
     void SweepRemove(ColliderRec& rec);
     void SweepAdd(ColliderRec& rec);
     void EnsureSorted();
+    // A sorted collider's circle as the last sweep (or query) found it: ColliderRec's
+    // circleX, circleY, circleR, and whether its shape is that one circle.
+    struct KeptCircle {
+        float x = 0, y = 0, r = 0;
+        bool circle = false;
+    };
+    // Copies the sorted colliders' boxes and circles into the flat arrays (sweepKept_).
+    void KeepSweep();
+    // Visits the colliders whose box overlaps `box`, in no particular order, with their kept
+    // circle when they were visited through the flat arrays (else null).
     template <class F>
     void Candidates(const b2AABB& box, F&& visit);
     void FindTriggerPairs();
@@ -380,7 +390,9 @@ class PhysicsWorld {
     std::vector<size_t> liveClasses_;  // the classes with members, ascending
     // The sorted colliders' box edges, one array each; sweepKept_ while they still match the sorted
     // colliders and their boxes (queries between steps read them then).
+    // Colliders that went off since leave holes (null) in sorted_, which the queries skip.
     std::vector<float> sweepLowX_, sweepLowY_, sweepHighX_, sweepHighY_;
+    std::vector<KeptCircle> sweepCircle_;
     bool sweepKept_ = false;
     std::vector<uint32_t> sweepNear_;  // scratch: the candidates of one collider
     bool sortedHoles_ = false;

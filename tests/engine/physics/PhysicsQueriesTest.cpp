@@ -47,6 +47,26 @@ BoxCollider2D& Box(const std::string& name, Vec2 at, Vec2 size, const char* laye
 
 using Names_ = std::vector<std::string>;
 
+// The colliders among `circles` in the world whose world pieces, where their objects stand,
+// come within `radius` of `c` (the circle query tested piece by piece), in creation order.
+Names_ PiecesInCircle(const std::vector<CircleCollider2D*>& circles, b2Vec2 c, float radius, unsigned mask) {
+    Names_ out;
+    for (CircleCollider2D* cc : circles) {
+        if (!cc->inWorld() || !((mask >> cc->gameObject().layer()) & 1u)) continue;
+        std::vector<detail::WorldPiece> pieces;
+        b2AABB box;
+        detail::HullScratch scratch;
+        detail::MakeWorldPieces(*cc, detail::Affine2::World(cc->gameObject()), pieces, box, scratch);
+        const b2AABB query{{c.x - radius, c.y - radius}, {c.x + radius, c.y + radius}};
+        for (const detail::WorldPiece& p : pieces)
+            if (b2TestOverlap(p.box, query) && b2Distance(p.circleShape.m_p, c) <= radius + p.circleShape.m_radius) {
+                out.push_back(cc->gameObject().name());
+                break;
+            }
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(PhysicsQueries, AnswerInCreationOrderWhateverTheBroadPhaseOrder) {
@@ -145,23 +165,7 @@ TEST(PhysicsQueries, CircleOverlapAgreesWithEachCollidersPieces) {
         }
         RunSteps(rt, 1);
         circles[7]->gameObject().SetLayer(Layers::Id("unit"));  // queries read the layer as it is now
-        auto expected = [&](b2Vec2 c, float radius, unsigned mask) {
-            Names_ out;
-            for (CircleCollider2D* cc : circles) {
-                if (!((mask >> cc->gameObject().layer()) & 1u)) continue;
-                std::vector<detail::WorldPiece> pieces;
-                b2AABB box;
-                detail::HullScratch scratch;
-                detail::MakeWorldPieces(*cc, detail::Affine2::World(cc->gameObject()), pieces, box, scratch);
-                const b2AABB query{{c.x - radius, c.y - radius}, {c.x + radius, c.y + radius}};
-                for (const detail::WorldPiece& p : pieces)
-                    if (b2TestOverlap(p.box, query) && b2Distance(p.circleShape.m_p, c) <= radius + p.circleShape.m_radius) {
-                        out.push_back(cc->gameObject().name());
-                        break;
-                    }
-            }
-            return out;
-        };
+        auto expected = [&](b2Vec2 c, float radius, unsigned mask) { return PiecesInCircle(circles, c, radius, mask); };
         int found = 0;
         const Vec3 moved = circles[7]->gameObject().position();
         for (const unsigned mask : {Layers::Mask({"enemy"}), Layers::Mask({"unit"})})
@@ -190,6 +194,52 @@ TEST(PhysicsQueries, CircleOverlapAgreesWithEachCollidersPieces) {
         }
         EXPECT_GT(found, 50);
     }
+}
+
+// Between two steps colliders come on, go off, come back, change size and move to another
+// parent, one at a time with circle queries between: every answer is the one the colliders
+// then in the world give, tested one by one.
+TEST(PhysicsQueries, CircleOverlapBetweenStepsFollowsCollidersThatComeAndGo) {
+    Runtime rt;
+    Random rng(9);
+    std::vector<CircleCollider2D*> circles;
+    auto add = [&] {
+        const std::string name = "c" + std::to_string(circles.size());
+        circles.push_back(&Circle(name, {rng.Range(-80.0f, 80.0f), rng.Range(-80.0f, 80.0f)}, rng.Range(0.5f, 8.0f)));
+    };
+    for (int i = 0; i < 150; ++i) add();
+    auto& holder = CreateObject("holder");  // at the origin: a child taken in keeps its world place exactly
+    RunSteps(rt, 1);
+    int found = 0;
+    for (int round = 0; round < 200; ++round) {
+        CircleCollider2D& some = *circles[static_cast<size_t>(rng.Range(0, static_cast<int>(circles.size())))];
+        switch (round % 5) {
+            case 0:
+                add();
+                break;
+            case 1:
+                some.SetEnabled(!some.enabled());
+                break;
+            case 2:
+                some.gameObject().SetActive(!some.gameObject().activeSelf());
+                break;
+            case 3:
+                some.SetRadius(some.radius() * (round % 2 ? 3.0f : 0.25f));
+                break;
+            case 4:
+                some.gameObject().SetParent(holder);
+                break;
+        }
+        for (int q = 0; q < 4; ++q) {
+            const b2Vec2 c{rng.Range(-90.0f, 90.0f), rng.Range(-90.0f, 90.0f)};
+            const float radius = rng.Range(1.0f, 30.0f);
+            const Names_ want = PiecesInCircle(circles, c, radius, Physics2D::kAllLayers);
+            found += static_cast<int>(want.size());
+            EXPECT_EQ(Names(Physics2D::OverlapCircleAll({c.x, c.y}, radius)), want) << "round " << round;
+        }
+        if (round % 50 == 49) RunSteps(rt, 1);
+    }
+    EXPECT_GT(found, 200);
 }
 
 TEST(PhysicsQueries, RaycastAllMeetsEachColliderOnceSortedByDistance) {
