@@ -103,7 +103,8 @@ bool CircleTouches(const WorldPiece& piece, const b2Vec2& c, float r) {
     return inside || best <= r * r;
 }
 
-// The collider's convex pieces placed by `world`, in world units, and the box around them.
+}  // namespace
+
 void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldPiece>& out, b2AABB& box,
                      HullScratch& scratch) {
     // The pieces are written over the list's own, kept from the last shape: a moving shape
@@ -146,6 +147,25 @@ void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldP
     for (size_t i = 1; i < out.size(); ++i) box.Combine(out[i].box);
 }
 
+bool PlaceCircle(const Affine2& world, Vec2 center, float radius, WorldPiece& out) {
+    // As MakeWorldPieces: Box2D's box of a circle placed by the identity is its centre plus
+    // and minus the radius (the identity only turns a zero's sign, which the sums drop).
+    const Vec2 c = world.Apply(center);
+    const float r = radius * world.MaxAxisScale();
+    if (!(r > 0)) return false;
+    const float lowX = c.x - r, lowY = c.y - r, highX = c.x + r, highY = c.y + r;
+    if (!std::isfinite(lowX) || !std::isfinite(lowY) || !std::isfinite(highX) || !std::isfinite(highY))
+        return false;
+    out.circle = true;
+    out.circleShape.m_p = {c.x, c.y};
+    out.circleShape.m_radius = r;
+    out.box.lowerBound = {lowX, lowY};
+    out.box.upperBound = {highX, highY};
+    return true;
+}
+
+namespace {
+
 bool PiecesOverlap(const std::vector<WorldPiece>& x, const std::vector<WorldPiece>& y) {
     for (const WorldPiece& a : x)
         for (const WorldPiece& b : y)
@@ -186,6 +206,12 @@ uint64_t ChainStep(uint64_t parentChain, const GameObject& o) {
 uint64_t ChainOf(const GameObject& o) {
     const GameObject* p = o.parent();
     return p ? ChainStep(ChainOf(*p), o) : reinterpret_cast<uintptr_t>(&o);
+}
+
+// Asks for the cache lines of `bytes` bytes at `p` ahead of their use; changes nothing else.
+void Prefetch(const void* p, size_t bytes) {
+    const char* at = static_cast<const char*>(p);
+    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(at + off);
 }
 
 // Takes the pair out of one of its colliders' lists.
@@ -790,8 +816,28 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
     using Sweep = ColliderRec::Sweep;
     if (!force && objectWorld == rec.shapeAt) return;
     rec.shapeAt = objectWorld;
-    sweepKept_ = false;
-    MakeWorldPieces(*rec.collider, objectWorld, rec.shape, rec.box, hull_);
+    // The kept copies of the sorted boxes no longer hold once a sorted one changes; a new,
+    // wide or unlisted collider has none there.
+    if (rec.sweep == Sweep::Sorted) sweepKept_ = false;
+    if (force) {
+        // A build: the pieces may have changed. One circle is kept to be placed directly.
+        const std::vector<Collider::Piece>& pieces = rec.collider->pieces();
+        rec.oneCircle = pieces.size() == 1 && pieces[0].points.empty();
+        if (rec.oneCircle) {
+            rec.localCenter = pieces[0].center;
+            rec.localRadius = pieces[0].radius;
+        }
+    }
+    if (rec.oneCircle) {
+        if (rec.shape.size() != 1) rec.shape.resize(1);
+        WorldPiece& piece = rec.shape[0];
+        if (PlaceCircle(objectWorld, rec.localCenter, rec.localRadius, piece))
+            rec.box = piece.box;
+        else
+            rec.shape.clear();
+    } else {
+        MakeWorldPieces(*rec.collider, objectWorld, rec.shape, rec.box, hull_);
+    }
     rec.narrow = ColliderRec::Narrow::Pieces;
     if (rec.shape.size() == 1) {
         const WorldPiece& piece = rec.shape[0];
@@ -816,7 +862,7 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
 }
 
 void PhysicsWorld::SweepRemove(ColliderRec& rec) {
-    sweepKept_ = false;
+    // A sorted collider leaves a hole, which the kept copies of the sorted boxes skip.
     switch (rec.sweep) {
         case ColliderRec::Sweep::Sorted:
             sorted_[rec.sweepIndex] = nullptr;
@@ -835,7 +881,7 @@ void PhysicsWorld::SweepRemove(ColliderRec& rec) {
 }
 
 void PhysicsWorld::SweepAdd(ColliderRec& rec) {
-    sweepKept_ = false;
+    // It joins the new or the wide ones, which the queries look at one by one.
     if (rec.shape.empty()) return;
     if (rec.box.upperBound.x - rec.box.lowerBound.x > kWide) {
         wide_.push_back(&rec);
@@ -875,36 +921,52 @@ void PhysicsWorld::EnsureSorted() {
         changed = true;
     }
     if (changed) {
-        for (size_t i = 0; i < sorted_.size(); ++i) sorted_[i]->sweepIndex = i;
+        for (size_t i = 0; i < sorted_.size(); ++i) sorted_[i]->sweepIndex = static_cast<uint32_t>(i);
         sweepKept_ = false;
     }
 }
 
+void PhysicsWorld::KeepSweep() {
+    const size_t n = sorted_.size();
+    sweepLowX_.resize(n);
+    sweepLowY_.resize(n);
+    sweepHighX_.resize(n);
+    sweepHighY_.resize(n);
+    sweepCircle_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const ColliderRec* r = sorted_[i];
+        sweepLowX_[i] = r->box.lowerBound.x;
+        sweepLowY_[i] = r->box.lowerBound.y;
+        sweepHighX_[i] = r->box.upperBound.x;
+        sweepHighY_[i] = r->box.upperBound.y;
+        sweepCircle_[i] = {r->circleX, r->circleY, r->circleR, r->narrow == ColliderRec::Narrow::Circle};
+    }
+    sweepKept_ = true;
+}
+
 template <class F>
 void PhysicsWorld::Candidates(const b2AABB& box, F&& visit) {
-    EnsureSorted();
-    if (sweepKept_) {
-        // The flat copies of the boxes that the last sweep made still hold: the scan reads them
-        // instead of every candidate's record.
-        const size_t n = sorted_.size();
-        size_t i = static_cast<size_t>(std::lower_bound(sweepLowX_.begin(),
-                                                        sweepLowX_.begin() + static_cast<long>(n),
-                                                        box.lowerBound.x - kWide) -
-                                       sweepLowX_.begin());
-        for (; i < n && sweepLowX_[i] <= box.upperBound.x; ++i) {
-            b2AABB kept;
-            kept.lowerBound = {sweepLowX_[i], sweepLowY_[i]};
-            kept.upperBound = {sweepHighX_[i], sweepHighY_[i]};
-            if (b2TestOverlap(kept, box)) visit(sorted_[i]);
-        }
-    } else {
-        auto it = std::lower_bound(sorted_.begin(), sorted_.end(), box.lowerBound.x - kWide,
-                                   [](const ColliderRec* r, float x) { return r->box.lowerBound.x < x; });
-        for (; it != sorted_.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
-            if (b2TestOverlap((*it)->box, box)) visit(*it);
+    // The flat copies of the sorted boxes are made again only when a sorted collider's box
+    // changed or the sorted list was reordered; colliders that went off since leave holes,
+    // and new ones wait (with the wide ones) in lists of their own.
+    if (!sweepKept_) {
+        EnsureSorted();
+        KeepSweep();
     }
+    const size_t n = sorted_.size();
+    size_t i = static_cast<size_t>(std::lower_bound(sweepLowX_.begin(), sweepLowX_.begin() + static_cast<long>(n),
+                                                    box.lowerBound.x - kWide) -
+                                   sweepLowX_.begin());
+    for (; i < n && sweepLowX_[i] <= box.upperBound.x; ++i) {
+        b2AABB kept;
+        kept.lowerBound = {sweepLowX_[i], sweepLowY_[i]};
+        kept.upperBound = {sweepHighX_[i], sweepHighY_[i]};
+        if (b2TestOverlap(kept, box) && sorted_[i]) visit(sorted_[i], &sweepCircle_[i]);
+    }
+    for (ColliderRec* f : fresh_)
+        if (b2TestOverlap(f->box, box)) visit(f, nullptr);
     for (ColliderRec* w : wide_)
-        if (b2TestOverlap(w->box, box)) visit(w);
+        if (b2TestOverlap(w->box, box)) visit(w, nullptr);
 }
 
 void PhysicsWorld::UpdateShapes() {
@@ -915,6 +977,16 @@ void PhysicsWorld::UpdateShapes() {
     // An object whose world stamp is the one last seen has neither moved nor changed
     // parentage since, nor has anything above it: its shape and body stand.
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        const size_t n = colliders_.size();
+        // The records are scattered and so are their objects: the ones a few colliders ahead
+        // are fetched while this one is worked on, the records first, then (once a record has
+        // arrived) its object and world shape.
+        if (i + 16 < n) Prefetch(colliders_[i + 16], 3 * 64);
+        if (i + 8 < n) {
+            const ColliderRec& ahead = *colliders_[i + 8];
+            Prefetch(ahead.object, sizeof(GameObject));
+            Prefetch(ahead.shape.data(), 64);
+        }
         ColliderRec& rec = *colliders_[i];
         GameObject& obj = *rec.object;
         const bool still = !rec.pending && rec.worldStamp != 0 && obj.worldStamp() == rec.worldStamp;
@@ -1082,6 +1154,7 @@ void PhysicsWorld::FindTriggerPairs() {
     sweepLowY_.resize(n);
     sweepHighX_.resize(n);
     sweepHighY_.resize(n);
+    sweepCircle_.resize(n);
     sweepNear_.resize(n);
     for (size_t c : liveClasses_) classes_[c].clear();
     liveClasses_.clear();
@@ -1091,6 +1164,7 @@ void PhysicsWorld::FindTriggerPairs() {
         sweepLowY_[i] = r->box.lowerBound.y;
         sweepHighX_[i] = r->box.upperBound.x;
         sweepHighY_[i] = r->box.upperBound.y;
+        sweepCircle_[i] = {r->circleX, r->circleY, r->circleR, r->narrow == ColliderRec::Narrow::Circle};
         SweepClass& cls = classes_[ClassOf(*r)];
         if (cls.size() == 0) liveClasses_.push_back(ClassOf(*r));
         // No game code runs before the step's events are gathered: the side's hooks hold.
@@ -1159,8 +1233,15 @@ void PhysicsWorld::Step(float seconds) {
 void PhysicsWorld::SyncTransforms() {
     cacheOn_ = true;
     cache_.clear();
-    for (BodyRec* b : bodies_) MatchPose(*b, PoseOf(*b->obj));
+    // The body records and their objects a few ahead are fetched first, as in UpdateShapes.
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + 16 < bodies_.size()) Prefetch(bodies_[i + 16], sizeof(BodyRec));
+        if (i + 8 < bodies_.size()) Prefetch(bodies_[i + 8]->obj, sizeof(GameObject));
+        BodyRec* b = bodies_[i];
+        MatchPose(*b, PoseOf(*b->obj));
+    }
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + 16 < colliders_.size()) Prefetch(colliders_[i + 16], 64);
         ColliderRec& rec = *colliders_[i];
         if (rec.trigger || !rec.body) continue;  // only solid fixtures live in Box2D
         GameObject& obj = rec.collider->gameObject();
@@ -1417,7 +1498,21 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
     box.lowerBound = {c.x - radius, c.y - radius};
     box.upperBound = {c.x + radius, c.y + radius};
     std::vector<ColliderRec*> hits;
-    Candidates(box, [&](ColliderRec* rec) {
+    Candidates(box, [&](ColliderRec* rec, const KeptCircle* kept) {
+        // One circle: its box is the record's (which the candidates met) and its centre and
+        // radius are the kept copies (or the record's), so its object is read only for a
+        // hit's layer.
+        if (kept && kept->circle) {
+            if (b2Distance(b2Vec2(kept->x, kept->y), c) <= radius + kept->r && MaskHas(mask, rec->object->layer()))
+                hits.push_back(rec);
+            return;
+        }
+        if (!kept && rec->narrow == ColliderRec::Narrow::Circle) {
+            if (b2Distance(b2Vec2(rec->circleX, rec->circleY), c) <= radius + rec->circleR &&
+                MaskHas(mask, rec->object->layer()))
+                hits.push_back(rec);
+            return;
+        }
         if (!MaskHas(mask, rec->object->layer())) return;
         for (const WorldPiece& piece : rec->shape)
             if (b2TestOverlap(piece.box, box) && CircleTouches(piece, c, radius)) {
@@ -1437,7 +1532,7 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, unsigned mask) 
     b2Transform identity;
     identity.SetIdentity();
     std::vector<ColliderRec*> hits;
-    Candidates(box, [&](ColliderRec* rec) {
+    Candidates(box, [&](ColliderRec* rec, const KeptCircle*) {
         if (!MaskHas(mask, rec->object->layer())) return;
         for (const WorldPiece& piece : rec->shape)
             if (b2TestOverlap(piece.box, box) && piece.shape().TestPoint(identity, p)) {
@@ -1452,15 +1547,23 @@ std::vector<Collider*> PhysicsWorld::OverlapCollider(const Collider& collider, u
     ColliderRec* self = collider.rec_;
     if (!self) return {};
     Flush();
-    // The query shape stands where its object is now.
-    std::vector<WorldPiece> query;
+    // The query shape stands where its object is now: where its world shape already stands
+    // when the object has not moved since that was made.
+    const Affine2 world = WorldOf(collider.gameObject()).world;
+    std::vector<WorldPiece> made;
+    const std::vector<WorldPiece>* query = &made;
     b2AABB box;
-    MakeWorldPieces(collider, WorldOf(collider.gameObject()).world, query, box, hull_);
-    if (query.empty()) return {};
+    if (!self->pending && world == self->shapeAt) {
+        query = &self->shape;
+        box = self->box;
+    } else {
+        MakeWorldPieces(collider, world, made, box, hull_);
+    }
+    if (query->empty()) return {};
     std::vector<ColliderRec*> hits;
-    Candidates(box, [&](ColliderRec* rec) {
+    Candidates(box, [&](ColliderRec* rec, const KeptCircle*) {
         if (rec == self || !MaskHas(mask, rec->object->layer())) return;
-        if (PiecesOverlap(query, rec->shape)) hits.push_back(rec);
+        if (PiecesOverlap(*query, rec->shape)) hits.push_back(rec);
     });
     return InOrder(hits);
 }
@@ -1484,7 +1587,7 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
     input.maxFraction = 1;
     bool hasLength = (p2 - p1).LengthSquared() > 0;
     std::vector<std::pair<uint64_t, RaycastHit2D>> hits;
-    Candidates(box, [&](ColliderRec* rec) {
+    Candidates(box, [&](ColliderRec* rec, const KeptCircle*) {
         if (!MaskHas(mask, rec->object->layer())) return;
         bool found = false;
         RaycastHit2D best;

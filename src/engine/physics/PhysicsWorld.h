@@ -109,12 +109,12 @@ struct BodyRec {
 };
 
 // One convex piece of a collider's shape in world units, where its object stood at the last
-// step; polygons have no skin, so tests on them are exact.
+// step; polygons have no skin, so tests on them are exact. What a circle uses sits first.
 struct WorldPiece {
     bool circle = false;
     b2CircleShape circleShape;
-    b2PolygonShape polygonShape;
     b2AABB box;
+    b2PolygonShape polygonShape;
     const b2Shape& shape() const {
         return circle ? static_cast<const b2Shape&>(circleShape) : static_cast<const b2Shape&>(polygonShape);
     }
@@ -129,8 +129,18 @@ struct HullScratch {
     std::vector<b2Vec2> points, u, h;
 };
 
-struct ColliderRec {
-    // What the trigger sweep reads of every collider each step, together at the front.
+// The collider's convex pieces placed by `world`, in world units, and the box around them
+// (left as it was when there are none): pieces without area or not finite are left out.
+void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldPiece>& out, b2AABB& box,
+                     HullScratch& scratch);
+// The circle of centre `center` and radius `radius` (object space) placed by `world`, with its
+// box: the piece and box MakeWorldPieces makes of it, float for float. False when it has none.
+bool PlaceCircle(const Affine2& world, Vec2 center, float radius, WorldPiece& out);
+
+// A collider's record. What every step reads of it (the sweep, the shape update) sits together
+// in its first two cache lines.
+struct alignas(64) ColliderRec {
+    // The box and what the trigger sweep reads with it.
     b2AABB box;                 // around all pieces, world units
     uint64_t order = 0;         // the component's creation index
     Rigidbody2D* rb = nullptr;  // the Rigidbody2D it is attached to, if any
@@ -138,26 +148,31 @@ struct ColliderRec {
     bool trigger = false;
     // The shape is one circle (its centre and radius below), one other piece, or more.
     enum class Narrow : uint8_t { Circle, Piece, Pieces } narrow = Narrow::Pieces;
-    float circleX = 0, circleY = 0, circleR = 0;
     // The hooks its side declares (PhysicsWorld::Hears), as worked out in step hooksStep.
     uint16_t sideHooks = 0;
+    float circleX = 0, circleY = 0, circleR = 0;
+    bool pending = true;  // to be (re)attached and built at the next flush
+    enum class Sweep : uint8_t { Out, New, Sorted, Wide } sweep = Sweep::Out;
+    // The collider's pieces were one circle when last built: its centre and radius in object
+    // space, which a move places without reading the collider.
+    bool oneCircle = false;
+    GameObject* object = nullptr;  // the collider's object
     uint64_t hooksStep = 0;
-    // The world shape, and its place in the sweep.
+    uint64_t worldStamp = 0;  // the object's GameObject::worldStamp when the shape was last checked
+    Affine2 shapeAt;
+    Vec2 localCenter;
+    float localRadius = 0;
+    uint32_t sweepIndex = 0;
+    BodyRec* body = nullptr;  // the Box2D body holding its fixtures; null for triggers without rb
+    // The world shape.
     std::vector<WorldPiece> shape;
     Collider* collider = nullptr;
-    GameObject* object = nullptr;  // the collider's object
-    BodyRec* body = nullptr;       // the Box2D body holding its fixtures; null for triggers without rb
-    BodyRec* ownBody = nullptr;    // the static body made for a solid collider without rb
+    BodyRec* ownBody = nullptr;  // the static body made for a solid collider without rb
     std::vector<b2Fixture*> fixtures;
-    Affine2 rel;          // the collider's object relative to its body's pose, as built
-    uint64_t chain = 0;   // its ancestry when built (PhysicsWorld::WorldEntry::chain)
-    bool pending = true;  // to be (re)attached and built at the next flush
+    Affine2 rel;         // the collider's object relative to its body's pose, as built
+    uint64_t chain = 0;  // its ancestry when built (PhysicsWorld::WorldEntry::chain)
     std::vector<PairRec*> pairs;
     size_t index = 0;  // in PhysicsWorld::colliders_
-    Affine2 shapeAt;
-    uint64_t worldStamp = 0;  // the object's GameObject::worldStamp when the shape was last checked
-    enum class Sweep { Out, New, Sorted, Wide } sweep = Sweep::Out;
-    size_t sweepIndex = 0;
 };
 
 // Every pair sits in the lists of both its colliders (ColliderRec::pairs), so that a collider
@@ -283,6 +298,16 @@ class PhysicsWorld {
     void SweepRemove(ColliderRec& rec);
     void SweepAdd(ColliderRec& rec);
     void EnsureSorted();
+    // A sorted collider's circle as the last sweep (or query) found it: ColliderRec's
+    // circleX, circleY, circleR, and whether its shape is that one circle.
+    struct KeptCircle {
+        float x = 0, y = 0, r = 0;
+        bool circle = false;
+    };
+    // Copies the sorted colliders' boxes and circles into the flat arrays (sweepKept_).
+    void KeepSweep();
+    // Visits the colliders whose box overlaps `box`, in no particular order, with their kept
+    // circle when they were visited through the flat arrays (else null).
     template <class F>
     void Candidates(const b2AABB& box, F&& visit);
     void FindTriggerPairs();
@@ -365,7 +390,9 @@ class PhysicsWorld {
     std::vector<size_t> liveClasses_;  // the classes with members, ascending
     // The sorted colliders' box edges, one array each; sweepKept_ while they still match the sorted
     // colliders and their boxes (queries between steps read them then).
+    // Colliders that went off since leave holes (null) in sorted_, which the queries skip.
     std::vector<float> sweepLowX_, sweepLowY_, sweepHighX_, sweepHighY_;
+    std::vector<KeptCircle> sweepCircle_;
     bool sweepKept_ = false;
     std::vector<uint32_t> sweepNear_;  // scratch: the candidates of one collider
     bool sortedHoles_ = false;

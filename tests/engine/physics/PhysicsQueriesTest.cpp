@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -45,6 +46,26 @@ BoxCollider2D& Box(const std::string& name, Vec2 at, Vec2 size, const char* laye
 }
 
 using Names_ = std::vector<std::string>;
+
+// The colliders among `circles` in the world whose world pieces, where their objects stand,
+// come within `radius` of `c` (the circle query tested piece by piece), in creation order.
+Names_ PiecesInCircle(const std::vector<CircleCollider2D*>& circles, b2Vec2 c, float radius, unsigned mask) {
+    Names_ out;
+    for (CircleCollider2D* cc : circles) {
+        if (!cc->inWorld() || !((mask >> cc->gameObject().layer()) & 1u)) continue;
+        std::vector<detail::WorldPiece> pieces;
+        b2AABB box;
+        detail::HullScratch scratch;
+        detail::MakeWorldPieces(*cc, detail::Affine2::World(cc->gameObject()), pieces, box, scratch);
+        const b2AABB query{{c.x - radius, c.y - radius}, {c.x + radius, c.y + radius}};
+        for (const detail::WorldPiece& p : pieces)
+            if (b2TestOverlap(p.box, query) && b2Distance(p.circleShape.m_p, c) <= radius + p.circleShape.m_radius) {
+                out.push_back(cc->gameObject().name());
+                break;
+            }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -113,6 +134,112 @@ TEST(PhysicsQueries, CircleOverlapCountsTouchingAndPolygonsExactly) {
     Box("corner", {23, 23}, {2, 2});  // in the circle's box, but its corner lies 1.1 outside
     EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 29.5f)), (Names_{"at"}));
     EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 30)), (Names_{"at", "box"}));
+}
+
+// Circle queries among circles under moved, turned and scaled parents, placed at random and
+// right at the border of touching, with one object's layer changed after the step: the answer
+// is the one the colliders' own world pieces give, tested one by one, in creation order.
+TEST(PhysicsQueries, CircleOverlapAgreesWithEachCollidersPieces) {
+    struct Case {
+        const char* name;
+        float spread;  // how far the colliders are strewn
+        float scale;   // the parents' scale
+        bool turned;
+    };
+    for (const Case& tc : {Case{"near", 60, 1, false}, Case{"turned and scaled", 200, 1.7f, true},
+                           Case{"far out", 2.0e5f, 0.4f, true}}) {
+        SCOPED_TRACE(tc.name);
+        Runtime rt;
+        Random rng(5);
+        std::vector<CircleCollider2D*> circles;
+        for (int i = 0; i < 120; ++i) {
+            auto& parent = CreateObject("p" + std::to_string(i));
+            parent.SetPosition({tc.spread * rng.Range(-1.0f, 1.0f), tc.spread * rng.Range(-1.0f, 1.0f), 0});
+            parent.SetLocalScale({tc.scale, tc.scale * (i % 3 == 0 ? 0.5f : 1.0f), 1});
+            if (tc.turned) parent.SetLocalRotation(rng.Range(-180.0f, 180.0f));
+            auto& c = Circle("c" + std::to_string(i), {0, 0}, rng.Range(0.5f, 6.0f), i % 2 ? "enemy" : "unit");
+            c.gameObject().SetParent(parent, false);
+            c.gameObject().SetLocalPosition({rng.Range(-3.0f, 3.0f), rng.Range(-3.0f, 3.0f), 0});
+            c.SetOffset({i % 4 == 0 ? 1.5f : 0.0f, 0});
+            circles.push_back(&c);
+        }
+        RunSteps(rt, 1);
+        circles[7]->gameObject().SetLayer(Layers::Id("unit"));  // queries read the layer as it is now
+        auto expected = [&](b2Vec2 c, float radius, unsigned mask) { return PiecesInCircle(circles, c, radius, mask); };
+        int found = 0;
+        const Vec3 moved = circles[7]->gameObject().position();
+        for (const unsigned mask : {Layers::Mask({"enemy"}), Layers::Mask({"unit"})})
+            EXPECT_EQ(Names(Physics2D::OverlapCircleAll({moved.x, moved.y}, 0.1f, mask)),
+                      expected({moved.x, moved.y}, 0.1f, mask));
+        for (int q = 0; q < 300; ++q) {
+            const unsigned mask = q % 3 == 0 ? Layers::Mask({"enemy"}) : Physics2D::kAllLayers;
+            b2Vec2 c{tc.spread * rng.Range(-1.0f, 1.0f), tc.spread * rng.Range(-1.0f, 1.0f)};
+            float radius = rng.Range(1.0f, 40.0f) * tc.scale;
+            if (q % 2 == 0) {
+                // Right at the border of a collider's circle, along an axis or not.
+                std::vector<detail::WorldPiece> pieces;
+                b2AABB box;
+                detail::HullScratch scratch;
+                const CircleCollider2D& cc = *circles[static_cast<size_t>(q / 2) % circles.size()];
+                detail::MakeWorldPieces(cc, detail::Affine2::World(cc.gameObject()), pieces, box, scratch);
+                const b2Vec2 at = pieces.at(0).circleShape.m_p;
+                const float reach = radius + pieces[0].circleShape.m_radius;
+                const float dir = q % 4 == 0 ? 0.0f : rng.Range(0.0f, 6.2831853f);
+                c = {at.x + reach * std::cos(dir), at.y + reach * std::sin(dir)};
+                if (q % 8 == 2) radius = std::nextafter(radius, 0.0f);
+            }
+            const Names_ want = expected(c, radius, mask);
+            found += static_cast<int>(want.size());
+            EXPECT_EQ(Names(Physics2D::OverlapCircleAll({c.x, c.y}, radius, mask)), want) << "query " << q;
+        }
+        EXPECT_GT(found, 50);
+    }
+}
+
+// Between two steps colliders come on, go off, come back, change size and move to another
+// parent, one at a time with circle queries between: every answer is the one the colliders
+// then in the world give, tested one by one.
+TEST(PhysicsQueries, CircleOverlapBetweenStepsFollowsCollidersThatComeAndGo) {
+    Runtime rt;
+    Random rng(9);
+    std::vector<CircleCollider2D*> circles;
+    auto add = [&] {
+        const std::string name = "c" + std::to_string(circles.size());
+        circles.push_back(&Circle(name, {rng.Range(-80.0f, 80.0f), rng.Range(-80.0f, 80.0f)}, rng.Range(0.5f, 8.0f)));
+    };
+    for (int i = 0; i < 150; ++i) add();
+    auto& holder = CreateObject("holder");  // at the origin: a child taken in keeps its world place exactly
+    RunSteps(rt, 1);
+    int found = 0;
+    for (int round = 0; round < 200; ++round) {
+        CircleCollider2D& some = *circles[static_cast<size_t>(rng.Range(0, static_cast<int>(circles.size())))];
+        switch (round % 5) {
+            case 0:
+                add();
+                break;
+            case 1:
+                some.SetEnabled(!some.enabled());
+                break;
+            case 2:
+                some.gameObject().SetActive(!some.gameObject().activeSelf());
+                break;
+            case 3:
+                some.SetRadius(some.radius() * (round % 2 ? 3.0f : 0.25f));
+                break;
+            case 4:
+                some.gameObject().SetParent(holder);
+                break;
+        }
+        for (int q = 0; q < 4; ++q) {
+            const b2Vec2 c{rng.Range(-90.0f, 90.0f), rng.Range(-90.0f, 90.0f)};
+            const float radius = rng.Range(1.0f, 30.0f);
+            const Names_ want = PiecesInCircle(circles, c, radius, Physics2D::kAllLayers);
+            found += static_cast<int>(want.size());
+            EXPECT_EQ(Names(Physics2D::OverlapCircleAll({c.x, c.y}, radius)), want) << "round " << round;
+        }
+        if (round % 50 == 49) RunSteps(rt, 1);
+    }
+    EXPECT_GT(found, 200);
 }
 
 TEST(PhysicsQueries, RaycastAllMeetsEachColliderOnceSortedByDistance) {

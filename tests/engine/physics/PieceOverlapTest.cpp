@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
@@ -267,3 +269,97 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SweepOverlap,
                                            SweepCase{"BoxAndCircleFarOut", true, false, 5, 0.3f, 900},
                                            SweepCase{"BoxAndBox", true, true, 5, 3, 40}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+namespace {
+
+struct PlaceCase {
+    const char* name;
+    float coordinate;   // how far out the parent stands
+    float parentScale;  // the parent's x scale (its y scale is 1.25 times it)
+    float childScale;   // the child's x scale (y is minus 0.5 times it: a mirrored, squashed child)
+    float radius;
+    float offset;  // the collider's offset along x and -y
+    bool turned;   // parent and child turned by random angles
+};
+
+class CirclePlacement : public ::testing::TestWithParam<PlaceCase> {};
+
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+}  // namespace
+
+// A one-circle collider's world piece placed directly is the one the generic placement of
+// its pieces makes (and Box2D's box of it), down to the last bit of every float, under
+// parents that move, turn and scale it; one that overflows or has no size has no piece.
+TEST_P(CirclePlacement, MatchesTheGenericPiecesBitForBit) {
+    const PlaceCase& pc = GetParam();
+    engine::Runtime rt;
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> unit(-1, 1), angle(-360, 360);
+    engine::detail::HullScratch scratch;
+    int placed = 0;
+    for (int round = 0; round < 200; ++round) {
+        auto& parent = engine::CreateObject("parent" + std::to_string(round));
+        auto& child = engine::CreateObject("child" + std::to_string(round));
+        child.SetParent(parent, false);
+        // Whole-number and negative-zero positions now and then, where a rounding or a zero's
+        // sign would show.
+        const float px = round % 7 == 0 ? -0.0f : pc.coordinate * unit(rng);
+        const float py = round % 5 == 0 ? std::round(pc.coordinate * unit(rng)) : pc.coordinate * unit(rng);
+        parent.SetLocalPosition({px, py, 0});
+        parent.SetLocalScale({pc.parentScale, 1.25f * pc.parentScale, 1});
+        child.SetLocalPosition({round % 3 == 0 ? -0.0f : 3 * unit(rng), 3 * unit(rng), 0});
+        child.SetLocalScale({pc.childScale, -0.5f * pc.childScale, 1});
+        if (pc.turned) {
+            parent.SetLocalRotation(angle(rng));
+            child.SetLocalRotation(round % 4 == 0 ? 90.0f : angle(rng));
+        }
+        auto& circle = child.AddComponent<engine::CircleCollider2D>();
+        circle.SetRadius(pc.radius);
+        circle.SetOffset({pc.offset, -pc.offset});
+        const engine::detail::Affine2& world = engine::detail::Affine2::World(child);
+
+        std::vector<WorldPiece> generic;
+        b2AABB genericBox{{7, 7}, {7, 7}};
+        engine::detail::MakeWorldPieces(circle, world, generic, genericBox, scratch);
+        WorldPiece direct{};
+        const bool has = engine::detail::PlaceCircle(world, circle.offset(), pc.radius, direct);
+        ASSERT_EQ(has, generic.size() == 1) << "round " << round;
+        if (!has) continue;
+        ++placed;
+        const WorldPiece& g = generic[0];
+        ASSERT_TRUE(g.circle);
+        ASSERT_TRUE(direct.circle);
+        const float got[] = {direct.circleShape.m_p.x,    direct.circleShape.m_p.y,    direct.circleShape.m_radius,
+                             direct.box.lowerBound.x,     direct.box.lowerBound.y,     direct.box.upperBound.x,
+                             direct.box.upperBound.y};
+        const float want[] = {g.circleShape.m_p.x, g.circleShape.m_p.y, g.circleShape.m_radius, genericBox.lowerBound.x,
+                              genericBox.lowerBound.y, genericBox.upperBound.x, genericBox.upperBound.y};
+        for (size_t k = 0; k < std::size(got); ++k)
+            EXPECT_EQ(Bits(got[k]), Bits(want[k])) << "round " << round << " value " << k;
+        // Box2D's own box of the circle, placed by the identity.
+        b2AABB box2d;
+        b2Transform identity;
+        identity.SetIdentity();
+        direct.circleShape.ComputeAABB(&box2d, identity, 0);
+        EXPECT_EQ(Bits(box2d.lowerBound.x), Bits(direct.box.lowerBound.x)) << "round " << round;
+        EXPECT_EQ(Bits(box2d.upperBound.y), Bits(direct.box.upperBound.y)) << "round " << round;
+    }
+    if (pc.radius > 0 && pc.parentScale != 0 && pc.coordinate < 1e37f) {
+        EXPECT_GT(placed, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, CirclePlacement,
+    ::testing::Values(PlaceCase{"Plain", 100, 1, 1, 3, 0, false}, PlaceCase{"TurnedAndScaled", 500, 1.7f, 0.6f, 2.5f, 1.5f, true},
+                      PlaceCase{"FarOut", 3.0e6f, 0.3f, 2, 0.75f, 4, true},
+                      PlaceCase{"Tiny", 1, 0.01f, 0.02f, 0.004f, 0.001f, true},
+                      PlaceCase{"MirroredParent", 800, -2, 1, 5, 0.5f, true},
+                      PlaceCase{"ScaledToNothing", 100, 0, 1, 3, 1, true},
+                      PlaceCase{"Overflowing", 3.0e38f, 1, 1, 3.0e38f, 0, false}),
+    [](const auto& p) { return std::string(p.param.name); });
