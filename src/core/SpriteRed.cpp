@@ -47,15 +47,9 @@ void SpriteRed_kept::StartDue() {
         if (p.frame >= now) break;
         p.started = true;
         if (!isListed_) {
-            // What GetComponentsInChildren<SpriteRenderer>(false) lists, in its order.
             listed_.clear();
-            gameObject().Walk(
-                [&](engine::GameObject& o) {
-                    for (size_t i = 0; i < o.componentCount(); ++i)
-                        if (auto* sr = dynamic_cast<engine::render::SpriteRenderer*>(&o.component(i)))
-                            listed_.emplace_back(sr);
-                },
-                false);
+            for (auto* sr : gameObject().GetComponentsInChildren<engine::render::SpriteRenderer>(false))
+                listed_.emplace_back(sr);
             isListed_ = true;
         }
         p.srs = listed_;

@@ -11,6 +11,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefetch.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
@@ -206,12 +207,6 @@ uint64_t ChainStep(uint64_t parentChain, const GameObject& o) {
 uint64_t ChainOf(const GameObject& o) {
     const GameObject* p = o.parent();
     return p ? ChainStep(ChainOf(*p), o) : reinterpret_cast<uintptr_t>(&o);
-}
-
-// Asks for the cache lines of `bytes` bytes at `p` ahead of their use; changes nothing else.
-void Prefetch(const void* p, size_t bytes) {
-    const char* at = static_cast<const char*>(p);
-    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(at + off);
 }
 
 // Takes the pair out of one of its colliders' lists.
@@ -926,21 +921,26 @@ void PhysicsWorld::EnsureSorted() {
     }
 }
 
-void PhysicsWorld::KeepSweep() {
-    const size_t n = sorted_.size();
+void PhysicsWorld::SizeFlatCopies(size_t n) {
     sweepLowX_.resize(n);
     sweepLowY_.resize(n);
     sweepHighX_.resize(n);
     sweepHighY_.resize(n);
     sweepCircle_.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const ColliderRec* r = sorted_[i];
-        sweepLowX_[i] = r->box.lowerBound.x;
-        sweepLowY_[i] = r->box.lowerBound.y;
-        sweepHighX_[i] = r->box.upperBound.x;
-        sweepHighY_[i] = r->box.upperBound.y;
-        sweepCircle_[i] = {r->circleX, r->circleY, r->circleR, r->narrow == ColliderRec::Narrow::Circle};
-    }
+}
+
+void PhysicsWorld::KeepFlatCopy(size_t i, const ColliderRec& r) {
+    sweepLowX_[i] = r.box.lowerBound.x;
+    sweepLowY_[i] = r.box.lowerBound.y;
+    sweepHighX_[i] = r.box.upperBound.x;
+    sweepHighY_[i] = r.box.upperBound.y;
+    sweepCircle_[i] = {r.circleX, r.circleY, r.circleR, r.narrow == ColliderRec::Narrow::Circle};
+}
+
+void PhysicsWorld::KeepSweep() {
+    const size_t n = sorted_.size();
+    SizeFlatCopies(n);
+    for (size_t i = 0; i < n; ++i) KeepFlatCopy(i, *sorted_[i]);
     sweepKept_ = true;
 }
 
@@ -954,9 +954,10 @@ void PhysicsWorld::Candidates(const b2AABB& box, F&& visit) {
         KeepSweep();
     }
     const size_t n = sorted_.size();
-    size_t i = static_cast<size_t>(std::lower_bound(sweepLowX_.begin(), sweepLowX_.begin() + static_cast<long>(n),
-                                                    box.lowerBound.x - kWide) -
-                                   sweepLowX_.begin());
+    size_t i =
+        static_cast<size_t>(std::lower_bound(sweepLowX_.begin(), sweepLowX_.begin() + static_cast<long>(n),
+                                             box.lowerBound.x - kWide) -
+                            sweepLowX_.begin());
     for (; i < n && sweepLowX_[i] <= box.upperBound.x; ++i) {
         b2AABB kept;
         kept.lowerBound = {sweepLowX_[i], sweepLowY_[i]};
@@ -1149,22 +1150,15 @@ void PhysicsWorld::SweepClasses(size_t cx, size_t cy) {
 void PhysicsWorld::FindTriggerPairs() {
     EnsureSorted();
     // The sorted colliders' boxes, for the queries, and their classes, for the sweep.
+    // One pass over the records makes both, so each record is read once.
     const size_t n = sorted_.size();
-    sweepLowX_.resize(n);
-    sweepLowY_.resize(n);
-    sweepHighX_.resize(n);
-    sweepHighY_.resize(n);
-    sweepCircle_.resize(n);
+    SizeFlatCopies(n);
     sweepNear_.resize(n);
     for (size_t c : liveClasses_) classes_[c].clear();
     liveClasses_.clear();
     for (size_t i = 0; i < n; ++i) {
         ColliderRec* r = sorted_[i];
-        sweepLowX_[i] = r->box.lowerBound.x;
-        sweepLowY_[i] = r->box.lowerBound.y;
-        sweepHighX_[i] = r->box.upperBound.x;
-        sweepHighY_[i] = r->box.upperBound.y;
-        sweepCircle_[i] = {r->circleX, r->circleY, r->circleR, r->narrow == ColliderRec::Narrow::Circle};
+        KeepFlatCopy(i, *r);
         SweepClass& cls = classes_[ClassOf(*r)];
         if (cls.size() == 0) liveClasses_.push_back(ClassOf(*r));
         // No game code runs before the step's events are gathered: the side's hooks hold.
@@ -1502,13 +1496,11 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
         // One circle: its box is the record's (which the candidates met) and its centre and
         // radius are the kept copies (or the record's), so its object is read only for a
         // hit's layer.
-        if (kept && kept->circle) {
-            if (b2Distance(b2Vec2(kept->x, kept->y), c) <= radius + kept->r && MaskHas(mask, rec->object->layer()))
-                hits.push_back(rec);
-            return;
-        }
-        if (!kept && rec->narrow == ColliderRec::Narrow::Circle) {
-            if (b2Distance(b2Vec2(rec->circleX, rec->circleY), c) <= radius + rec->circleR &&
+        const KeptCircle own{rec->circleX, rec->circleY, rec->circleR,
+                             rec->narrow == ColliderRec::Narrow::Circle};
+        const KeptCircle& circle = kept ? *kept : own;
+        if (circle.circle) {
+            if (b2Distance(b2Vec2(circle.x, circle.y), c) <= radius + circle.r &&
                 MaskHas(mask, rec->object->layer()))
                 hits.push_back(rec);
             return;

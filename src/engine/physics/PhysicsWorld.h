@@ -306,6 +306,10 @@ class PhysicsWorld {
     };
     // Copies the sorted colliders' boxes and circles into the flat arrays (sweepKept_).
     void KeepSweep();
+    // The flat copies (boxes and one-circle shapes) of the sorted colliders: sized, and one
+    // collider's written at its place.
+    void SizeFlatCopies(size_t n);
+    void KeepFlatCopy(size_t i, const ColliderRec& r);
     // Visits the colliders whose box overlaps `box`, in no particular order, with their kept
     // circle when they were visited through the flat arrays (else null).
     template <class F>

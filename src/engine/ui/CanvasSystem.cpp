@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/GameObject.h"
+#include "engine/Prefetch.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/render/ComponentAs.h"
@@ -200,10 +201,6 @@ WalkState Enter(const GameObject& obj, const Parts& parts, const WalkState& pare
 // and settings, a rectangle's anchors and size), so once a component's class is known the rest
 // of those is asked for too (for a label, as far as its flag of a kept picture and its drawn
 // rectangle: they lie past 400 bytes, and its draw reads them first).
-void Prefetch(const void* at, size_t bytes) {
-    const char* p = static_cast<const char*>(at);
-    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(p + off);
-}
 constexpr size_t kGraphicBytes = 448, kRectBytes = 192;
 void PrefetchComponents(const GameObject& obj) {
     for (size_t i = 0; i < obj.componentCount(); ++i) Prefetch(&obj.component(i), 128);
