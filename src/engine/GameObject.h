@@ -25,7 +25,7 @@
 // it, when a local transform or a parent changes.
 namespace engine {
 
-class GameObject : public Object {
+class alignas(64) GameObject : public Object {
   public:
     explicit GameObject(std::string name = "GameObject");
     GameObject(const GameObject&) = delete;
@@ -127,6 +127,10 @@ class GameObject : public Object {
     T* GetComponentInParent() const;
     size_t componentCount() const { return components_.size(); }
     Component& component(size_t i) const { return *components_[i]; }
+    // Where the lists of components and children lie in memory, for walks over thousands of
+    // objects that ask for them ahead of their use (nothing is read through these).
+    const void* componentSlots() const { return components_.data(); }
+    const void* childSlots() const { return children_.data(); }
     // The hooks (Component::hooks) its components declare, all together.
     uint16_t componentHooks() const { return componentHooks_; }
 
@@ -183,36 +187,41 @@ class GameObject : public Object {
     friend struct detail::Affine2;
     const detail::Affine2& WorldMap() const;
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // The fields are ordered by what the frame reads: the first 64 bytes hold what every walk
+    // down the tree asks of an object (its flags, parent and children), the next 64 its
+    // components and local placement, then the kept world map and the layout marks; the name
+    // and tag, read only by lookups, come last. Objects start on a cache line, so a walk that
+    // visits thousands of them waits on two lines of each instead of three or four.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true only while in the scene
     bool inScene_ = false;
     bool destroying_ = false;
+    // New objects count as touched. A mark always has its ancestors marked too, except at an
+    // inactive object the canvas update passed over (its activation marks them again).
+    bool layoutTouched_ = true;
+    mutable bool worldStale_ = true;
+    uint16_t componentHooks_ = 0;  // kept with components_; worked out again when one goes
     GameObject* parent_ = nullptr;
     // A destroyed child leaves an empty slot behind (see SceneCore::DestroyNow), closed the
     // next time the children are looked at: the end of a frame that destroys many siblings
     // shifts the rest once instead of once per object.
     mutable std::vector<std::unique_ptr<GameObject>> children_;
-    mutable size_t holes_ = 0;
+    mutable uint32_t holes_ = 0;
     // Where this object last stood in its parent's children_; checked before it is used, so a
     // place that went out of date only costs a scan.
     mutable uint32_t siblingSlot_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
-    uint16_t componentHooks_ = 0;  // kept with components_; worked out again when one goes
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
-    // New objects count as touched. A mark always has its ancestors marked too, except at an
-    // inactive object the canvas update passed over (its activation marks them again).
-    bool layoutTouched_ = true;
     static constexpr uint32_t kNotListed = UINT32_MAX;
     uint32_t touchedSlot_ = kNotListed;  // place in the parent's touchedKids_
-    std::vector<GameObject*> touchedKids_;
-    mutable bool worldStale_ = true;
+    int layer_ = 0;
     mutable detail::Affine2 world_{};
     mutable uint64_t worldStamp_ = 0;
+    std::vector<GameObject*> touchedKids_;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 // --- template members ---

@@ -11,6 +11,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Prefetch.h"
 #include "engine/Time.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
@@ -62,6 +63,34 @@ class GroupFinder {
     static constexpr size_t kSlots = 4096;
     std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
+// The renderers of a frame lie spread over the heap, with their objects and components; the
+// order pass reads each renderer, its object (flags, components, parent, world map) and the
+// classes of the object's and its parent's components. Renderers further on are asked for
+// ahead, in stages that each read only what the stage before brought in.
+void PrefetchRenderers(const std::vector<WorldRenderer*>& renderers, size_t i) {
+    const size_t n = renderers.size();
+    auto components = [](const GameObject& o) {
+        for (size_t k = 0; k < o.componentCount(); ++k) Prefetch(&o.component(k), 64);
+    };
+    auto lists = [](const GameObject& o) {
+        if (o.componentCount()) Prefetch(o.componentSlots(), o.componentCount() * sizeof(void*));
+    };
+    if (i + 12 < n) Prefetch(renderers[i + 12], 192);
+    if (i + 9 < n) Prefetch(&renderers[i + 9]->gameObject(), 192);
+    if (i + 6 < n) {
+        const GameObject& o = renderers[i + 6]->gameObject();
+        lists(o);
+        if (o.parent()) Prefetch(o.parent(), 128);
+    }
+    if (i + 3 < n) {
+        const GameObject& o = renderers[i + 3]->gameObject();
+        components(o);
+        if (o.parent()) lists(*o.parent());
+    }
+    if (i + 1 < n)
+        if (const GameObject* p = renderers[i + 1]->gameObject().parent()) components(*p);
+}
+
 }  // namespace
 
 bool DrawsBefore(const DrawItem& a, const DrawItem& b) {
@@ -173,7 +202,9 @@ void Renderer::DrawFrame() {
     const std::vector<WorldRenderer*> renderers = WorldRenderer::All();
     list.reserve(renderers.size());
     GroupFinder groups;
-    for (WorldRenderer* r : renderers) {
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        PrefetchRenderers(renderers, i);
+        WorldRenderer* r = renderers[i];
         const GameObject& obj = r->gameObject();
         SortingGroup* g = groups.Of(obj);
         if (g && !g->isActiveAndEnabled()) g = nullptr;
@@ -203,7 +234,12 @@ void Renderer::DrawFrame() {
         view.halfHeight = cam->orthographicSize();
         view.halfWidth = cam->orthographicSize() * cam->aspect();
         uint32_t mask = cam->cullingMask();
-        for (const DrawItem& k : list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            // The renderer and its object's world map, a few draws ahead (the list is in
+            // drawing order, not in the order the renderers lie in memory).
+            if (i + 6 < list.size()) Prefetch(list[i + 6].r, 256);
+            if (i + 3 < list.size()) Prefetch(&list[i + 3].r->gameObject(), 192);
+            const DrawItem& k = list[i];
             const int layer = k.layer;
             if (layer < 0 || layer > 31 || !(mask & (1u << layer))) continue;
             k.r->DrawWorld(painter, view);

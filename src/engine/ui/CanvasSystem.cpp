@@ -193,15 +193,19 @@ WalkState Enter(const GameObject& obj, const Parts& parts, const WalkState& pare
 }
 
 // The walks go through tens of thousands of objects spread over the heap and would wait on the
-// memory of each one in turn. Siblings further on are asked for ahead, in steps that each need
-// what the step before brought: the object; then its lists of components and children (read
-// here, a few siblings early, so that their waits overlap the walk of the siblings between);
-// then its components and children; then the children's lists and components. A graphic's
-// and a rectangle's fields lie past the first lines of their component (a label's kept picture
-// and settings, a rectangle's anchors and size), so once a component's class is known the rest
-// of those is asked for too (for a label, as far as its flag of a kept picture and its drawn
-// rectangle: they lie past 400 bytes, and its draw reads them first).
-constexpr size_t kGraphicBytes = 448, kRectBytes = 192;
+// memory of each one in turn. Siblings further on are asked for ahead, in stages that each read
+// only what the stage before brought: the object; then its lists of components and children;
+// then its components and first children; then, once a component's class is known, the rest
+// of a graphic's or a rectangle's fields (they lie past the first lines of their component: a
+// label's kept picture and settings, a rectangle's anchors and size; for a label, as far as its
+// flag of a kept picture and its drawn rectangle, past 400 bytes, which its draw reads first),
+// and the children's lists; then the children's components and the rest of theirs. An object's
+// fields that a walk reads lie in its first two cache lines.
+constexpr size_t kGraphicBytes = 448, kRectBytes = 192, kObjectBytes = 128;
+void PrefetchLists(const GameObject& obj) {
+    if (obj.componentCount()) Prefetch(obj.componentSlots(), obj.componentCount() * sizeof(void*));
+    if (obj.childCount()) Prefetch(obj.childSlots(), sizeof(void*));
+}
 void PrefetchComponents(const GameObject& obj) {
     for (size_t i = 0; i < obj.componentCount(); ++i) Prefetch(&obj.component(i), 128);
 }
@@ -217,32 +221,33 @@ void PrefetchRest(const GameObject& obj) {
     }
 }
 constexpr size_t kChildrenAhead = 4;
+template <class F>
+void EachShownChild(const GameObject& o, F&& f) {
+    for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k)
+        if (o.child(k).activeSelf()) f(o.child(k));
+}
 // A hidden object (a damage number kept for reuse, a closed window) is passed over by the walk
 // without a look at its parts: nothing of it is asked for beyond the object itself.
 void PrefetchAhead(const GameObject& parent, size_t i) {
     const size_t n = parent.childCount();
-    if (i + 5 < n) Prefetch(&parent.child(i + 5), sizeof(GameObject));
-    if (i + 3 < n) {
-        const GameObject& o = parent.child(i + 3);
-        if (o.activeSelf()) {
+    if (i + 6 < n) Prefetch(&parent.child(i + 6), kObjectBytes);
+    if (i + 5 < n)
+        if (const GameObject& o = parent.child(i + 5); o.activeSelf()) PrefetchLists(o);
+    if (i + 4 < n)
+        if (const GameObject& o = parent.child(i + 4); o.activeSelf()) {
             PrefetchComponents(o);
             for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k)
-                Prefetch(&o.child(k), sizeof(GameObject));
+                Prefetch(&o.child(k), kObjectBytes);
         }
-    }
-    if (i + 2 < n) {
-        const GameObject& o = parent.child(i + 2);
-        if (o.activeSelf()) {
+    if (i + 3 < n)
+        if (const GameObject& o = parent.child(i + 3); o.activeSelf()) {
             PrefetchRest(o);
-            for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k)
-                PrefetchComponents(o.child(k));
+            EachShownChild(o, PrefetchLists);
         }
-    }
-    if (i + 1 < n) {
-        const GameObject& o = parent.child(i + 1);
-        if (o.activeSelf())
-            for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k) PrefetchRest(o.child(k));
-    }
+    if (i + 2 < n)
+        if (const GameObject& o = parent.child(i + 2); o.activeSelf()) EachShownChild(o, PrefetchComponents);
+    if (i + 1 < n)
+        if (const GameObject& o = parent.child(i + 1); o.activeSelf()) EachShownChild(o, PrefetchRest);
 }
 
 // Whether a local rectangle drawn with `xf` lies wholly outside the screen and the clip, with a
