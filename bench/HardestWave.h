@@ -232,10 +232,13 @@ class HardestWave {
         qm::Enemies* e = qm::Enemies::Get();
         if (!e || !e->tr()) return;
         const engine::Vec2 base = qm::Map::pos_base();
+        // The same enemies as a test of each in the order written, but the distance first: the
+        // enemy's component is looked for only near the base, not for all thousand every frame.
         for (engine::GameObject* child : e->tr()->Children()) {
-            qm::Enemy* enemy = child->GetComponent<qm::Enemy>();
-            if (!enemy || enemy->isDead || child->IsBeingDestroyed()) continue;
+            if (child->IsBeingDestroyed()) continue;
             if (engine::Vec2::Distance(child->position().xy(), base) > kNearBase) continue;
+            qm::Enemy* enemy = child->GetComponent<qm::Enemy>();
+            if (!enemy || enemy->isDead) continue;
             int k = 0;
             const engine::Vec2 at = SpawnPoint(k);
             child->SetPosition({at.x, at.y, 0});
