@@ -87,6 +87,46 @@ bool ConvexHull(std::vector<b2Vec2>& pts, HullScratch& scratch) {
     return true;
 }
 
+// ConvexHull of at most b2_maxPolygonVertices points, in arrays on the stack: the same
+// welds, order and hull, by the same comparisons. The points must be finite, so that the
+// sort's order is strict and any sort puts them in the same order. Answers the hull's size
+// (its points in `hull`), or 0 where ConvexHull answers false.
+size_t SmallConvexHull(const b2Vec2* pts, size_t n, b2Vec2* hull) {
+    b2Vec2 u[b2_maxPolygonVertices];
+    size_t m = 0;
+    constexpr float weld = b2_linearSlop * b2_linearSlop;
+    for (size_t i = 0; i < n; ++i) {
+        bool dup = false;
+        for (size_t j = 0; j < m; ++j)
+            if (b2DistanceSquared(pts[i], u[j]) < weld) dup = true;
+        if (!dup) u[m++] = pts[i];
+    }
+    if (m < 3) return 0;
+    for (size_t i = 1; i < m; ++i) {
+        const b2Vec2 x = u[i];
+        size_t j = i;
+        for (; j > 0 && (x.x < u[j - 1].x || (x.x == u[j - 1].x && x.y < u[j - 1].y)); --j) u[j] = u[j - 1];
+        u[j] = x;
+    }
+    b2Vec2 h[2 * b2_maxPolygonVertices];
+    size_t k = 0;
+    for (size_t i = 0; i < m; ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], u[i]) <= 0) --k;
+        h[k++] = u[i];
+    }
+    for (size_t i = m - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && Cross(h[k - 2], h[k - 1], u[i - 1]) <= 0) --k;
+        h[k++] = u[i - 1];
+    }
+    const size_t count = k - 1;
+    if (count < 3 || count > static_cast<size_t>(b2_maxPolygonVertices)) return 0;
+    float area = 0;
+    for (size_t i = 1; i + 1 < count; ++i) area += Cross(h[0], h[i], h[i + 1]);
+    if (area * 0.5f <= 1e-6f) return 0;
+    std::copy(h, h + count, hull);
+    return count;
+}
+
 // Whether the piece comes within `r` of the point `c` (world units).
 bool CircleTouches(const WorldPiece& piece, const b2Vec2& c, float r) {
     if (piece.circle) return b2Distance(piece.circleShape.m_p, c) <= r + piece.circleShape.m_radius;
@@ -146,6 +186,38 @@ void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldP
     if (out.empty()) return;
     box = out[0].box;
     for (size_t i = 1; i < out.size(); ++i) box.Combine(out[i].box);
+}
+
+bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldPiece& out, HullScratch& scratch) {
+    b2Vec2 pts[b2_maxPolygonVertices];
+    bool finite = true;
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2 q = world.Apply(points[i]);
+        pts[i] = {q.x, q.y};
+        finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
+    }
+    b2Vec2 hull[b2_maxPolygonVertices];
+    size_t n = 0;
+    if (finite) {
+        n = SmallConvexHull(pts, count, hull);
+        if (n == 0) return false;
+    } else {
+        // Not finite: the hull's sort has no strict order to follow, so the generic lists
+        // work it out, as MakeWorldPieces does.
+        std::vector<b2Vec2>& list = scratch.points;
+        list.assign(pts, pts + count);
+        if (!ConvexHull(list, scratch)) return false;
+        n = list.size();
+        std::copy(list.begin(), list.end(), hull);
+    }
+    out.circle = false;
+    out.polygonShape.Set(hull, static_cast<int32>(n));
+    out.polygonShape.m_radius = 0;
+    b2Transform identity;
+    identity.SetIdentity();
+    out.polygonShape.ComputeAABB(&out.box, identity, 0);
+    return std::isfinite(out.box.lowerBound.x) && std::isfinite(out.box.lowerBound.y) &&
+           std::isfinite(out.box.upperBound.x) && std::isfinite(out.box.upperBound.y);
 }
 
 bool PlaceCircle(const Affine2& world, Vec2 center, float radius, WorldPiece& out) {
@@ -817,16 +889,25 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
     if (force) {
         // A build: the pieces may have changed. One circle is kept to be placed directly.
         const std::vector<Collider::Piece>& pieces = rec.collider->pieces();
+        // One polygon likewise (a box, mostly).
         rec.oneCircle = pieces.size() == 1 && pieces[0].points.empty();
         if (rec.oneCircle) {
             rec.localCenter = pieces[0].center;
             rec.localRadius = pieces[0].radius;
         }
+        rec.polygonCount = 0;
+        if (pieces.size() == 1 && !pieces[0].points.empty() && pieces[0].points.size() <= rec.localPoints.size()) {
+            rec.polygonCount = static_cast<uint8_t>(pieces[0].points.size());
+            std::copy(pieces[0].points.begin(), pieces[0].points.end(), rec.localPoints.begin());
+        }
     }
-    if (rec.oneCircle) {
+    if (rec.oneCircle || rec.polygonCount > 0) {
         if (rec.shape.size() != 1) rec.shape.resize(1);
         WorldPiece& piece = rec.shape[0];
-        if (PlaceCircle(objectWorld, rec.localCenter, rec.localRadius, piece))
+        const bool placed =
+            rec.oneCircle ? PlaceCircle(objectWorld, rec.localCenter, rec.localRadius, piece)
+                          : PlacePolygon(objectWorld, rec.localPoints.data(), rec.polygonCount, piece, hull_);
+        if (placed)
             rec.box = piece.box;
         else
             rec.shape.clear();
