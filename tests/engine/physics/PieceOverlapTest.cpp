@@ -472,6 +472,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PolygonPlaceCase{"FarOutBox", 3.0e6f, 0.3f, 2, 1, 0.75f, 4, true, 0, true},
                       PolygonPlaceCase{"MirroredParentBox", 800, -2, 1, 1, 5, 0.5f, true, 0, true},
                       PolygonPlaceCase{"WeldingBox", 1, 1, 1, 1, 0.02f, 0.001f, true, 0, true},
+                      PolygonPlaceCase{"SkinnyBox", 200, 1, 1, 5e-3f, 40, 0, true, 0, true},
+                      PolygonPlaceCase{"Quad", 300, 1.1f, 0.9f, 1, 3, 0.25f, true, 4, true},
                       PolygonPlaceCase{"SliverTriangle", 50, 1, 1, 1e-7f, 4, 0, true, 3, true},
                       PolygonPlaceCase{"ScaledToNothingBox", 100, 0, 1, 1, 3, 1, true, 0, false},
                       PolygonPlaceCase{"LostInRoundingBox", 1.0e12f, 1, 1, 1, 1, 0, true, 0, false},
