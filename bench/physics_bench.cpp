@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -44,7 +45,9 @@ float Wrap(float v) {
     return v < 0 ? v + kField : (v >= kField ? v - kField : v);
 }
 
-void BM_PhysicsStep(benchmark::State& state) {
+// The projectiles are circles, or (boxBullets) boxes turned along their flight, as the
+// crossbow's bolts are.
+void RunPhysicsStep(benchmark::State& state, bool boxBullets) {
     const int enemies = static_cast<int>(state.range(0));
     const int bullets = static_cast<int>(state.range(1));
     Runtime rt;
@@ -70,11 +73,18 @@ void BM_PhysicsStep(benchmark::State& state) {
         auto& b = CreateObject("b", &layoutBullet);
         b.SetLayer(bulletLayer);
         b.SetPosition({rng.Range(0.0f, kField), rng.Range(0.0f, kField), 0});
-        auto& c = b.AddComponent<CircleCollider2D>();
-        c.SetRadius(0.8f);
-        c.SetIsTrigger(true);
-        b.AddComponent<HitCounter>(&hits);
         float a = rng.Range(0.0f, 6.2831853f);
+        if (boxBullets) {
+            b.SetRotation(a * 57.29578f);
+            auto& c = b.AddComponent<BoxCollider2D>();
+            c.SetSize({2.4f, 0.6f});
+            c.SetIsTrigger(true);
+        } else {
+            auto& c = b.AddComponent<CircleCollider2D>();
+            c.SetRadius(0.8f);
+            c.SetIsTrigger(true);
+        }
+        b.AddComponent<HitCounter>(&hits);
         movers.push_back({&b, Vec2{std::cos(a), std::sin(a)} * 150.0f});
     }
     auto move = [&] {
@@ -101,12 +111,25 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["hits_per_step"] = static_cast<double>(hits) / static_cast<double>(steps);
 }
 
+void BM_PhysicsStep(benchmark::State& state) {
+    RunPhysicsStep(state, false);
+}
+
+void BM_PhysicsStepBoxBullets(benchmark::State& state) {
+    RunPhysicsStep(state, true);
+}
+
 }  // namespace
 
 // Arguments: enemies, projectiles. The second line is a busy but ordinary battle.
 BENCHMARK(BM_PhysicsStep)
     ->Args({1000, 2000})
     ->Args({1000, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_PhysicsStepBoxBullets)
+    ->Args({1000, 2000})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->MinTime(2.0);

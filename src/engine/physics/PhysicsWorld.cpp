@@ -87,6 +87,104 @@ bool ConvexHull(std::vector<b2Vec2>& pts, HullScratch& scratch) {
     return true;
 }
 
+// ConvexHull of at most b2_maxPolygonVertices points, in arrays on the stack: the same
+// welds, order and hull, by the same comparisons. The points must be finite, so that the
+// sort's order is strict and any sort puts them in the same order. Answers the hull's size
+// (its points in `hull`), or 0 where ConvexHull answers false.
+size_t SmallConvexHull(const b2Vec2* pts, size_t n, b2Vec2* hull) {
+    b2Vec2 u[b2_maxPolygonVertices];
+    size_t m = 0;
+    constexpr float weld = b2_linearSlop * b2_linearSlop;
+    for (size_t i = 0; i < n; ++i) {
+        bool dup = false;
+        for (size_t j = 0; j < m; ++j)
+            if (b2DistanceSquared(pts[i], u[j]) < weld) dup = true;
+        if (!dup) u[m++] = pts[i];
+    }
+    if (m < 3) return 0;
+    for (size_t i = 1; i < m; ++i) {
+        const b2Vec2 x = u[i];
+        size_t j = i;
+        for (; j > 0 && (x.x < u[j - 1].x || (x.x == u[j - 1].x && x.y < u[j - 1].y)); --j) u[j] = u[j - 1];
+        u[j] = x;
+    }
+    b2Vec2 h[2 * b2_maxPolygonVertices];
+    size_t k = 0;
+    for (size_t i = 0; i < m; ++i) {
+        while (k >= 2 && Cross(h[k - 2], h[k - 1], u[i]) <= 0) --k;
+        h[k++] = u[i];
+    }
+    for (size_t i = m - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && Cross(h[k - 2], h[k - 1], u[i - 1]) <= 0) --k;
+        h[k++] = u[i - 1];
+    }
+    const size_t count = k - 1;
+    if (count < 3 || count > static_cast<size_t>(b2_maxPolygonVertices)) return 0;
+    float area = 0;
+    for (size_t i = 1; i + 1 < count; ++i) area += Cross(h[0], h[i], h[i + 1]);
+    if (area * 0.5f <= 1e-6f) return 0;
+    std::copy(h, h + count, hull);
+    return count;
+}
+
+// Box2D's polygon of the four finite points `q` (a box placed by an affine map, mostly), as
+// ConvexHull and then b2PolygonShape::Set make it, worked out directly where the answer is
+// plain: no two points weld, and every three of them turn the same way by far more than any
+// rounding of the hulls' cross products, so that both hulls keep all four in their cyclic
+// order. Set then lists them counter-clockwise from the rightmost (lowest of equals), with
+// its normals and centroid, by its own arithmetic, repeated here. False where it is not
+// plain, for the hulls to decide.
+bool PlainQuad(const b2Vec2* q, b2PolygonShape& out) {
+    constexpr float weld = b2_linearSlop * b2_linearSlop;
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (!(b2DistanceSquared(q[i], q[j]) >= weld)) return false;
+    const float lowX = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), highX = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+    const float lowY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), highY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+    const float extent = (highX - lowX) + (highY - lowY);
+    // A cross product of differences within the box is off by less than 1e-6 extent^2.
+    const float plain = std::max(1e-3f * extent * extent, 1e-5f);
+    float turn[4];
+    for (int i = 0; i < 4; ++i) turn[i] = Cross(q[i], q[(i + 1) & 3], q[(i + 2) & 3]);
+    const bool ccw = turn[0] > 0;
+    for (float t : turn)
+        if (!(std::fabs(t) > plain) || (t > 0) != ccw) return false;
+    b2Vec2 v[4];
+    for (int i = 0; i < 4; ++i) v[i] = q[ccw ? i : 3 - i];
+    int first = 0;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].x > v[first].x || (v[i].x == v[first].x && v[i].y < v[first].y)) first = i;
+    out.m_count = 4;
+    for (int i = 0; i < 4; ++i) out.m_vertices[i] = v[(first + i) & 3];
+    for (int i = 0; i < 4; ++i) {
+        const b2Vec2 edge = out.m_vertices[(i + 1) & 3] - out.m_vertices[i];
+        out.m_normals[i] = b2Cross(edge, 1.0f);
+        out.m_normals[i].Normalize();
+    }
+    // The centroid of the triangles fanned from the first corner, relative to it.
+    const b2Vec2* vs = out.m_vertices;
+    b2Vec2 c(0.0f, 0.0f);
+    float area = 0.0f;
+    const b2Vec2 s = vs[0];
+    const float inv3 = 1.0f / 3.0f;
+    for (int32 i = 0; i < 4; ++i) {
+        const b2Vec2 p1 = vs[0] - s;
+        const b2Vec2 p2 = vs[i] - s;
+        const b2Vec2 p3 = i + 1 < 4 ? vs[i + 1] - s : vs[0] - s;
+        const b2Vec2 e1 = p2 - p1;
+        const b2Vec2 e2 = p3 - p1;
+        const float D = b2Cross(e1, e2);
+        const float triangleArea = 0.5f * D;
+        area += triangleArea;
+        c += triangleArea * inv3 * (p1 + p2 + p3);
+    }
+    area = 1.0f / area;
+    c *= area;
+    c += s;
+    out.m_centroid = c;
+    return true;
+}
+
 // Whether the piece comes within `r` of the point `c` (world units).
 bool CircleTouches(const WorldPiece& piece, const b2Vec2& c, float r) {
     if (piece.circle) return b2Distance(piece.circleShape.m_p, c) <= r + piece.circleShape.m_radius;
@@ -146,6 +244,47 @@ void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldP
     if (out.empty()) return;
     box = out[0].box;
     for (size_t i = 1; i < out.size(); ++i) box.Combine(out[i].box);
+}
+
+bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldPiece& out, HullScratch& scratch) {
+    b2Vec2 pts[b2_maxPolygonVertices];
+    bool finite = true;
+    for (size_t i = 0; i < count; ++i) {
+        const Vec2 q = world.Apply(points[i]);
+        pts[i] = {q.x, q.y};
+        finite = finite && std::isfinite(q.x) && std::isfinite(q.y);
+    }
+    b2Vec2 hull[b2_maxPolygonVertices];
+    size_t n = 0;
+    if (finite && count == 4 && PlainQuad(pts, out.polygonShape)) {
+        out.circle = false;
+        out.polygonShape.m_radius = 0;
+        b2Transform identity;
+        identity.SetIdentity();
+        out.polygonShape.ComputeAABB(&out.box, identity, 0);
+        return std::isfinite(out.box.lowerBound.x) && std::isfinite(out.box.lowerBound.y) &&
+               std::isfinite(out.box.upperBound.x) && std::isfinite(out.box.upperBound.y);
+    }
+    if (finite) {
+        n = SmallConvexHull(pts, count, hull);
+        if (n == 0) return false;
+    } else {
+        // Not finite: the hull's sort has no strict order to follow, so the generic lists
+        // work it out, as MakeWorldPieces does.
+        std::vector<b2Vec2>& list = scratch.points;
+        list.assign(pts, pts + count);
+        if (!ConvexHull(list, scratch)) return false;
+        n = list.size();
+        std::copy(list.begin(), list.end(), hull);
+    }
+    out.circle = false;
+    out.polygonShape.Set(hull, static_cast<int32>(n));
+    out.polygonShape.m_radius = 0;
+    b2Transform identity;
+    identity.SetIdentity();
+    out.polygonShape.ComputeAABB(&out.box, identity, 0);
+    return std::isfinite(out.box.lowerBound.x) && std::isfinite(out.box.lowerBound.y) &&
+           std::isfinite(out.box.upperBound.x) && std::isfinite(out.box.upperBound.y);
 }
 
 bool PlaceCircle(const Affine2& world, Vec2 center, float radius, WorldPiece& out) {
@@ -817,16 +956,25 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
     if (force) {
         // A build: the pieces may have changed. One circle is kept to be placed directly.
         const std::vector<Collider::Piece>& pieces = rec.collider->pieces();
+        // One polygon likewise (a box, mostly).
         rec.oneCircle = pieces.size() == 1 && pieces[0].points.empty();
         if (rec.oneCircle) {
             rec.localCenter = pieces[0].center;
             rec.localRadius = pieces[0].radius;
         }
+        rec.polygonCount = 0;
+        if (pieces.size() == 1 && !pieces[0].points.empty() && pieces[0].points.size() <= rec.localPoints.size()) {
+            rec.polygonCount = static_cast<uint8_t>(pieces[0].points.size());
+            std::copy(pieces[0].points.begin(), pieces[0].points.end(), rec.localPoints.begin());
+        }
     }
-    if (rec.oneCircle) {
+    if (rec.oneCircle || rec.polygonCount > 0) {
         if (rec.shape.size() != 1) rec.shape.resize(1);
         WorldPiece& piece = rec.shape[0];
-        if (PlaceCircle(objectWorld, rec.localCenter, rec.localRadius, piece))
+        const bool placed =
+            rec.oneCircle ? PlaceCircle(objectWorld, rec.localCenter, rec.localRadius, piece)
+                          : PlacePolygon(objectWorld, rec.localPoints.data(), rec.polygonCount, piece, hull_);
+        if (placed)
             rec.box = piece.box;
         else
             rec.shape.clear();

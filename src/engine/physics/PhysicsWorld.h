@@ -137,6 +137,11 @@ void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldP
 // box: the piece and box MakeWorldPieces makes of it, float for float. False when it has none.
 bool PlaceCircle(const Affine2& world, Vec2 center, float radius, WorldPiece& out);
 
+// The convex polygon of `count` points (object space, at most b2_maxPolygonVertices) placed
+// by `world`, with its box: the piece and box MakeWorldPieces makes of a polygon piece with
+// those points, float for float, worked out on the stack. False when it has none.
+bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldPiece& out, HullScratch& scratch);
+
 // A collider's record. What every step reads of it (the sweep, the shape update) sits together
 // in its first two cache lines.
 struct alignas(64) ColliderRec {
@@ -173,6 +178,10 @@ struct alignas(64) ColliderRec {
     uint64_t chain = 0;  // its ancestry when built (PhysicsWorld::WorldEntry::chain)
     std::vector<PairRec*> pairs;
     size_t index = 0;  // in PhysicsWorld::colliders_
+    // The collider's pieces were one polygon when last built: its points in object space,
+    // which a move places without reading the collider.
+    uint8_t polygonCount = 0;
+    std::array<Vec2, b2_maxPolygonVertices> localPoints{};
 };
 
 // Every pair sits in the lists of both its colliders (ColliderRec::pairs), so that a collider

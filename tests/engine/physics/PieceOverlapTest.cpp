@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 using engine::detail::PiecesTouch;
@@ -362,4 +363,123 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"MirroredParent", 800, -2, 1, 5, 0.5f, true},
                       PlaceCase{"ScaledToNothing", 100, 0, 1, 3, 1, true},
                       PlaceCase{"Overflowing", 3.0e38f, 1, 1, 3.0e38f, 0, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+namespace {
+
+struct PolygonPlaceCase {
+    const char* name;
+    float coordinate;   // how far out the parent stands
+    float parentScale;  // the parent's x scale (its y scale is 1.25 times it)
+    float childScale;   // the child's x scale (y is minus 0.5 times it: a mirrored, squashed child)
+    float squash;       // the child's y scale is further multiplied by this, times 1/2 to 2 at random
+    float size;         // the box's width (its height is half that), or the polygon's radius
+    float offset;       // the collider's offset along x and -y
+    bool turned;        // parent and child turned by random angles
+    int sides;          // 0: a BoxCollider2D; else a regular polygon of that many corners, squashed
+    bool someHave;      // some rounds' shapes have a piece
+};
+
+class PolygonPlacement : public ::testing::TestWithParam<PolygonPlaceCase> {};
+
+}  // namespace
+
+// A one-polygon collider's world piece placed directly is the one the generic placement of
+// its pieces makes (Box2D's polygon: corners in its order, normals, centroid, and its box),
+// down to the last bit of every float, under parents that move, turn, scale and mirror it;
+// one whose corners weld together or that has no area has no piece.
+TEST_P(PolygonPlacement, MatchesTheGenericPiecesBitForBit) {
+    const PolygonPlaceCase& pc = GetParam();
+    engine::Runtime rt;
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> unit(-1, 1), angle(-360, 360);
+    engine::detail::HullScratch scratch, directScratch;
+    int placed = 0;
+    for (int round = 0; round < 300; ++round) {
+        auto& parent = engine::CreateObject("parent" + std::to_string(round));
+        auto& child = engine::CreateObject("child" + std::to_string(round));
+        child.SetParent(parent, false);
+        // Whole-number positions and quarter turns now and then, where corners share an x or a
+        // y exactly and the hulls' tie-breaks show.
+        const float px = round % 7 == 0 ? -0.0f : pc.coordinate * unit(rng);
+        const float py = round % 5 == 0 ? std::round(pc.coordinate * unit(rng)) : pc.coordinate * unit(rng);
+        parent.SetLocalPosition({px, py, 0});
+        parent.SetLocalScale({pc.parentScale, 1.25f * pc.parentScale, 1});
+        child.SetLocalPosition({round % 3 == 0 ? -0.0f : 3 * unit(rng), 3 * unit(rng), 0});
+        child.SetLocalScale({pc.childScale, -0.5f * pc.childScale * pc.squash * std::exp2(unit(rng)), 1});
+        if (pc.turned) {
+            parent.SetLocalRotation(round % 6 == 0 ? 180.0f : angle(rng));
+            child.SetLocalRotation(round % 4 == 0 ? 90.0f : angle(rng));
+        }
+        engine::Collider* collider = nullptr;
+        if (pc.sides == 0) {
+            auto& box = child.AddComponent<engine::BoxCollider2D>();
+            box.SetSize({pc.size, 0.5f * pc.size});
+            collider = &box;
+        } else {
+            auto& poly = child.AddComponent<engine::PolygonCollider2D>();
+            std::vector<engine::Vec2> points;
+            const float turn = angle(rng) * 0.0174533f, squash = 0.3f + 0.35f * (unit(rng) + 1);
+            for (int i = 0; i < pc.sides; ++i) {
+                const float t = turn + 6.2831853f * static_cast<float>(i) / static_cast<float>(pc.sides);
+                points.push_back({pc.size * std::cos(t), squash * pc.size * std::sin(t)});
+            }
+            poly.SetPoints(points);
+            collider = &poly;
+        }
+        collider->SetOffset({pc.offset, -pc.offset});
+        const auto& pieces = collider->pieces();
+        if (pieces.size() != 1) continue;  // the outline gave no piece at all
+        const engine::detail::Affine2& world = engine::detail::Affine2::World(child);
+
+        std::vector<WorldPiece> generic;
+        b2AABB genericBox{{7, 7}, {7, 7}};
+        engine::detail::MakeWorldPieces(*collider, world, generic, genericBox, scratch);
+        WorldPiece direct{};
+        const bool has = engine::detail::PlacePolygon(world, pieces[0].points.data(), pieces[0].points.size(),
+                                                      direct, directScratch);
+        ASSERT_EQ(has, generic.size() == 1) << "round " << round;
+        if (!has) continue;
+        ++placed;
+        const WorldPiece& g = generic[0];
+        ASSERT_FALSE(g.circle);
+        ASSERT_FALSE(direct.circle);
+        const b2PolygonShape& dp = direct.polygonShape;
+        const b2PolygonShape& gp = g.polygonShape;
+        ASSERT_EQ(dp.m_count, gp.m_count) << "round " << round;
+        std::vector<float> got{dp.m_centroid.x,          dp.m_centroid.y,          dp.m_radius,
+                               direct.box.lowerBound.x, direct.box.lowerBound.y, direct.box.upperBound.x,
+                               direct.box.upperBound.y};
+        std::vector<float> want{gp.m_centroid.x,        gp.m_centroid.y,        gp.m_radius,
+                                genericBox.lowerBound.x, genericBox.lowerBound.y, genericBox.upperBound.x,
+                                genericBox.upperBound.y};
+        for (int32 i = 0; i < dp.m_count; ++i) {
+            got.insert(got.end(), {dp.m_vertices[i].x, dp.m_vertices[i].y, dp.m_normals[i].x, dp.m_normals[i].y});
+            want.insert(want.end(), {gp.m_vertices[i].x, gp.m_vertices[i].y, gp.m_normals[i].x, gp.m_normals[i].y});
+        }
+        for (size_t k = 0; k < got.size(); ++k)
+            EXPECT_EQ(Bits(got[k]), Bits(want[k])) << "round " << round << " value " << k;
+    }
+    if (pc.someHave) {
+        EXPECT_GT(placed, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, PolygonPlacement,
+    ::testing::Values(PolygonPlaceCase{"PlainBox", 100, 1, 1, 1, 3, 0, false, 0, true},
+                      PolygonPlaceCase{"TurnedAndScaledBox", 500, 1.7f, 0.6f, 1, 2.5f, 1.5f, true, 0, true},
+                      PolygonPlaceCase{"FarOutBox", 3.0e6f, 0.3f, 2, 1, 0.75f, 4, true, 0, true},
+                      PolygonPlaceCase{"MirroredParentBox", 800, -2, 1, 1, 5, 0.5f, true, 0, true},
+                      PolygonPlaceCase{"WeldingBox", 1, 1, 1, 1, 0.02f, 0.001f, true, 0, true},
+                      PolygonPlaceCase{"SkinnyBox", 200, 1, 1, 5e-3f, 40, 0, true, 0, true},
+                      PolygonPlaceCase{"Quad", 300, 1.1f, 0.9f, 1, 3, 0.25f, true, 4, true},
+                      PolygonPlaceCase{"SliverTriangle", 50, 1, 1, 1e-7f, 4, 0, true, 3, true},
+                      PolygonPlaceCase{"ScaledToNothingBox", 100, 0, 1, 1, 3, 1, true, 0, false},
+                      PolygonPlaceCase{"LostInRoundingBox", 1.0e12f, 1, 1, 1, 1, 0, true, 0, false},
+                      PolygonPlaceCase{"SnappedToGridBox", 1.0e9f, 1, 1, 1, 300, 0, true, 0, true},
+                      PolygonPlaceCase{"Triangle", 300, 1.3f, 0.8f, 1, 4, 0.5f, true, 3, true},
+                      PolygonPlaceCase{"Octagon", 300, 0.7f, 1.5f, 1, 6, -1, true, 8, true},
+                      PolygonPlaceCase{"TinyHexagon", 1, 0.1f, 0.2f, 1, 0.05f, 0, true, 6, false},
+                      PolygonPlaceCase{"FarOutPentagon", 2.0e7f, 1, 1, 1, 2, 0, true, 5, true}),
     [](const auto& p) { return std::string(p.param.name); });
