@@ -243,7 +243,7 @@ bool NavCrowd::ClosestOnPolyBoundary(dtPolyRef ref, const float* pos, float* clo
 
 bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
                             float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
-                            PathEnd* endCache) {
+                            PathEnd* endCache, FunnelTail* tail) {
     *count = 0;
     if (!dtVisfinite(startPos) || !dtVisfinite(endPos) || !path || pathSize <= 0 || !path[0] || maxCount <= 0)
         return false;
@@ -280,6 +280,41 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
         return *count < maxCount && flag != DT_STRAIGHTPATH_END;
     };
     if (!append(start, DT_STRAIGHTPATH_START, path[0])) return true;
+    // Once the funnel starts afresh at its first corner, the rest of the path is taken from
+    // `tail` when what it hangs on is as it was, and otherwise kept there when it is done.
+    if (plain_ || maxCount > FunnelTail::kMaxPoints) tail = nullptr;
+    int tailFrom = -1;  // the corner's place in the path once the funnel started afresh there
+    int tailRead = -1;  // the furthest portal the funnel looked at since
+    const auto tailFits = [&](int from, const float* apex) {
+        const FunnelTail& t = *tail;
+        const int at = *count - 1;
+        const int len = static_cast<int>(t.read.size());
+        if (t.at != known || t.maxCount != maxCount || t.last != at || from + 1 + len > pathSize ||
+            (t.reachedEnd && from + 1 + len != pathSize))
+            return false;
+        if (std::memcmp(t.apex, apex, sizeof t.apex) != 0 ||
+            std::memcmp(t.lastVert, &verts[at * 3], sizeof t.lastVert) != 0 || t.lastFlag != flags[at] ||
+            t.lastRef != refs[at])
+            return false;
+        if (t.reachedEnd && std::memcmp(t.end, end, sizeof t.end) != 0) return false;
+        return len == 0 || std::memcmp(t.read.data(), path + from + 1, sizeof(dtPolyRef) * static_cast<size_t>(len)) == 0;
+    };
+    // Ends the path: keeps what the funnel found since it started afresh.
+    const auto done = [&] {
+        if (tailFrom < 0) return true;
+        FunnelTail& t = *tail;
+        t.reachedEnd = tailRead >= pathSize - 1;
+        const int upTo = std::min(tailRead + 1, pathSize - 1);
+        t.read.assign(path + tailFrom + 1, path + upTo + 1);
+        if (t.reachedEnd) dtVcopy(t.end, end);
+        t.count = *count;
+        const size_t n = static_cast<size_t>(*count - t.last);
+        std::memcpy(t.verts, &verts[t.last * 3], sizeof(float) * 3 * n);
+        std::memcpy(t.flags, &flags[t.last], n);
+        std::memcpy(t.refs, &refs[t.last], sizeof(dtPolyRef) * n);
+        t.at = known;
+        return true;
+    };
     if (pathSize > 1) {
         // The funnel: the apex moves to a portal side once the other side crosses over it.
         float apex[3], portalLeft[3], portalRight[3];
@@ -288,8 +323,34 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
         dtVcopy(portalRight, apex);
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         dtPolyRef leftRef = path[0], rightRef = path[0];
+        // Starts the funnel afresh at the corner just added; true when the rest of the path
+        // was taken from the tail.
+        const auto restart = [&](int at) {
+            if (!tail || tailFrom >= 0) return false;
+            if (tailFits(at, apex)) {
+                const FunnelTail& t = *tail;
+                const size_t n = static_cast<size_t>(t.count - t.last);
+                std::memcpy(&verts[t.last * 3], t.verts, sizeof(float) * 3 * n);
+                std::memcpy(&flags[t.last], t.flags, n);
+                std::memcpy(&refs[t.last], t.refs, sizeof(dtPolyRef) * n);
+                *count = t.count;
+                return true;
+            }
+            FunnelTail& t = *tail;
+            t.at = 0;
+            t.maxCount = maxCount;
+            t.last = *count - 1;
+            dtVcopy(t.apex, apex);
+            dtVcopy(t.lastVert, &verts[t.last * 3]);
+            t.lastFlag = flags[t.last];
+            t.lastRef = refs[t.last];
+            tailFrom = at;
+            tailRead = at;
+            return false;
+        };
         for (int i = 0; i < pathSize; ++i) {
             float left[3], right[3];
+            tailRead = std::max(tailRead, i);
             if (i + 1 < pathSize) {
                 if (!PortalOf(path[i], path[i + 1], left, right)) return false;
                 if (i == 0) {
@@ -309,11 +370,12 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
                 } else {
                     dtVcopy(apex, portalLeft);
                     apexIndex = leftIndex;
-                    if (!append(apex, leftRef ? 0 : DT_STRAIGHTPATH_END, leftRef)) return true;
+                    if (!append(apex, leftRef ? 0 : DT_STRAIGHTPATH_END, leftRef)) return done();
                     dtVcopy(portalLeft, apex);
                     dtVcopy(portalRight, apex);
                     leftIndex = rightIndex = apexIndex;
                     i = apexIndex;
+                    if (restart(apexIndex)) return true;
                     continue;
                 }
             }
@@ -325,26 +387,27 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
                 } else {
                     dtVcopy(apex, portalRight);
                     apexIndex = rightIndex;
-                    if (!append(apex, rightRef ? 0 : DT_STRAIGHTPATH_END, rightRef)) return true;
+                    if (!append(apex, rightRef ? 0 : DT_STRAIGHTPATH_END, rightRef)) return done();
                     dtVcopy(portalLeft, apex);
                     dtVcopy(portalRight, apex);
                     leftIndex = rightIndex = apexIndex;
                     i = apexIndex;
+                    if (restart(apexIndex)) return true;
                     continue;
                 }
             }
         }
     }
     append(end, DT_STRAIGHTPATH_END, 0);
-    return true;
+    return done();
 }
 
 int NavCrowd::FindCorners(dtPathCorridor& corridor, float* verts, unsigned char* flags, dtPolyRef* polys,
-                          PathEnd* end) {
+                          PathEnd* end, FunnelTail* tail) {
     const float* pos = corridor.getPos();
     int n = 0;
     if (!StraightPath(pos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), verts, flags,
-                      polys, &n, CrowdAgent::kMaxCorners, end))
+                      polys, &n, CrowdAgent::kMaxCorners, end, tail))
         return corridor.findCorners(verts, flags, polys, CrowdAgent::kMaxCorners, &query_, &filter_);
     // Points the agent already stands on are dropped (no off-mesh links reach here).
     constexpr float kMinTargetDist = 0.01f;
@@ -826,7 +889,8 @@ void NavCrowd::Update(float dt) {
             a.boundaryValidAt = 0;
         }
         if (a.hasPath) {
-            a.ncorners = FindCorners(a.corridor, a.cornerVerts, a.cornerFlags, a.cornerPolys, &a.cornersEnd);
+            a.ncorners = FindCorners(a.corridor, a.cornerVerts, a.cornerFlags, a.cornerPolys, &a.cornersEnd,
+                                     &a.cornersTail);
             if (due && a.ncorners > 0) {
                 const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
                 a.corridor.optimizePathVisibility(target, a.params.radius * kPathOptimizationFactor, &query_,

@@ -49,6 +49,29 @@ struct PathEnd {
     uint64_t at = 0;  // the mesh version + 1 it was found under (0: none)
 };
 
+// What a straight path's funnel found after its first corner. The funnel starts afresh at
+// that corner, so what follows hangs only on the corner, the points found so far, the
+// polygons it reads beyond the corner and, when it gets there, the path's end: while those
+// stay the same, so does the rest of the path, however the agent moved towards the corner.
+struct FunnelTail {
+    static constexpr int kMaxPoints = 4;
+    uint64_t at = 0;  // the mesh version + 1 it was found under (0: none)
+    int maxCount = 0;
+    int last = 0;  // the path's last point when the funnel started afresh
+    float apex[3] = {0, 0, 0};
+    float lastVert[3] = {0, 0, 0};
+    unsigned char lastFlag = 0;
+    dtPolyRef lastRef = 0;
+    std::vector<dtPolyRef> read;  // the polygons after the corner's, as far as the funnel went
+    bool reachedEnd = false;      // it went to the path's end, which was `end`
+    float end[3] = {0, 0, 0};
+    // The answer: the path's points from `last` on.
+    int count = 0;
+    float verts[kMaxPoints * 3] = {};
+    unsigned char flags[kMaxPoints] = {};
+    dtPolyRef refs[kMaxPoints] = {};
+};
+
 struct CrowdAgent {
     static constexpr int kMaxNeighbours = 6;
     static constexpr int kMaxCorners = 4;
@@ -82,6 +105,7 @@ struct CrowdAgent {
     dtPolyRef cornerPolys[kMaxCorners] = {};
     int ncorners = 0;
     PathEnd cornersEnd;
+    FunnelTail cornersTail;
 
     // The nearest agents, looked for again at each avoidance sample.
     int neis[kMaxNeighbours] = {};
@@ -132,14 +156,15 @@ class NavCrowd {
     // dtPathCorridor::findCorners finds them, with the portals between its polygons read
     // from a table kept for this mesh instead of from the mesh's links each time.
     // `end`, when given, keeps the corridor's end between calls.
+    // `tail`, when given, keeps what the funnel found after the first corner between calls.
     int FindCorners(dtPathCorridor& corridor, float* verts, unsigned char* flags, dtPolyRef* polys,
-                    PathEnd* end = nullptr);
+                    PathEnd* end = nullptr, FunnelTail* tail = nullptr);
     // The straight path of dtNavMeshQuery::findStraightPath (no crossings asked for) over the
     // same table; false where the mesh's own answer is needed (a polygon gone, an off-mesh
     // link, bad input).
     bool StraightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
                       float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
-                      PathEnd* endCache = nullptr);
+                      PathEnd* endCache = nullptr, FunnelTail* tail = nullptr);
 
     // dtNavMeshQuery::closestPointOnPolyBoundary's answer, found sooner for a point inside.
     bool ClosestOnPolyBoundary(dtPolyRef ref, const float* pos, float* closest);
