@@ -645,6 +645,57 @@ void NavCrowd::FindNeighboursPlain(int slot, CrowdAgent& a) {
     }
 }
 
+void NavCrowd::MovePosition(CrowdAgent& a) {
+    dtPathCorridor& c = a.corridor;
+    const dtPolyRef first = c.getFirstPoly();
+    const int n = c.getPathCount();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (plain_ || n <= 0 || n >= kMaxPath || !dtVisfinite(a.pos) || !dtVisfinite(c.getPos()) ||
+        dtStatusFailed(query_.getAttachedNavMesh()->getTileAndPolyByRef(first, &tile, &poly)) ||
+        poly->getType() != DT_POLYTYPE_GROUND) {
+        c.movePosition(a.pos, &query_, &filter_);
+        return;
+    }
+    // The move along the surface stops at once where the new position lies inside the first
+    // polygon: it visits that polygon alone, which leaves the corridor's polygons as they are
+    // unless the first of them comes again further on.
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int nv = poly->vertCount;
+    for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    const dtPolyRef* path = c.getPath();
+    bool again = false;
+    for (int i = 1; i < n; ++i) again |= path[i] == first;
+    if (again || !dtPointInPolygon(a.pos, verts, nv)) {
+        c.movePosition(a.pos, &query_, &filter_);
+        return;
+    }
+    // The height there: on a polygon whose corners and detail points all stand at one height
+    // every detail triangle answers that height, as it adds no more than a zero to it.
+    const dtPolyDetail& pd = tile->detailMeshes[poly - tile->polys];
+    const float y = verts[1];
+    bool flat = pd.triCount > 0 && std::isfinite(y) && !(y == 0.0f && std::signbit(y));
+    for (int i = 1; i < nv && flat; ++i) flat = std::memcmp(&verts[i * 3 + 1], &y, sizeof y) == 0;
+    for (unsigned int i = 0; i < pd.vertCount && flat; ++i)
+        flat = std::memcmp(&tile->detailVerts[(pd.vertBase + i) * 3 + 1], &y, sizeof y) == 0;
+    float result[3] = {a.pos[0], a.pos[1], a.pos[2]};
+    if (flat) {
+        result[1] = y;
+    } else {
+        float h = c.getPos()[1];
+        query_.getPolyHeight(first, result, &h);
+        result[1] = h;
+    }
+    if (std::memcmp(result, c.getPos(), sizeof result) == 0) return;
+    // The corridor takes a new position only through a reset, so its polygons and target are
+    // put back after it.
+    float target[3];
+    dtVcopy(target, c.getTarget());
+    std::memcpy(planBuffer_.data(), path, sizeof(dtPolyRef) * static_cast<size_t>(n));
+    c.reset(first, result);
+    c.setCorridor(target, planBuffer_.data(), n);
+}
+
 void NavCrowd::Steer(CrowdAgent& a, float dt) {
     dtVset(a.dvel, 0, 0, 0);
     a.desiredSpeed = 0;
@@ -922,7 +973,7 @@ void NavCrowd::Update(float dt) {
     for (auto& p : slots_) {
         CrowdAgent& a = *p;
         if (!a.active || !a.onMesh) continue;
-        a.corridor.movePosition(a.pos, &query_, &filter_);
+        MovePosition(a);
         dtVcopy(a.pos, a.corridor.getPos());
         if (!a.hasPath) a.corridor.reset(a.corridor.getFirstPoly(), a.pos);
         if (a.arriving) dtVset(a.vel, 0, 0, 0);

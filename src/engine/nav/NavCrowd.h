@@ -181,6 +181,9 @@ class NavCrowd {
     void BuildGrid();
     void FindNeighbours(int slot, CrowdAgent& a);
     void FindNeighboursPlain(int slot, CrowdAgent& a);  // every cell of the range, in row order
+    // dtPathCorridor::movePosition's answer, found sooner when the agent stays on its first
+    // polygon and that polygon is flat.
+    void MovePosition(CrowdAgent& a);
     void Steer(CrowdAgent& a, float dt);
     void Avoid(CrowdAgent& a, bool sample);
     void ResolveCollisions();
