@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/Prefetch.h"
 #include "engine/nav/NavMeshInstance.h"
 
 namespace engine::detail {
@@ -20,6 +21,10 @@ constexpr float kCollisionResolveFactor = 0.7f;
 constexpr int kCheckLookAhead = 10;        // corridor polygons checked for staleness each step
 constexpr int kReplansPerStep = 16;        // stale corridors re-planned per step; the rest wait a step
 constexpr size_t kPortalTableSize = 8192;  // a power of two; emptied when half full
+// How far ahead the walks over the agents ask for the records they read: the short walks,
+// which read only the first cache lines, far ahead; the long one, which reads all, the next.
+constexpr size_t kAheadShort = 8;
+constexpr size_t kHotBytes = 192;  // the first three cache lines of a record
 
 inline size_t PortalHash(dtPolyRef from, dtPolyRef to) {
     uint64_t h = (static_cast<uint64_t>(from) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(to);
@@ -480,11 +485,27 @@ void NavCrowd::CheckCorridor(CrowdAgent& a) {
     }
 }
 
+void NavCrowd::Ahead(size_t s, size_t bytes, bool path) const {
+    if (s >= slots_.size()) return;
+    const CrowdAgent* a = slots_[s].get();
+    engine::Prefetch(a, bytes);
+    if (path) {
+        // The corridor's first and last polygons, and what the funnel read beyond its first
+        // corner last time, are read first.
+        const dtPolyRef* polys = a->corridor.getPath();
+        __builtin_prefetch(polys);
+        __builtin_prefetch(polys + std::max(0, a->corridor.getPathCount() - 1));
+        __builtin_prefetch(a->cornersTail.read.data());
+    }
+}
+
 void NavCrowd::BuildGrid() {
     float maxRange = 0;
     float lo[2] = {0, 0}, hi[2] = {0, 0};
     bool any = false;
-    for (const auto& p : slots_) {
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + kAheadShort, 64);
+        const CrowdAgent* p = slots_[s].get();
         if (!p->active || !p->onMesh) continue;
         maxRange = std::max(maxRange, p->params.radius * kCollisionRangeFactor);
         if (!any) {
@@ -507,6 +528,7 @@ void NavCrowd::BuildGrid() {
     cellStart_.assign(static_cast<size_t>(gridW_ * gridH_ + 1), 0);
     cellOf_.assign(slots_.size(), -1);
     for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + kAheadShort, 64);
         const CrowdAgent& a = *slots_[s];
         if (!a.active || !a.onMesh) continue;
         const int cx = static_cast<int>(std::floor(a.pos[0] / gridCell_)) - gridX_;
@@ -784,6 +806,7 @@ void NavCrowd::ResolveCollisions() {
     pushes_.clear();
     pushStart_.clear();
     for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + kAheadShort, 128);
         const CrowdAgent& a = *slots_[s];
         const bool live = a.active && a.onMesh;
         bodies_[s] = {a.pos[0], a.pos[2], a.params.radius, a.params.priority, live};
@@ -915,13 +938,17 @@ void NavCrowd::Update(float dt) {
     if (activeCount_ == 0 || dt <= 0) return;
     ++step_;
     int budget = kReplansPerStep;
-    for (auto& p : slots_)
-        if (p->active) CheckPath(*p, budget);
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + kAheadShort, 64);
+        if (slots_[s]->active) CheckPath(*slots_[s], budget);
+    }
 
     BuildGrid();
     const uint64_t known = mesh_.version() + 1;
 
     for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + 2, sizeof(CrowdAgent));
+        Ahead(s + 1, 0, true);
         CrowdAgent& a = *slots_[s];
         if (!a.active || !a.onMesh) continue;
         const int slot = static_cast<int>(s);
@@ -954,8 +981,9 @@ void NavCrowd::Update(float dt) {
         Avoid(a, due || !a.avoidValid);
     }
 
-    for (auto& p : slots_) {
-        CrowdAgent& a = *p;
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + kAheadShort, 128);
+        CrowdAgent& a = *slots_[s];
         if (!a.active || !a.onMesh) continue;
         float dv[3];
         dtVsub(dv, a.nvel, a.vel);
@@ -970,8 +998,10 @@ void NavCrowd::Update(float dt) {
 
     ResolveCollisions();
 
-    for (auto& p : slots_) {
-        CrowdAgent& a = *p;
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + 2 * kAheadShort, kHotBytes);
+        Ahead(s + kAheadShort, 0, true);
+        CrowdAgent& a = *slots_[s];
         if (!a.active || !a.onMesh) continue;
         MovePosition(a);
         dtVcopy(a.pos, a.corridor.getPos());

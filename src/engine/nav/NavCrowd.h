@@ -76,29 +76,34 @@ struct CrowdAgent {
     static constexpr int kMaxNeighbours = 6;
     static constexpr int kMaxCorners = 4;
 
+    // What the walks over all agents read (the flags, the motion, the neighbours, the
+    // corridor) comes first, in the record's first three cache lines.
     bool active = false;
-    bool onMesh = true;  // false while no polygon lies under the agent
-    CrowdAgentParams params;
-    dtPathCorridor corridor;
-    dtLocalBoundary boundary;
-    float pos[3] = {0, 0, 0};
-    float vel[3] = {0, 0, 0};   // actual velocity
-    float dvel[3] = {0, 0, 0};  // desired velocity along the path
-    float nvel[3] = {0, 0, 0};  // desired velocity after avoidance
-    float desiredSpeed = 0;
-    float togo = -1;        // distance left along the path when its end is in sight, else -1
+    bool onMesh = true;     // false while no polygon lies under the agent
     bool arriving = false;  // reaches the end of its path in this step
-
     bool hasPath = false;
     bool stopped = false;
     bool replan = false;  // the corridor went stale and waits for a new plan
-    CrowdPathStatus status = CrowdPathStatus::Complete;
-    float goal[3] = {0, 0, 0};  // the destination asked for (re-plans aim here)
     // The mesh version + 1 under which every polygon of the corridor, and of the boundary,
     // is known to be valid (0: not known). Queries under one version only ever add valid
     // polygons, so the checks for stale ones are passed over until the mesh changes.
     uint64_t corridorValidAt = 0;
+    float pos[3] = {0, 0, 0};
+    float vel[3] = {0, 0, 0};   // actual velocity
+    float dvel[3] = {0, 0, 0};  // desired velocity along the path
+    float nvel[3] = {0, 0, 0};  // desired velocity after avoidance
+    CrowdAgentParams params;
+    // The nearest agents, looked for again at each avoidance sample.
+    int nneis = 0;
+    int neis[kMaxNeighbours] = {};
+    dtPathCorridor corridor;
+
+    float desiredSpeed = 0;
+    float togo = -1;  // distance left along the path when its end is in sight, else -1
+    CrowdPathStatus status = CrowdPathStatus::Complete;
+    float goal[3] = {0, 0, 0};  // the destination asked for (re-plans aim here)
     uint64_t boundaryValidAt = 0;
+    dtLocalBoundary boundary;
 
     float cornerVerts[kMaxCorners * 3] = {};
     unsigned char cornerFlags[kMaxCorners] = {};
@@ -107,10 +112,7 @@ struct CrowdAgent {
     PathEnd cornersEnd;
     FunnelTail cornersTail;
 
-    // The nearest agents, looked for again at each avoidance sample.
-    int neis[kMaxNeighbours] = {};
-    float neiDist[kMaxNeighbours] = {};
-    int nneis = 0;
+    float neiDist[kMaxNeighbours] = {};  // the squared distances to the neighbours
     bool neisValid = false;
 
     // The last sampled avoidance as a turn and a speed factor of the desired velocity.
@@ -174,6 +176,9 @@ class NavCrowd {
     // or either is an off-mesh link.
     bool PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right);
     void ClearPortals();  // empties the portal table and marks it as of the mesh's version
+    // Asks ahead for the first `bytes` of slot s's record, and with `path` set for the first
+    // polygons of its corridor too (nothing past the last slot).
+    void Ahead(size_t s, size_t bytes, bool path = false) const;
     void Replan(CrowdAgent& a);
     void CheckPath(CrowdAgent& a, int& replanBudget);
     // Puts an agent whose ground went back on the mesh and marks a stale corridor for a re-plan.
