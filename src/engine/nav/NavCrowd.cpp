@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/Prefetch.h"
 #include "engine/nav/NavMeshInstance.h"
 
 namespace engine::detail {
@@ -20,6 +21,10 @@ constexpr float kCollisionResolveFactor = 0.7f;
 constexpr int kCheckLookAhead = 10;        // corridor polygons checked for staleness each step
 constexpr int kReplansPerStep = 16;        // stale corridors re-planned per step; the rest wait a step
 constexpr size_t kPortalTableSize = 8192;  // a power of two; emptied when half full
+// How far ahead the walks over the agents ask for the records they read: the short walks,
+// which read only the first cache lines, far ahead; the long one, which reads all, the next.
+constexpr size_t kAheadShort = 8;
+constexpr size_t kHotBytes = 192;  // the first three cache lines of a record
 
 inline size_t PortalHash(dtPolyRef from, dtPolyRef to) {
     uint64_t h = (static_cast<uint64_t>(from) * 0x9E3779B97F4A7C15ull) ^ static_cast<uint64_t>(to);
@@ -243,7 +248,7 @@ bool NavCrowd::ClosestOnPolyBoundary(dtPolyRef ref, const float* pos, float* clo
 
 bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
                             float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
-                            PathEnd* endCache) {
+                            PathEnd* endCache, FunnelTail* tail) {
     *count = 0;
     if (!dtVisfinite(startPos) || !dtVisfinite(endPos) || !path || pathSize <= 0 || !path[0] || maxCount <= 0)
         return false;
@@ -280,6 +285,41 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
         return *count < maxCount && flag != DT_STRAIGHTPATH_END;
     };
     if (!append(start, DT_STRAIGHTPATH_START, path[0])) return true;
+    // Once the funnel starts afresh at its first corner, the rest of the path is taken from
+    // `tail` when what it hangs on is as it was, and otherwise kept there when it is done.
+    if (plain_ || maxCount > FunnelTail::kMaxPoints) tail = nullptr;
+    int tailFrom = -1;  // the corner's place in the path once the funnel started afresh there
+    int tailRead = -1;  // the furthest portal the funnel looked at since
+    const auto tailFits = [&](int from, const float* apex) {
+        const FunnelTail& t = *tail;
+        const int at = *count - 1;
+        const int len = static_cast<int>(t.read.size());
+        if (t.at != known || t.maxCount != maxCount || t.last != at || from + 1 + len > pathSize ||
+            (t.reachedEnd && from + 1 + len != pathSize))
+            return false;
+        if (std::memcmp(t.apex, apex, sizeof t.apex) != 0 ||
+            std::memcmp(t.lastVert, &verts[at * 3], sizeof t.lastVert) != 0 || t.lastFlag != flags[at] ||
+            t.lastRef != refs[at])
+            return false;
+        if (t.reachedEnd && std::memcmp(t.end, end, sizeof t.end) != 0) return false;
+        return len == 0 || std::memcmp(t.read.data(), path + from + 1, sizeof(dtPolyRef) * static_cast<size_t>(len)) == 0;
+    };
+    // Ends the path: keeps what the funnel found since it started afresh.
+    const auto done = [&] {
+        if (tailFrom < 0) return true;
+        FunnelTail& t = *tail;
+        t.reachedEnd = tailRead >= pathSize - 1;
+        const int upTo = std::min(tailRead + 1, pathSize - 1);
+        t.read.assign(path + tailFrom + 1, path + upTo + 1);
+        if (t.reachedEnd) dtVcopy(t.end, end);
+        t.count = *count;
+        const size_t n = static_cast<size_t>(*count - t.last);
+        std::memcpy(t.verts, &verts[t.last * 3], sizeof(float) * 3 * n);
+        std::memcpy(t.flags, &flags[t.last], n);
+        std::memcpy(t.refs, &refs[t.last], sizeof(dtPolyRef) * n);
+        t.at = known;
+        return true;
+    };
     if (pathSize > 1) {
         // The funnel: the apex moves to a portal side once the other side crosses over it.
         float apex[3], portalLeft[3], portalRight[3];
@@ -288,8 +328,34 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
         dtVcopy(portalRight, apex);
         int apexIndex = 0, leftIndex = 0, rightIndex = 0;
         dtPolyRef leftRef = path[0], rightRef = path[0];
+        // Starts the funnel afresh at the corner just added; true when the rest of the path
+        // was taken from the tail.
+        const auto restart = [&](int at) {
+            if (!tail || tailFrom >= 0) return false;
+            if (tailFits(at, apex)) {
+                const FunnelTail& t = *tail;
+                const size_t n = static_cast<size_t>(t.count - t.last);
+                std::memcpy(&verts[t.last * 3], t.verts, sizeof(float) * 3 * n);
+                std::memcpy(&flags[t.last], t.flags, n);
+                std::memcpy(&refs[t.last], t.refs, sizeof(dtPolyRef) * n);
+                *count = t.count;
+                return true;
+            }
+            FunnelTail& t = *tail;
+            t.at = 0;
+            t.maxCount = maxCount;
+            t.last = *count - 1;
+            dtVcopy(t.apex, apex);
+            dtVcopy(t.lastVert, &verts[t.last * 3]);
+            t.lastFlag = flags[t.last];
+            t.lastRef = refs[t.last];
+            tailFrom = at;
+            tailRead = at;
+            return false;
+        };
         for (int i = 0; i < pathSize; ++i) {
             float left[3], right[3];
+            tailRead = std::max(tailRead, i);
             if (i + 1 < pathSize) {
                 if (!PortalOf(path[i], path[i + 1], left, right)) return false;
                 if (i == 0) {
@@ -309,11 +375,12 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
                 } else {
                     dtVcopy(apex, portalLeft);
                     apexIndex = leftIndex;
-                    if (!append(apex, leftRef ? 0 : DT_STRAIGHTPATH_END, leftRef)) return true;
+                    if (!append(apex, leftRef ? 0 : DT_STRAIGHTPATH_END, leftRef)) return done();
                     dtVcopy(portalLeft, apex);
                     dtVcopy(portalRight, apex);
                     leftIndex = rightIndex = apexIndex;
                     i = apexIndex;
+                    if (restart(apexIndex)) return true;
                     continue;
                 }
             }
@@ -325,26 +392,27 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
                 } else {
                     dtVcopy(apex, portalRight);
                     apexIndex = rightIndex;
-                    if (!append(apex, rightRef ? 0 : DT_STRAIGHTPATH_END, rightRef)) return true;
+                    if (!append(apex, rightRef ? 0 : DT_STRAIGHTPATH_END, rightRef)) return done();
                     dtVcopy(portalLeft, apex);
                     dtVcopy(portalRight, apex);
                     leftIndex = rightIndex = apexIndex;
                     i = apexIndex;
+                    if (restart(apexIndex)) return true;
                     continue;
                 }
             }
         }
     }
     append(end, DT_STRAIGHTPATH_END, 0);
-    return true;
+    return done();
 }
 
 int NavCrowd::FindCorners(dtPathCorridor& corridor, float* verts, unsigned char* flags, dtPolyRef* polys,
-                          PathEnd* end) {
+                          PathEnd* end, FunnelTail* tail) {
     const float* pos = corridor.getPos();
     int n = 0;
     if (!StraightPath(pos, corridor.getTarget(), corridor.getPath(), corridor.getPathCount(), verts, flags,
-                      polys, &n, CrowdAgent::kMaxCorners, end))
+                      polys, &n, CrowdAgent::kMaxCorners, end, tail))
         return corridor.findCorners(verts, flags, polys, CrowdAgent::kMaxCorners, &query_, &filter_);
     // Points the agent already stands on are dropped (no off-mesh links reach here).
     constexpr float kMinTargetDist = 0.01f;
@@ -417,11 +485,27 @@ void NavCrowd::CheckCorridor(CrowdAgent& a) {
     }
 }
 
+void NavCrowd::Ahead(size_t s, size_t bytes, bool path) const {
+    if (s >= slots_.size()) return;
+    const CrowdAgent* a = slots_[s].get();
+    engine::Prefetch(a, bytes);
+    if (path) {
+        // The corridor's first and last polygons, and what the funnel read beyond its first
+        // corner last time, are read first.
+        const dtPolyRef* polys = a->corridor.getPath();
+        __builtin_prefetch(polys);
+        __builtin_prefetch(polys + std::max(0, a->corridor.getPathCount() - 1));
+        __builtin_prefetch(a->cornersTail.read.data());
+    }
+}
+
 void NavCrowd::BuildGrid() {
     float maxRange = 0;
     float lo[2] = {0, 0}, hi[2] = {0, 0};
     bool any = false;
-    for (const auto& p : slots_) {
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + kAheadShort, 64);
+        const CrowdAgent* p = slots_[s].get();
         if (!p->active || !p->onMesh) continue;
         maxRange = std::max(maxRange, p->params.radius * kCollisionRangeFactor);
         if (!any) {
@@ -444,6 +528,7 @@ void NavCrowd::BuildGrid() {
     cellStart_.assign(static_cast<size_t>(gridW_ * gridH_ + 1), 0);
     cellOf_.assign(slots_.size(), -1);
     for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + kAheadShort, 64);
         const CrowdAgent& a = *slots_[s];
         if (!a.active || !a.onMesh) continue;
         const int cx = static_cast<int>(std::floor(a.pos[0] / gridCell_)) - gridX_;
@@ -582,6 +667,57 @@ void NavCrowd::FindNeighboursPlain(int slot, CrowdAgent& a) {
     }
 }
 
+void NavCrowd::MovePosition(CrowdAgent& a) {
+    dtPathCorridor& c = a.corridor;
+    const dtPolyRef first = c.getFirstPoly();
+    const int n = c.getPathCount();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (plain_ || n <= 0 || n >= kMaxPath || !dtVisfinite(a.pos) || !dtVisfinite(c.getPos()) ||
+        dtStatusFailed(query_.getAttachedNavMesh()->getTileAndPolyByRef(first, &tile, &poly)) ||
+        poly->getType() != DT_POLYTYPE_GROUND) {
+        c.movePosition(a.pos, &query_, &filter_);
+        return;
+    }
+    // The move along the surface stops at once where the new position lies inside the first
+    // polygon: it visits that polygon alone, which leaves the corridor's polygons as they are
+    // unless the first of them comes again further on.
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int nv = poly->vertCount;
+    for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    const dtPolyRef* path = c.getPath();
+    bool again = false;
+    for (int i = 1; i < n; ++i) again |= path[i] == first;
+    if (again || !dtPointInPolygon(a.pos, verts, nv)) {
+        c.movePosition(a.pos, &query_, &filter_);
+        return;
+    }
+    // The height there: on a polygon whose corners and detail points all stand at one height
+    // every detail triangle answers that height, as it adds no more than a zero to it.
+    const dtPolyDetail& pd = tile->detailMeshes[poly - tile->polys];
+    const float y = verts[1];
+    bool flat = pd.triCount > 0 && std::isfinite(y) && !(y == 0.0f && std::signbit(y));
+    for (int i = 1; i < nv && flat; ++i) flat = std::memcmp(&verts[i * 3 + 1], &y, sizeof y) == 0;
+    for (unsigned int i = 0; i < pd.vertCount && flat; ++i)
+        flat = std::memcmp(&tile->detailVerts[(pd.vertBase + i) * 3 + 1], &y, sizeof y) == 0;
+    float result[3] = {a.pos[0], a.pos[1], a.pos[2]};
+    if (flat) {
+        result[1] = y;
+    } else {
+        float h = c.getPos()[1];
+        query_.getPolyHeight(first, result, &h);
+        result[1] = h;
+    }
+    if (std::memcmp(result, c.getPos(), sizeof result) == 0) return;
+    // The corridor takes a new position only through a reset, so its polygons and target are
+    // put back after it.
+    float target[3];
+    dtVcopy(target, c.getTarget());
+    std::memcpy(planBuffer_.data(), path, sizeof(dtPolyRef) * static_cast<size_t>(n));
+    c.reset(first, result);
+    c.setCorridor(target, planBuffer_.data(), n);
+}
+
 void NavCrowd::Steer(CrowdAgent& a, float dt) {
     dtVset(a.dvel, 0, 0, 0);
     a.desiredSpeed = 0;
@@ -670,6 +806,7 @@ void NavCrowd::ResolveCollisions() {
     pushes_.clear();
     pushStart_.clear();
     for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + kAheadShort, 128);
         const CrowdAgent& a = *slots_[s];
         const bool live = a.active && a.onMesh;
         bodies_[s] = {a.pos[0], a.pos[2], a.params.radius, a.params.priority, live};
@@ -801,13 +938,17 @@ void NavCrowd::Update(float dt) {
     if (activeCount_ == 0 || dt <= 0) return;
     ++step_;
     int budget = kReplansPerStep;
-    for (auto& p : slots_)
-        if (p->active) CheckPath(*p, budget);
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + kAheadShort, 64);
+        if (slots_[s]->active) CheckPath(*slots_[s], budget);
+    }
 
     BuildGrid();
     const uint64_t known = mesh_.version() + 1;
 
     for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + 2, sizeof(CrowdAgent));
+        Ahead(s + 1, 0, true);
         CrowdAgent& a = *slots_[s];
         if (!a.active || !a.onMesh) continue;
         const int slot = static_cast<int>(s);
@@ -826,7 +967,8 @@ void NavCrowd::Update(float dt) {
             a.boundaryValidAt = 0;
         }
         if (a.hasPath) {
-            a.ncorners = FindCorners(a.corridor, a.cornerVerts, a.cornerFlags, a.cornerPolys, &a.cornersEnd);
+            a.ncorners = FindCorners(a.corridor, a.cornerVerts, a.cornerFlags, a.cornerPolys, &a.cornersEnd,
+                                     &a.cornersTail);
             if (due && a.ncorners > 0) {
                 const float* target = &a.cornerVerts[std::min(1, a.ncorners - 1) * 3];
                 a.corridor.optimizePathVisibility(target, a.params.radius * kPathOptimizationFactor, &query_,
@@ -839,8 +981,9 @@ void NavCrowd::Update(float dt) {
         Avoid(a, due || !a.avoidValid);
     }
 
-    for (auto& p : slots_) {
-        CrowdAgent& a = *p;
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + kAheadShort, 128);
+        CrowdAgent& a = *slots_[s];
         if (!a.active || !a.onMesh) continue;
         float dv[3];
         dtVsub(dv, a.nvel, a.vel);
@@ -855,10 +998,12 @@ void NavCrowd::Update(float dt) {
 
     ResolveCollisions();
 
-    for (auto& p : slots_) {
-        CrowdAgent& a = *p;
+    for (size_t s = 0; s < slots_.size(); ++s) {
+        Ahead(s + 2 * kAheadShort, kHotBytes);
+        Ahead(s + kAheadShort, 0, true);
+        CrowdAgent& a = *slots_[s];
         if (!a.active || !a.onMesh) continue;
-        a.corridor.movePosition(a.pos, &query_, &filter_);
+        MovePosition(a);
         dtVcopy(a.pos, a.corridor.getPos());
         if (!a.hasPath) a.corridor.reset(a.corridor.getFirstPoly(), a.pos);
         if (a.arriving) dtVset(a.vel, 0, 0, 0);

@@ -49,44 +49,70 @@ struct PathEnd {
     uint64_t at = 0;  // the mesh version + 1 it was found under (0: none)
 };
 
+// What a straight path's funnel found after its first corner. The funnel starts afresh at
+// that corner, so what follows hangs only on the corner, the points found so far, the
+// polygons it reads beyond the corner and, when it gets there, the path's end: while those
+// stay the same, so does the rest of the path, however the agent moved towards the corner.
+struct FunnelTail {
+    static constexpr int kMaxPoints = 4;
+    uint64_t at = 0;  // the mesh version + 1 it was found under (0: none)
+    int maxCount = 0;
+    int last = 0;  // the path's last point when the funnel started afresh
+    float apex[3] = {0, 0, 0};
+    float lastVert[3] = {0, 0, 0};
+    unsigned char lastFlag = 0;
+    dtPolyRef lastRef = 0;
+    std::vector<dtPolyRef> read;  // the polygons after the corner's, as far as the funnel went
+    bool reachedEnd = false;      // it went to the path's end, which was `end`
+    float end[3] = {0, 0, 0};
+    // The answer: the path's points from `last` on.
+    int count = 0;
+    float verts[kMaxPoints * 3] = {};
+    unsigned char flags[kMaxPoints] = {};
+    dtPolyRef refs[kMaxPoints] = {};
+};
+
 struct CrowdAgent {
     static constexpr int kMaxNeighbours = 6;
     static constexpr int kMaxCorners = 4;
 
+    // What the walks over all agents read (the flags, the motion, the neighbours, the
+    // corridor) comes first, in the record's first three cache lines.
     bool active = false;
-    bool onMesh = true;  // false while no polygon lies under the agent
-    CrowdAgentParams params;
-    dtPathCorridor corridor;
-    dtLocalBoundary boundary;
-    float pos[3] = {0, 0, 0};
-    float vel[3] = {0, 0, 0};   // actual velocity
-    float dvel[3] = {0, 0, 0};  // desired velocity along the path
-    float nvel[3] = {0, 0, 0};  // desired velocity after avoidance
-    float desiredSpeed = 0;
-    float togo = -1;        // distance left along the path when its end is in sight, else -1
+    bool onMesh = true;     // false while no polygon lies under the agent
     bool arriving = false;  // reaches the end of its path in this step
-
     bool hasPath = false;
     bool stopped = false;
     bool replan = false;  // the corridor went stale and waits for a new plan
-    CrowdPathStatus status = CrowdPathStatus::Complete;
-    float goal[3] = {0, 0, 0};  // the destination asked for (re-plans aim here)
     // The mesh version + 1 under which every polygon of the corridor, and of the boundary,
     // is known to be valid (0: not known). Queries under one version only ever add valid
     // polygons, so the checks for stale ones are passed over until the mesh changes.
     uint64_t corridorValidAt = 0;
+    float pos[3] = {0, 0, 0};
+    float vel[3] = {0, 0, 0};   // actual velocity
+    float dvel[3] = {0, 0, 0};  // desired velocity along the path
+    float nvel[3] = {0, 0, 0};  // desired velocity after avoidance
+    CrowdAgentParams params;
+    // The nearest agents, looked for again at each avoidance sample.
+    int nneis = 0;
+    int neis[kMaxNeighbours] = {};
+    dtPathCorridor corridor;
+
+    float desiredSpeed = 0;
+    float togo = -1;  // distance left along the path when its end is in sight, else -1
+    CrowdPathStatus status = CrowdPathStatus::Complete;
+    float goal[3] = {0, 0, 0};  // the destination asked for (re-plans aim here)
     uint64_t boundaryValidAt = 0;
+    dtLocalBoundary boundary;
 
     float cornerVerts[kMaxCorners * 3] = {};
     unsigned char cornerFlags[kMaxCorners] = {};
     dtPolyRef cornerPolys[kMaxCorners] = {};
     int ncorners = 0;
     PathEnd cornersEnd;
+    FunnelTail cornersTail;
 
-    // The nearest agents, looked for again at each avoidance sample.
-    int neis[kMaxNeighbours] = {};
-    float neiDist[kMaxNeighbours] = {};
-    int nneis = 0;
+    float neiDist[kMaxNeighbours] = {};  // the squared distances to the neighbours
     bool neisValid = false;
 
     // The last sampled avoidance as a turn and a speed factor of the desired velocity.
@@ -132,14 +158,15 @@ class NavCrowd {
     // dtPathCorridor::findCorners finds them, with the portals between its polygons read
     // from a table kept for this mesh instead of from the mesh's links each time.
     // `end`, when given, keeps the corridor's end between calls.
+    // `tail`, when given, keeps what the funnel found after the first corner between calls.
     int FindCorners(dtPathCorridor& corridor, float* verts, unsigned char* flags, dtPolyRef* polys,
-                    PathEnd* end = nullptr);
+                    PathEnd* end = nullptr, FunnelTail* tail = nullptr);
     // The straight path of dtNavMeshQuery::findStraightPath (no crossings asked for) over the
     // same table; false where the mesh's own answer is needed (a polygon gone, an off-mesh
     // link, bad input).
     bool StraightPath(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
                       float* verts, unsigned char* flags, dtPolyRef* refs, int* count, int maxCount,
-                      PathEnd* endCache = nullptr);
+                      PathEnd* endCache = nullptr, FunnelTail* tail = nullptr);
 
     // dtNavMeshQuery::closestPointOnPolyBoundary's answer, found sooner for a point inside.
     bool ClosestOnPolyBoundary(dtPolyRef ref, const float* pos, float* closest);
@@ -149,6 +176,9 @@ class NavCrowd {
     // or either is an off-mesh link.
     bool PortalOf(dtPolyRef from, dtPolyRef to, float* left, float* right);
     void ClearPortals();  // empties the portal table and marks it as of the mesh's version
+    // Asks ahead for the first `bytes` of slot s's record, and with `path` set for the first
+    // polygons of its corridor too (nothing past the last slot).
+    void Ahead(size_t s, size_t bytes, bool path = false) const;
     void Replan(CrowdAgent& a);
     void CheckPath(CrowdAgent& a, int& replanBudget);
     // Puts an agent whose ground went back on the mesh and marks a stale corridor for a re-plan.
@@ -156,6 +186,9 @@ class NavCrowd {
     void BuildGrid();
     void FindNeighbours(int slot, CrowdAgent& a);
     void FindNeighboursPlain(int slot, CrowdAgent& a);  // every cell of the range, in row order
+    // dtPathCorridor::movePosition's answer, found sooner when the agent stays on its first
+    // polygon and that polygon is flat.
+    void MovePosition(CrowdAgent& a);
     void Steer(CrowdAgent& a, float dt);
     void Avoid(CrowdAgent& a, bool sample);
     void ResolveCollisions();

@@ -61,7 +61,8 @@ class NavCorners : public ::testing::Test {
     engine::detail::NavMeshInstance* inst = nullptr;
 };
 
-// Every agent's next corners as the crowd finds them equal the corridor's own, points, flags
+// Every agent's next corners as the crowd finds them (with the corridor end and the funnel
+// tail kept between steps) equal the corridor's own, points, flags
 // and polygons bit for bit, step after step while a crowd crosses the field and while
 // obstacles are carved into the mesh under it and taken out again.
 TEST_F(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
@@ -78,10 +79,11 @@ TEST_F(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
     }
     ASSERT_GT(agents.size(), 60u);
 
-    // Each agent's corridor end kept between steps, as the crowd keeps its own.
+    // Each agent's corridor end and funnel tail kept between steps, as the crowd keeps its own.
     std::vector<engine::detail::PathEnd> ends(agents.size());
+    std::vector<engine::detail::FunnelTail> tails(agents.size());
     std::vector<engine::NavMeshObstacle*> carved;
-    long compared = 0, bent = 0;
+    long compared = 0, bent = 0, kept = 0;
     for (int frame = 0; frame < 240; ++frame) {
         if (frame == 60 || frame == 120) {
             for (int k = 0; k < 4; ++k) {
@@ -106,17 +108,19 @@ TEST_F(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
             dtPolyRef wantPolys[CrowdAgent::kMaxCorners] = {}, gotPolys[CrowdAgent::kMaxCorners] = {};
             const int n = c->corridor.findCorners(want, wantFlags, wantPolys, CrowdAgent::kMaxCorners,
                                                   &inst->query(), &inst->filter());
-            const int m = inst->crowd().FindCorners(c->corridor, got, gotFlags, gotPolys, &ends[k]);
+            const int m = inst->crowd().FindCorners(c->corridor, got, gotFlags, gotPolys, &ends[k], &tails[k]);
             ASSERT_EQ(m, n) << "frame " << frame;
             EXPECT_EQ(std::memcmp(got, want, sizeof want), 0) << "frame " << frame;
             EXPECT_EQ(std::memcmp(gotFlags, wantFlags, sizeof wantFlags), 0);
             EXPECT_EQ(std::memcmp(gotPolys, wantPolys, sizeof wantPolys), 0);
             ++compared;
             if (n > 1) ++bent;
+            if (tails[k].at) ++kept;
         }
     }
     EXPECT_GT(compared, 10000);
     EXPECT_GT(bent, compared / 4) << "the paths bend: the funnel is tried, not only straight lines";
+    EXPECT_GT(kept, compared / 4) << "the funnel's tails are kept between steps";
 }
 
 // Whole planned paths straightened through the crowd's portal table equal Detour's own
