@@ -389,7 +389,7 @@ namespace {
 // itself; then, once it has arrived, its components as far as a rectangle's fields (its
 // anchors, size and kept positions lie past the first line). An inactive object is passed over
 // by the pass, so nothing of it is asked for beyond the object.
-constexpr size_t kLayoutObjectAhead = 6, kLayoutPartsAhead = 3, kLayoutRectBytes = 192;
+constexpr size_t kLayoutObjectAhead = 12, kLayoutPartsAhead = 6, kLayoutRectBytes = 192;
 template <class At>
 void PrefetchLayoutAhead(size_t i, size_t n, At&& at) {
     if (i + kLayoutObjectAhead < n) Prefetch(&at(i + kLayoutObjectAhead), sizeof(GameObject));
@@ -400,12 +400,15 @@ void PrefetchLayoutAhead(size_t i, size_t n, At&& at) {
     }
 }
 
-// The object's rectangle, as GetComponent answers it, with each class learnt once: a failed
-// exact type test compares class names, and most objects here hold a graphic beside their
-// rectangle.
+// The object's rectangle, as GetComponent answers it. The type record of the class itself
+// answers at once; any other (a graphic beside the rectangle) is asked of the classes learnt
+// once, as a failed exact type test would compare class names.
 RectTransform* RectOf(const GameObject& obj) {
-    for (size_t i = 0; i < obj.componentCount(); ++i)
-        if (auto* rt = render::ComponentAs<RectTransform>(obj.component(i))) return rt;
+    for (size_t i = 0; i < obj.componentCount(); ++i) {
+        Component& c = obj.component(i);
+        if (&typeid(c) == &typeid(RectTransform)) return static_cast<RectTransform*>(&c);
+        if (auto* rt = render::ComponentAs<RectTransform>(c)) return rt;
+    }
     return nullptr;
 }
 
