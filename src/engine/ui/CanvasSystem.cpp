@@ -388,6 +388,35 @@ void CanvasSystem::ResetFrameCount() {
 
 namespace {
 
+// The layout pass goes over thousands of marked objects each frame (rising damage numbers,
+// bars following their enemies) spread over the heap, and would wait on the memory of each in
+// turn. The objects a list holds further on are asked for ahead, in two steps: the object
+// itself; then, once it has arrived, its components as far as a rectangle's fields (its
+// anchors, size and kept positions lie past the first line). An inactive object is passed over
+// by the pass, so nothing of it is asked for beyond the object.
+constexpr size_t kLayoutObjectAhead = 12, kLayoutPartsAhead = 6, kLayoutRectBytes = 192;
+template <class At>
+void PrefetchLayoutAhead(size_t i, size_t n, At&& at) {
+    if (i + kLayoutObjectAhead < n) Prefetch(&at(i + kLayoutObjectAhead), sizeof(GameObject));
+    if (i + kLayoutPartsAhead < n) {
+        const GameObject& o = at(i + kLayoutPartsAhead);
+        if (o.activeSelf())
+            for (size_t k = 0; k < o.componentCount(); ++k) Prefetch(&o.component(k), kLayoutRectBytes);
+    }
+}
+
+// The object's rectangle, as GetComponent answers it. The type record of the class itself
+// answers at once; any other (a graphic beside the rectangle) is asked of the classes learnt
+// once, as a failed exact type test would compare class names.
+RectTransform* RectOf(const GameObject& obj) {
+    for (size_t i = 0; i < obj.componentCount(); ++i) {
+        Component& c = obj.component(i);
+        if (&typeid(c) == &typeid(RectTransform)) return static_cast<RectTransform*>(&c);
+        if (auto* rt = render::ComponentAs<RectTransform>(c)) return rt;
+    }
+    return nullptr;
+}
+
 // Refreshes the rectangles of an active subtree, parents first, each with its parent's
 // rectangle carried down rather than worked out again up the whole chain. A subtree nothing
 // touched since the last update (GameObject::layoutTouched) whose parent rectangle is the same
@@ -399,18 +428,24 @@ void RefreshTree(GameObject& obj, const render::Rect& parentRect, bool parentCha
     if (!parentChanged && !obj.layoutTouched()) return;
     render::Rect own = parentRect;
     bool ownChanged = parentChanged;
-    if (auto* rt = obj.GetComponent<RectTransform>()) {
+    if (auto* rt = RectOf(obj)) {
         rt->RefreshIn(parentRect);
         own = rt->RectIn(parentRect);
         ownChanged = !rt->LaidOutAs(own);
     }
     if (ownChanged) {
-        for (size_t i = 0; i < obj.childCount(); ++i) RefreshTree(obj.child(i), own, true);
+        for (size_t i = 0; i < obj.childCount(); ++i) {
+            PrefetchLayoutAhead(i, obj.childCount(), [&](size_t k) -> GameObject& { return obj.child(k); });
+            RefreshTree(obj.child(i), own, true);
+        }
     } else {
         // Only the marked children have anything to refresh; the list is read by place, as a
         // refresh could in principle mark one more.
         const std::vector<GameObject*>& touched = obj.touchedChildren();
-        for (size_t i = 0; i < touched.size(); ++i) RefreshTree(*touched[i], own, false);
+        for (size_t i = 0; i < touched.size(); ++i) {
+            PrefetchLayoutAhead(i, touched.size(), [&](size_t k) -> GameObject& { return *touched[k]; });
+            RefreshTree(*touched[i], own, false);
+        }
     }
     obj.ClearLayoutTouch();
 }

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Screen.h"
 #include "engine/support/UiWorld.h"
@@ -384,6 +387,115 @@ TEST(RectTransform, MarkedChildrenBelowASettledParentAreLaidOut) {
         GameObject& row = c.apply(canvas);
         w.Frames(2);
         EXPECT_EQ(row.position().xy(), c.at) << c.change;
+        EXPECT_TRUE(w.errors().empty()) << c.change;
+    }
+}
+
+// Whatever changed below settled rectangles, a frame leaves every object where a full refresh
+// of every rectangle, parents first, puts it: that refresh then moves nothing. The panels hold
+// more rows than the pass looks ahead, each row with a leaf on its corner.
+TEST(RectTransform, AFrameLeavesTheRectanglesWhereAFullRefreshPutsThem) {
+    std::string rows;
+    for (int i = 0; i < 12; ++i) {
+        rows += std::string(i ? "," : "") + R"({"name": "row)" + std::to_string(i) +
+                R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+                  "pivot": [0, 1], "anchoredPosition": [5, )" +
+                std::to_string(-12 * i) + R"(], "sizeDelta": [-10, 12]}],
+                  "children": [{"name": "leaf", "components": [{"type": "RectTransform", "anchorMin": [1, 0],
+                  "anchorMax": [1, 0], "pivot": [1, 0], "sizeDelta": [6, 6]}]}]})";
+    }
+    std::string panels;
+    for (int p = 0; p < 3; ++p)
+        panels +=
+            std::string(p ? "," : "") + R"({"name": "panel)" + std::to_string(p) +
+            R"(", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                    "anchoredPosition": [)" +
+            std::to_string(100 * p - 100) + R"(, 0], "sizeDelta": [90, 160]}],
+                    "children": [)" +
+            rows + "]}";
+    const std::string layout = R"({"name": "canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "holder", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                          "sizeDelta": [0, 0]}], "children": [)" +
+                               panels + "]}]}";
+    using Apply = std::function<void(GameObject & canvas)>;
+    auto at = [](GameObject& canvas, const std::string& path) -> GameObject& {
+        return *engine::Find(canvas, path);
+    };
+    auto rt = [&](GameObject& canvas, const std::string& path) -> RectTransform& {
+        return *at(canvas, path).GetComponent<RectTransform>();
+    };
+    const struct Case {
+        const char* change;
+        Apply apply;
+    } cases[] = {
+        {"nothing", [](GameObject&) {}},
+        {"rows moved by position",
+         [&](GameObject& c) {
+             for (int i = 0; i < 12; i += 2)
+                 at(c, "holder/panel1/row" + std::to_string(i)).SetLocalPosition({3.5f, -7.25f * i, 0});
+         }},
+        {"a leaf moved in every row",
+         [&](GameObject& c) {
+             for (int i = 0; i < 12; ++i)
+                 at(c, "holder/panel0/row" + std::to_string(i) + "/leaf").SetPosition({40, 30.5f * i, 0});
+         }},
+        {"a panel's anchors, size and pivot",
+         [&](GameObject& c) {
+             rt(c, "holder/panel2").SetAnchors({0.1f, 0.2f}, {0.6f, 0.9f});
+             rt(c, "holder/panel1").SetSizeDelta({131, 77});
+             rt(c, "holder/panel0").SetPivot({0.25f, 0.8f});
+         }},
+        {"rows' sizes and pivots, then moved",
+         [&](GameObject& c) {
+             for (int i = 1; i < 12; i += 3) {
+                 RectTransform& r = rt(c, "holder/panel2/row" + std::to_string(i));
+                 r.SetSizeDelta({-30, 20});
+                 r.SetPivot({0.5f, 0.5f});
+                 r.gameObject().SetLocalPosition({1.25f * i, 2, 0});
+             }
+         }},
+        {"rows moved to another panel, keeping or not their world place",
+         [&](GameObject& c) {
+             at(c, "holder/panel0/row3").SetParent(at(c, "holder/panel2"), true);
+             at(c, "holder/panel0/row7").SetParent(at(c, "holder/panel1"), false);
+             at(c, "holder/panel1/row0").SetParent(at(c, "holder"), false);
+         }},
+        {"a panel hidden, its rows moved and the holder resized, then shown",
+         [&](GameObject& c) {
+             at(c, "holder/panel1").SetActive(false);
+             for (int i = 0; i < 12; ++i)
+                 at(c, "holder/panel1/row" + std::to_string(i)).SetLocalPosition({-2, -9.0f * i, 0});
+             rt(c, "holder").SetOffsetMax({-40, -30});
+             at(c, "holder/panel1").SetActive(true);
+         }},
+        {"a copy of a panel, then its rows moved",
+         [&](GameObject& c) {
+             GameObject& copy = engine::Instantiate(at(c, "holder/panel0"), &at(c, "holder"));
+             for (int i = 0; i < 12; i += 4)
+                 engine::Find(copy, "row" + std::to_string(i))->SetLocalPosition({8, -3.0f * i, 0});
+         }},
+    };
+    // Every object's local position and rectangle, depth first.
+    auto snapshot = [](GameObject& canvas) {
+        std::vector<std::pair<Vec2, engine::render::Rect>> out;
+        canvas.Walk(
+            [&](GameObject& o) { out.emplace_back(o.localPosition().xy(), RectTransform::LocalRectOf(o)); });
+        return out;
+    };
+    for (const Case& c : cases) {
+        UiWorld w;
+        GameObject& canvas = w.Load(layout);
+        w.Frames(2);  // settled: nothing is marked any more
+        c.apply(canvas);
+        w.Frames(1);
+        const auto afterFrame = snapshot(canvas);
+        engine::ui::RefreshChildRects(canvas);
+        const auto afterFull = snapshot(canvas);
+        ASSERT_EQ(afterFrame.size(), afterFull.size()) << c.change;
+        for (size_t i = 0; i < afterFrame.size(); ++i) {
+            EXPECT_EQ(afterFrame[i].first, afterFull[i].first) << c.change << ", object " << i;
+            EXPECT_EQ(afterFrame[i].second, afterFull[i].second) << c.change << ", object " << i;
+        }
         EXPECT_TRUE(w.errors().empty()) << c.change;
     }
 }
