@@ -246,6 +246,22 @@ void MakeWorldPieces(const Collider& c, const Affine2& world, std::vector<WorldP
     for (size_t i = 1; i < out.size(); ++i) box.Combine(out[i].box);
 }
 
+namespace {
+
+// A placed polygon's last steps, as MakeWorldPieces takes them: no contact skin, Box2D's box
+// of it placed by the identity, and a box that is not finite refused.
+bool FinishPolygon(WorldPiece& out) {
+    out.circle = false;
+    out.polygonShape.m_radius = 0;
+    b2Transform identity;
+    identity.SetIdentity();
+    out.polygonShape.ComputeAABB(&out.box, identity, 0);
+    return std::isfinite(out.box.lowerBound.x) && std::isfinite(out.box.lowerBound.y) &&
+           std::isfinite(out.box.upperBound.x) && std::isfinite(out.box.upperBound.y);
+}
+
+}  // namespace
+
 bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldPiece& out, HullScratch& scratch) {
     b2Vec2 pts[b2_maxPolygonVertices];
     bool finite = true;
@@ -256,15 +272,7 @@ bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldP
     }
     b2Vec2 hull[b2_maxPolygonVertices];
     size_t n = 0;
-    if (finite && count == 4 && PlainQuad(pts, out.polygonShape)) {
-        out.circle = false;
-        out.polygonShape.m_radius = 0;
-        b2Transform identity;
-        identity.SetIdentity();
-        out.polygonShape.ComputeAABB(&out.box, identity, 0);
-        return std::isfinite(out.box.lowerBound.x) && std::isfinite(out.box.lowerBound.y) &&
-               std::isfinite(out.box.upperBound.x) && std::isfinite(out.box.upperBound.y);
-    }
+    if (finite && count == 4 && PlainQuad(pts, out.polygonShape)) return FinishPolygon(out);
     if (finite) {
         n = SmallConvexHull(pts, count, hull);
         if (n == 0) return false;
@@ -277,14 +285,8 @@ bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldP
         n = list.size();
         std::copy(list.begin(), list.end(), hull);
     }
-    out.circle = false;
     out.polygonShape.Set(hull, static_cast<int32>(n));
-    out.polygonShape.m_radius = 0;
-    b2Transform identity;
-    identity.SetIdentity();
-    out.polygonShape.ComputeAABB(&out.box, identity, 0);
-    return std::isfinite(out.box.lowerBound.x) && std::isfinite(out.box.lowerBound.y) &&
-           std::isfinite(out.box.upperBound.x) && std::isfinite(out.box.upperBound.y);
+    return FinishPolygon(out);
 }
 
 bool PlaceCircle(const Affine2& world, Vec2 center, float radius, WorldPiece& out) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PhysicsTestSupport.h"
@@ -291,6 +292,26 @@ uint32_t Bits(float f) {
     return u;
 }
 
+// A parent `coordinate` out, scaled by `parentScale` (y 1.25 times it), and a child under it
+// placed near it, scaled by `childScale` in x and by what `childY` answers in y. Whole-number
+// and negative-zero positions now and then, where a rounding, a tie or a zero's sign would show.
+template <class ChildY>
+std::pair<engine::GameObject&, engine::GameObject&> PlacedPair(int round, float coordinate, float parentScale,
+                                                                float childScale, std::mt19937& rng,
+                                                                ChildY&& childY) {
+    std::uniform_real_distribution<float> unit(-1, 1);
+    auto& parent = engine::CreateObject("parent" + std::to_string(round));
+    auto& child = engine::CreateObject("child" + std::to_string(round));
+    child.SetParent(parent, false);
+    const float px = round % 7 == 0 ? -0.0f : coordinate * unit(rng);
+    const float py = round % 5 == 0 ? std::round(coordinate * unit(rng)) : coordinate * unit(rng);
+    parent.SetLocalPosition({px, py, 0});
+    parent.SetLocalScale({parentScale, 1.25f * parentScale, 1});
+    child.SetLocalPosition({round % 3 == 0 ? -0.0f : 3 * unit(rng), 3 * unit(rng), 0});
+    child.SetLocalScale({childScale, childY(), 1});
+    return {parent, child};
+}
+
 }  // namespace
 
 // A one-circle collider's world piece placed directly is the one the generic placement of
@@ -304,17 +325,8 @@ TEST_P(CirclePlacement, MatchesTheGenericPiecesBitForBit) {
     engine::detail::HullScratch scratch;
     int placed = 0;
     for (int round = 0; round < 200; ++round) {
-        auto& parent = engine::CreateObject("parent" + std::to_string(round));
-        auto& child = engine::CreateObject("child" + std::to_string(round));
-        child.SetParent(parent, false);
-        // Whole-number and negative-zero positions now and then, where a rounding or a zero's
-        // sign would show.
-        const float px = round % 7 == 0 ? -0.0f : pc.coordinate * unit(rng);
-        const float py = round % 5 == 0 ? std::round(pc.coordinate * unit(rng)) : pc.coordinate * unit(rng);
-        parent.SetLocalPosition({px, py, 0});
-        parent.SetLocalScale({pc.parentScale, 1.25f * pc.parentScale, 1});
-        child.SetLocalPosition({round % 3 == 0 ? -0.0f : 3 * unit(rng), 3 * unit(rng), 0});
-        child.SetLocalScale({pc.childScale, -0.5f * pc.childScale, 1});
+        auto [parent, child] = PlacedPair(round, pc.coordinate, pc.parentScale, pc.childScale, rng,
+                                          [&] { return -0.5f * pc.childScale; });
         if (pc.turned) {
             parent.SetLocalRotation(angle(rng));
             child.SetLocalRotation(round % 4 == 0 ? 90.0f : angle(rng));
@@ -396,17 +408,11 @@ TEST_P(PolygonPlacement, MatchesTheGenericPiecesBitForBit) {
     engine::detail::HullScratch scratch, directScratch;
     int placed = 0;
     for (int round = 0; round < 300; ++round) {
-        auto& parent = engine::CreateObject("parent" + std::to_string(round));
-        auto& child = engine::CreateObject("child" + std::to_string(round));
-        child.SetParent(parent, false);
-        // Whole-number positions and quarter turns now and then, where corners share an x or a
-        // y exactly and the hulls' tie-breaks show.
-        const float px = round % 7 == 0 ? -0.0f : pc.coordinate * unit(rng);
-        const float py = round % 5 == 0 ? std::round(pc.coordinate * unit(rng)) : pc.coordinate * unit(rng);
-        parent.SetLocalPosition({px, py, 0});
-        parent.SetLocalScale({pc.parentScale, 1.25f * pc.parentScale, 1});
-        child.SetLocalPosition({round % 3 == 0 ? -0.0f : 3 * unit(rng), 3 * unit(rng), 0});
-        child.SetLocalScale({pc.childScale, -0.5f * pc.childScale * pc.squash * std::exp2(unit(rng)), 1});
+        // Quarter turns now and then too, where corners share an x or a y exactly and the
+        // hulls' tie-breaks show.
+        auto [parent, child] = PlacedPair(round, pc.coordinate, pc.parentScale, pc.childScale, rng, [&] {
+            return -0.5f * pc.childScale * pc.squash * std::exp2(std::uniform_real_distribution<float>(-1, 1)(rng));
+        });
         if (pc.turned) {
             parent.SetLocalRotation(round % 6 == 0 ? 180.0f : angle(rng));
             child.SetLocalRotation(round % 4 == 0 ? 90.0f : angle(rng));
