@@ -51,64 +51,30 @@ float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// Welds points closer than Box2D's slop and answers their convex hull, counter-clockwise,
-// without collinear points: exactly what b2PolygonShape::Set accepts without complaint.
-// The lists it works in are the caller's, kept from one call to the next.
-bool ConvexHull(std::vector<b2Vec2>& pts, HullScratch& scratch) {
-    std::vector<b2Vec2>& u = scratch.u;
-    u.clear();
-    constexpr float weld = b2_linearSlop * b2_linearSlop;
-    for (const b2Vec2& p : pts) {
-        bool dup = false;
-        for (const b2Vec2& q : u)
-            if (b2DistanceSquared(p, q) < weld) dup = true;
-        if (!dup) u.push_back(p);
-    }
-    if (u.size() < 3) return false;
-    std::sort(u.begin(), u.end(),
-              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    std::vector<b2Vec2>& h = scratch.h;
-    h.resize(2 * u.size());
-    size_t k = 0;
-    for (size_t i = 0; i < u.size(); ++i) {
-        while (k >= 2 && Cross(h[k - 2], h[k - 1], u[i]) <= 0) --k;
-        h[k++] = u[i];
-    }
-    for (size_t i = u.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && Cross(h[k - 2], h[k - 1], u[i - 1]) <= 0) --k;
-        h[k++] = u[i - 1];
-    }
-    h.resize(k - 1);
-    if (h.size() < 3 || h.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
-    float area = 0;
-    for (size_t i = 1; i + 1 < h.size(); ++i) area += Cross(h[0], h[i], h[i + 1]);
-    if (area * 0.5f <= 1e-6f) return false;
-    std::swap(pts, h);
-    return true;
-}
+// Points nearer each other than Box2D's slop (squared distances below this) are one.
+constexpr float kWeldSquared = b2_linearSlop * b2_linearSlop;
 
-// ConvexHull of at most b2_maxPolygonVertices points, in arrays on the stack: the same
-// welds, order and hull, by the same comparisons. The points must be finite, so that the
-// sort's order is strict and any sort puts them in the same order. Answers the hull's size
-// (its points in `hull`), or 0 where ConvexHull answers false.
-size_t SmallConvexHull(const b2Vec2* pts, size_t n, b2Vec2* hull) {
-    b2Vec2 u[b2_maxPolygonVertices];
+// The points of `pts[0..n)` with those closer than Box2D's slop to an earlier kept one
+// dropped, into `kept`; answers how many were kept.
+size_t Weld(const b2Vec2* pts, size_t n, b2Vec2* kept) {
     size_t m = 0;
-    constexpr float weld = b2_linearSlop * b2_linearSlop;
     for (size_t i = 0; i < n; ++i) {
         bool dup = false;
         for (size_t j = 0; j < m; ++j)
-            if (b2DistanceSquared(pts[i], u[j]) < weld) dup = true;
-        if (!dup) u[m++] = pts[i];
+            if (b2DistanceSquared(pts[i], kept[j]) < kWeldSquared) dup = true;
+        if (!dup) kept[m++] = pts[i];
     }
-    if (m < 3) return 0;
-    for (size_t i = 1; i < m; ++i) {
-        const b2Vec2 x = u[i];
-        size_t j = i;
-        for (; j > 0 && (x.x < u[j - 1].x || (x.x == u[j - 1].x && x.y < u[j - 1].y)); --j) u[j] = u[j - 1];
-        u[j] = x;
-    }
-    b2Vec2 h[2 * b2_maxPolygonVertices];
+    return m;
+}
+
+bool LeftOrLower(const b2Vec2& a, const b2Vec2& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+}
+
+// The convex hull of the welded points `u[0..m)`, sorted by LeftOrLower, into `h` (room for
+// 2m points): counter-clockwise, without collinear points. Answers its size, or 0 where it has
+// fewer than three corners, more than a Box2D polygon holds, or no area.
+size_t HullOfSorted(const b2Vec2* u, size_t m, b2Vec2* h) {
     size_t k = 0;
     for (size_t i = 0; i < m; ++i) {
         while (k >= 2 && Cross(h[k - 2], h[k - 1], u[i]) <= 0) --k;
@@ -123,6 +89,43 @@ size_t SmallConvexHull(const b2Vec2* pts, size_t n, b2Vec2* hull) {
     float area = 0;
     for (size_t i = 1; i + 1 < count; ++i) area += Cross(h[0], h[i], h[i + 1]);
     if (area * 0.5f <= 1e-6f) return 0;
+    return count;
+}
+
+// Welds points closer than Box2D's slop and answers their convex hull, counter-clockwise,
+// without collinear points: exactly what b2PolygonShape::Set accepts without complaint.
+// The lists it works in are the caller's, kept from one call to the next.
+bool ConvexHull(std::vector<b2Vec2>& pts, HullScratch& scratch) {
+    std::vector<b2Vec2>& u = scratch.u;
+    u.resize(pts.size());
+    u.resize(Weld(pts.data(), pts.size(), u.data()));
+    if (u.size() < 3) return false;
+    std::sort(u.begin(), u.end(), LeftOrLower);
+    std::vector<b2Vec2>& h = scratch.h;
+    h.resize(2 * u.size());
+    const size_t count = HullOfSorted(u.data(), u.size(), h.data());
+    if (count == 0) return false;
+    h.resize(count);
+    std::swap(pts, h);
+    return true;
+}
+
+// ConvexHull of at most b2_maxPolygonVertices points, in arrays on the stack: the same
+// welds, order and hull. The points must be finite, so that the sort's order is strict and
+// any sort puts them in the same order. Answers the hull's size (its points in `hull`), or 0
+// where ConvexHull answers false.
+size_t SmallConvexHull(const b2Vec2* pts, size_t n, b2Vec2* hull) {
+    b2Vec2 u[b2_maxPolygonVertices];
+    const size_t m = Weld(pts, n, u);
+    if (m < 3) return 0;
+    for (size_t i = 1; i < m; ++i) {
+        const b2Vec2 x = u[i];
+        size_t j = i;
+        for (; j > 0 && LeftOrLower(x, u[j - 1]); --j) u[j] = u[j - 1];
+        u[j] = x;
+    }
+    b2Vec2 h[2 * b2_maxPolygonVertices];
+    const size_t count = HullOfSorted(u, m, h);
     std::copy(h, h + count, hull);
     return count;
 }
@@ -135,10 +138,9 @@ size_t SmallConvexHull(const b2Vec2* pts, size_t n, b2Vec2* hull) {
 // its normals and centroid, by its own arithmetic, repeated here. False where it is not
 // plain, for the hulls to decide.
 bool PlainQuad(const b2Vec2* q, b2PolygonShape& out) {
-    constexpr float weld = b2_linearSlop * b2_linearSlop;
     for (int i = 0; i < 4; ++i)
         for (int j = i + 1; j < 4; ++j)
-            if (!(b2DistanceSquared(q[i], q[j]) >= weld)) return false;
+            if (!(b2DistanceSquared(q[i], q[j]) >= kWeldSquared)) return false;
     const float lowX = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), highX = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
     const float lowY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), highY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
     const float extent = (highX - lowX) + (highY - lowY);

@@ -11,7 +11,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Prefetch.h"
+#include "engine/ObjectPrefetch.h"
 #include "engine/Time.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
@@ -69,26 +69,20 @@ class GroupFinder {
 // ahead, in stages that each read only what the stage before brought in.
 void PrefetchRenderers(const std::vector<WorldRenderer*>& renderers, size_t i) {
     const size_t n = renderers.size();
-    auto components = [](const GameObject& o) {
-        for (size_t k = 0; k < o.componentCount(); ++k) Prefetch(&o.component(k), 64);
-    };
-    auto lists = [](const GameObject& o) {
-        if (o.componentCount()) Prefetch(o.componentSlots(), o.componentCount() * sizeof(void*));
-    };
     if (i + 12 < n) Prefetch(renderers[i + 12], 192);
     if (i + 9 < n) Prefetch(&renderers[i + 9]->gameObject(), 192);
     if (i + 6 < n) {
         const GameObject& o = renderers[i + 6]->gameObject();
-        lists(o);
+        PrefetchComponentList(o);
         if (o.parent()) Prefetch(o.parent(), 128);
     }
     if (i + 3 < n) {
         const GameObject& o = renderers[i + 3]->gameObject();
-        components(o);
-        if (o.parent()) lists(*o.parent());
+        PrefetchComponents(o, 64);
+        if (o.parent()) PrefetchComponentList(*o.parent());
     }
     if (i + 1 < n)
-        if (const GameObject* p = renderers[i + 1]->gameObject().parent()) components(*p);
+        if (const GameObject* p = renderers[i + 1]->gameObject().parent()) PrefetchComponents(*p, 64);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "engine/GameObject.h"
-#include "engine/Prefetch.h"
+#include "engine/ObjectPrefetch.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/render/ComponentAs.h"
@@ -203,11 +203,12 @@ WalkState Enter(const GameObject& obj, const Parts& parts, const WalkState& pare
 // fields that a walk reads lie in its first two cache lines.
 constexpr size_t kGraphicBytes = 448, kRectBytes = 192, kObjectBytes = 128;
 void PrefetchLists(const GameObject& obj) {
-    if (obj.componentCount()) Prefetch(obj.componentSlots(), obj.componentCount() * sizeof(void*));
+    PrefetchComponentList(obj);
     if (obj.childCount()) Prefetch(obj.childSlots(), sizeof(void*));
 }
-void PrefetchComponents(const GameObject& obj) {
-    for (size_t i = 0; i < obj.componentCount(); ++i) Prefetch(&obj.component(i), 128);
+// The components' first two lines: their class and their common fields.
+void PrefetchParts(const GameObject& obj) {
+    PrefetchComponents(obj, 128);
 }
 void PrefetchRest(const GameObject& obj) {
     for (size_t i = 0; i < obj.componentCount(); ++i) {
@@ -235,7 +236,7 @@ void PrefetchAhead(const GameObject& parent, size_t i) {
         if (const GameObject& o = parent.child(i + 5); o.activeSelf()) PrefetchLists(o);
     if (i + 4 < n)
         if (const GameObject& o = parent.child(i + 4); o.activeSelf()) {
-            PrefetchComponents(o);
+            PrefetchParts(o);
             for (size_t k = 0; k < std::min(o.childCount(), kChildrenAhead); ++k)
                 Prefetch(&o.child(k), kObjectBytes);
         }
@@ -245,7 +246,7 @@ void PrefetchAhead(const GameObject& parent, size_t i) {
             EachShownChild(o, PrefetchLists);
         }
     if (i + 2 < n)
-        if (const GameObject& o = parent.child(i + 2); o.activeSelf()) EachShownChild(o, PrefetchComponents);
+        if (const GameObject& o = parent.child(i + 2); o.activeSelf()) EachShownChild(o, PrefetchParts);
     if (i + 1 < n)
         if (const GameObject& o = parent.child(i + 1); o.activeSelf()) EachShownChild(o, PrefetchRest);
 }
@@ -401,7 +402,7 @@ void PrefetchLayoutAhead(size_t i, size_t n, At&& at) {
     if (i + kLayoutPartsAhead < n) {
         const GameObject& o = at(i + kLayoutPartsAhead);
         if (o.activeSelf())
-            for (size_t k = 0; k < o.componentCount(); ++k) Prefetch(&o.component(k), kLayoutRectBytes);
+            PrefetchComponents(o, kLayoutRectBytes);
     }
 }
 
@@ -409,11 +410,8 @@ void PrefetchLayoutAhead(size_t i, size_t n, At&& at) {
 // answers at once; any other (a graphic beside the rectangle) is asked of the classes learnt
 // once, as a failed exact type test would compare class names.
 RectTransform* RectOf(const GameObject& obj) {
-    for (size_t i = 0; i < obj.componentCount(); ++i) {
-        Component& c = obj.component(i);
-        if (&typeid(c) == &typeid(RectTransform)) return static_cast<RectTransform*>(&c);
-        if (auto* rt = render::ComponentAs<RectTransform>(c)) return rt;
-    }
+    for (size_t i = 0; i < obj.componentCount(); ++i)
+        if (auto* rt = render::ComponentAs<RectTransform>(obj.component(i))) return rt;
     return nullptr;
 }
 
