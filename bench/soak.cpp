@@ -37,6 +37,7 @@
 #include "battle/Units.h"
 #include "core/v.h"
 #include "economy/Resource.h"
+#include "engine/ObjectMemory.h"
 #include "engine/Scene.h"
 #include "playerdata/UniqueIds.h"
 #include "playerdata/userData.h"
@@ -67,6 +68,9 @@ struct Leftovers {
     size_t runtimeIds = 0;  // live battle ids and ids waiting for release
     size_t objects = 0;
     size_t components = 0;
+    // object memory blocks in use (objects, components and their records), and carved so far
+    size_t blocks = 0;
+    size_t carved = 0;
     size_t steps = 0;
     size_t dots = 0;
     size_t units = 0;
@@ -88,6 +92,9 @@ Leftovers Measure(engine::Runtime& rt) {
     l.runtimeIds = qm::UniqueIds::ids.size() + qm::UniqueIds::ids_del.size();
     engine::SceneRoot().Walk([&](engine::GameObject&) { ++l.objects; });
     l.components = engine::detail::SceneCore::Current()->LiveComponentCount();
+    const engine::detail::ObjectMemoryCounts memory = engine::detail::CountObjectMemory();
+    l.blocks = memory.inUse;
+    l.carved = memory.carved;
     l.steps = rt.scheduler().UnfinishedStepCount();
     l.dots = qm::Minimap::pools.size();
     l.units = qm::Units::data.size();
@@ -100,11 +107,11 @@ Leftovers Measure(engine::Runtime& rt) {
 void Print(const char* when, const Leftovers& l) {
     std::printf(
         "  %-22s rss %7.1f MB  heap in use %7.1f MB (sqlite %5.1f MB)  ids %zu  objects %zu  components %zu  "
-        "steps %zu  dots %zu  units %zu  "
+        "blocks %zu of %zu  steps %zu  dots %zu  units %zu  "
         "on battle layers %zu\n",
         when, static_cast<double>(l.rssKb) / 1024, static_cast<double>(l.heapKb) / 1024,
-        static_cast<double>(l.sqliteKb) / 1024, l.runtimeIds, l.objects, l.components, l.steps, l.dots,
-        l.units, l.onLayers);
+        static_cast<double>(l.sqliteKb) / 1024, l.runtimeIds, l.objects, l.components, l.blocks, l.carved,
+        l.steps, l.dots, l.units, l.onLayers);
 }
 
 // Placements relative to the base: the defence around it, or one obstacle in a corner.

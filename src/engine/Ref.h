@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/ObjectMemory.h"
+
 // Weak handles to scene objects and components. Hold objects across frames only through a
 // Ref: it tests false once its target has been destroyed (at the end of the frame the
 // destroy took effect in), so a step that waited can see that its target is gone.
@@ -32,7 +34,7 @@ void ReturnLifeSlot(uint32_t slot);
 }  // namespace detail
 
 // Base of everything a Ref can point at.
-class Object {
+class Object : public detail::InObjectBlocks {
   public:
     Object() : life_(detail::TakeLifeSlot()) {}
     // A copy is a new object with a life of its own.

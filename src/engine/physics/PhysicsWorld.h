@@ -91,7 +91,8 @@ struct Pose {
 struct ColliderRec;
 struct PairRec;
 
-struct BodyRec {
+// Body and collider records are kept in the object blocks, beside the objects they serve.
+struct BodyRec : InObjectBlocks {
     b2Body* body = nullptr;
     Rigidbody2D* rb = nullptr;  // null for the static body of a solid collider without one
     GameObject* obj = nullptr;  // the object whose pose the body takes
@@ -144,7 +145,7 @@ bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldP
 
 // A collider's record. What every step reads of it (the sweep, the shape update) sits together
 // in its first two cache lines.
-struct alignas(64) ColliderRec {
+struct alignas(64) ColliderRec : InObjectBlocks {
     // The box and what the trigger sweep reads with it.
     b2AABB box;                 // around all pieces, world units
     uint64_t order = 0;         // the component's creation index
