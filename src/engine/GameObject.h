@@ -161,8 +161,11 @@ class alignas(64) GameObject : public Object {
     void WalkImpl(F& visit, bool includeInactive);
     template <class T>
     static T* As(Component* c);
+    // Lists kept in the object blocks, beside the lists of the objects made with this one.
+    template <class T>
+    using List = std::vector<T, detail::InObjectBlocksAllocator<T>>;
     // The children, with the slots of destroyed ones closed first.
-    const std::vector<std::unique_ptr<GameObject>>& Kids() const {
+    const List<std::unique_ptr<GameObject>>& Kids() const {
         if (holes_) CloseHoles();
         return children_;
     }
@@ -205,12 +208,12 @@ class alignas(64) GameObject : public Object {
     // A destroyed child leaves an empty slot behind (see SceneCore::DestroyNow), closed the
     // next time the children are looked at: the end of a frame that destroys many siblings
     // shifts the rest once instead of once per object.
-    mutable std::vector<std::unique_ptr<GameObject>> children_;
+    mutable List<std::unique_ptr<GameObject>> children_;
     mutable uint32_t holes_ = 0;
     // Where this object last stood in its parent's children_; checked before it is used, so a
     // place that went out of date only costs a scan.
     mutable uint32_t siblingSlot_ = 0;
-    std::vector<std::unique_ptr<Component>> components_;
+    List<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};

@@ -27,6 +27,19 @@ struct ObjectMemoryCounts {
 };
 ObjectMemoryCounts CountObjectMemory();
 
+// An allocator that keeps a container's storage in these blocks (an object's lists of children
+// and components, which every walk reads with the object).
+template <class T>
+struct InObjectBlocksAllocator {
+    using value_type = T;
+    InObjectBlocksAllocator() = default;
+    template <class U>
+    InObjectBlocksAllocator(const InObjectBlocksAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TakeObjectMemory(n * sizeof(T), alignof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { GiveObjectMemory(p, n * sizeof(T), alignof(T)); }
+    friend bool operator==(const InObjectBlocksAllocator&, const InObjectBlocksAllocator&) { return true; }
+};
+
 // A base that keeps the objects of the classes made from it in these blocks (the scene's
 // objects and components, and the records the frame walks with them). A delete through a base
 // pointer with a virtual destructor hands back the size of the object's own class.

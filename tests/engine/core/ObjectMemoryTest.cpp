@@ -1,6 +1,7 @@
 // The memory of objects and components: every object, whatever its size and alignment, gets
 // memory of its own that starts where its class asks, and a destroyed object's block is handed
-// to the next object of its size, even when it was deleted through its base class.
+// to the next object of its size, even when it was deleted through its base class. Objects'
+// lists of children and components live in the same blocks.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -70,13 +71,22 @@ TEST(ObjectMemory, EveryObjectKeepsItsOwnAlignedBytesThroughAnyOrderOfMakingAndD
             live.erase(live.begin() + static_cast<long>(i));
         } else if (pick < 9 || objects.empty()) {
             objects.push_back(std::make_unique<GameObject>("o" + std::to_string(round)));
-            ASSERT_EQ(reinterpret_cast<uintptr_t>(objects.back().get()) % 64, 0u);
+            GameObject& o = *objects.back();
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(&o) % 64, 0u);
+            // Lists of children and components that grow in the blocks too.
+            for (auto k = rnd() % 12; k > 0; --k) o.CreateChild("k");
+            for (auto k = rnd() % 6; k > 0; --k) o.AddComponent<Sized<40>>(static_cast<uint8_t>(k));
         } else {
             objects.erase(objects.begin() + static_cast<long>(rnd() % objects.size()));
         }
     }
     for (const auto& f : live) EXPECT_TRUE(f->Intact());
-    for (size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(objects[i]->name().substr(0, 1), "o");
+    for (const auto& o : objects) {
+        EXPECT_EQ(o->name().substr(0, 1), "o");
+        for (size_t i = 0; i < o->childCount(); ++i) EXPECT_EQ(o->child(i).name(), "k");
+        for (size_t i = 0; i < o->componentCount(); ++i)
+            EXPECT_TRUE(static_cast<Filled&>(o->component(i)).Intact());
+    }
     live.clear();
     objects.clear();
     EXPECT_EQ(detail::CountObjectMemory().inUse, inUseBefore) << "every block is given back";
