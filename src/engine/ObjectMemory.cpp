@@ -36,8 +36,9 @@ bool Pooled(std::size_t bytes, std::size_t alignment) {
     return kPooled && bytes <= kLargestObjectBlock && alignment <= kObjectBlockStep;
 }
 
-SizeClass& ClassOf(std::size_t bytes) {
-    return classes[(bytes == 0 ? 0 : (bytes - 1) / kObjectBlockStep)];
+// The size class of `bytes`: blocks of (index + 1) whole steps.
+std::size_t ClassIndex(std::size_t bytes) {
+    return bytes == 0 ? 0 : (bytes - 1) / kObjectBlockStep;
 }
 
 }  // namespace
@@ -47,26 +48,22 @@ void* TakeObjectMemory(std::size_t bytes, std::size_t alignment) {
         return alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__
                    ? ::operator new(bytes, std::align_val_t(alignment))
                    : ::operator new(bytes);
-    SizeClass& c = ClassOf(bytes);
-    ++c.inUse;
+    const std::size_t index = ClassIndex(bytes);
+    SizeClass& c = classes[index];
     if (FreeBlock* b = c.free) {
         c.free = b->next;
+        ++c.inUse;
         return b;
     }
-    const std::size_t block =
-        (bytes == 0 ? 1 : (bytes + kObjectBlockStep - 1) / kObjectBlockStep) * kObjectBlockStep;
+    const std::size_t block = (index + 1) * kObjectBlockStep;
     if (static_cast<std::size_t>(c.end - c.next) < block) {
-        try {
-            c.next = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kObjectBlockStep)));
-        } catch (...) {
-            --c.inUse;
-            throw;
-        }
+        c.next = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kObjectBlockStep)));
         c.end = c.next + kChunkBytes;
     }
     void* b = c.next;
     c.next += block;
     ++c.carved;
+    ++c.inUse;
     return b;
 }
 
@@ -79,7 +76,7 @@ void GiveObjectMemory(void* block, std::size_t bytes, std::size_t alignment) noe
             ::operator delete(block);
         return;
     }
-    SizeClass& c = ClassOf(bytes);
+    SizeClass& c = classes[ClassIndex(bytes)];
     --c.inUse;
     c.free = new (block) FreeBlock{c.free};
 }

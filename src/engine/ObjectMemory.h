@@ -20,7 +20,7 @@ inline constexpr std::size_t kLargestObjectBlock = 2048;
 void* TakeObjectMemory(std::size_t bytes, std::size_t alignment);
 void GiveObjectMemory(void* block, std::size_t bytes, std::size_t alignment) noexcept;
 
-// Blocks of each size in use and carved, for tests and benchmarks.
+// The blocks in use and carved so far, over all sizes, for tests and benchmarks.
 struct ObjectMemoryCounts {
     std::size_t inUse = 0;
     std::size_t carved = 0;

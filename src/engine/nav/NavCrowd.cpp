@@ -302,7 +302,8 @@ bool NavCrowd::StraightPath(const float* startPos, const float* endPos, const dt
             t.lastRef != refs[at])
             return false;
         if (t.reachedEnd && std::memcmp(t.end, end, sizeof t.end) != 0) return false;
-        return len == 0 || std::memcmp(t.read.data(), path + from + 1, sizeof(dtPolyRef) * static_cast<size_t>(len)) == 0;
+        return len == 0 ||
+               std::memcmp(t.read.data(), path + from + 1, sizeof(dtPolyRef) * static_cast<size_t>(len)) == 0;
     };
     // Ends the path: keeps what the funnel found since it started afresh.
     const auto done = [&] {

@@ -141,8 +141,10 @@ bool PlainQuad(const b2Vec2* q, b2PolygonShape& out) {
     for (int i = 0; i < 4; ++i)
         for (int j = i + 1; j < 4; ++j)
             if (!(b2DistanceSquared(q[i], q[j]) >= kWeldSquared)) return false;
-    const float lowX = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), highX = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
-    const float lowY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), highY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+    const float lowX = std::min({q[0].x, q[1].x, q[2].x, q[3].x}),
+                highX = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+    const float lowY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}),
+                highY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
     const float extent = (highX - lowX) + (highY - lowY);
     // A cross product of differences within the box is off by less than 1e-6 extent^2.
     const float plain = std::max(1e-3f * extent * extent, 1e-5f);
@@ -264,7 +266,8 @@ bool FinishPolygon(WorldPiece& out) {
 
 }  // namespace
 
-bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldPiece& out, HullScratch& scratch) {
+bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldPiece& out,
+                  HullScratch& scratch) {
     b2Vec2 pts[b2_maxPolygonVertices];
     bool finite = true;
     for (size_t i = 0; i < count; ++i) {
@@ -967,7 +970,8 @@ void PhysicsWorld::UpdateShape(ColliderRec& rec, const Affine2& objectWorld, boo
             rec.localRadius = pieces[0].radius;
         }
         rec.polygonCount = 0;
-        if (pieces.size() == 1 && !pieces[0].points.empty() && pieces[0].points.size() <= rec.localPoints.size()) {
+        if (pieces.size() == 1 && !pieces[0].points.empty() &&
+            pieces[0].points.size() <= rec.localPoints.size()) {
             rec.polygonCount = static_cast<uint8_t>(pieces[0].points.size());
             std::copy(pieces[0].points.begin(), pieces[0].points.end(), rec.localPoints.begin());
         }

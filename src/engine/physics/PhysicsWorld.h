@@ -141,7 +141,8 @@ bool PlaceCircle(const Affine2& world, Vec2 center, float radius, WorldPiece& ou
 // The convex polygon of `count` points (object space, at most b2_maxPolygonVertices) placed
 // by `world`, with its box: the piece and box MakeWorldPieces makes of a polygon piece with
 // those points, float for float, worked out on the stack. False when it has none.
-bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldPiece& out, HullScratch& scratch);
+bool PlacePolygon(const Affine2& world, const Vec2* points, size_t count, WorldPiece& out,
+                  HullScratch& scratch);
 
 // A collider's record. What every step reads of it (the sweep, the shape update) sits together
 // in its first two cache lines.

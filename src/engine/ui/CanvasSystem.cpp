@@ -401,8 +401,7 @@ void PrefetchLayoutAhead(size_t i, size_t n, At&& at) {
     if (i + kLayoutObjectAhead < n) Prefetch(&at(i + kLayoutObjectAhead), sizeof(GameObject));
     if (i + kLayoutPartsAhead < n) {
         const GameObject& o = at(i + kLayoutPartsAhead);
-        if (o.activeSelf())
-            PrefetchComponents(o, kLayoutRectBytes);
+        if (o.activeSelf()) PrefetchComponents(o, kLayoutRectBytes);
     }
 }
 

@@ -62,9 +62,9 @@ class NavCorners : public ::testing::Test {
 };
 
 // Every agent's next corners as the crowd finds them (with the corridor end and the funnel
-// tail kept between steps) equal the corridor's own, points, flags
-// and polygons bit for bit, step after step while a crowd crosses the field and while
-// obstacles are carved into the mesh under it and taken out again.
+// tail kept between steps) equal the corridor's own, points, flags and polygons bit for bit,
+// step after step while a crowd crosses the field and while obstacles are carved into the
+// mesh under it and taken out again.
 TEST_F(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
     engine::Random rng(11);
     std::vector<engine::NavMeshAgent*> agents;
@@ -108,7 +108,8 @@ TEST_F(NavCorners, AreTheCorridorsOwnAsTheCrowdWalksAndTheMeshIsCarved) {
             dtPolyRef wantPolys[CrowdAgent::kMaxCorners] = {}, gotPolys[CrowdAgent::kMaxCorners] = {};
             const int n = c->corridor.findCorners(want, wantFlags, wantPolys, CrowdAgent::kMaxCorners,
                                                   &inst->query(), &inst->filter());
-            const int m = inst->crowd().FindCorners(c->corridor, got, gotFlags, gotPolys, &ends[k], &tails[k]);
+            const int m =
+                inst->crowd().FindCorners(c->corridor, got, gotFlags, gotPolys, &ends[k], &tails[k]);
             ASSERT_EQ(m, n) << "frame " << frame;
             EXPECT_EQ(std::memcmp(got, want, sizeof want), 0) << "frame " << frame;
             EXPECT_EQ(std::memcmp(gotFlags, wantFlags, sizeof wantFlags), 0);

@@ -21,11 +21,10 @@
 
 // The crowd's step takes shortcuts (a neighbour search that passes over far cells, pushes
 // worked out once for all their iterations, the straight path after its first corner kept
-// between steps, a move that stays on a flat polygon done without the corridor's search,
-// ...) that must move every agent exactly as the
-// plain routes do. Each case runs a crowd twice from the same start, once plainly and once
-// with the shortcuts, and compares every agent's position, velocity and neighbours bit for
-// bit after every step.
+// between steps, a move that stays on a flat polygon done without the corridor's search, ...)
+// that must move every agent exactly as the plain routes do. Each case runs a crowd twice from
+// the same start, once plainly and once with the shortcuts, and compares every agent's
+// position, velocity and neighbours bit for bit after every step.
 namespace {
 
 using engine::Vec2;

@@ -297,8 +297,8 @@ uint32_t Bits(float f) {
 // and negative-zero positions now and then, where a rounding, a tie or a zero's sign would show.
 template <class ChildY>
 std::pair<engine::GameObject&, engine::GameObject&> PlacedPair(int round, float coordinate, float parentScale,
-                                                                float childScale, std::mt19937& rng,
-                                                                ChildY&& childY) {
+                                                               float childScale, std::mt19937& rng,
+                                                               ChildY&& childY) {
     std::uniform_real_distribution<float> unit(-1, 1);
     auto& parent = engine::CreateObject("parent" + std::to_string(round));
     auto& child = engine::CreateObject("child" + std::to_string(round));
@@ -347,11 +347,12 @@ TEST_P(CirclePlacement, MatchesTheGenericPiecesBitForBit) {
         const WorldPiece& g = generic[0];
         ASSERT_TRUE(g.circle);
         ASSERT_TRUE(direct.circle);
-        const float got[] = {direct.circleShape.m_p.x,    direct.circleShape.m_p.y,    direct.circleShape.m_radius,
-                             direct.box.lowerBound.x,     direct.box.lowerBound.y,     direct.box.upperBound.x,
+        const float got[] = {direct.circleShape.m_p.x, direct.circleShape.m_p.y, direct.circleShape.m_radius,
+                             direct.box.lowerBound.x,  direct.box.lowerBound.y,  direct.box.upperBound.x,
                              direct.box.upperBound.y};
-        const float want[] = {g.circleShape.m_p.x, g.circleShape.m_p.y, g.circleShape.m_radius, genericBox.lowerBound.x,
-                              genericBox.lowerBound.y, genericBox.upperBound.x, genericBox.upperBound.y};
+        const float want[] = {g.circleShape.m_p.x,     g.circleShape.m_p.y,     g.circleShape.m_radius,
+                              genericBox.lowerBound.x, genericBox.lowerBound.y, genericBox.upperBound.x,
+                              genericBox.upperBound.y};
         for (size_t k = 0; k < std::size(got); ++k)
             EXPECT_EQ(Bits(got[k]), Bits(want[k])) << "round " << round << " value " << k;
         // Box2D's own box of the circle, placed by the identity.
@@ -367,15 +368,15 @@ TEST_P(CirclePlacement, MatchesTheGenericPiecesBitForBit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, CirclePlacement,
-    ::testing::Values(PlaceCase{"Plain", 100, 1, 1, 3, 0, false}, PlaceCase{"TurnedAndScaled", 500, 1.7f, 0.6f, 2.5f, 1.5f, true},
-                      PlaceCase{"FarOut", 3.0e6f, 0.3f, 2, 0.75f, 4, true},
-                      PlaceCase{"Tiny", 1, 0.01f, 0.02f, 0.004f, 0.001f, true},
-                      PlaceCase{"MirroredParent", 800, -2, 1, 5, 0.5f, true},
-                      PlaceCase{"ScaledToNothing", 100, 0, 1, 3, 1, true},
-                      PlaceCase{"Overflowing", 3.0e38f, 1, 1, 3.0e38f, 0, false}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Placements, CirclePlacement,
+                         ::testing::Values(PlaceCase{"Plain", 100, 1, 1, 3, 0, false},
+                                           PlaceCase{"TurnedAndScaled", 500, 1.7f, 0.6f, 2.5f, 1.5f, true},
+                                           PlaceCase{"FarOut", 3.0e6f, 0.3f, 2, 0.75f, 4, true},
+                                           PlaceCase{"Tiny", 1, 0.01f, 0.02f, 0.004f, 0.001f, true},
+                                           PlaceCase{"MirroredParent", 800, -2, 1, 5, 0.5f, true},
+                                           PlaceCase{"ScaledToNothing", 100, 0, 1, 3, 1, true},
+                                           PlaceCase{"Overflowing", 3.0e38f, 1, 1, 3.0e38f, 0, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 namespace {
 
@@ -411,7 +412,8 @@ TEST_P(PolygonPlacement, MatchesTheGenericPiecesBitForBit) {
         // Quarter turns now and then too, where corners share an x or a y exactly and the
         // hulls' tie-breaks show.
         auto [parent, child] = PlacedPair(round, pc.coordinate, pc.parentScale, pc.childScale, rng, [&] {
-            return -0.5f * pc.childScale * pc.squash * std::exp2(std::uniform_real_distribution<float>(-1, 1)(rng));
+            return -0.5f * pc.childScale * pc.squash *
+                   std::exp2(std::uniform_real_distribution<float>(-1, 1)(rng));
         });
         if (pc.turned) {
             parent.SetLocalRotation(round % 6 == 0 ? 180.0f : angle(rng));
@@ -453,16 +455,15 @@ TEST_P(PolygonPlacement, MatchesTheGenericPiecesBitForBit) {
         const b2PolygonShape& dp = direct.polygonShape;
         const b2PolygonShape& gp = g.polygonShape;
         ASSERT_EQ(dp.m_count, gp.m_count) << "round " << round;
-        std::vector<float> got{dp.m_centroid.x,          dp.m_centroid.y,          dp.m_radius,
-                               direct.box.lowerBound.x, direct.box.lowerBound.y, direct.box.upperBound.x,
-                               direct.box.upperBound.y};
-        std::vector<float> want{gp.m_centroid.x,        gp.m_centroid.y,        gp.m_radius,
-                                genericBox.lowerBound.x, genericBox.lowerBound.y, genericBox.upperBound.x,
-                                genericBox.upperBound.y};
-        for (int32 i = 0; i < dp.m_count; ++i) {
-            got.insert(got.end(), {dp.m_vertices[i].x, dp.m_vertices[i].y, dp.m_normals[i].x, dp.m_normals[i].y});
-            want.insert(want.end(), {gp.m_vertices[i].x, gp.m_vertices[i].y, gp.m_normals[i].x, gp.m_normals[i].y});
-        }
+        // Every float of a polygon and its box, in one order.
+        auto floats = [](const b2PolygonShape& p, const b2AABB& box) {
+            std::vector<float> v{p.m_centroid.x,   p.m_centroid.y,   p.m_radius,      box.lowerBound.x,
+                                 box.lowerBound.y, box.upperBound.x, box.upperBound.y};
+            for (int32 i = 0; i < p.m_count; ++i)
+                v.insert(v.end(), {p.m_vertices[i].x, p.m_vertices[i].y, p.m_normals[i].x, p.m_normals[i].y});
+            return v;
+        };
+        const std::vector<float> got = floats(dp, direct.box), want = floats(gp, genericBox);
         for (size_t k = 0; k < got.size(); ++k)
             EXPECT_EQ(Bits(got[k]), Bits(want[k])) << "round " << round << " value " << k;
     }
